@@ -1,0 +1,32 @@
+// The three conversions: which files, which reader, which writer.
+#include "beh.h"
+#include "tatra_txt.h"
+
+namespace mirvano {
+
+Konverzia KonverziaTatraTxt(const NastaveniaBehu& n) {
+  return {".txt", "Vstupný priečinok neobsahuje žiadne *.txt súbory.",
+          std::make_unique<CitacTatraTxt>(),
+          std::make_unique<ClrZapisovac>(n.KodBanky, n.CisloUctu)};
+}
+
+Konverzia KonverziaTrustPay(const NastaveniaBehu&) {
+  return {".csv", "Vstupný priečinok neobsahuje žiadne *.csv súbory.", nullptr, nullptr};
+}
+
+Konverzia KonverziaTatraCsv(const NastaveniaBehu&) {
+  return {".csv", "Vstupný priečinok neobsahuje žiadne *.csv súbory.", nullptr, nullptr};
+}
+
+Konverzia VyberKonverziu(const NastaveniaBehu& n) {
+  switch (n.Format) {
+    case 0:
+      return KonverziaTatraTxt(n);
+    case 1:
+      return KonverziaTrustPay(n);
+    default:
+      return KonverziaTatraCsv(n);
+  }
+}
+
+}  // namespace mirvano

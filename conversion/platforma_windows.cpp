@@ -1,0 +1,38 @@
+// The Windows side of the file work.
+#include <windows.h>
+
+#include "subory.h"
+
+namespace mirvano {
+
+bool PlatformaSynchronizuj(const fs::path& cesta, std::error_code& chyba) {
+  HANDLE h = ::CreateFileW(cesta.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    chyba.assign(static_cast<int>(::GetLastError()), std::system_category());
+    return false;
+  }
+  const BOOL ok = ::FlushFileBuffers(h);
+  const DWORD kod = ::GetLastError();
+  ::CloseHandle(h);
+  if (!ok) {
+    chyba.assign(static_cast<int>(kod), std::system_category());
+    return false;
+  }
+  return true;
+}
+
+bool PlatformaPremenujBezNahradenia(const fs::path& zdroj, const fs::path& ciel,
+                                    std::error_code& chyba) {
+  // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
+  if (::MoveFileExW(zdroj.c_str(), ciel.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
+    return true;
+  const DWORD kod = ::GetLastError();
+  if (kod == ERROR_ALREADY_EXISTS || kod == ERROR_FILE_EXISTS)
+    chyba = std::make_error_code(std::errc::file_exists);
+  else
+    chyba.assign(static_cast<int>(kod), std::system_category());
+  return false;
+}
+
+}  // namespace mirvano

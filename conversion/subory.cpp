@@ -1,0 +1,181 @@
+#include "subory.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fstream>
+#include <new>
+#include <random>
+
+#include "text.h"
+
+namespace mirvano {
+
+fs::path CestaZUtf8(std::string_view text) {
+  return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string NazovUtf8(const fs::path& cesta) {
+  const std::u8string nazov = cesta.filename().u8string();
+  return std::string(nazov.begin(), nazov.end());
+}
+
+std::string PopisChyby(std::error_code chyba) {
+  using E = std::errc;
+  if (chyba == E::no_such_file_or_directory) return "súbor alebo priečinok neexistuje";
+  if (chyba == E::permission_denied || chyba == E::operation_not_permitted)
+    return "prístup zamietnutý";
+  if (chyba == E::file_exists) return "v cieľovom priečinku už je súbor s rovnakým názvom";
+  if (chyba == E::is_a_directory) return "je to priečinok, nie súbor";
+  if (chyba == E::no_space_on_device) return "na disku nie je voľné miesto";
+  if (chyba == E::read_only_file_system) return "disk je len na čítanie";
+  if (chyba == E::device_or_resource_busy || chyba == E::text_file_busy)
+    return "súbor práve používa iný program";
+  if (chyba == E::not_enough_memory) return "súbor je príliš veľký na spracovanie";
+  if (chyba == E::filename_too_long) return "názov alebo cesta je príliš dlhá";
+  if (chyba == E::io_error) return "chyba pri čítaní alebo zápise na disk";
+  if (chyba == E::too_many_files_open) return "je otvorených príliš veľa súborov";
+  return "systémová chyba č. " + std::to_string(chyba.value());
+}
+
+std::vector<PolozkaZoznamu> ZoznamPriecinka(const fs::path& priecinok, std::string_view pripona) {
+  std::vector<PolozkaZoznamu> zoznam;
+  std::error_code chyba;
+  fs::directory_iterator it(priecinok, fs::directory_options::skip_permission_denied, chyba);
+  if (chyba) return zoznam;
+  const std::string hladana = MaleAscii(pripona);
+  for (const fs::directory_iterator koniec; it != koniec; it.increment(chyba)) {
+    if (chyba) break;
+    std::string nazov = NazovUtf8(it->path());
+    if (nazov.size() < hladana.size() ||
+        MaleAscii(std::string_view(nazov).substr(nazov.size() - hladana.size())) != hladana)
+      continue;
+    PolozkaZoznamu polozka{std::move(nazov), it->path(), PolozkaZoznamu::Druh::Subor};
+    std::error_code chybaDruhu;
+    const fs::file_status stav = it->status(chybaDruhu);  // follows links
+    if (fs::is_directory(stav))
+      polozka.druh = PolozkaZoznamu::Druh::Priecinok;
+    else if (!chybaDruhu && !fs::is_regular_file(stav))
+      polozka.druh = PolozkaZoznamu::Druh::Iny;
+    zoznam.push_back(std::move(polozka));
+  }
+  std::sort(zoznam.begin(), zoznam.end(), [](const PolozkaZoznamu& a, const PolozkaZoznamu& b) {
+    return PorovnajNazvy(a.nazov, b.nazov) < 0;
+  });
+  return zoznam;
+}
+
+bool NacitajSubor(const fs::path& cesta, std::string& obsah, std::string& chyba) {
+  obsah.clear();
+  std::error_code kod;
+  if (fs::is_directory(cesta, kod)) {
+    chyba = PopisChyby(std::make_error_code(std::errc::is_a_directory));
+    return false;
+  }
+  errno = 0;
+  std::ifstream subor(cesta, std::ios::binary);
+  if (!subor) {
+    chyba = PopisChyby(errno ? std::error_code(errno, std::generic_category())
+                             : std::make_error_code(std::errc::io_error));
+    return false;
+  }
+  try {
+    const auto velkost = fs::file_size(cesta, kod);
+    if (!kod) obsah.reserve(static_cast<std::size_t>(velkost));
+    char blok[1 << 16];
+    while (subor.read(blok, sizeof blok) || subor.gcount() > 0)
+      obsah.append(blok, static_cast<std::size_t>(subor.gcount()));
+    if (subor.bad()) {
+      chyba = PopisChyby(std::make_error_code(std::errc::io_error));
+      obsah.clear();
+      return false;
+    }
+  } catch (const std::bad_alloc&) {
+    obsah = std::string();
+    chyba = PopisChyby(std::make_error_code(std::errc::not_enough_memory));
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+fs::path NovyDocasnyNazov(const fs::path& priecinok) {
+  static std::atomic<unsigned> pocitadlo{0};
+  static const unsigned zaklad = std::random_device{}();
+  for (;;) {
+    const unsigned n = zaklad + pocitadlo.fetch_add(1) * 2654435761u;
+    fs::path cesta = priecinok / (".mirvano-" + std::to_string(n) + ".tmp");
+    std::error_code kod;
+    if (!fs::exists(fs::symlink_status(cesta, kod))) return cesta;
+  }
+}
+
+}  // namespace
+
+fs::path ZapisDocasnySubor(const fs::path& priecinok, std::string_view obsah, std::string& chyba) {
+  const fs::path cesta = NovyDocasnyNazov(priecinok);
+  {
+    errno = 0;
+    std::ofstream subor(cesta, std::ios::binary | std::ios::trunc);
+    if (!subor) {
+      chyba = PopisChyby(errno ? std::error_code(errno, std::generic_category())
+                               : std::make_error_code(std::errc::io_error));
+      return {};
+    }
+    subor.write(obsah.data(), static_cast<std::streamsize>(obsah.size()));
+    subor.close();
+    if (!subor) {
+      chyba = PopisChyby(errno ? std::error_code(errno, std::generic_category())
+                               : std::make_error_code(std::errc::io_error));
+      std::error_code ignoruj;
+      fs::remove(cesta, ignoruj);
+      return {};
+    }
+  }
+  std::error_code kod;
+  if (!PlatformaSynchronizuj(cesta, kod)) {
+    chyba = PopisChyby(kod);
+    fs::remove(cesta, kod);
+    return {};
+  }
+  return cesta;
+}
+
+bool NahradSubor(const fs::path& docasny, const fs::path& ciel, std::string& chyba) {
+  std::error_code kod;
+  fs::rename(docasny, ciel, kod);
+  if (kod) {
+    chyba = PopisChyby(kod);
+    return false;
+  }
+  return true;
+}
+
+bool PresunSubor(const fs::path& zdroj, const fs::path& ciel, std::string& chyba) {
+  std::error_code kod;
+  if (PlatformaPremenujBezNahradenia(zdroj, ciel, kod)) return true;
+  if (kod != std::errc::cross_device_link) {
+    chyba = PopisChyby(kod);
+    return false;
+  }
+  // Another disk: copy beside the target, put the copy in place, then let the
+  // original go. Whatever fails, the original stays.
+  std::string obsah;
+  if (!NacitajSubor(zdroj, obsah, chyba)) return false;
+  const fs::path docasny = ZapisDocasnySubor(ciel.parent_path(), obsah, chyba);
+  if (docasny.empty()) return false;
+  if (!PlatformaPremenujBezNahradenia(docasny, ciel, kod)) {
+    chyba = PopisChyby(kod);
+    fs::remove(docasny, kod);
+    return false;
+  }
+  if (!fs::remove(zdroj, kod) || kod) {
+    chyba = PopisChyby(kod ? kod : std::make_error_code(std::errc::io_error));
+    fs::remove(ciel, kod);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace mirvano

@@ -1,0 +1,24 @@
+// Tatra banka statements of the older internet banking: fixed-width text
+// tables (*.txt) of 13 columns between rule lines.
+#pragma once
+
+#include "citac.h"
+
+namespace mirvano {
+
+class CitacTatraTxt final : public Citac {
+ public:
+  static const std::string_view kCiara;
+  static const std::string_view kHlavicka1;
+  static const std::string_view kHlavicka2;
+
+  Kontrola Skontroluj(const Riadky& riadky) const override;
+  KlucSuboru Kluc(const Riadky& riadky) const override;
+  std::string Polozky(const Riadky& riadky, char znacka,
+                      const PrijemcaPoloziek& prijemca) const override;
+
+  // One data row as an item.
+  static PolozkaVypisu Polozka(std::string_view riadok);
+};
+
+}  // namespace mirvano

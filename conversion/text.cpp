@@ -1,0 +1,143 @@
+#include "text.h"
+
+#include <algorithm>
+#include <limits>
+#include <locale>
+
+namespace mirvano {
+
+std::string_view Copy(std::string_view text, long long start, long long count) {
+  if (start < 1) start = 1;
+  const auto dlzka = static_cast<long long>(text.size());
+  if (count <= 0 || start > dlzka) return {};
+  const long long zostava = dlzka - start + 1;
+  return text.substr(static_cast<std::size_t>(start - 1),
+                     static_cast<std::size_t>(std::min(count, zostava)));
+}
+
+std::size_t Pos(std::string_view hladany, std::string_view text) {
+  const auto p = text.find(hladany);
+  return p == std::string_view::npos ? 0 : p + 1;
+}
+
+std::string_view Trim(std::string_view text) {
+  std::size_t a = 0;
+  std::size_t b = text.size();
+  while (a < b && static_cast<unsigned char>(text[a]) <= 32) ++a;
+  while (b > a && static_cast<unsigned char>(text[b - 1]) <= 32) --b;
+  return text.substr(a, b - a);
+}
+
+std::optional<std::int32_t> CeleCislo(std::string_view text) {
+  std::size_t i = 0;
+  bool zaporne = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    zaporne = text[0] == '-';
+    i = 1;
+  }
+  if (i == text.size()) return std::nullopt;
+  std::int64_t hodnota = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') return std::nullopt;
+    hodnota = hodnota * 10 + (c - '0');
+    if (hodnota > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return std::nullopt;
+  }
+  if (zaporne) hodnota = -hodnota;
+  if (hodnota > std::numeric_limits<std::int32_t>::max() ||
+      hodnota < std::numeric_limits<std::int32_t>::min())
+    return std::nullopt;
+  return static_cast<std::int32_t>(hodnota);
+}
+
+bool JeCeleCislo(std::string_view text) { return CeleCislo(text).has_value(); }
+
+std::int64_t SucetBezPretecenia(std::int64_t a, std::int64_t b) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  if (b > 0 && a > kMax - b) return kMax;
+  if (b < 0 && a < kMin - b) return kMin;
+  return a + b;
+}
+
+std::int64_t CitajSumu(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool zaporne = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    zaporne = text[i] == '-';
+    ++i;
+  }
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  std::int64_t hodnota = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    const int cislica = text[i] - '0';
+    hodnota = hodnota > (kMax - cislica) / 10 ? kMax : hodnota * 10 + cislica;
+  }
+  return zaporne ? -hodnota : hodnota;
+}
+
+std::size_t PrvyRozdiel(std::string_view text, std::string_view vzor) {
+  const std::size_t n = std::min(text.size(), vzor.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (text[i] != vzor[i]) return i + 1;
+  return text.size() == vzor.size() ? 0 : n + 1;
+}
+
+bool LenCislice(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string MaleAscii(std::string_view text) {
+  std::string vysledok(text);
+  for (char& c : vysledok)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return vysledok;
+}
+
+namespace {
+
+const std::locale& LokalitaPouzivatela() {
+  static const std::locale lokalita = [] {
+    try {
+      return std::locale("");
+    } catch (const std::exception&) {
+      return std::locale::classic();
+    }
+  }();
+  return lokalita;
+}
+
+}  // namespace
+
+int PorovnajNazvy(std::string_view a, std::string_view b) {
+  const std::string ma = MaleAscii(a);
+  const std::string mb = MaleAscii(b);
+  const auto& kolacia = std::use_facet<std::collate<char>>(LokalitaPouzivatela());
+  int r = kolacia.compare(ma.data(), ma.data() + ma.size(), mb.data(), mb.data() + mb.size());
+  if (r != 0) return r < 0 ? -1 : 1;
+  r = ma.compare(mb);
+  if (r != 0) return r < 0 ? -1 : 1;
+  r = a.compare(b);
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+Riadky::Riadky(std::string obsah) : obsah_(std::move(obsah)) {
+  const std::string_view t = obsah_;
+  std::size_t zaciatok = 0;
+  std::size_t i = 0;
+  while (i < t.size()) {
+    const char c = t[i];
+    if (c == '\r' || c == '\n') {
+      riadky_.push_back(t.substr(zaciatok, i - zaciatok));
+      i += (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ? 2 : 1;
+      zaciatok = i;
+    } else {
+      ++i;
+    }
+  }
+  if (zaciatok < t.size()) riadky_.push_back(t.substr(zaciatok));
+}
+
+}  // namespace mirvano

@@ -1,0 +1,85 @@
+// The statement model shared by the readers and the writers, the writer
+// interface of the run, and the writer of .clr statements.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mirvano {
+
+// Every line of a statement file ends in CR LF on disk, on every platform.
+inline constexpr std::string_view kKoniecRiadku = "\r\n";
+
+// One transaction. Texts are bytes as the input file holds them.
+struct PolozkaVypisu {
+  int PoradoveCislo = 0;          // assigned by the writer, 1-based
+  std::string DatumSpracovania;   // yyyymmdd
+  std::string DatumZuctovania;    // yyyymmdd
+  std::string Suma;               // hundredths as decimal digits, no separator
+  std::string Mena;               // currency code
+  bool Debet = false;             // true: money leaves the own account
+  std::string PrefixProtiuctu;
+  std::string CisloProtiuctu;
+  std::string KodBankyProtiuctu;
+  std::string KonstantnySymbol;
+  std::string VariabilnySymbol;
+  std::string SpecifickySymbol;
+  std::string TextPolozky;        // at most 20 bytes
+};
+
+// One output statement. Totals and balances are 64-bit hundredths, so a large
+// statement cannot wrap into a wrong amount or sign.
+struct Vypis {
+  int CisloVypisu = 0;            // 1 to 999
+  std::string DatumVypisu;        // DatumSpracovania of the last item appended
+  std::string DatumPrvejPolozky;  // DatumSpracovania of the first item appended
+  std::string KodBanky;           // own bank code
+  std::string CisloUctu;          // own account number as entered
+  std::string MenaVypisu;         // Mena of the last item appended
+  int PocetPoloziek = 0;
+  std::int64_t SumaPoloziek = 0;
+  std::int64_t ObratDebet = 0;
+  std::int64_t ObratKredit = 0;
+  std::int64_t PociatocnyZostatok = 0;
+  std::int64_t KonecnyZostatok() const;
+};
+
+// What the run asks of an output format. A writer is made once per run and
+// builds one statement at a time.
+class Zapisovac {
+ public:
+  virtual ~Zapisovac() = default;
+  // Starts an empty statement.
+  virtual void Zacni() = 0;
+  // Appends one item to the open statement.
+  virtual void Pridaj(const PolozkaVypisu& polozka) = 0;
+  // Completes the statement with its number and answers its whole text, every
+  // line ended by CR LF.
+  virtual std::string Uzavri(int cisloVypisu) = 0;
+  // Date of the statement: the processing date of its last item.
+  virtual const std::string& DatumVypisu() const = 0;
+  // Output file name of a statement of the input file `vstupnyNazov` with
+  // the date text `datum`.
+  virtual std::string VystupnyNazov(std::string_view vstupnyNazov,
+                                    std::string_view datum) const = 0;
+};
+
+// The Tatra Banka InternetBanking statement (.clr): an item block of tagged
+// lines per item, then a trailer of six lines.
+class ClrZapisovac final : public Zapisovac {
+ public:
+  ClrZapisovac(std::string kodBanky, std::string cisloUctu);
+
+  void Zacni() override;
+  void Pridaj(const PolozkaVypisu& polozka) override;
+  std::string Uzavri(int cisloVypisu) override;
+  const std::string& DatumVypisu() const override { return vypis_.DatumVypisu; }
+  std::string VystupnyNazov(std::string_view vstupnyNazov, std::string_view datum) const override;
+
+ private:
+  Vypis vypis_;
+  std::string text_;
+};
+
+}  // namespace mirvano

@@ -1,0 +1,19 @@
+# Installs the Debian packages that building and testing Mirvano needs, when
+# any of them is missing. Sourced by the other scripts.
+mirvano_balicky=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev
+  libgtest-dev googletest libbenchmark-dev)
+
+mirvano_zabezpec_balicky() {
+  local chybajuce=() balik
+  for balik in "${mirvano_balicky[@]}" "$@"; do
+    dpkg-query -W -f='${Status}' "$balik" 2>/dev/null | grep -q 'install ok installed' ||
+      chybajuce+=("$balik")
+  done
+  [ ${#chybajuce[@]} -eq 0 ] && return 0
+  echo "Installing: ${chybajuce[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${chybajuce[@]}"
+}
