@@ -25,6 +25,12 @@ bool PlatformaSynchronizuj(const fs::path& cesta, std::error_code& chyba) {
   return true;
 }
 
+fs::path PlatformaPriecinokProgramu() {
+  std::error_code chyba;
+  const fs::path program = fs::read_symlink("/proc/self/exe", chyba);
+  return chyba ? fs::path() : program.parent_path();
+}
+
 bool PlatformaPremenujBezNahradenia(const fs::path& zdroj, const fs::path& ciel,
                                     std::error_code& chyba) {
 #if defined(__linux__) && defined(RENAME_NOREPLACE)

@@ -1,6 +1,8 @@
 // The Windows side of the file work.
 #include <windows.h>
 
+#include <string>
+
 #include "subory.h"
 
 namespace mirvano {
@@ -20,6 +22,19 @@ bool PlatformaSynchronizuj(const fs::path& cesta, std::error_code& chyba) {
     return false;
   }
   return true;
+}
+
+fs::path PlatformaPriecinokProgramu() {
+  std::wstring cesta(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD dlzka = ::GetModuleFileNameW(nullptr, cesta.data(), static_cast<DWORD>(cesta.size()));
+    if (dlzka == 0) return {};
+    if (dlzka < cesta.size()) {
+      cesta.resize(dlzka);
+      return fs::path(cesta).parent_path();
+    }
+    cesta.resize(cesta.size() * 2);
+  }
 }
 
 bool PlatformaPremenujBezNahradenia(const fs::path& zdroj, const fs::path& ciel,

@@ -51,6 +51,8 @@ std::string PopisChyby(std::error_code chyba);
 
 // Flushes a written file to the disk.
 bool PlatformaSynchronizuj(const fs::path& cesta, std::error_code& chyba);
+// The folder of the running program's executable; empty when unknown.
+fs::path PlatformaPriecinokProgramu();
 // Renames without replacing: fails with file_exists when the target exists.
 bool PlatformaPremenujBezNahradenia(const fs::path& zdroj, const fs::path& ciel,
                                     std::error_code& chyba);
