@@ -79,7 +79,7 @@ KlucSuboru CitacTatraTxt::Kluc(const Riadky& r) const {
 PolozkaVypisu CitacTatraTxt::Polozka(std::string_view riadok) {
   PolozkaVypisu p;
   p.DatumSpracovania = Datum(riadok, 1);
-  p.DatumZuctovania = Datum(riadok, 14);
+  p.DatumZuctovania = Datum(riadok, 15);
   p.Suma = Trim(Copy(riadok, 28, 13));
   p.Suma += Copy(riadok, 42, 2);
   p.Mena = Copy(riadok, 47, 3);

@@ -1,0 +1,95 @@
+#include "pomocnik.h"
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "tatra_txt.h"
+
+namespace mirvano::test {
+
+DocasnyPriecinok::DocasnyPriecinok() {
+  std::random_device nahoda;
+  cesta_ = fs::temp_directory_path() / ("mirvano-test-" + std::to_string(nahoda()) + "-" +
+                                        std::to_string(nahoda()));
+  fs::create_directories(cesta_);
+}
+
+DocasnyPriecinok::~DocasnyPriecinok() {
+  std::error_code ignoruj;
+  fs::permissions(cesta_, fs::perms::owner_all, fs::perm_options::add, ignoruj);
+  fs::remove_all(cesta_, ignoruj);
+}
+
+void ZapisSubor(const fs::path& cesta, const std::string& obsah) {
+  std::ofstream f(cesta, std::ios::binary);
+  f << obsah;
+}
+
+std::string CitajSubor(const fs::path& cesta) {
+  std::ifstream f(cesta, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Subory(const fs::path& priecinok) {
+  std::vector<std::string> nazvy;
+  for (const auto& e : fs::directory_iterator(priecinok)) nazvy.push_back(e.path().filename().string());
+  std::sort(nazvy.begin(), nazvy.end());
+  return nazvy;
+}
+
+std::string SCrLf(const std::vector<std::string>& riadky) {
+  std::string text;
+  for (const auto& r : riadky) text += r + "\r\n";
+  return text;
+}
+
+std::string RiadokTatraTxt(const RiadokTxt& r) {
+  std::string riadok(278, ' ');
+  for (int p : {13, 26, 45, 52, 61, 70, 83, 93, 106, 119, 132, 205, 278}) riadok[p - 1] = '|';
+  auto vloz = [&](int pozicia, const std::string& text) {
+    riadok.replace(pozicia - 1, text.size(), text);
+  };
+  vloz(1, r.spracovanie);
+  vloz(15, r.zuctovanie);
+  vloz(44 - static_cast<int>(r.suma.size()), r.suma);
+  vloz(47, r.mena);
+  vloz(54, r.typ);
+  vloz(63, r.prefix);
+  vloz(72, r.cislo);
+  vloz(85, r.kod);
+  vloz(95, r.ks);
+  vloz(108, r.vs);
+  vloz(121, r.ss);
+  vloz(134, r.ucel);
+  vloz(207, r.popis);
+  return riadok;
+}
+
+std::string SuborTatraTxt(const std::vector<RiadokTxt>& riadky) {
+  std::vector<std::string> r{std::string(CitacTatraTxt::kCiara),
+                             std::string(CitacTatraTxt::kHlavicka1),
+                             std::string(CitacTatraTxt::kHlavicka2),
+                             std::string(CitacTatraTxt::kCiara)};
+  for (const auto& riadok : riadky) r.push_back(RiadokTatraTxt(riadok));
+  r.emplace_back(CitacTatraTxt::kCiara);
+  return SCrLf(r);
+}
+
+std::string SuborTatraTxt(std::initializer_list<const char*> datumy) {
+  std::vector<RiadokTxt> riadky;
+  for (const char* d : datumy) {
+    RiadokTxt r;
+    r.spracovanie = r.zuctovanie = d;
+    r.cislo = "1234567890";
+    r.kod = "0200";
+    r.ucel = std::string("Platba ") + d;
+    riadky.push_back(r);
+  }
+  return SuborTatraTxt(riadky);
+}
+
+}  // namespace mirvano::test

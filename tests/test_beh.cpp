@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "beh.h"
+#include "pomocnik.h"
+
+namespace mirvano {
+namespace {
+
+using test::CitajSubor;
+namespace fs = std::filesystem;
+using test::DocasnyPriecinok;
+using test::Subory;
+using test::SuborTatraTxt;
+using test::ZapisSubor;
+using test::ZaznamovyHost;
+
+const std::string kOddelovac(100, '-');
+
+class Beh : public ::testing::Test {
+ protected:
+  Beh() {
+    fs::create_directories(vstup());
+    fs::create_directories(vystup());
+    host.nastavenia.PriecinokVstup = vstup().string();
+    host.nastavenia.PriecinokVystup = vystup().string();
+    host.nastavenia.CisloUctu = "2612345678";
+    host.nastavenia.KodBanky = "1100";
+  }
+  fs::path vstup() const { return tmp / "vstup"; }
+  fs::path vystup() const { return tmp / "vystup"; }
+  VysledokBehu Spusti() { return VykonajBeh(host); }
+  // The run-log lines between the separator and the closing number.
+  std::vector<std::string> Zaznam() const {
+    return {host.riadky.begin() + 1, host.riadky.end() - 1};
+  }
+
+  DocasnyPriecinok tmp;
+  ZaznamovyHost host;
+};
+
+TEST_F(Beh, FilesAreConvertedByDateThenMarkerThenName) {
+  ZapisSubor(vstup() / "c.txt", SuborTatraTxt({"01.01.2011", "31.01.2011"}));  // ascending
+  ZapisSubor(vstup() / "B.txt", SuborTatraTxt({"02.01.2011", "15.01.2011"}));
+  ZapisSubor(vstup() / "a.txt", SuborTatraTxt({"31.01.2011", "01.01.2011"}));  // descending
+  ZapisSubor(vstup() / "A2.txt", SuborTatraTxt({"15.01.2011"}));
+  host.cislo = 12;
+
+  const VysledokBehu v = Spusti();
+
+  EXPECT_EQ(host.riadky.front(), kOddelovac);
+  EXPECT_EQ(Zaznam(), (std::vector<std::string>{
+                          "Vygenerovaný výpis č. 12: A2.txt (20110115).clr",
+                          "Vygenerovaný výpis č. 13: B.txt (20110115).clr",
+                          "Vygenerovaný výpis č. 14: c.txt (20110131).clr",
+                          "Vygenerovaný výpis č. 15: a.txt (20110131).clr"}));
+  EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: 16");
+  EXPECT_EQ(host.ulozene, (std::vector<int>{13, 14, 15, 16}));
+  EXPECT_EQ(v.vypisy, 4);
+  EXPECT_TRUE(v.BezVynimiek());
+  EXPECT_TRUE(Subory(vstup()).empty());
+  EXPECT_EQ(Subory(vystup()).size(), 8u);  // four statements and the four moved inputs
+  EXPECT_EQ(host.udalosti,
+            (std::vector<std::string>{"stav:Čakajte na dokončenie operácie... ", "kurzor:cakaj",
+                                      "okno:zakaz", "stav:", "okno:povol", "kurzor:normal"}));
+}
+
+TEST_F(Beh, PerInputOrPerDay) {
+  const std::string subor = SuborTatraTxt({"30.01.2011", "31.01.2011", "31.01.2011", "01.02.2011"});
+
+  ZapisSubor(vstup() / "v.txt", subor);
+  Spusti();
+  EXPECT_EQ(Zaznam(), std::vector<std::string>{"Vygenerovaný výpis č. 1: v.txt (20110201).clr"});
+  const std::string vypis = CitajSubor(vystup() / "v.txt (20110201).clr");
+  EXPECT_NE(vypis.find("IN:1 4\r\n"), std::string::npos);
+  EXPECT_EQ(CitajSubor(vystup() / "v.txt"), subor);  // moved unchanged
+
+  host.riadky.clear();
+  fs::remove(vystup() / "v.txt");
+  ZapisSubor(vstup() / "v.txt", subor);
+  host.nastavenia.Periodicita = 1;
+  Spusti();
+  EXPECT_EQ(Zaznam(), (std::vector<std::string>{"Vygenerovaný výpis č. 2: v.txt (20110130).clr",
+                                                "Vygenerovaný výpis č. 3: v.txt (20110131).clr",
+                                                "Vygenerovaný výpis č. 4: v.txt (20110201).clr"}));
+  EXPECT_NE(CitajSubor(vystup() / "v.txt (20110131).clr").find("IN:1 2\r\n"), std::string::npos);
+  EXPECT_NE(CitajSubor(vystup() / "v.txt (20110131).clr").find(" 3 1 0 + R\r\n"),
+            std::string::npos);
+  EXPECT_EQ(host.cislo, 5);
+  EXPECT_TRUE(Subory(vstup()).empty());
+}
+
+TEST_F(Beh, DailyStatementsOfTwoFilesForTheSameDayStaySeparate) {
+  host.nastavenia.Periodicita = 1;
+  ZapisSubor(vstup() / "a.txt", SuborTatraTxt({"15.01.2011"}));
+  ZapisSubor(vstup() / "b.txt", SuborTatraTxt({"15.01.2011"}));
+  Spusti();
+  EXPECT_EQ(Zaznam(), (std::vector<std::string>{"Vygenerovaný výpis č. 1: a.txt (20110115).clr",
+                                                "Vygenerovaný výpis č. 2: b.txt (20110115).clr"}));
+}
+
+TEST_F(Beh, ADayThatComesBackGetsItsOwnFileInsteadOfReplacingTheFirst) {
+  host.nastavenia.Periodicita = 1;
+  ZapisSubor(vstup() / "v.txt", SuborTatraTxt({"01.01.2011", "02.01.2011", "01.01.2011"}));
+  Spusti();
+  EXPECT_EQ(Zaznam(),
+            (std::vector<std::string>{"Vygenerovaný výpis č. 1: v.txt (20110101).clr",
+                                      "Vygenerovaný výpis č. 2: v.txt (20110102).clr",
+                                      "Vygenerovaný výpis č. 3: v.txt (20110101 2).clr"}));
+  EXPECT_NE(CitajSubor(vystup() / "v.txt (20110101).clr").find(" 1 1 0 + R"), std::string::npos);
+  EXPECT_NE(CitajSubor(vystup() / "v.txt (20110101 2).clr").find(" 3 1 0 + R"),
+            std::string::npos);
+}
+
+TEST_F(Beh, NumberingStopsAt999) {
+  host.nastavenia.Periodicita = 1;
+  host.cislo = 998;
+  ZapisSubor(vstup() / "v.txt", SuborTatraTxt({"01.01.2011", "02.01.2011", "03.01.2011"}));
+  Spusti();
+  EXPECT_EQ(Zaznam(), (std::vector<std::string>{"Vygenerovaný výpis č. 998: v.txt (20110101).clr",
+                                                "Vygenerovaný výpis č. 999: v.txt (20110102).clr",
+                                                "Vygenerovaný výpis č. 999: v.txt (20110103).clr"}));
+  EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: 999");
+  EXPECT_EQ(host.ulozene, (std::vector<int>{999, 999, 999}));
+}
+
+TEST_F(Beh, RejectedFilesAreNamedInListingOrderWithTheirReasons) {
+  ZapisSubor(vstup() / "zly.txt", "nie je to vypis\r\n");
+  ZapisSubor(vstup() / "Druhy.TXT", SuborTatraTxt({"15.01.2011"}) + "\r\n");
+  ZapisSubor(vstup() / "ine.csv", "ignored");
+  host.cislo = 7;
+  const VysledokBehu v = Spusti();
+  EXPECT_EQ(Zaznam(), (std::vector<std::string>{
+                          "Súbory, ktoré nie sú platnými bankovými výpismi: Druhy.TXT, zly.txt",
+                          "  Druhy.TXT: riadok 7: prázdny riadok namiesto záverečnej deliacej "
+                          "čiary tabuľky",
+                          "  zly.txt: súbor má len 1 riadkov, výpis ich má aspoň šesť"}));
+  EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: 7");
+  EXPECT_TRUE(host.ulozene.empty());
+  EXPECT_EQ(v.odmietnute, 2);
+  EXPECT_EQ(Subory(vstup()).size(), 3u);
+  EXPECT_TRUE(Subory(vystup()).empty());
+}
+
+TEST_F(Beh, EmptyOrMissingInputFolder) {
+  Spusti();
+  EXPECT_EQ(host.riadky, (std::vector<std::string>{
+                             kOddelovac, "Vstupný priečinok neobsahuje žiadne *.txt súbory.",
+                             "Číslo ďalšieho výpisu: 1"}));
+  host.riadky.clear();
+  host.nastavenia.PriecinokVstup = (tmp / "nie je").string();
+  Spusti();
+  EXPECT_EQ(host.riadky[1], "Vstupný priečinok neobsahuje žiadne *.txt súbory.");
+}
+
+TEST_F(Beh, AnInputThatCannotBeMovedStaysAndIsNamed) {
+  const std::string subor = SuborTatraTxt({"15.01.2011"});
+  ZapisSubor(vstup() / "v.txt", subor);
+  ZapisSubor(vystup() / "v.txt", "older file of the same name");
+  const VysledokBehu v = Spusti();
+  EXPECT_EQ(Zaznam(), (std::vector<std::string>{
+                          "Vygenerovaný výpis č. 1: v.txt (20110115).clr",
+                          "Súbor v.txt sa nepodarilo presunúť do výstupného priečinka (v cieľovom "
+                          "priečinku už je súbor s rovnakým názvom). Zostáva vo vstupnom "
+                          "priečinku; pri ďalšom spustení by sa skonvertoval znova."}));
+  EXPECT_EQ(v.nepresunute, 1);
+  EXPECT_EQ(CitajSubor(vstup() / "v.txt"), subor);
+  EXPECT_EQ(CitajSubor(vystup() / "v.txt"), "older file of the same name");
+}
+
+TEST_F(Beh, AStatementThatCannotBeWrittenConsumesNoNumberAndMovesNothing) {
+  ZapisSubor(vstup() / "v.txt", SuborTatraTxt({"15.01.2011"}));
+  // The output folder is a file: nothing can be written into it.
+  fs::remove(vystup());
+  ZapisSubor(vystup(), "");
+  host.cislo = 5;
+  const VysledokBehu v = Spusti();
+  ASSERT_EQ(Zaznam().size(), 1u);
+  EXPECT_EQ(Zaznam()[0].rfind("Súbor v.txt nebol spracovaný: výpis v.txt (20110115).clr sa "
+                              "nepodarilo zapísať (",
+                              0),
+            0u)
+      << Zaznam()[0];
+  EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: 5");
+  EXPECT_TRUE(host.ulozene.empty());
+  EXPECT_EQ(v.preskocene, 1);
+  EXPECT_EQ(Subory(vstup()), std::vector<std::string>{"v.txt"});
+}
+
+TEST_F(Beh, FoldersAndUndatedFilesAreSkippedAndTheRunGoesOn) {
+  fs::create_directories(vstup() / "priecinok.txt");
+  test::RiadokTxt bezDatumu;
+  bezDatumu.spracovanie = "  .  .    ";
+  ZapisSubor(vstup() / "bez.txt", test::SuborTatraTxt({bezDatumu}));
+  ZapisSubor(vstup() / "v.txt", SuborTatraTxt({"15.01.2011"}));
+  const VysledokBehu v = Spusti();
+  EXPECT_EQ(Zaznam(), (std::vector<std::string>{
+                          "Súbor bez.txt nebol spracovaný: riadok 5 nemá v stĺpci Datum "
+                          "Spracovania dátum v tvare dd.mm.rrrr.",
+                          "Súbor priecinok.txt nebol spracovaný: je to priečinok, nie súbor.",
+                          "Vygenerovaný výpis č. 1: v.txt (20110115).clr"}));
+  EXPECT_EQ(v.preskocene, 2);
+  EXPECT_EQ(Subory(vstup()), (std::vector<std::string>{"bez.txt", "priecinok.txt"}));
+}
+
+TEST_F(Beh, NoTemporaryFileIsLeftBehind) {
+  host.nastavenia.Periodicita = 1;
+  ZapisSubor(vstup() / "v.txt", SuborTatraTxt({"01.01.2011", "02.01.2011"}));
+  Spusti();
+  for (const auto& nazov : Subory(vystup())) EXPECT_NE(nazov[0], '.') << nazov;
+}
+
+}  // namespace
+}  // namespace mirvano

@@ -1,0 +1,108 @@
+// mirvano-cli on real folders: the same run as the window, its exit codes, and
+// a command line that is refused before any file is touched.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "pomocnik.h"
+
+namespace mirvano {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DocasnyPriecinok;
+using test::Subory;
+using test::SuborTatraTxt;
+using test::ZapisSubor;
+
+struct Vystup {
+  int kod = -1;
+  std::string text;
+};
+
+std::string Uvodzovky(const std::string& s) {
+  std::string v = "'";
+  for (char c : s) v += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return v + "'";
+}
+
+Vystup Spusti(const std::string& argumenty) {
+  const std::string prikaz = std::string(MIRVANO_CLI) + " " + argumenty + " 2>&1";
+  Vystup v;
+  FILE* p = popen(prikaz.c_str(), "r");
+  char blok[4096];
+  std::size_t n;
+  while ((n = fread(blok, 1, sizeof blok, p)) > 0) v.text.append(blok, n);
+  const int stav = pclose(p);
+  v.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
+  return v;
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  Cli() {
+    fs::create_directories(tmp / "vstup");
+    fs::create_directories(tmp / "výstup s medzerou");
+  }
+  std::string Volby(const std::string& ine = "--number 7 --periodicity 0") const {
+    return "--input " + Uvodzovky((tmp / "vstup").string()) + " --output " +
+           Uvodzovky((tmp / "výstup s medzerou").string()) + " --format 0 --account 2612345678 " +
+           ine;
+  }
+  DocasnyPriecinok tmp;
+};
+
+TEST_F(Cli, RunsTheConversionAndPrintsTheRunLog) {
+  ZapisSubor(tmp / "vstup" / "v.txt", SuborTatraTxt({"15.01.2011"}));
+  const Vystup v = Spusti(Volby());
+  EXPECT_EQ(v.kod, 0) << v.text;
+  EXPECT_EQ(v.text, std::string(100, '-') +
+                        "\nVygenerovaný výpis č. 7: v.txt (20110115).clr\n"
+                        "Číslo ďalšieho výpisu: 8\n");
+  EXPECT_EQ(Subory(tmp / "výstup s medzerou"),
+            (std::vector<std::string>{"v.txt", "v.txt (20110115).clr"}));
+}
+
+TEST_F(Cli, ExitCodeThreeWhenAFileWasRejected) {
+  ZapisSubor(tmp / "vstup" / "zly.txt", "x");
+  const Vystup v = Spusti(Volby());
+  EXPECT_EQ(v.kod, 3) << v.text;
+  EXPECT_NE(v.text.find("Súbory, ktoré nie sú platnými bankovými výpismi: zly.txt\n"),
+            std::string::npos);
+}
+
+TEST_F(Cli, BadCommandLinesTouchNothing) {
+  ZapisSubor(tmp / "vstup" / "v.txt", SuborTatraTxt({"15.01.2011"}));
+  const std::string vstup = Uvodzovky((tmp / "vstup").string());
+  for (const std::string& zle : {
+           Volby("--number 0 --periodicity 0"),
+           Volby("--number 1000 --periodicity 0"),
+           Volby("--number 7 --periodicity 2"),
+           Volby("--number 7 --periodicity 0 --format 3"),
+           Volby("--number 7 --periodicity 0 --account 12a"),
+           Volby("--number 7 --periodicity 0 --account 12345678901"),
+           Volby("--number 7"),
+           Volby("--number 7 --periodicity 0 --nieco 1"),
+           Volby("--number 7 --periodicity 0 --output " + vstup),
+           Volby("--number 7 --periodicity 0 --input " + Uvodzovky((tmp / "nie").string())),
+           Volby("--number 7 --periodicity"),
+       }) {
+    const Vystup v = Spusti(zle);
+    EXPECT_EQ(v.kod, 2) << zle << "\n" << v.text;
+    EXPECT_NE(v.text.find("mirvano-cli: "), std::string::npos) << zle;
+  }
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"v.txt"});
+  EXPECT_TRUE(Subory(tmp / "výstup s medzerou").empty());
+}
+
+TEST_F(Cli, HelpNamesEveryOption) {
+  const Vystup v = Spusti("--help");
+  EXPECT_EQ(v.kod, 0);
+  for (const char* volba :
+       {"--input", "--output", "--format", "--account", "--number", "--periodicity"})
+    EXPECT_NE(v.text.find(volba), std::string::npos) << volba;
+}
+
+}  // namespace
+}  // namespace mirvano

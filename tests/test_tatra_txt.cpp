@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "pomocnik.h"
+#include "tatra_txt.h"
+
+namespace mirvano {
+namespace {
+
+using test::RiadokTxt;
+using test::SCrLf;
+using test::SuborTatraTxt;
+
+const std::string kCiara(CitacTatraTxt::kCiara);
+const std::string kH1(CitacTatraTxt::kHlavicka1);
+const std::string kH2(CitacTatraTxt::kHlavicka2);
+
+TEST(CitacTatraTxt, HeadingLinesAreTheTableOfThirteenColumns) {
+  EXPECT_EQ(kCiara.size(), 278u);
+  EXPECT_EQ(kH1.size(), 278u);
+  EXPECT_EQ(kH2.size(), 278u);
+  EXPECT_EQ(kH1.substr(0, 27), "Datum       | Datum      | ");
+  EXPECT_EQ(kH2.substr(118, 14), "| Symbol     |");
+}
+
+TEST(CitacTatraTxt, ValidityTestSaysWhereAFileFails) {
+  const std::string riadok = test::RiadokTatraTxt({});
+  struct Pripad {
+    const char* nazov;
+    std::string obsah;
+    bool platny;
+    std::string popis;
+  } pripady[] = {
+      {"six lines", SCrLf({kCiara, kH1, kH2, kCiara, riadok, kCiara}), true, ""},
+      {"five lines", SCrLf({kCiara, kH1, kH2, kCiara, kCiara}), false,
+       "súbor má len 5 riadkov, výpis ich má aspoň šesť"},
+      {"trailing blank in heading", SCrLf({kCiara, kH1 + " ", kH2, kCiara, riadok, kCiara}), false,
+       "riadok 2: líši sa od hlavičky výpisu na pozícii 279"},
+      {"other heading", SCrLf({kCiara, kH1, "X" + kH2.substr(1), kCiara, riadok, kCiara}), false,
+       "riadok 3: líši sa od hlavičky výpisu na pozícii 1"},
+      {"empty line after the closing rule",
+       SCrLf({kCiara, kH1, kH2, kCiara, riadok, kCiara, ""}), false,
+       "riadok 7: prázdny riadok namiesto záverečnej deliacej čiary tabuľky"},
+      {"no closing rule", SCrLf({kCiara, kH1, kH2, kCiara, riadok, riadok}), false,
+       "riadok 6: líši sa od záverečnej deliacej čiary tabuľky na pozícii 1"},
+      {"byte-order mark", SCrLf({"\xEF\xBB\xBF" + kCiara, kH1, kH2, kCiara, riadok, kCiara}),
+       false, "súbor začína neviditeľnou značkou kódovania (BOM)"},
+      {"LF line ends", kCiara + "\n" + kH1 + "\n" + kH2 + "\n" + kCiara + "\n" + riadok + "\n" +
+                           kCiara,
+       true, ""},
+  };
+  for (const auto& p : pripady) {
+    const Riadky r(p.obsah);
+    const Kontrola k = CitacTatraTxt().Skontroluj(r);
+    EXPECT_EQ(k.platny, p.platny) << p.nazov;
+    EXPECT_EQ(k.Popis(), p.popis) << p.nazov;
+  }
+}
+
+struct Prijate {
+  std::vector<std::string> dni;
+  std::vector<PolozkaVypisu> polozky;
+};
+
+Prijate Polozky(const Riadky& r, char znacka) {
+  Prijate p;
+  EXPECT_EQ(CitacTatraTxt().Polozky(r, znacka,
+                                    [&](std::string_view den, const PolozkaVypisu& polozka) {
+                                      p.dni.emplace_back(den);
+                                      p.polozky.push_back(polozka);
+                                    }),
+            "");
+  return p;
+}
+
+TEST(CitacTatraTxt, NewestFirstFilesAreReadFromTheBottom) {
+  const Riadky r(SuborTatraTxt({"31.01.2011", "15.01.2011", "01.01.2011"}));
+  const KlucSuboru k = CitacTatraTxt().Kluc(r);
+  EXPECT_EQ(k.datum, "20110131");
+  EXPECT_EQ(k.znacka, '>');
+  EXPECT_EQ(Polozky(r, k.znacka).dni,
+            (std::vector<std::string>{"01.01.2011", "15.01.2011", "31.01.2011"}));
+}
+
+TEST(CitacTatraTxt, OldestFirstAndSameDayFilesAreReadFromTheTop) {
+  const Riadky jedenDen(SuborTatraTxt({"15.01.2011", "15.01.2011"}));
+  KlucSuboru k = CitacTatraTxt().Kluc(jedenDen);
+  EXPECT_EQ(k.datum, "20110115");
+  EXPECT_EQ(k.znacka, '<');
+  EXPECT_EQ(Polozky(jedenDen, '<').polozky[0].TextPolozky, "Platba 15.01.2011");
+
+  const Riadky vzostupne(SuborTatraTxt({"01.01.2011", "31.01.2011"}));
+  k = CitacTatraTxt().Kluc(vzostupne);
+  EXPECT_EQ(k.datum, "20110131");
+  EXPECT_EQ(k.znacka, '<');
+}
+
+TEST(CitacTatraTxt, FileWithoutADateInAnEndRowCannotBeOrdered) {
+  RiadokTxt zly;
+  zly.spracovanie = "xx.01.2011";
+  const Riadky r(SuborTatraTxt({RiadokTxt{}, zly}));
+  const KlucSuboru k = CitacTatraTxt().Kluc(r);
+  EXPECT_EQ(k.chyba, "riadok 6 nemá v stĺpci Datum Spracovania dátum v tvare dd.mm.rrrr");
+}
+
+TEST(CitacTatraTxt, RowFieldsComeFromTheirColumns) {
+  RiadokTxt r;
+  r.spracovanie = "14.01.2011";
+  r.zuctovanie = "17.01.2011";
+  r.suma = "1234.56";
+  r.typ = "Debet";
+  r.prefix = "19";
+  r.cislo = "2600000000";
+  r.kod = "0900";
+  r.ks = "0308";
+  r.vs = "2011001";
+  r.ss = "77";
+  r.ucel = "Faktura za januar 2011 a februar";
+  r.popis = "Popis";
+  PolozkaVypisu p = CitacTatraTxt::Polozka(test::RiadokTatraTxt(r));
+  EXPECT_EQ(p.DatumSpracovania, "20110114");
+  EXPECT_EQ(p.DatumZuctovania, "20110117");
+  EXPECT_EQ(p.Suma, "123456");
+  EXPECT_EQ(p.Mena, "EUR");
+  EXPECT_TRUE(p.Debet);
+  EXPECT_EQ(p.PrefixProtiuctu, "19");
+  EXPECT_EQ(p.CisloProtiuctu, "2600000000");
+  EXPECT_EQ(p.KodBankyProtiuctu, "0900");
+  EXPECT_EQ(p.KonstantnySymbol, "0308");
+  EXPECT_EQ(p.VariabilnySymbol, "2011001");
+  EXPECT_EQ(p.SpecifickySymbol, "77");
+  EXPECT_EQ(p.TextPolozky, "Faktura za januar 20");
+
+  RiadokTxt ine;
+  ine.suma = "0.50";
+  ine.typ = "DEBET";
+  ine.popis = "Poplatok za vedenie uctu";
+  p = CitacTatraTxt::Polozka(test::RiadokTatraTxt(ine));
+  EXPECT_EQ(p.Suma, "050");
+  EXPECT_FALSE(p.Debet);
+  EXPECT_EQ(p.CisloProtiuctu, "00");
+  EXPECT_EQ(p.KodBankyProtiuctu, "0000");
+  EXPECT_EQ(p.TextPolozky, "Poplatok za vedenie ");
+
+  // A short row gives what it has and empty texts beyond its end.
+  p = CitacTatraTxt::Polozka("15.01.2011");
+  EXPECT_EQ(p.DatumSpracovania, "20110115");
+  EXPECT_EQ(p.Suma, "");
+  EXPECT_EQ(p.CisloProtiuctu, "00");
+}
+
+}  // namespace
+}  // namespace mirvano
