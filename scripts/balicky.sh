@@ -2,6 +2,9 @@
 # any of them is missing. Sourced by the other scripts.
 mirvano_balicky=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev
   libgtest-dev googletest libbenchmark-dev)
+# For showing the window without a desktop (scripts/run, scripts/screenshot):
+# a virtual X server, pictures of it, and clicks into it.
+mirvano_balicky_obrazovka=(xvfb xauth imagemagick xdotool)
 
 mirvano_zabezpec_balicky() {
   local chybajuce=() balik

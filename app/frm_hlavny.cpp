@@ -1,0 +1,640 @@
+#include "frm_hlavny.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolTip>
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "frm_info.h"
+#include "start_thread.h"
+#include "text.h"
+#include "ui_frm_hlavny.h"
+#include "up_down.h"
+
+// Resources of a static library are registered by name, outside any namespace.
+static void RegistrujZdroje() { Q_INIT_RESOURCE(mirvano); }
+
+namespace mirvano {
+
+const QString kAdresaPohody = QStringLiteral("https://www.stormware.sk/pohoda/");
+const QString kAdresaVyrobcu = QStringLiteral(MIRVANO_WEB_ADDRESS);
+const QString kPoznamkaVyrobcu = QStringLiteral("© Mirvano");
+
+namespace {
+
+constexpr int kLimitCislaUctu = 10;
+constexpr int kLimitCislaVypisu = 3;
+
+const QString kVyzvaVstup =
+    QStringLiteral("Vyberte priečinok so vstupnými súbormi pre konverziu výpisov:");
+const QString kVyzvaVystup =
+    QStringLiteral("Vyberte priečinok pre výstupné súbory z konverzie výpisov:");
+
+QString ZUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::filesystem::path CestaZTextu(const QString& text) {
+#ifdef _WIN32
+  return std::filesystem::path(text.toStdWString());
+#else
+  return std::filesystem::path(QFile::encodeName(text).toStdString());
+#endif
+}
+
+QString TextZCesty(const std::filesystem::path& cesta) {
+#ifdef _WIN32
+  return QString::fromStdWString(cesta.native());
+#else
+  return QFile::decodeName(QByteArray::fromStdString(cesta.native()));
+#endif
+}
+
+// A folder exists when the text names an existing directory; an empty text
+// never does.
+bool PriecinokExistuje(const QString& text) { return !text.isEmpty() && QFileInfo(text).isDir(); }
+
+// The web address as the about tab shows it: without its scheme and final
+// slash.
+QString ZobrazenaAdresa(QString adresa) {
+  for (const QString& schema : {QStringLiteral("https://"), QStringLiteral("http://")})
+    if (adresa.startsWith(schema)) adresa.remove(0, schema.size());
+  if (adresa.endsWith(QLatin1Char('/'))) adresa.chop(1);
+  return adresa;
+}
+
+// A label sizes itself to its text as the font draws it; a right-aligned
+// label keeps its right edge.
+void PrisposobStitok(QLabel* stitok) {
+  const QRect povodne = stitok->geometry();
+  const int sirka = stitok->sizeHint().width();
+  if (stitok->alignment() & Qt::AlignRight)
+    stitok->setGeometry(povodne.right() + 1 - sirka, povodne.y(), sirka, povodne.height());
+  else
+    stitok->setGeometry(povodne.x(), povodne.y(), sirka, povodne.height());
+}
+
+}  // namespace
+
+SluzbyOkna SluzbyOkna::Systemove() {
+  SluzbyOkna sluzby;
+  sluzby.ZobrazChybu = [](QWidget* vlastnik, const QString& nadpis, const QString& text) {
+    QMessageBox::critical(vlastnik, nadpis, text, QMessageBox::Ok);
+  };
+  sluzby.VyberPriecinok = [](QWidget* vlastnik,
+                             const QString& vyzva) -> std::optional<QString> {
+    // Starts at the top of the file system with nothing preselected.
+    const QString priecinok = QFileDialog::getExistingDirectory(vlastnik, vyzva, QDir::rootPath());
+    if (priecinok.isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(priecinok);
+  };
+  sluzby.OtvorAdresu = [](const QUrl& adresa) { QDesktopServices::openUrl(adresa); };
+  sluzby.SpustiProgram = [](const QString& program) {
+    if (QFileInfo(program).isFile()) QProcess::startDetached(program, {});
+  };
+  return sluzby;
+}
+
+TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
+    : QWidget(parent),
+      m_ui(std::make_unique<Ui::frmHlavny>()),
+      sluzby_(std::move(sluzby)),
+      db_(HesloDatabazy()) {
+  RegistrujZdroje();
+  m_ui->setupUi(this);
+
+  // The layout is made for an 8-point user interface font.
+  QFont pismo = QApplication::font();
+  pismo.setPointSize(8);
+  setFont(pismo);
+
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(444, 300);
+  setWindowIcon(QIcon(QStringLiteral(":/mirvano/ikona-256.png")));
+  if (const QScreen* obrazovka = screen()) {
+    const QRect plocha = obrazovka->availableGeometry();
+    move(plocha.center() - QPoint(width() / 2, height() / 2));
+  }
+
+  // Status bar: the maker's notice, then the run status aligned to the right.
+  panelVyrobca_ = new QLabel(kPoznamkaVyrobcu, m_ui->StatusBar);
+  panelVyrobca_->setObjectName(QStringLiteral("panelVyrobca"));
+  panelVyrobca_->setFixedWidth(145);
+  panelStav_ = new QLabel(m_ui->StatusBar);
+  panelStav_->setObjectName(QStringLiteral("panelStav"));
+  panelStav_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  m_ui->StatusBar->addWidget(panelVyrobca_);
+  m_ui->StatusBar->addWidget(panelStav_, 1);
+
+  // Settings tab.
+  m_ui->udCisloVypisu->NastavBuddy(m_ui->edtCisloVypisu);
+  m_ui->udCisloVypisu->NastavRozsah(1, kNajvyssieCisloVypisu);
+  m_ui->udCisloVypisu->NastavPoziciu(1);
+  m_ui->cbFormat->setCurrentIndex(-1);
+  m_ui->cbPeriodicita->setCurrentIndex(0);
+  for (QLineEdit* editor : {m_ui->edtCisloUctu, m_ui->edtCisloVypisu}) {
+    // Only the filter puts typed characters in: no input method, no drops.
+    editor->setAttribute(Qt::WA_InputMethodEnabled, false);
+    editor->setAcceptDrops(false);
+    editor->installEventFilter(this);
+  }
+  m_ui->edtPriecinokVstup->installEventFilter(this);
+  m_ui->edtPriecinokVystup->installEventFilter(this);
+  connect(m_ui->btnPriecinokVstup, &QPushButton::clicked, this,
+          &TfrmHlavny::btnPriecinokVstupClick);
+  connect(m_ui->btnPriecinokVystup, &QPushButton::clicked, this,
+          &TfrmHlavny::btnPriecinokVystupClick);
+  connect(m_ui->cbFormat, &QComboBox::activated, this, &TfrmHlavny::cbFormatChange);
+  connect(m_ui->cbPeriodicita, &QComboBox::activated, this, &TfrmHlavny::cbPeriodicitaChange);
+  connect(m_ui->edtCisloUctu, &QLineEdit::textChanged, this, &TfrmHlavny::edtCisloUctuChange);
+  connect(m_ui->edtCisloVypisu, &QLineEdit::textChanged, this,
+          &TfrmHlavny::edtCisloVypisuChange);
+
+  // Run tab.
+  m_ui->tsSpustenie->installEventFilter(this);
+  connect(m_ui->btnStart, &QPushButton::clicked, this, &TfrmHlavny::btnStartClick);
+
+  PripravOAplikacii();
+  for (QLabel* stitok : findChildren<QLabel*>())
+    if (!stitok->text().isEmpty() && stitok->parentWidget() != m_ui->StatusBar)
+      PrisposobStitok(stitok);
+  PrisposobRozlozenie();
+
+  FormCreate();
+}
+
+TfrmHlavny::~TfrmHlavny() {
+  // A run in progress needs this window's thread to finish.
+  while (behBezi_) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (kurzorCakania_) QApplication::restoreOverrideCursor();
+  FormDestroy();
+}
+
+void TfrmHlavny::PripravOAplikacii() {
+  m_ui->imgIkona->setPixmap(QPixmap(QStringLiteral(":/mirvano/ikona.png")));
+  m_ui->imgLogo->setPixmap(QPixmap(QStringLiteral(":/mirvano/logo.png")));
+
+  QFont nadpis = font();
+  nadpis.setPixelSize(27);
+  m_ui->lblNadpis->setFont(nadpis);
+
+  // The maker's name in a heavy face, silver and grey.
+  QFont logo = font();
+  logo.setFamilies({QStringLiteral("Arial Black"), QStringLiteral("Arial"),
+                    QStringLiteral("Nimbus Sans"), logo.family()});
+  logo.setWeight(QFont::Black);
+  logo.setPixelSize(21);
+  m_ui->lblLogoMir->setFont(logo);
+  m_ui->lblLogoVano->setFont(logo);
+  QPalette striebro = m_ui->lblLogoMir->palette();
+  striebro.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+  m_ui->lblLogoMir->setPalette(striebro);
+  QPalette siva = m_ui->lblLogoVano->palette();
+  siva.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+  m_ui->lblLogoVano->setPalette(siva);
+
+  // Links in the system's highlight colour.
+  for (QLabel* odkaz : {m_ui->lblPohoda, m_ui->lblWeb}) {
+    QPalette farby = odkaz->palette();
+    farby.setColor(QPalette::WindowText, farby.color(QPalette::Highlight));
+    odkaz->setPalette(farby);
+  }
+
+  m_ui->lblWeb->setText(ZobrazenaAdresa(kAdresaVyrobcu));
+  m_ui->lblCopyright->setText(kPoznamkaVyrobcu + QStringLiteral(", všetky práva vyhradené"));
+  m_ui->lblPohoda->setToolTip(kAdresaPohody);
+  for (QWidget* vyrobca : {static_cast<QWidget*>(m_ui->imgLogo),
+                           static_cast<QWidget*>(m_ui->lblLogoMir),
+                           static_cast<QWidget*>(m_ui->lblLogoVano),
+                           static_cast<QWidget*>(m_ui->lblWeb)})
+    vyrobca->setToolTip(kAdresaVyrobcu);
+
+  for (QLabel* klikatelny : {m_ui->lblVerziaCislo, m_ui->lblPohoda, m_ui->imgLogo,
+                             m_ui->lblLogoMir, m_ui->lblLogoVano, m_ui->lblWeb,
+                             m_ui->lblVzdialenaPomoc})
+    klikatelny->installEventFilter(this);
+}
+
+// The places of the controls are made for an 8-point Tahoma. Another font
+// may draw some texts wider: then an editor gives way to its label or button,
+// and a label to its neighbour, so that every text shows whole.
+void TfrmHlavny::PrisposobRozlozenie() {
+  constexpr int kMedzera = 4;
+  // Keeps the right edge and moves the left one.
+  auto zacniOd = [](QWidget* w, int x) {
+    const QRect g = w->geometry();
+    if (x > g.x()) w->setGeometry(x, g.y(), g.right() + 1 - x, g.height());
+  };
+
+  // Folder rows: the buttons grow to the left, the editors end before them.
+  for (QPushButton* tlacidlo : {m_ui->btnPriecinokVstup, m_ui->btnPriecinokVystup}) {
+    const QRect g = tlacidlo->geometry();
+    const int sirka = std::max(g.width(), tlacidlo->sizeHint().width());
+    tlacidlo->setGeometry(g.right() + 1 - sirka, g.y(), sirka, g.height());
+  }
+  // Editors begin behind the widest label of their column (both group
+  // boxes stand at the same x).
+  int stlpec = 0;
+  for (QLabel* stitok : {m_ui->lblPriecinokVstup, m_ui->lblPriecinokVystup, m_ui->lblFormat,
+                         m_ui->lblCisloUctu, m_ui->lblCisloVypisu})
+    stlpec = std::max(stlpec, stitok->geometry().right() + 1 + kMedzera);
+  for (QWidget* editor : std::initializer_list<QWidget*>{
+           m_ui->edtPriecinokVstup, m_ui->edtPriecinokVystup, m_ui->cbFormat,
+           m_ui->edtCisloUctu, m_ui->edtCisloVypisu})
+    zacniOd(editor, stlpec);
+  for (auto [editor, tlacidlo] : {std::pair{m_ui->edtPriecinokVstup, m_ui->btnPriecinokVstup},
+                                  std::pair{m_ui->edtPriecinokVystup, m_ui->btnPriecinokVystup}}) {
+    const QRect g = editor->geometry();
+    const int koniec = std::min(g.right() + 1, tlacidlo->x() - 6);
+    editor->setGeometry(g.x(), g.y(), koniec - g.x(), g.height());
+  }
+  zacniOd(m_ui->cbPeriodicita, m_ui->lblPeriodicita->geometry().right() + 1 + kMedzera);
+
+  // About tab: "POHODA" stands over the blanks of the second line, and the
+  // second half of the maker's name right behind the first.
+  const QString druhyRiadok = m_ui->lblText2->text();
+  const QString predMedzerami = druhyRiadok.left(druhyRiadok.indexOf(QStringLiteral("  ")) + 1);
+  m_ui->lblPohoda->move(m_ui->lblText2->x() + QFontMetrics(m_ui->lblText2->font())
+                                                  .horizontalAdvance(predMedzerami),
+                        m_ui->lblPohoda->y());
+  m_ui->lblLogoVano->move(m_ui->lblLogoMir->geometry().right() + 1, m_ui->lblLogoVano->y());
+  // The web address ends before "Vzdialená pomoc".
+  const int koniecAdresy = m_ui->lblVzdialenaPomoc->x() - 2 * kMedzera;
+  if (m_ui->lblWeb->geometry().right() + 1 > koniecAdresy)
+    m_ui->lblWeb->move(koniecAdresy - m_ui->lblWeb->width(), m_ui->lblWeb->y());
+  PrisposobRiadokVerzie();
+}
+
+// "Verzia:" ends before the version number, whatever its length.
+void TfrmHlavny::PrisposobRiadokVerzie() {
+  const int koniec = m_ui->lblVerziaCislo->x() - 3;
+  if (m_ui->lblVerzia->geometry().right() + 1 > koniec)
+    m_ui->lblVerzia->move(koniec - m_ui->lblVerzia->width(), m_ui->lblVerzia->y());
+}
+
+// --- Creation and destruction -------------------------------------------
+
+void TfrmHlavny::FormCreate() {
+  const std::filesystem::path priecinok =
+      sluzby_.priecinokProgramu.empty() ? CestaZTextu(QCoreApplication::applicationDirPath())
+                                        : sluzby_.priecinokProgramu;
+  cesty_ = CestyAplikacie::Z(priecinok);
+
+  const std::string verzia = VerziaProgramu();
+  m_ui->lblVerziaCislo->setText(ZUtf8(verzia));
+  PrisposobStitok(m_ui->lblVerziaCislo);
+  PrisposobRiadokVerzie();
+
+  try {
+    VysledokSpustenia vysledok = SpustenieAplikacie(db_, cesty_, verzia);
+    if (!vysledok.ok) {
+      sluzby_.ZobrazChybu(this, QStringLiteral("Chyba"), ZUtf8(kChybaSuborov));
+      m_ui->PageControl->setTabEnabled(m_ui->PageControl->indexOf(m_ui->tsSpustenie), false);
+      m_ui->PageControl->setTabEnabled(m_ui->PageControl->indexOf(m_ui->tsNastavenie), false);
+      m_ui->PageControl->setCurrentWidget(m_ui->tsOaplikacii);
+      return;
+    }
+    if (!vysledok.nastavenia) {
+      ZobrazVseobecnuChybu(QStringLiteral("Nastavenia sa nepodarilo načítať zo súboru %1.")
+                               .arg(TextZCesty(cesty_.CestaDatabaza)));
+      return;
+    }
+    NaplnEditory(*vysledok.nastavenia);
+    m_ui->PageControl->setCurrentWidget(m_ui->tsSpustenie);
+  } catch (const std::exception& chyba) {
+    ZobrazVseobecnuChybu(QString::fromUtf8(chyba.what()));
+  }
+}
+
+void TfrmHlavny::FormDestroy() { db_.Zavri(); }
+
+void TfrmHlavny::NaplnEditory(const Nastavenia& n) {
+  m_ui->edtPriecinokVstup->setText(ZUtf8(n.PriecinokVstup));
+  m_ui->edtPriecinokVystup->setText(ZUtf8(n.PriecinokVystup));
+  m_ui->edtCisloUctu->setText(ZUtf8(n.CisloUctu));
+  m_ui->udCisloVypisu->NastavPoziciu(n.CisloVypisu);
+  m_ui->cbFormat->setCurrentIndex(n.Format >= 0 && n.Format < m_ui->cbFormat->count() ? n.Format
+                                                                                       : -1);
+  NastavKodBanky(n.Format);
+  m_ui->cbPeriodicita->setCurrentIndex(
+      n.Periodicita >= 0 && n.Periodicita < m_ui->cbPeriodicita->count() ? n.Periodicita : -1);
+}
+
+void TfrmHlavny::ZobrazVseobecnuChybu(const QString& sprava) {
+  sluzby_.ZobrazChybu(this, QApplication::applicationName(), sprava);
+}
+
+void TfrmHlavny::closeEvent(QCloseEvent* udalost) {
+  if (behBezi_) {
+    // The run must end first; the window closes as soon as it has.
+    zatvorPoBehu_ = true;
+    udalost->ignore();
+    return;
+  }
+  zatvara_ = true;
+  udalost->accept();
+}
+
+bool TfrmHlavny::eventFilter(QObject* objekt, QEvent* udalost) {
+  switch (udalost->type()) {
+    case QEvent::Show:
+      if (objekt == m_ui->tsSpustenie && !udalost->spontaneous()) tsSpustenieShow();
+      break;
+    case QEvent::FocusOut: {
+      // Switching to another program or opening a context menu is no exit.
+      const Qt::FocusReason dovod = static_cast<QFocusEvent*>(udalost)->reason();
+      if (zatvara_ || dovod == Qt::ActiveWindowFocusReason || dovod == Qt::PopupFocusReason)
+        break;
+      if (objekt == m_ui->edtPriecinokVstup) edtPriecinokVstupExit();
+      if (objekt == m_ui->edtPriecinokVystup) edtPriecinokVystupExit();
+      break;
+    }
+    case QEvent::KeyPress: {
+      auto* klaves = static_cast<QKeyEvent*>(udalost);
+      if (objekt == m_ui->edtCisloVypisu &&
+          (klaves->key() == Qt::Key_Up || klaves->key() == Qt::Key_Down) &&
+          !(klaves->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+        m_ui->udCisloVypisu->Krok(klaves->key() == Qt::Key_Up ? +1 : -1);
+        return true;
+      }
+      if (objekt == m_ui->edtCisloUctu)
+        return FilterZnakov(m_ui->edtCisloUctu, kLimitCislaUctu, klaves);
+      if (objekt == m_ui->edtCisloVypisu)
+        return FilterZnakov(m_ui->edtCisloVypisu, kLimitCislaVypisu, klaves);
+      break;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* mys = static_cast<QMouseEvent*>(udalost);
+      auto* widget = qobject_cast<QWidget*>(objekt);
+      if (mys->button() != Qt::LeftButton || !widget || !widget->rect().contains(mys->pos()))
+        break;
+      if (objekt == m_ui->lblVerziaCislo) lblVerziaCisloClick();
+      if (objekt == m_ui->lblPohoda) lblPohodaClick();
+      if (objekt == m_ui->imgLogo || objekt == m_ui->lblLogoMir || objekt == m_ui->lblLogoVano ||
+          objekt == m_ui->lblWeb)
+        VyrobcaClick();
+      if (objekt == m_ui->lblVzdialenaPomoc) lblVzdialenaPomocClick();
+      break;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(objekt, udalost);
+}
+
+// --- Run tab ------------------------------------------------------------
+
+void TfrmHlavny::tsSpustenieShow() { KontrolaNastaveni(); }
+
+bool TfrmHlavny::KontrolaNastaveni() {
+  m_ui->mmStart->clear();
+  bool vysledok = true;
+  auto pridaj = [this](const QString& riadok) { m_ui->mmStart->appendPlainText(riadok); };
+
+  const QString vstup = m_ui->edtPriecinokVstup->text();
+  const QString vystup = m_ui->edtPriecinokVystup->text();
+  if (PriecinokExistuje(vstup)) {
+    pridaj(QStringLiteral("Vstupný priečinok: ") + vstup);
+  } else {
+    pridaj(QStringLiteral(
+        "Nebol zadaný existujúci priečinok so vstupnými súbormi pre konverziu výpisov."));
+    vysledok = false;
+  }
+
+  if (PriecinokExistuje(vystup)) {
+    if (vystup == vstup) {
+      pridaj(QStringLiteral("Priečinok pre výstupné súbory z konverzie výpisov sa musí odlišovať "
+                            "od priečinka so vstupnými súbormi."));
+      vysledok = false;
+    } else {
+      pridaj(QStringLiteral("Výstupný priečinok: ") + vystup);
+    }
+  } else {
+    pridaj(QStringLiteral(
+        "Nebol zadaný existujúci priečinok pre výstupné súbory z konverzie výpisov."));
+    vysledok = false;
+  }
+
+  pridaj(QStringLiteral("Formát: ") + m_ui->cbFormat->currentText());
+
+  if (m_ui->edtCisloUctu->text().isEmpty()) {
+    pridaj(QStringLiteral("Nebolo zadané číslo bankového účtu spracovávaných výpisov."));
+    vysledok = false;
+  } else {
+    pridaj(QStringLiteral("Číslo účtu: ") + m_ui->edtCisloUctu->text() + QLatin1Char('/') +
+           m_ui->lblKodBanky->text());
+  }
+
+  pridaj(QStringLiteral("Periodicita výpisov: ") + m_ui->cbPeriodicita->currentText());
+  pridaj(QStringLiteral("Číslo ďalšieho výpisu: ") +
+         QString::number(m_ui->udCisloVypisu->Pozicia()));
+  pridaj(QStringLiteral("Uvedené parametre môžete zmeniť na záložke Nastavenie."));
+
+  m_ui->btnStart->setEnabled(vysledok);
+  if (vysledok) pridaj(QStringLiteral("Operáciu spustíte kliknutím na tlačidlo Štart!"));
+  return vysledok;
+}
+
+void TfrmHlavny::btnStartClick() {
+  if (behBezi_) return;
+  behBezi_ = true;
+  auto* vlakno = new TStartThread(*this);
+  connect(vlakno, &QThread::finished, vlakno, &QObject::deleteLater);
+  connect(vlakno, &QThread::finished, this, &TfrmHlavny::KoniecBehu);
+  vlakno->start();
+}
+
+void TfrmHlavny::KoniecBehu() {
+  behBezi_ = false;
+  if (zatvorPoBehu_) close();
+}
+
+void TfrmHlavny::NastavStavBehu(const QString& text) { panelStav_->setText(text); }
+
+void TfrmHlavny::NastavKurzorCakania(bool cakanie) {
+  if (cakanie == kurzorCakania_) return;
+  kurzorCakania_ = cakanie;
+  if (cakanie)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmHlavny::PovolOkno(bool povolit) {
+  if (povolit) {
+    m_ui->PageControl->setEnabled(true);
+    m_ui->btnStart->setEnabled(true);
+  } else {
+    m_ui->btnStart->setEnabled(false);
+    m_ui->PageControl->setEnabled(false);
+  }
+}
+
+void TfrmHlavny::PridajRiadok(const QString& riadok) { m_ui->mmStart->appendPlainText(riadok); }
+
+NastaveniaBehu TfrmHlavny::NastaveniaBehuZEditorov() const {
+  NastaveniaBehu n;
+  n.PriecinokVstup = m_ui->edtPriecinokVstup->text().toStdString();
+  n.PriecinokVystup = m_ui->edtPriecinokVystup->text().toStdString();
+  n.Format = m_ui->cbFormat->currentIndex();
+  n.CisloUctu = m_ui->edtCisloUctu->text().toStdString();
+  n.KodBanky = m_ui->lblKodBanky->text().toStdString();
+  n.Periodicita = m_ui->cbPeriodicita->currentIndex();
+  return n;
+}
+
+int TfrmHlavny::CisloVypisu() const { return m_ui->udCisloVypisu->Pozicia(); }
+
+void TfrmHlavny::NastavCisloVypisu(int cislo) { m_ui->udCisloVypisu->NastavPoziciu(cislo); }
+
+void TfrmHlavny::UlozCisloVypisuZBehu(int cislo) { UlozCisloVypisu(db_, cislo); }
+
+// --- Settings tab -------------------------------------------------------
+
+void TfrmHlavny::Uloz(Stlpec stlpec, const QString& hodnota) {
+  UlozNastavenie(db_, stlpec, hodnota.toStdString());
+}
+
+bool TfrmHlavny::VyberPriecinok(const QString& vyzva, QString& cesta) {
+  QWidget* vlastnik = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+  const std::optional<QString> vybrany = sluzby_.VyberPriecinok(vlastnik, vyzva);
+  if (!vybrany) return false;
+  cesta = *vybrany;
+  return true;
+}
+
+void TfrmHlavny::edtPriecinokVstupExit() {
+  Uloz(Stlpec::PriecinokVstup, m_ui->edtPriecinokVstup->text());
+}
+
+void TfrmHlavny::btnPriecinokVstupClick() {
+  QString cesta;
+  if (!VyberPriecinok(kVyzvaVstup, cesta)) return;
+  m_ui->edtPriecinokVstup->setText(cesta);
+  Uloz(Stlpec::PriecinokVstup, m_ui->edtPriecinokVstup->text());
+}
+
+void TfrmHlavny::edtPriecinokVystupExit() {
+  Uloz(Stlpec::PriecinokVystup, m_ui->edtPriecinokVystup->text());
+}
+
+void TfrmHlavny::btnPriecinokVystupClick() {
+  QString cesta;
+  if (!VyberPriecinok(kVyzvaVystup, cesta)) return;
+  m_ui->edtPriecinokVystup->setText(cesta);
+  Uloz(Stlpec::PriecinokVystup, m_ui->edtPriecinokVystup->text());
+}
+
+void TfrmHlavny::cbFormatChange(int index) {
+  Uloz(Stlpec::Format, QString::number(index));
+  NastavKodBanky(index);
+}
+
+void TfrmHlavny::NastavKodBanky(int format) {
+  m_ui->lblKodBanky->setText(format == 0 || format == 2 ? QStringLiteral("1100")
+                                                        : QStringLiteral("9952"));
+  PrisposobStitok(m_ui->lblKodBanky);
+}
+
+bool TfrmHlavny::FilterZnakov(QLineEdit* editor, int limit, QKeyEvent* udalost) {
+  const int klaves = udalost->key();
+  const Qt::KeyboardModifiers modifikatory = udalost->modifiers();
+  const bool ctrl = modifikatory & Qt::ControlModifier;
+  // Focus keys and Alt shortcuts belong to the window; keys that type no
+  // character (Delete, the cursor keys, Shift+Insert, ...) to the editor.
+  if (klaves == Qt::Key_Tab || klaves == Qt::Key_Backtab) return false;
+  if ((modifikatory & (Qt::AltModifier | Qt::MetaModifier)) && !ctrl) return false;
+  if (klaves == Qt::Key_Delete) return false;
+  const QString znak = udalost->text();
+  const bool pismenoSCtrl = ctrl && klaves >= Qt::Key_A && klaves <= Qt::Key_Z;
+  if (klaves != Qt::Key_Backspace && znak.isEmpty() && !pismenoSCtrl) return false;
+
+  // A typed character: the filter alone changes the text.
+  const QString text = editor->text();
+  const qsizetype zaciatok =
+      editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
+  const qsizetype vybrane = editor->hasSelectedText() ? editor->selectedText().size() : 0;
+
+  if (klaves == Qt::Key_Backspace && !ctrl) {
+    if (vybrane > 0) {
+      editor->setText(text.left(zaciatok) + text.mid(zaciatok + vybrane));
+      editor->setCursorPosition(static_cast<int>(zaciatok));
+    } else if (zaciatok > 0) {
+      editor->setText(text.left(zaciatok - 1) + text.mid(zaciatok));
+      editor->setCursorPosition(static_cast<int>(zaciatok - 1));
+    }
+    return true;
+  }
+  if (!ctrl && znak.size() == 1 && znak.at(0) >= QLatin1Char('0') &&
+      znak.at(0) <= QLatin1Char('9')) {
+    if (text.size() == limit && vybrane == 0) return true;
+    editor->setText(text.left(zaciatok) + znak + text.mid(zaciatok + vybrane));
+    editor->setCursorPosition(static_cast<int>(zaciatok + 1));
+    return true;
+  }
+  return true;  // every other typed character is dropped
+}
+
+void TfrmHlavny::edtCisloUctuChange() {
+  Uloz(Stlpec::CisloUctu, m_ui->edtCisloUctu->text());
+}
+
+void TfrmHlavny::edtCisloVypisuChange() {
+  QLineEdit* editor = m_ui->edtCisloVypisu;
+  const QString text = editor->text();
+  if (!text.isEmpty()) {
+    const std::optional<std::int32_t> hodnota = CeleCislo(text.toStdString());
+    if (!hodnota) {
+      // Pasted text that is no number: nothing is stored; say why, without
+      // holding the user up.
+      QToolTip::showText(editor->mapToGlobal(QPoint(0, editor->height())),
+                         QStringLiteral("'%1' nie je platné celé číslo.").arg(text), editor);
+      return;
+    }
+    if (*hodnota >= 1000) editor->setText(QStringLiteral("999"));
+    if (*hodnota <= 0) editor->setText(QStringLiteral("1"));
+  } else {
+    editor->setText(QStringLiteral("1"));
+  }
+  Uloz(Stlpec::CisloVypisu, editor->text());
+}
+
+void TfrmHlavny::cbPeriodicitaChange(int index) {
+  Uloz(Stlpec::Periodicita, QString::number(index));
+}
+
+// --- About tab ----------------------------------------------------------
+
+void TfrmHlavny::NastavOknoInfo(TfrmInfo* info) { frmInfo_ = info; }
+
+void TfrmHlavny::lblVerziaCisloClick() {
+  if (frmInfo_) frmInfo_->exec();
+}
+
+void TfrmHlavny::lblPohodaClick() { sluzby_.OtvorAdresu(QUrl(kAdresaPohody)); }
+
+void TfrmHlavny::VyrobcaClick() { sluzby_.OtvorAdresu(QUrl(kAdresaVyrobcu)); }
+
+void TfrmHlavny::lblVzdialenaPomocClick() {
+  sluzby_.SpustiProgram(TextZCesty(cesty_.CestaPomoc));
+}
+
+}  // namespace mirvano

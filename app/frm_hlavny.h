@@ -1,0 +1,143 @@
+// The program's one window: the run tab with its log and start button, the
+// settings tab whose editors are the live copy of the settings, and the about
+// tab. The window owns the connection to the settings database for its whole
+// life.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "beh.h"
+#include "databaza.h"
+#include "nastavenia.h"
+#include "spustenie.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace Ui {
+class frmHlavny;
+}
+
+namespace mirvano {
+
+class TfrmInfo;
+class TStartThread;
+
+// What the window asks of the desktop. The program takes the system's own
+// (Systemove); the tests put in theirs, so that no dialog waits for a person.
+struct SluzbyOkna {
+  // The folder of the program's files; empty means the folder of the
+  // executable.
+  std::filesystem::path priecinokProgramu;
+  // A modal error box over `vlastnik`.
+  std::function<void(QWidget* vlastnik, const QString& nadpis, const QString& text)> ZobrazChybu;
+  // The folder dialog: the chosen folder, or nothing when it was cancelled.
+  std::function<std::optional<QString>(QWidget* vlastnik, const QString& vyzva)> VyberPriecinok;
+  // Opens a web address in the user's browser.
+  std::function<void(const QUrl& adresa)> OtvorAdresu;
+  // Starts a program by its path.
+  std::function<void(const QString& program)> SpustiProgram;
+
+  static SluzbyOkna Systemove();
+};
+
+// The accounting system's web site, and the maker's (a build setting).
+extern const QString kAdresaPohody;
+extern const QString kAdresaVyrobcu;
+// The maker's notice in the status bar.
+extern const QString kPoznamkaVyrobcu;
+
+class TfrmHlavny : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TfrmHlavny(SluzbyOkna sluzby = SluzbyOkna::Systemove(), QWidget* parent = nullptr);
+  ~TfrmHlavny() override;
+
+  const CestyAplikacie& Cesty() const { return cesty_; }
+  // The release-notes window that the version label shows.
+  void NastavOknoInfo(TfrmInfo* info);
+  // The application's general error box: a failure that nothing else reports.
+  void ZobrazVseobecnuChybu(const QString& sprava);
+  // True from the click on the start button until the run has unlocked the
+  // window.
+  bool BehPrebieha() const { return behBezi_; }
+
+  // The settings check of the run tab: clears the run log, writes a summary
+  // of the settings or the problems found into it, and enables the start
+  // button only when nothing is missing.
+  bool KontrolaNastaveni();
+
+ protected:
+  bool eventFilter(QObject* objekt, QEvent* udalost) override;
+  void closeEvent(QCloseEvent* udalost) override;
+
+ private:
+  friend class HostOkna;
+
+  void FormCreate();
+  void FormDestroy();
+  void NaplnEditory(const Nastavenia& nastavenia);
+  void PripravOAplikacii();
+  void PrisposobRozlozenie();
+  void PrisposobRiadokVerzie();
+
+  // Run tab.
+  void tsSpustenieShow();
+  void btnStartClick();
+  void KoniecBehu();
+
+  // Settings tab.
+  bool VyberPriecinok(const QString& vyzva, QString& cesta);
+  void edtPriecinokVstupExit();
+  void btnPriecinokVstupClick();
+  void edtPriecinokVystupExit();
+  void btnPriecinokVystupClick();
+  void cbFormatChange(int index);
+  void NastavKodBanky(int format);
+  // The typed-character filter of the two number editors: answers true when
+  // the key press was a typed character, which the filter alone handles.
+  bool FilterZnakov(QLineEdit* editor, int limit, QKeyEvent* udalost);
+  void edtCisloUctuChange();
+  void edtCisloVypisuChange();
+  void cbPeriodicitaChange(int index);
+  void Uloz(Stlpec stlpec, const QString& hodnota);
+
+  // About tab.
+  void lblVerziaCisloClick();
+  void lblPohodaClick();
+  void VyrobcaClick();
+  void lblVzdialenaPomocClick();
+
+  // What a run asks of the window, on the window's thread.
+  void NastavStavBehu(const QString& text);
+  void NastavKurzorCakania(bool cakanie);
+  void PovolOkno(bool povolit);
+  void PridajRiadok(const QString& riadok);
+  NastaveniaBehu NastaveniaBehuZEditorov() const;
+  int CisloVypisu() const;
+  void NastavCisloVypisu(int cislo);
+  void UlozCisloVypisuZBehu(int cislo);
+
+  std::unique_ptr<Ui::frmHlavny> m_ui;
+  QLabel* panelVyrobca_ = nullptr;
+  QLabel* panelStav_ = nullptr;
+  SluzbyOkna sluzby_;
+  CestyAplikacie cesty_;
+  Databaza db_;
+  bool spustenieUspesne_ = false;
+  bool kurzorCakania_ = false;
+  bool behBezi_ = false;
+  bool zatvorPoBehu_ = false;
+  bool zatvara_ = false;
+  QPointer<TfrmInfo> frmInfo_;
+};
+
+}  // namespace mirvano
