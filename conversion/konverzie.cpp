@@ -1,6 +1,7 @@
 // The three conversions: which files, which reader, which writer.
 #include "beh.h"
 #include "tatra_txt.h"
+#include "trustpay.h"
 
 namespace mirvano {
 
@@ -10,8 +11,10 @@ Konverzia KonverziaTatraTxt(const NastaveniaBehu& n) {
           std::make_unique<ClrZapisovac>(n.KodBanky, n.CisloUctu)};
 }
 
-Konverzia KonverziaTrustPay(const NastaveniaBehu&) {
-  return {".csv", "Vstupný priečinok neobsahuje žiadne *.csv súbory.", nullptr, nullptr};
+Konverzia KonverziaTrustPay(const NastaveniaBehu& n) {
+  return {".csv", "Vstupný priečinok neobsahuje žiadne *.csv súbory.",
+          std::make_unique<CitacTrustPay>(),
+          std::make_unique<ClrZapisovac>(n.KodBanky, n.CisloUctu)};
 }
 
 Konverzia KonverziaTatraCsv(const NastaveniaBehu&) {

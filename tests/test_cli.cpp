@@ -72,6 +72,25 @@ TEST_F(Cli, ExitCodeThreeWhenAFileWasRejected) {
             std::string::npos);
 }
 
+TEST_F(Cli, FormatOneIsTheTrustPayConversion) {
+  ZapisSubor(tmp / "vstup" / "v.csv",
+             "31. 03. 2012;\"12-3456789012/5600\";-1250,00;EUR;1250,00;EUR;\"VS:20120315 KS:0308 "
+             "Faktura\";\"Obchod\";123456\r\n");
+  ZapisSubor(tmp / "vstup" / "zly.csv", "31. 03. 2012;\"\";-1250.00;EUR\r\n");
+  std::string volby = Volby();
+  volby.replace(volby.find("--format 0"), 10, "--format 1");
+  const Vystup v = Spusti(volby);
+  EXPECT_EQ(v.kod, 3) << v.text;
+  EXPECT_EQ(v.text, std::string(100, '-') +
+                        "\nVygenerovaný výpis č. 7: v.csv (20120331).clr\n"
+                        "Súbory, ktoré nie sú platnými bankovými výpismi: zly.csv\n"
+                        "  zly.csv: riadok 1: neplatná suma\n"
+                        "Číslo ďalšieho výpisu: 8\n");
+  const std::string vypis = test::CitajSubor(tmp / "výstup s medzerou" / "v.csv (20120331).clr");
+  EXPECT_EQ(vypis.rfind("HD:11 20120331 9952 1 5600\r\n", 0), 0u) << vypis;
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"zly.csv"});
+}
+
 TEST_F(Cli, BadCommandLinesTouchNothing) {
   ZapisSubor(tmp / "vstup" / "v.txt", SuborTatraTxt({"15.01.2011"}));
   const std::string vstup = Uvodzovky((tmp / "vstup").string());
