@@ -1,5 +1,7 @@
 #include "tatra_csv.h"
 
+#include <algorithm>
+
 namespace mirvano {
 
 // The titles of the fifteen columns, in Windows-1250.
