@@ -1,5 +1,7 @@
 // The three conversions: which files, which reader, which writer.
+#include "abo.h"
 #include "beh.h"
+#include "tatra_csv.h"
 #include "tatra_txt.h"
 #include "trustpay.h"
 
@@ -17,8 +19,9 @@ Konverzia KonverziaTrustPay(const NastaveniaBehu& n) {
           std::make_unique<ClrZapisovac>(n.KodBanky, n.CisloUctu)};
 }
 
-Konverzia KonverziaTatraCsv(const NastaveniaBehu&) {
-  return {".csv", "Vstupný priečinok neobsahuje žiadne *.csv súbory.", nullptr, nullptr};
+Konverzia KonverziaTatraCsv(const NastaveniaBehu& n) {
+  return {".csv", "Vstupný priečinok neobsahuje žiadne *.csv súbory.",
+          std::make_unique<CitacTatraCsv>(), std::make_unique<AboZapisovac>(n.CisloUctu)};
 }
 
 Konverzia VyberKonverziu(const NastaveniaBehu& n) {

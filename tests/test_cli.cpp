@@ -6,14 +6,15 @@
 #include <cstdio>
 
 #include "pomocnik.h"
+#include "tatra_csv.h"
 
 namespace mirvano {
 namespace {
 
 namespace fs = std::filesystem;
 using test::DocasnyPriecinok;
-using test::Subory;
 using test::SuborTatraTxt;
+using test::Subory;
 using test::ZapisSubor;
 
 struct Vystup {
@@ -62,6 +63,20 @@ TEST_F(Cli, RunsTheConversionAndPrintsTheRunLog) {
                         "Číslo ďalšieho výpisu: 8\n");
   EXPECT_EQ(Subory(tmp / "výstup s medzerou"),
             (std::vector<std::string>{"v.txt", "v.txt (20110115).clr"}));
+}
+
+TEST_F(Cli, FormatTwoConvertsTatraBankaCsvToAbo) {
+  ZapisSubor(tmp / "vstup" / "Vypis.CSV",
+             std::string(CitacTatraCsv::kHlavicka) +
+                 "\r\n30.03.2012,30.03.2012,\"80,50\",EUR,Kredit,,1234567890,1100,,,,,,\"\","
+                 "\"Prevod z uctu\"\r\n");
+  const Vystup v = Spusti(Volby("--number 7 --periodicity 0 --format 2"));
+  EXPECT_EQ(v.kod, 0) << v.text;
+  EXPECT_EQ(v.text, std::string(100, '-') +
+                        "\nVygenerovaný výpis č. 7: Vypis (20120330).gpc\n"
+                        "Číslo ďalšieho výpisu: 8\n");
+  EXPECT_EQ(Subory(tmp / "výstup s medzerou"),
+            (std::vector<std::string>{"Vypis (20120330).gpc", "Vypis.CSV"}));
 }
 
 TEST_F(Cli, ExitCodeThreeWhenAFileWasRejected) {
