@@ -108,14 +108,17 @@ void AboZapisovac::Pridaj(const PolozkaVypisu& p) {
   t += kKoniecRiadku;
 }
 
-std::string AboZapisovac::Uzavri(int cisloVypisu) {
+const std::string& AboZapisovac::Uzavri(int cisloVypisu) {
   vypis_.CisloVypisu = cisloVypisu;
   const Vypis& v = vypis_;
   const bool zaporny = v.ObratDebet > v.ObratKredit;
   const std::int64_t zostatok =
       zaporny ? v.ObratDebet - v.ObratKredit : v.ObratKredit - v.ObratDebet;
 
-  std::string t = "074";
+  std::string& t = text_;
+  t.clear();
+  t.reserve(130 + polozky_.size());
+  t += "074";
   t += vlastnyUcet_;
   t += v.MenaVypisu;
   t += std::string(17, ' ');
@@ -133,7 +136,7 @@ std::string AboZapisovac::Uzavri(int cisloVypisu) {
   t += kKoniecRiadku;
   t += polozky_;
   polozky_.clear();
-  return t;
+  return text_;
 }
 
 std::string AboZapisovac::VystupnyNazov(std::string_view vstupnyNazov,

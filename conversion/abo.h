@@ -17,7 +17,7 @@ class AboZapisovac final : public Zapisovac {
 
   void Zacni() override;
   void Pridaj(const PolozkaVypisu& polozka) override;
-  std::string Uzavri(int cisloVypisu) override;
+  const std::string& Uzavri(int cisloVypisu) override;
   const std::string& DatumVypisu() const override { return vypis_.DatumVypisu; }
   // The input name less its extension (its last four characters), " (",
   // the date and ").gpc": export.csv gives "export (20120331).gpc".
@@ -36,6 +36,7 @@ class AboZapisovac final : public Zapisovac {
   const std::string vlastnyUcet_;  // own account in ABO order
   Vypis vypis_;
   std::string polozky_;  // the "075" records so far
+  std::string text_;     // the finished statement
 };
 
 }  // namespace mirvano

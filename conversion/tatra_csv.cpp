@@ -85,12 +85,24 @@ struct Zaznam {
 // The record that starts at line `od`: lines are appended, each after one
 // blank, while the check says that a quoted text goes on. Ends at a complete
 // record, at a line that is not one, or at the end of the file.
+//
+// A record that goes on stays one that goes on while the appended lines hold
+// no double quote (no closing quote and no quote before a comma can appear,
+// and the text in front is unchanged), so such lines are only appended; the
+// check runs again on a line with a quote and once at the end. A long open
+// quote thus costs one pass, not one per line.
 Zaznam ZaznamDopredu(const Riadky& r, std::size_t od) {
   Zaznam z{std::string(r.Riadok(od)), od, od};
-  while ((z.vysledok = KontrolaRiadkuTatraCsv(z.text, z.chyba)) == -1 && z.posledny < r.size()) {
+  z.vysledok = KontrolaRiadkuTatraCsv(z.text, z.chyba);
+  bool aktualny = true;
+  while (z.vysledok == -1 && z.posledny < r.size()) {
+    const std::string_view riadok = r.Riadok(++z.posledny);
     z.text += ' ';
-    z.text += r.Riadok(++z.posledny);
+    z.text += riadok;
+    aktualny = riadok.find('"') != std::string_view::npos;
+    if (aktualny) z.vysledok = KontrolaRiadkuTatraCsv(z.text, z.chyba);
   }
+  if (!aktualny) z.vysledok = KontrolaRiadkuTatraCsv(z.text, z.chyba);
   return z;
 }
 
