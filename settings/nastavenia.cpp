@@ -1,0 +1,102 @@
+#include "nastavenia.h"
+
+#include <system_error>
+
+namespace mirvano {
+
+namespace {
+
+constexpr char kCitajNastavenia[] =
+    "SELECT PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita "
+    "FROM Nastavenia;";
+
+// The integer columns take whole numbers of 32 bits or nothing, so a value
+// that is no number (an empty text, say) is refused rather than kept as text.
+constexpr const char* kSchema[] = {
+    "CREATE TABLE Verzia (Cislo TEXT);",
+    "CREATE TABLE Nastavenia ("
+    "PriecinokVstup TEXT, "
+    "PriecinokVystup TEXT, "
+    "Format INTEGER CHECK (Format IS NULL OR "
+    "(typeof(Format) = 'integer' AND Format BETWEEN -2147483648 AND 2147483647)), "
+    "CisloUctu TEXT, "
+    "CisloVypisu INTEGER CHECK (CisloVypisu IS NULL OR "
+    "(typeof(CisloVypisu) = 'integer' AND CisloVypisu BETWEEN -2147483648 AND 2147483647)), "
+    "Periodicita INTEGER CHECK (Periodicita IS NULL OR "
+    "(typeof(Periodicita) = 'integer' AND Periodicita BETWEEN -2147483648 AND 2147483647)));",
+    "INSERT INTO Nastavenia (PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, "
+    "Periodicita) VALUES ('', '', 0, '', 1, 0);",
+};
+
+}  // namespace
+
+std::string_view NazovStlpca(Stlpec stlpec) {
+  switch (stlpec) {
+    case Stlpec::PriecinokVstup:
+      return "PriecinokVstup";
+    case Stlpec::PriecinokVystup:
+      return "PriecinokVystup";
+    case Stlpec::Format:
+      return "Format";
+    case Stlpec::CisloUctu:
+      return "CisloUctu";
+    case Stlpec::CisloVypisu:
+      return "CisloVypisu";
+    case Stlpec::Periodicita:
+      return "Periodicita";
+  }
+  return {};
+}
+
+int UlozNastavenie(Databaza& db, Stlpec stlpec, const std::string& hodnota) {
+  const std::string_view nazov = NazovStlpca(stlpec);
+  if (nazov.empty()) return -1;
+  return db.SQL("UPDATE Nastavenia SET " + std::string(nazov) + " = ?1;", {hodnota});
+}
+
+int UlozCisloVypisu(Databaza& db, int cislo) {
+  return UlozNastavenie(db, Stlpec::CisloVypisu, std::to_string(cislo));
+}
+
+std::optional<Nastavenia> NacitajNastavenia(Databaza& db) {
+  if (db.SQL(kCitajNastavenia) < 0) return std::nullopt;
+  auto vstup = db.Text("PriecinokVstup");
+  auto vystup = db.Text("PriecinokVystup");
+  auto ucet = db.Text("CisloUctu");
+  const auto cislo = db.CeleCislo("CisloVypisu");
+  const auto format = db.CeleCislo("Format");
+  const auto periodicita = db.CeleCislo("Periodicita");
+  if (!vstup || !vystup || !ucet || !cislo || !format || !periodicita) return std::nullopt;
+  Nastavenia n;
+  n.PriecinokVstup = std::move(*vstup);
+  n.PriecinokVystup = std::move(*vystup);
+  n.Format = *format;
+  n.CisloUctu = std::move(*ucet);
+  n.CisloVypisu = *cislo;
+  n.Periodicita = *periodicita;
+  return n;
+}
+
+bool VytvorDatabazuNastaveni(const std::filesystem::path& subor, const std::string& heslo,
+                             std::string_view verzia) {
+  Databaza db(heslo);
+  if (!db.Vytvor(subor)) return false;
+  db.SQL("BEGIN;");
+  for (const char* prikaz : kSchema) db.SQL(prikaz);
+  db.SQL("INSERT INTO Verzia (Cislo) VALUES (?1);", {std::string(verzia)});
+  db.SQL("COMMIT;");
+  db.Zavri();
+
+  // Statements answer nothing of their success, so the file is read back.
+  const bool ok = db.Pripoj(subor) && db.SQL("SELECT Cislo FROM Verzia;") == 1 &&
+                  db.Text("Cislo") == verzia && NacitajNastavenia(db).has_value() &&
+                  db.SQL("SELECT * FROM Nastavenia;") == 1;
+  db.Zavri();
+  if (!ok) {
+    std::error_code kod;
+    std::filesystem::remove(subor, kod);
+  }
+  return ok;
+}
+
+}  // namespace mirvano
