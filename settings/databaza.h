@@ -47,6 +47,8 @@ class Databaza {
   // as "" and 0.
   std::optional<std::string> Text(std::string_view stlpec) const;
   std::optional<int> CeleCislo(std::string_view stlpec) const;
+  // Drops the result of the last query, as the next statement would.
+  void ZahodVysledok();
 
   // The SQLCipher version of the linked library; empty when the library does
   // not encrypt (plain SQLite), in which case no file is ever opened.
@@ -62,7 +64,6 @@ class Databaza {
 
   bool Otvor(const std::filesystem::path& subor, bool vytvorit);
   const Hodnota* NajdiStlpec(std::string_view stlpec) const;
-  void ZahodVysledok();
 
   std::string heslo_;
   sqlite3* spojenie_ = nullptr;

@@ -1,5 +1,6 @@
 #include "nastavenia.h"
 
+#include <charconv>
 #include <system_error>
 
 namespace mirvano {
@@ -10,23 +11,23 @@ constexpr char kCitajNastavenia[] =
     "SELECT PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita "
     "FROM Nastavenia;";
 
-// The integer columns take whole numbers of 32 bits or nothing, so a value
-// that is no number (an empty text, say) is refused rather than kept as text.
 constexpr const char* kSchema[] = {
     "CREATE TABLE Verzia (Cislo TEXT);",
-    "CREATE TABLE Nastavenia ("
-    "PriecinokVstup TEXT, "
-    "PriecinokVystup TEXT, "
-    "Format INTEGER CHECK (Format IS NULL OR "
-    "(typeof(Format) = 'integer' AND Format BETWEEN -2147483648 AND 2147483647)), "
-    "CisloUctu TEXT, "
-    "CisloVypisu INTEGER CHECK (CisloVypisu IS NULL OR "
-    "(typeof(CisloVypisu) = 'integer' AND CisloVypisu BETWEEN -2147483648 AND 2147483647)), "
-    "Periodicita INTEGER CHECK (Periodicita IS NULL OR "
-    "(typeof(Periodicita) = 'integer' AND Periodicita BETWEEN -2147483648 AND 2147483647)));",
+    "CREATE TABLE Nastavenia (PriecinokVstup TEXT, PriecinokVystup TEXT, Format INTEGER, "
+    "CisloUctu TEXT, CisloVypisu INTEGER, Periodicita INTEGER);",
     "INSERT INTO Nastavenia (PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, "
     "Periodicita) VALUES ('', '', 0, '', 1, 0);",
 };
+
+// A whole number of 32 bits in decimal, with an optional sign.
+std::optional<int> CeleCislo(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  int hodnota = 0;
+  const auto [koniec, chyba] = std::from_chars(text.data(), text.data() + text.size(), hodnota);
+  if (chyba != std::errc() || koniec != text.data() + text.size()) return std::nullopt;
+  return hodnota;
+}
 
 }  // namespace
 
@@ -51,7 +52,18 @@ std::string_view NazovStlpca(Stlpec stlpec) {
 int UlozNastavenie(Databaza& db, Stlpec stlpec, const std::string& hodnota) {
   const std::string_view nazov = NazovStlpca(stlpec);
   if (nazov.empty()) return -1;
-  return db.SQL("UPDATE Nastavenia SET " + std::string(nazov) + " = ?1;", {hodnota});
+  const std::string prikaz = "UPDATE Nastavenia SET " + std::string(nazov) + " = ?1;";
+  if (stlpec != Stlpec::Format && stlpec != Stlpec::CisloVypisu && stlpec != Stlpec::Periodicita)
+    return db.SQL(prikaz, {hodnota});
+  // An integer column takes a whole number only: any other value (an empty
+  // text, say) is refused, as a typed column refuses it, and the column keeps
+  // its value. The database would otherwise keep such a value as text.
+  const std::optional<int> cislo = CeleCislo(hodnota);
+  if (!cislo) {
+    db.ZahodVysledok();  // as every statement does
+    return -1;
+  }
+  return db.SQL(prikaz, {std::to_string(*cislo)});
 }
 
 int UlozCisloVypisu(Databaza& db, int cislo) {

@@ -17,6 +17,7 @@ struct Nastavenia {
   std::string CisloUctu;
   int CisloVypisu = 0;
   int Periodicita = 0;
+  friend bool operator==(const Nastavenia&, const Nastavenia&) = default;
 };
 
 // The six columns of Nastavenia, in the order in which the program lists them.
