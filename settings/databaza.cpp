@@ -96,6 +96,9 @@ bool Databaza::Otvor(const fs::path& subor, bool vytvorit) {
   sqlite3* db = nullptr;
   bool ok = sqlite3_open_v2(CestaUtf8(subor).c_str(), &db, priznaky, nullptr) == SQLITE_OK;
   ok = ok && sqlite3_key(db, heslo_.data(), static_cast<int>(heslo_.size())) == SQLITE_OK;
+  // Another program writing the file at this moment must not make it look
+  // unreadable.
+  if (ok) sqlite3_busy_timeout(db, kCakanieNaZamokMs);
   // A wrong password is accepted by the key call and shows only on the first
   // read; so does a file that is no database.
   ok = ok && sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) ==
@@ -105,7 +108,6 @@ bool Databaza::Otvor(const fs::path& subor, bool vytvorit) {
     if (vytvorit) fs::remove(subor, kod);
     return false;
   }
-  sqlite3_busy_timeout(db, kCakanieNaZamokMs);
   spojenie_ = db;
   subor_ = subor;
   return true;
