@@ -66,8 +66,11 @@ using HodnotyNastaveni = std::array<std::string, std::size(kVsetkyStlpce)>;
 bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty,
                     const std::optional<HodnotyNastaveni>& prenesene, std::string& chyba) {
   const fs::path& nova = cesty.CestaNovaDatabaza;
+  // Left over by a start that was cut short: the file, and the journal of its
+  // unfinished changes, which must never be played back into the fresh copy.
   std::error_code kod;
-  fs::remove(nova, kod);  // left over by a start that was cut short
+  fs::remove(nova, kod);
+  fs::remove(fs::path(nova) += "-journal", kod);
   kod.clear();
   fs::copy_file(cesty.CestaSablona, nova, fs::copy_options::overwrite_existing, kod);
   if (!kod) {
