@@ -1,5 +1,8 @@
 // mirvano-cli: the conversion run of the window, for scripted and scheduled
-// use. Every run-log line goes to standard output.
+// use. It works on the settings of the window's settings database in the
+// program folder (checked and created at start just as the window does);
+// options override them for one run. Every run-log line goes to standard
+// output.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +12,9 @@
 #include <string_view>
 
 #include "beh.h"
+#include "databaza.h"
+#include "nastavenia.h"
+#include "spustenie.h"
 #include "subory.h"
 #include "text.h"
 
@@ -16,6 +22,7 @@ namespace {
 
 using namespace mirvano;
 
+constexpr int kKodChybySuborov = 1;
 constexpr int kKodChybnehoPouzitia = 2;
 constexpr int kKodVynimiek = 3;
 
@@ -26,6 +33,14 @@ constexpr std::string_view kPomoc =
 Skonvertuje bankové výpisy zo vstupného priečinka do výstupného priečinka
 rovnako ako tlačidlo Štart v okne programu Mirvano. Každý riadok záznamu
 o behu vypíše na štandardný výstup.
+
+Pracuje s nastaveniami programu Mirvano uloženými v databáze nastavení
+user.dat v priečinku programu; pri spustení skontroluje súbory programu
+a databázu nastavení rovnako ako okno programu (chýbajúcu databázu vytvorí
+zo šablóny, nastavenia zo staršej verzie prenesie). Voľby prepíšu nastavenia
+len pre tento beh a neuložia sa. Číslo ďalšieho výpisu sa po každom
+zapísanom výpise uloží do databázy nastavení, takže ďalší beh bez voľby
+--number pokračuje nasledujúcim číslom.
 
   --input PRIEČINOK     vstupný priečinok s výpismi na konverziu
   --output PRIEČINOK    výstupný priečinok (musí sa líšiť od vstupného);
@@ -40,19 +55,25 @@ o behu vypíše na štandardný výstup.
                         1 denné výpisy (výpis za každý deň)
   --help                zobrazí tento text
 
-Všetky voľby sú povinné.
+Všetky voľby sú nepovinné; čo chýba, sa vezme z nastavení.
 
 Návratový kód: 0 beh prebehol a nič nebolo odmietnuté ani preskočené,
 3 niektorý súbor bol odmietnutý, preskočený alebo sa nedal presunúť,
-2 chybná voľba alebo hodnota (žiadny súbor sa nezmenil).
+2 chybná voľba alebo hodnota, chýbajúci alebo rovnaký priečinok alebo
+chýbajúce číslo účtu (žiadny výpis sa nezapísal a žiadny súbor
+sa nepresunul),
+1 súbory programu nie sú v poriadku alebo sa nedajú načítať nastavenia.
 )";
 
-// The console as the run's host: the log goes to standard output, and the
-// statement number lives here for the length of the run.
+// The console as the run's host: the log goes to standard output, the
+// statement number lives here for the length of the run, and each advanced
+// number is stored in the settings database.
 class KonzolovyHost final : public HostBehu {
  public:
-  explicit KonzolovyHost(NastaveniaBehu nastavenia, int cisloVypisu)
-      : nastavenia_(std::move(nastavenia)), cisloVypisu_(cisloVypisu) {}
+  KonzolovyHost(NastaveniaBehu nastavenia, int cisloVypisu, Databaza& db)
+      : nastavenia_(std::move(nastavenia)),
+        cisloVypisu_(std::clamp(cisloVypisu, 1, kNajvyssieCisloVypisu)),
+        db_(db) {}
 
   void NastavStav(const std::string&) override {}
   void NastavKurzorCakania(bool) override {}
@@ -65,11 +86,14 @@ class KonzolovyHost final : public HostBehu {
   void NastavCisloVypisu(int cislo) override {
     cisloVypisu_ = std::clamp(cislo, 1, kNajvyssieCisloVypisu);
   }
-  void UlozCisloVypisu(int) override {}
+  // A store that fails is not reported, as in the window; the next run then
+  // starts from the number stored before.
+  void UlozCisloVypisu(int cislo) override { mirvano::UlozCisloVypisu(db_, cislo); }
 
  private:
   NastaveniaBehu nastavenia_;
   int cisloVypisu_;
+  Databaza& db_;
 };
 
 struct Volby {
@@ -125,16 +149,23 @@ int NacitajVolby(int argc, char** argv, Volby& v) {
 }
 
 // The same checks that the run tab makes before it lets a run start.
-int SkontrolujPriecinky(const NastaveniaBehu& n) {
+int SkontrolujNastavenia(const NastaveniaBehu& n) {
   std::error_code kod;
   const fs::path vstup = CestaZUtf8(n.PriecinokVstup);
   const fs::path vystup = CestaZUtf8(n.PriecinokVystup);
-  if (n.PriecinokVstup.empty() || !fs::is_directory(vstup, kod))
+  if (n.PriecinokVstup.empty()) return Chyba("nebol zadaný vstupný priečinok (--input)");
+  if (!fs::is_directory(vstup, kod))
     return Chyba("vstupný priečinok neexistuje: " + n.PriecinokVstup);
-  if (n.PriecinokVystup.empty() || !fs::is_directory(vystup, kod))
+  if (n.PriecinokVystup.empty()) return Chyba("nebol zadaný výstupný priečinok (--output)");
+  if (!fs::is_directory(vystup, kod))
     return Chyba("výstupný priečinok neexistuje: " + n.PriecinokVystup);
   if (n.PriecinokVstup == n.PriecinokVystup || fs::equivalent(vstup, vystup, kod))
     return Chyba("výstupný priečinok sa musí líšiť od vstupného");
+  if (n.CisloUctu.empty()) return Chyba("nebolo zadané číslo účtu (--account)");
+  if (n.Format < 0 || n.Format > 2)
+    return Chyba("v nastaveniach nie je zvolená konverzia (--format 0|1|2)");
+  if (n.Periodicita < 0 || n.Periodicita > 1)
+    return Chyba("v nastaveniach nie je zvolená periodicita (--periodicity 0|1)");
   return 0;
 }
 
@@ -147,20 +178,31 @@ int main(int argc, char** argv) {
     std::cout << kPomoc;
     return 0;
   }
-  if (!v.vstup || !v.vystup || !v.format || !v.ucet || !v.cislo || !v.periodicita)
-    return Chyba("chýba niektorá z volieb --input, --output, --format, --account, --number, "
-                 "--periodicity");
+
+  // The start-up of the window: shipped files, then the user's database.
+  Databaza db(HesloDatabazy());
+  const VysledokSpustenia start =
+      SpustenieAplikacie(db, CestyAplikacie::Z(PlatformaPriecinokProgramu()), VerziaProgramu());
+  if (!start.ok) {
+    std::cerr << kChybaSuborov << '\n';
+    return kKodChybySuborov;
+  }
+  if (!start.nastavenia) {
+    std::cerr << "mirvano-cli: " << start.chyba << '\n';
+    return kKodChybySuborov;
+  }
+  const Nastavenia& ulozene = *start.nastavenia;
 
   NastaveniaBehu n;
-  n.PriecinokVstup = *v.vstup;
-  n.PriecinokVystup = *v.vystup;
-  n.Format = *v.format;
-  n.CisloUctu = *v.ucet;
+  n.PriecinokVstup = v.vstup.value_or(ulozene.PriecinokVstup);
+  n.PriecinokVystup = v.vystup.value_or(ulozene.PriecinokVystup);
+  n.Format = v.format.value_or(ulozene.Format);
+  n.CisloUctu = v.ucet.value_or(ulozene.CisloUctu);
   n.KodBanky = n.Format == 1 ? "9952" : "1100";
-  n.Periodicita = *v.periodicita;
-  if (const int kod = SkontrolujPriecinky(n)) return kod;
+  n.Periodicita = v.periodicita.value_or(ulozene.Periodicita);
+  if (const int kod = SkontrolujNastavenia(n)) return kod;
 
-  KonzolovyHost host(n, *v.cislo);
+  KonzolovyHost host(n, v.cislo.value_or(ulozene.CisloVypisu), db);
   const VysledokBehu vysledok = VykonajBeh(host);
   return vysledok.BezVynimiek() ? 0 : kKodVynimiek;
 }

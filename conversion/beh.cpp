@@ -79,19 +79,20 @@ class RamecKonverzie {
         continue;
       }
       try {
-        std::string obsah, chyba;
-        if (!NacitajSubor(polozka.cesta, obsah, chyba)) {
+        std::string chyba;
+        if (!NacitajSubor(polozka.cesta, obsah_, chyba)) {
           Preskoc(polozka.nazov, "nepodarilo sa ho prečítať (" + chyba + ")");
           continue;
         }
-        const Riadky riadky(std::move(obsah));
+        Riadky riadky(std::move(obsah_));
         Kontrola kontrola = citac_.Skontroluj(riadky);
+        KlucSuboru kluc = kontrola.platny ? citac_.Kluc(riadky) : KlucSuboru{};
+        obsah_ = riadky.Vrat();
         if (!kontrola.platny) {
           odmietnute_.push_back({polozka.nazov, std::move(kontrola)});
           ++vysledok_.odmietnute;
           continue;
         }
-        KlucSuboru kluc = citac_.Kluc(riadky);
         if (!kluc.chyba.empty()) {
           Preskoc(polozka.nazov, kluc.chyba);
           continue;
@@ -135,10 +136,15 @@ class RamecKonverzie {
   // Builds every statement of one file and writes each under a temporary
   // name. Answers the empty text, or why the file cannot be converted.
   std::string PripravVypisy(const KlucZoradenia& kluc, std::vector<CakajuciVypis>& cakajuce) {
-    std::string obsah, chyba;
-    if (!NacitajSubor(vstup_ / CestaZUtf8(kluc.nazov), obsah, chyba))
+    std::string chyba;
+    if (!NacitajSubor(vstup_ / CestaZUtf8(kluc.nazov), obsah_, chyba))
       return "nepodarilo sa ho prečítať (" + chyba + ")";
-    const Riadky riadky(std::move(obsah));
+    Riadky riadky(std::move(obsah_));
+    struct Vratenie {  // the buffer goes back for the next file, whatever happens
+      Riadky& riadky;
+      std::string& obsah;
+      ~Vratenie() { obsah = riadky.Vrat(); }
+    } vratenie{riadky, obsah_};
     if (!citac_.Skontroluj(riadky).platny)
       return "od prezretia priečinka sa zmenil a už nie je platným výpisom";
 
@@ -147,7 +153,7 @@ class RamecKonverzie {
     std::string predchadzajuciDen;
     std::string chybaZapisu;
     auto uzavri = [&] {
-      std::string text = zapisovac_.Uzavri(cislo);
+      const std::string& text = zapisovac_.Uzavri(cislo);
       std::string nazov = VolnyNazov(kluc.nazov, zapisovac_.DatumVypisu(), cakajuce);
       fs::path docasny = ZapisDocasnySubor(vystup_, text, chyba);
       if (docasny.empty())
@@ -250,6 +256,7 @@ class RamecKonverzie {
   HostBehu& host_;
   VysledokBehu& vysledok_;
   std::vector<OdmietnutySubor> odmietnute_;
+  std::string obsah_;  // the file being read; its buffer serves every file in turn
   std::set<std::string> zapisane_;  // names written by this run, in lower case
 };
 

@@ -70,13 +70,22 @@ void ClrZapisovac::Pridaj(const PolozkaVypisu& p) {
     Riadok(t, p.KonstantnySymbol);
   }
 
-  const std::string protiucet =
-      p.PrefixProtiuctu + ' ' + p.CisloProtiuctu + ' ' + p.TextPolozky;
-  const std::string vlastny = ' ' + vypis_.CisloUctu;
+  // The own account: no prefix, no text; the counterparty keeps both blanks.
+  auto vlastny = [&] {
+    t += ' ';
+    Riadok(t, vypis_.CisloUctu);
+  };
+  auto protiucet = [&] {
+    t += p.PrefixProtiuctu;
+    t += ' ';
+    t += p.CisloProtiuctu;
+    t += ' ';
+    Riadok(t, p.TextPolozky);
+  };
   t += "UD:";
-  Riadok(t, p.Debet ? vlastny : protiucet);
+  p.Debet ? vlastny() : protiucet();
   t += "UK:";
-  Riadok(t, p.Debet ? protiucet : vlastny);
+  p.Debet ? protiucet() : vlastny();
 
   if (!p.SpecifickySymbol.empty()) {
     t += "AD:";
@@ -102,7 +111,7 @@ void ClrZapisovac::Pridaj(const PolozkaVypisu& p) {
   vypis_.MenaVypisu = p.Mena;
 }
 
-std::string ClrZapisovac::Uzavri(int cisloVypisu) {
+const std::string& ClrZapisovac::Uzavri(int cisloVypisu) {
   vypis_.CisloVypisu = cisloVypisu;
   const Vypis& v = vypis_;
   const int n = v.PocetPoloziek;
@@ -116,7 +125,7 @@ std::string ClrZapisovac::Uzavri(int cisloVypisu) {
                 std::to_string(v.CisloVypisu) + " 1 " + Zostatok(v.PociatocnyZostatok));
   Riadok(t, "KV:" + std::to_string(n + 2) + ' ' + std::to_string(v.ObratDebet) + " + " +
                 std::to_string(v.ObratKredit) + " + " + Zostatok(v.KonecnyZostatok()));
-  return std::move(text_);
+  return text_;
 }
 
 std::string ClrZapisovac::VystupnyNazov(std::string_view vstupnyNazov,

@@ -1,6 +1,9 @@
 // The three conversions: which files, which reader, which writer.
+#include "abo.h"
 #include "beh.h"
+#include "tatra_csv.h"
 #include "tatra_txt.h"
+#include "trustpay.h"
 
 namespace mirvano {
 
@@ -10,12 +13,15 @@ Konverzia KonverziaTatraTxt(const NastaveniaBehu& n) {
           std::make_unique<ClrZapisovac>(n.KodBanky, n.CisloUctu)};
 }
 
-Konverzia KonverziaTrustPay(const NastaveniaBehu&) {
-  return {".csv", "Vstupný priečinok neobsahuje žiadne *.csv súbory.", nullptr, nullptr};
+Konverzia KonverziaTrustPay(const NastaveniaBehu& n) {
+  return {".csv", "Vstupný priečinok neobsahuje žiadne *.csv súbory.",
+          std::make_unique<CitacTrustPay>(),
+          std::make_unique<ClrZapisovac>(n.KodBanky, n.CisloUctu)};
 }
 
-Konverzia KonverziaTatraCsv(const NastaveniaBehu&) {
-  return {".csv", "Vstupný priečinok neobsahuje žiadne *.csv súbory.", nullptr, nullptr};
+Konverzia KonverziaTatraCsv(const NastaveniaBehu& n) {
+  return {".csv", "Vstupný priečinok neobsahuje žiadne *.csv súbory.",
+          std::make_unique<CitacTatraCsv>(), std::make_unique<AboZapisovac>(n.CisloUctu)};
 }
 
 Konverzia VyberKonverziu(const NastaveniaBehu& n) {

@@ -66,7 +66,6 @@ std::vector<PolozkaZoznamu> ZoznamPriecinka(const fs::path& priecinok, std::stri
 }
 
 bool NacitajSubor(const fs::path& cesta, std::string& obsah, std::string& chyba) {
-  obsah.clear();
   std::error_code kod;
   if (fs::is_directory(cesta, kod)) {
     chyba = PopisChyby(std::make_error_code(std::errc::is_a_directory));
@@ -77,13 +76,23 @@ bool NacitajSubor(const fs::path& cesta, std::string& obsah, std::string& chyba)
   if (!subor) {
     chyba = PopisChyby(errno ? std::error_code(errno, std::generic_category())
                              : std::make_error_code(std::errc::io_error));
+    obsah.clear();
     return false;
   }
   try {
+    // Read straight into a buffer of the file's size; a file that grows
+    // meanwhile is read on to its end.
+    // (A buffer that held a larger file is only cut, not filled again.)
     const auto velkost = fs::file_size(cesta, kod);
-    if (!kod) obsah.reserve(static_cast<std::size_t>(velkost));
+    if (kod) {
+      obsah.clear();
+    } else {
+      obsah.resize(static_cast<std::size_t>(velkost));
+      subor.read(obsah.data(), static_cast<std::streamsize>(obsah.size()));
+      obsah.resize(static_cast<std::size_t>(subor.gcount()));
+    }
     char blok[1 << 16];
-    while (subor.read(blok, sizeof blok) || subor.gcount() > 0)
+    while (subor && (subor.read(blok, sizeof blok) || subor.gcount() > 0))
       obsah.append(blok, static_cast<std::size_t>(subor.gcount()));
     if (subor.bad()) {
       chyba = PopisChyby(std::make_error_code(std::errc::io_error));

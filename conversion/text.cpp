@@ -1,6 +1,7 @@
 #include "text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <locale>
 
@@ -124,20 +125,23 @@ int PorovnajNazvy(std::string_view a, std::string_view b) {
 }
 
 Riadky::Riadky(std::string obsah) : obsah_(std::move(obsah)) {
-  const std::string_view t = obsah_;
+  const char* const data = obsah_.data();
+  const std::size_t n = obsah_.size();
   std::size_t zaciatok = 0;
-  std::size_t i = 0;
-  while (i < t.size()) {
-    const char c = t[i];
-    if (c == '\r' || c == '\n') {
-      riadky_.push_back(t.substr(zaciatok, i - zaciatok));
-      i += (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ? 2 : 1;
-      zaciatok = i;
-    } else {
-      ++i;
+  while (zaciatok < n) {
+    // The next LF bounds the line; a CR before it ends the line earlier.
+    const void* lf = std::memchr(data + zaciatok, '\n', n - zaciatok);
+    const std::size_t koniec = lf ? static_cast<const char*>(lf) - data : n;
+    const void* cr = std::memchr(data + zaciatok, '\r', koniec - zaciatok);
+    if (cr) {
+      const std::size_t pozicia = static_cast<const char*>(cr) - data;
+      riadky_.emplace_back(data + zaciatok, pozicia - zaciatok);
+      zaciatok = (lf && pozicia + 1 == koniec) ? koniec + 1 : pozicia + 1;
+      continue;
     }
+    riadky_.emplace_back(data + zaciatok, koniec - zaciatok);
+    zaciatok = koniec + 1;
   }
-  if (zaciatok < t.size()) riadky_.push_back(t.substr(zaciatok));
 }
 
 }  // namespace mirvano

@@ -66,6 +66,11 @@ class Riadky {
   std::string_view operator[](std::size_t i) const { return riadky_[i]; }
   // 1-based access, as line numbers are counted in the layouts.
   std::string_view Riadok(std::size_t cislo) const { return riadky_[cislo - 1]; }
+  // Gives the text back (for reuse of its buffer); no line is left.
+  std::string Vrat() {
+    riadky_.clear();
+    return std::move(obsah_);
+  }
 
  private:
   std::string obsah_;

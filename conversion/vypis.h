@@ -55,8 +55,8 @@ class Zapisovac {
   // Appends one item to the open statement.
   virtual void Pridaj(const PolozkaVypisu& polozka) = 0;
   // Completes the statement with its number and answers its whole text, every
-  // line ended by CR LF.
-  virtual std::string Uzavri(int cisloVypisu) = 0;
+  // line ended by CR LF. The text stays valid until the next Zacni.
+  virtual const std::string& Uzavri(int cisloVypisu) = 0;
   // Date of the statement: the processing date of its last item.
   virtual const std::string& DatumVypisu() const = 0;
   // Output file name of a statement of the input file `vstupnyNazov` with
@@ -73,7 +73,7 @@ class ClrZapisovac final : public Zapisovac {
 
   void Zacni() override;
   void Pridaj(const PolozkaVypisu& polozka) override;
-  std::string Uzavri(int cisloVypisu) override;
+  const std::string& Uzavri(int cisloVypisu) override;
   const std::string& DatumVypisu() const override { return vypis_.DatumVypisu; }
   std::string VystupnyNazov(std::string_view vstupnyNazov, std::string_view datum) const override;
 

@@ -6,14 +6,15 @@
 #include <cstdio>
 
 #include "pomocnik.h"
+#include "tatra_csv.h"
 
 namespace mirvano {
 namespace {
 
 namespace fs = std::filesystem;
 using test::DocasnyPriecinok;
-using test::Subory;
 using test::SuborTatraTxt;
+using test::Subory;
 using test::ZapisSubor;
 
 struct Vystup {
@@ -64,12 +65,45 @@ TEST_F(Cli, RunsTheConversionAndPrintsTheRunLog) {
             (std::vector<std::string>{"v.txt", "v.txt (20110115).clr"}));
 }
 
+TEST_F(Cli, FormatTwoConvertsTatraBankaCsvToAbo) {
+  ZapisSubor(tmp / "vstup" / "Vypis.CSV",
+             std::string(CitacTatraCsv::kHlavicka) +
+                 "\r\n30.03.2012,30.03.2012,\"80,50\",EUR,Kredit,,1234567890,1100,,,,,,\"\","
+                 "\"Prevod z uctu\"\r\n");
+  const Vystup v = Spusti(Volby("--number 7 --periodicity 0 --format 2"));
+  EXPECT_EQ(v.kod, 0) << v.text;
+  EXPECT_EQ(v.text, std::string(100, '-') +
+                        "\nVygenerovaný výpis č. 7: Vypis (20120330).gpc\n"
+                        "Číslo ďalšieho výpisu: 8\n");
+  EXPECT_EQ(Subory(tmp / "výstup s medzerou"),
+            (std::vector<std::string>{"Vypis (20120330).gpc", "Vypis.CSV"}));
+}
+
 TEST_F(Cli, ExitCodeThreeWhenAFileWasRejected) {
   ZapisSubor(tmp / "vstup" / "zly.txt", "x");
   const Vystup v = Spusti(Volby());
   EXPECT_EQ(v.kod, 3) << v.text;
   EXPECT_NE(v.text.find("Súbory, ktoré nie sú platnými bankovými výpismi: zly.txt\n"),
             std::string::npos);
+}
+
+TEST_F(Cli, FormatOneIsTheTrustPayConversion) {
+  ZapisSubor(tmp / "vstup" / "v.csv",
+             "31. 03. 2012;\"12-3456789012/5600\";-1250,00;EUR;1250,00;EUR;\"VS:20120315 KS:0308 "
+             "Faktura\";\"Obchod\";123456\r\n");
+  ZapisSubor(tmp / "vstup" / "zly.csv", "31. 03. 2012;\"\";-1250.00;EUR\r\n");
+  std::string volby = Volby();
+  volby.replace(volby.find("--format 0"), 10, "--format 1");
+  const Vystup v = Spusti(volby);
+  EXPECT_EQ(v.kod, 3) << v.text;
+  EXPECT_EQ(v.text, std::string(100, '-') +
+                        "\nVygenerovaný výpis č. 7: v.csv (20120331).clr\n"
+                        "Súbory, ktoré nie sú platnými bankovými výpismi: zly.csv\n"
+                        "  zly.csv: riadok 1: neplatná suma\n"
+                        "Číslo ďalšieho výpisu: 8\n");
+  const std::string vypis = test::CitajSubor(tmp / "výstup s medzerou" / "v.csv (20120331).clr");
+  EXPECT_EQ(vypis.rfind("HD:11 20120331 9952 1 5600\r\n", 0), 0u) << vypis;
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"zly.csv"});
 }
 
 TEST_F(Cli, BadCommandLinesTouchNothing) {

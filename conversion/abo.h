@@ -1,0 +1,42 @@
+// The ABO statement (.gpc): a "074" header record for the statement, then one
+// "075" record per item; every record 128 bytes of fixed-width fields.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "vypis.h"
+
+namespace mirvano {
+
+class AboZapisovac final : public Zapisovac {
+ public:
+  // `cisloUctu` is the own account number as entered in the settings; it is
+  // put into ABO order here, once for the whole run.
+  explicit AboZapisovac(std::string cisloUctu);
+
+  void Zacni() override;
+  void Pridaj(const PolozkaVypisu& polozka) override;
+  const std::string& Uzavri(int cisloVypisu) override;
+  const std::string& DatumVypisu() const override { return vypis_.DatumVypisu; }
+  // The input name less its extension (its last four characters), " (",
+  // the date and ").gpc": export.csv gives "export (20120331).gpc".
+  std::string VystupnyNazov(std::string_view vstupnyNazov, std::string_view datum) const override;
+
+  // Field forms of the records.
+  // `text` with "0" put in front up to `sirka`; a longer text stays whole.
+  static std::string VyplnNulami(std::string_view text, std::size_t sirka);
+  // A yyyymmdd date as DDMMYY.
+  static std::string DatumAbo(std::string_view datum);
+  // A 6-character prefix and a 10-character number as the 16 characters of
+  // an ABO account field: the number reordered, then the prefix.
+  static std::string UcetAbo(std::string_view prefix, std::string_view cislo);
+
+ private:
+  const std::string vlastnyUcet_;  // own account in ABO order
+  Vypis vypis_;
+  std::string polozky_;  // the "075" records so far
+  std::string text_;     // the finished statement
+};
+
+}  // namespace mirvano

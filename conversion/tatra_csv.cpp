@@ -1,0 +1,327 @@
+#include "tatra_csv.h"
+
+#include <algorithm>
+
+namespace mirvano {
+
+// The titles of the fifteen columns, in Windows-1250.
+const std::string_view CitacTatraCsv::kHlavicka =
+    "\"D\xE1tum spracovania\",\"D\xE1tum z\xFA\xE8tovania\",Suma,Mena,Typ,"
+    "\"Pred\xE8\xEDslie\",\"\xC8\xEDslo \xFA\xE8tu\",\"K\xF3"
+    "d banky\",IBAN,"
+    "\"Variabiln\xFD symbol\",\"\x8Apecifick\xFD symbol\",\"Kon\x9Atantn\xFD symbol\","
+    "\"Referencia platite\xBE"
+    "a\",\"Inform\xE1"
+    "cia pre pr\xEDjemcu\",Popis";
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// The same header after an editor has saved the export in UTF-8.
+constexpr std::string_view kHlavickaUtf8 =
+    "\"Dátum spracovania\",\"Dátum zúčtovania\",Suma,Mena,Typ,\"Predčíslie\",\"Číslo účtu\","
+    "\"Kód banky\",IBAN,\"Variabilný symbol\",\"Špecifický symbol\",\"Konštantný symbol\","
+    "\"Referencia platiteľa\",\"Informácia pre príjemcu\",Popis";
+
+constexpr std::size_t kPrvyZaznam = 2;  // line of the first record
+
+// Drops `pocet` bytes from the front of `t`.
+std::string_view Odober(std::string_view t, std::size_t pocet) {
+  return t.substr(std::min(pocet, t.size()));
+}
+
+// A date dd.mm.yyyy starting at `zaciatok` as yyyymmdd.
+std::string Datum(std::string_view text, long long zaciatok) {
+  std::string datum(Copy(text, zaciatok + 6, 4));
+  datum += Copy(text, zaciatok + 3, 2);
+  datum += Copy(text, zaciatok, 2);
+  return datum;
+}
+
+// Day, month and year of a date dd.mm.yyyy joined as ddmmyyyy.
+std::string CisliceDatumu(std::string_view text, long long zaciatok) {
+  std::string cislice(Copy(text, zaciatok, 2));
+  cislice += Copy(text, zaciatok + 3, 2);
+  cislice += Copy(text, zaciatok + 6, 4);
+  return cislice;
+}
+
+// Reference and information for the payee: a quoted text closed by a double
+// quote and a comma, or a text up to a comma. Drops the element from `t`.
+// Answers 1 when it is there, -1 when its quoted text is still open, 0 when
+// no comma ends it.
+int PreskocTextovyPrvok(std::string_view& t) {
+  if (!t.empty() && t.front() == '"') {
+    t.remove_prefix(1);
+    const std::size_t koniec = Pos("\",", t);
+    if (koniec == 0) return -1;
+    t = Odober(t, koniec + 1);
+    return 1;
+  }
+  const std::size_t ciarka = Pos(",", t);
+  if (ciarka == 0) return 0;
+  t = Odober(t, ciarka);
+  return 1;
+}
+
+// Up to the next comma; drops that much and the comma from `t`. Without a
+// comma, the rest.
+std::string_view DoCiarky(std::string_view& t) {
+  const std::size_t ciarka = t.find(',');
+  const std::string_view prvok = t.substr(0, ciarka);
+  t = ciarka == std::string_view::npos ? std::string_view{} : t.substr(ciarka + 1);
+  return prvok;
+}
+
+// A record put together from its lines.
+struct Zaznam {
+  std::string text;
+  std::size_t prvy = 0;      // 1-based number of its first line
+  std::size_t posledny = 0;  // 1-based number of its last line
+  int vysledok = 0;          // of the record check
+  ChybaZaznamuTatraCsv chyba = ChybaZaznamuTatraCsv::Ziadna;
+};
+
+// The record that starts at line `od`: lines are appended, each after one
+// blank, while the check says that a quoted text goes on. Ends at a complete
+// record, at a line that is not one, or at the end of the file.
+//
+// A record that goes on stays one that goes on while the appended lines hold
+// no double quote (no closing quote and no quote before a comma can appear,
+// and the text in front is unchanged), so such lines are only appended; the
+// check runs again on a line with a quote and once at the end. A long open
+// quote thus costs one pass, not one per line.
+Zaznam ZaznamDopredu(const Riadky& r, std::size_t od) {
+  Zaznam z{std::string(r.Riadok(od)), od, od};
+  z.vysledok = KontrolaRiadkuTatraCsv(z.text, z.chyba);
+  bool aktualny = true;
+  while (z.vysledok == -1 && z.posledny < r.size()) {
+    const std::string_view riadok = r.Riadok(++z.posledny);
+    z.text += ' ';
+    z.text += riadok;
+    aktualny = riadok.find('"') != std::string_view::npos;
+    if (aktualny) z.vysledok = KontrolaRiadkuTatraCsv(z.text, z.chyba);
+  }
+  if (!aktualny) z.vysledok = KontrolaRiadkuTatraCsv(z.text, z.chyba);
+  return z;
+}
+
+// The record that ends at line `po`, read upwards: the line before and one
+// blank are put in front until the check gives a complete record. The header
+// line is never taken in; a record that would need it stays incomplete.
+Zaznam ZaznamDozadu(const Riadky& r, std::size_t po) {
+  Zaznam z{std::string(r.Riadok(po)), po, po};
+  while ((z.vysledok = KontrolaRiadkuTatraCsv(z.text, z.chyba)) != 1 && z.prvy > kPrvyZaznam) {
+    --z.prvy;
+    z.text.insert(0, 1, ' ');
+    z.text.insert(0, r.Riadok(z.prvy));
+  }
+  return z;
+}
+
+// Why the record that starts at `z.prvy` makes the file invalid.
+Kontrola Dovod(const Zaznam& z) {
+  using enum ChybaZaznamuTatraCsv;
+  const std::string riadok = std::to_string(z.prvy);
+  switch (z.vysledok == -1 ? NeuzavretyText : z.chyba) {
+    case PrazdnyRiadok:
+      return Kontrola::Neplatny(0, "riadok " + riadok + " je prázdny");
+    case NeuzavretyText:
+      return Kontrola::Neplatny(
+          0, "text v úvodzovkách otvorený na riadku " + riadok + " nie je nikdy uzavretý");
+    case DatumSpracovania:
+      return Kontrola::Neplatny(z.prvy, "neplatný dátum spracovania");
+    case DatumZuctovania:
+      return Kontrola::Neplatny(z.prvy, "neplatný dátum zúčtovania");
+    case Suma:
+      return Kontrola::Neplatny(z.prvy, "neplatná suma");
+    case Mena:
+      return Kontrola::Neplatny(z.prvy, "neplatný kód meny");
+    case Typ:
+      return Kontrola::Neplatny(z.prvy, "neplatný typ (musí byť Debet alebo Kredit)");
+    case ChybajuStlpce:
+      return Kontrola::Neplatny(z.prvy, "záznam nemá všetky stĺpce");
+    case ChybaPopis:
+      return Kontrola::Neplatny(z.prvy, "chýba popis");
+    case Ziadna:
+      break;
+  }
+  return Kontrola::Neplatny(z.prvy, "nie je záznamom výpisu");
+}
+
+}  // namespace
+
+int KontrolaRiadkuTatraCsv(std::string_view riadok) {
+  ChybaZaznamuTatraCsv ignoruj;
+  return KontrolaRiadkuTatraCsv(riadok, ignoruj);
+}
+
+int KontrolaRiadkuTatraCsv(std::string_view t, ChybaZaznamuTatraCsv& chyba) {
+  using enum ChybaZaznamuTatraCsv;
+  chyba = Ziadna;
+  auto nie = [&chyba](ChybaZaznamuTatraCsv c) {
+    chyba = c;
+    return 0;
+  };
+  if (Trim(t).empty()) return nie(PrazdnyRiadok);
+
+  // Dates: digits where dd, mm and yyyy stand, then the separators.
+  if (!JeCeleCislo(CisliceDatumu(t, 1))) return nie(DatumSpracovania);
+  if (!JeCeleCislo(CisliceDatumu(t, 12))) return nie(DatumZuctovania);
+  if (Copy(t, 3, 1) != "." || Copy(t, 6, 1) != "." || Copy(t, 11, 1) != ",")
+    return nie(DatumSpracovania);
+  if (Copy(t, 14, 1) != "." || Copy(t, 17, 1) != "." || Copy(t, 22, 1) != ",")
+    return nie(DatumZuctovania);
+  if (Copy(t, 23, 1) != "\"") return nie(Suma);
+  t = Odober(t, 23);
+
+  // Amount: a whole number, a comma, two digits of hundredths, a closing quote.
+  const std::size_t p = Pos(",", t);
+  if (p < 2) return nie(Suma);
+  std::string suma(Copy(t, 1, p - 1));
+  suma += Copy(t, p + 1, 2);
+  if (!JeCeleCislo(suma)) return nie(Suma);
+  if (Copy(t, p + 3, 1) != "\"" || Copy(t, p + 4, 1) != ",") return nie(Suma);
+  t = Odober(t, p + 4);
+
+  if (Pos(",", t) != 4) return nie(Mena);
+  t = Odober(t, 4);
+
+  const std::size_t ciarka = Pos(",", t);
+  if (ciarka == 0) return nie(Typ);
+  const std::string_view typ = Copy(t, 1, ciarka - 1);
+  if (typ != "Debet" && typ != "Kredit") return nie(Typ);
+  t = Odober(t, ciarka);
+
+  // Prefix, number, bank code, IBAN, variable, specific and constant symbol.
+  for (int i = 0; i < 7; ++i) {
+    const std::size_t q = Pos(",", t);
+    if (q == 0) return nie(ChybajuStlpce);
+    t = Odober(t, q);
+  }
+
+  // Reference, then information for the payee.
+  for (int i = 0; i < 2; ++i) {
+    const int vysledok = PreskocTextovyPrvok(t);
+    if (vysledok == 0) return nie(ChybajuStlpce);
+    if (vysledok == -1) {
+      chyba = NeuzavretyText;
+      return -1;
+    }
+  }
+
+  // Description: the rest, quoted or not.
+  if (t.empty()) return nie(ChybaPopis);
+  if (t.front() != '"') return 1;
+  if (t.size() >= 2 && t.back() == '"') return 1;
+  chyba = NeuzavretyText;
+  return -1;
+}
+
+Kontrola CitacTatraCsv::Skontroluj(const Riadky& r) const {
+  if (r.empty()) return Kontrola::Neplatny(0, "súbor je prázdny");
+  const std::string_view hlavicka = r[0];
+  if (hlavicka != kHlavicka) {
+    if (hlavicka.substr(0, kBom.size()) == kBom)
+      return Kontrola::Neplatny(0, "súbor začína neviditeľnou značkou kódovania (BOM)");
+    if (hlavicka == kHlavickaUtf8)
+      return Kontrola::Neplatny(
+          0, "súbor je uložený v kódovaní UTF-8, banka ho vydáva v kódovaní Windows-1250");
+    return Kontrola::Neplatny(1, "líši sa od hlavičky výpisu na pozícii " +
+                                     std::to_string(PrvyRozdiel(hlavicka, kHlavicka)));
+  }
+  if (r.size() < kPrvyZaznam) return Kontrola::Neplatny(0, "súbor nemá žiadny záznam");
+  for (std::size_t od = kPrvyZaznam; od <= r.size();) {
+    const Zaznam z = ZaznamDopredu(r, od);
+    if (z.vysledok != 1) return Dovod(z);
+    od = z.posledny + 1;
+  }
+  return Kontrola::Platny();
+}
+
+KlucSuboru CitacTatraCsv::Kluc(const Riadky& r) const {
+  if (r.size() < kPrvyZaznam) return {{}, '<', "súbor nemá žiadny záznam"};
+  // The first line of the last record: its last line may be the rest of a
+  // quoted text, which holds no date.
+  std::size_t poslednyZaznam = kPrvyZaznam;
+  for (std::size_t od = kPrvyZaznam; od <= r.size();) {
+    const Zaznam z = ZaznamDopredu(r, od);
+    poslednyZaznam = od;
+    od = z.posledny + 1;
+  }
+  const std::string prvyDatum = Datum(r.Riadok(kPrvyZaznam), 1);
+  const std::string poslednyDatum = Datum(r.Riadok(poslednyZaznam), 1);
+  const auto prvy = CeleCislo(prvyDatum);
+  const auto posledny = CeleCislo(poslednyDatum);
+  if (!prvy || !posledny)
+    return {{},
+            '<',
+            "riadok " + std::to_string(prvy ? poslednyZaznam : kPrvyZaznam) +
+                " nemá dátum spracovania v tvare dd.mm.rrrr"};
+  if (*prvy > *posledny) return {prvyDatum, '>', {}};
+  return {poslednyDatum, '<', {}};
+}
+
+PolozkaVypisu CitacTatraCsv::Polozka(std::string_view zaznam) {
+  PolozkaVypisu p;
+  p.DatumSpracovania = Datum(zaznam, 1);
+  p.DatumZuctovania = Datum(zaznam, 12);
+
+  std::string_view t = Odober(zaznam, 23);
+  p.Suma = DoCiarky(t);
+  p.Suma += Copy(t, 1, 2);
+  t = Odober(t, 4);  // hundredths, closing quote, comma
+  p.Mena = Copy(t, 1, 3);
+  t = Odober(t, 4);
+  p.Debet = DoCiarky(t) == "Debet";
+  p.PrefixProtiuctu = Trim(DoCiarky(t));
+  p.CisloProtiuctu = Trim(DoCiarky(t));
+  p.KodBankyProtiuctu = Trim(DoCiarky(t));
+  DoCiarky(t);  // IBAN
+  p.VariabilnySymbol = Trim(DoCiarky(t));
+  p.SpecifickySymbol = Trim(DoCiarky(t));
+  p.KonstantnySymbol = Trim(DoCiarky(t));
+
+  auto textovyPrvok = [&t]() -> std::string_view {
+    if (t.empty() || t.front() != '"') return DoCiarky(t);
+    const std::size_t koniec = t.find("\",", 1);
+    const std::string_view text =
+        t.substr(1, koniec == std::string_view::npos ? t.npos : koniec - 1);
+    t = koniec == std::string_view::npos ? std::string_view{} : t.substr(koniec + 2);
+    return text;
+  };
+  textovyPrvok();  // reference of the payer
+  const std::string_view informacia = Trim(textovyPrvok());
+  std::string_view popis = t;
+  if (popis.size() >= 2 && popis.front() == '"') popis = popis.substr(1, popis.size() - 2);
+  p.TextPolozky = Copy(informacia.empty() ? Trim(popis) : informacia, 1, 20);
+  return p;
+}
+
+std::string CitacTatraCsv::Polozky(const Riadky& r, char znacka,
+                                   const PrijemcaPoloziek& prijemca) const {
+  auto odovzdaj = [&prijemca](const std::string& zaznam) {
+    const PolozkaVypisu p = Polozka(zaznam);
+    prijemca(p.DatumSpracovania, p);
+  };
+  if (znacka == '>') {
+    for (std::size_t po = r.size(); po >= kPrvyZaznam;) {
+      const Zaznam z = ZaznamDozadu(r, po);
+      if (z.vysledok != 1)
+        return "pri čítaní od konca sa k riadku " + std::to_string(po) +
+               " nenašiel začiatok záznamu";
+      odovzdaj(z.text);
+      po = z.prvy - 1;
+    }
+  } else {
+    for (std::size_t od = kPrvyZaznam; od <= r.size();) {
+      const Zaznam z = ZaznamDopredu(r, od);
+      if (z.vysledok != 1) return Dovod(z).Popis();
+      odovzdaj(z.text);
+      od = z.posledny + 1;
+    }
+  }
+  return {};
+}
+
+}  // namespace mirvano

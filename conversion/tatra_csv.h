@@ -1,0 +1,45 @@
+// Tatra banka statements of the new internet banking: comma-separated exports
+// (*.csv) in Windows-1250, one record per item, a record spread over several
+// lines when a quoted text holds a line break.
+#pragma once
+
+#include "citac.h"
+
+namespace mirvano {
+
+// The element of a record at which the record check stopped.
+enum class ChybaZaznamuTatraCsv {
+  Ziadna,
+  PrazdnyRiadok,  // nothing but blanks
+  DatumSpracovania,
+  DatumZuctovania,
+  Suma,
+  Mena,
+  Typ,
+  ChybajuStlpce,  // a separating comma is missing
+  ChybaPopis,
+  NeuzavretyText,  // a quoted text goes on past the end (result -1)
+};
+
+// Classifies a line, or several lines joined by single blanks: 1 a complete
+// record, 0 not a record, -1 a record whose quoted reference, information or
+// description is still open, so that it goes on in the next line.
+int KontrolaRiadkuTatraCsv(std::string_view riadok);
+// The same check, telling also where it stopped when the answer is not 1.
+int KontrolaRiadkuTatraCsv(std::string_view riadok, ChybaZaznamuTatraCsv& chyba);
+
+class CitacTatraCsv final : public Citac {
+ public:
+  // The header line, in Windows-1250 bytes.
+  static const std::string_view kHlavicka;
+
+  Kontrola Skontroluj(const Riadky& riadky) const override;
+  KlucSuboru Kluc(const Riadky& riadky) const override;
+  std::string Polozky(const Riadky& riadky, char znacka,
+                      const PrijemcaPoloziek& prijemca) const override;
+
+  // A complete record as an item.
+  static PolozkaVypisu Polozka(std::string_view zaznam);
+};
+
+}  // namespace mirvano

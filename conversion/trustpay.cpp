@@ -1,0 +1,340 @@
+#include "trustpay.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace mirvano {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::string_view BezBom(std::string_view text) {
+  if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+  return text;
+}
+
+// yyyymmdd of a day text dd. mm. yyyy.
+std::string DatumZDna(std::string_view den) {
+  std::string datum(Copy(den, 9, 4));
+  datum += Copy(den, 5, 2);
+  datum += Copy(den, 1, 2);
+  return datum;
+}
+
+// Length of an optional sign and the decimal digits after it.
+std::size_t DlzkaCisla(std::string_view text) {
+  std::size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  return i;
+}
+
+// The records of a file, assembled one after another from its first line.
+class Zaznamy {
+ public:
+  explicit Zaznamy(const Riadky& riadky) : riadky_(riadky) {}
+
+  // Assembles the next record; false when no line is left.
+  bool Dalsi() {
+    if (dalsi_ >= riadky_.size()) return false;
+    prvy_ = dalsi_ + 1;
+    text_.assign(riadky_[dalsi_++]);
+    zaciatky_.assign(1, 0);
+    rozbor_ = RozoberZaznamTrustPay(text_);
+    // A record that goes on stays one that goes on while the appended lines
+    // hold no double quote: the check stopped at a missing closing quote, and
+    // everything in front of that point is unchanged. Such lines are only
+    // appended; the check runs again on a line with a quote and at the end.
+    bool aktualny = true;
+    while (rozbor_.vysledok == -1 && dalsi_ < riadky_.size()) {
+      const std::string_view riadok = riadky_[dalsi_++];
+      text_ += ' ';
+      zaciatky_.push_back(text_.size());
+      text_ += riadok;
+      aktualny = riadok.find('"') != std::string_view::npos;
+      if (aktualny) rozbor_ = RozoberZaznamTrustPay(text_);
+    }
+    if (!aktualny) rozbor_ = RozoberZaznamTrustPay(text_);
+    return true;
+  }
+
+  // 1-based numbers of the record's first and last lines.
+  std::size_t PrvyRiadok() const { return prvy_; }
+  std::size_t PoslednyRiadok() const { return dalsi_; }
+  // The line that holds a byte of the record.
+  std::size_t RiadokBajtu(std::size_t posun) const {
+    const auto za = std::upper_bound(zaciatky_.begin(), zaciatky_.end(), posun);
+    return prvy_ + static_cast<std::size_t>(za - zaciatky_.begin()) - 1;
+  }
+  const std::string& Text() const { return text_; }
+  const RozborZaznamuTrustPay& Rozbor() const { return rozbor_; }
+
+ private:
+  const Riadky& riadky_;
+  std::size_t dalsi_ = 0;  // 0-based index of the next unread line
+  std::size_t prvy_ = 0;
+  std::string text_;
+  std::vector<std::size_t> zaciatky_;  // offset in text_ where each line begins
+  RozborZaznamuTrustPay rozbor_;
+};
+
+PolozkaVypisu PolozkaZRozboru(const RozborZaznamuTrustPay& r) {
+  PolozkaVypisu p;
+  p.DatumSpracovania = DatumZDna(r.datum);
+  p.DatumZuctovania = p.DatumSpracovania;
+  p.Suma = r.suma;
+  p.Suma += r.stotiny;
+  p.Mena = r.mena;
+  p.Debet = r.znamienko == "-";
+  ProtiucetTrustPay u = CitacTrustPay::Protiucet(r.protiucet);
+  p.PrefixProtiuctu = std::move(u.PrefixProtiuctu);
+  p.CisloProtiuctu = std::move(u.CisloProtiuctu);
+  p.KodBankyProtiuctu = std::move(u.KodBankyProtiuctu);
+  SymbolyTrustPay s = CitacTrustPay::Symboly(r.popis);
+  p.KonstantnySymbol = std::move(s.KonstantnySymbol);
+  p.VariabilnySymbol = std::move(s.VariabilnySymbol);
+  p.SpecifickySymbol = std::move(s.SpecifickySymbol);
+  p.TextPolozky = std::move(s.TextPolozky);
+  return p;
+}
+
+}  // namespace
+
+RozborZaznamuTrustPay RozoberZaznamTrustPay(std::string_view zaznam) {
+  using enum ChybaZaznamuTrustPay;
+  RozborZaznamuTrustPay r;
+  std::string_view t = zaznam;
+  auto zahod = [&t](std::size_t pocet) { t.remove_prefix(std::min(pocet, t.size())); };
+  auto nie = [&r](ChybaZaznamuTrustPay chyba) {
+    r.vysledok = 0;
+    r.chyba = chyba;
+    return r;
+  };
+  // The text opened by the double quote just dropped goes on in the next line.
+  auto pokracuje = [&] {
+    r.vysledok = -1;
+    r.chyba = NeuzavretyText;
+    r.otvorenyText = zaznam.size() - t.size() - 1;
+    return r;
+  };
+  // Units, a comma and two characters of hundredths, each a whole number.
+  auto suma = [&](std::string_view& cele, std::string_view& stotiny) {
+    const std::size_t ciarka = t.find(',');
+    if (ciarka == std::string_view::npos) return false;
+    cele = t.substr(0, ciarka);
+    stotiny = Copy(t, static_cast<long long>(ciarka) + 2, 2);
+    if (!JeCeleCislo(cele) || !JeCeleCislo(stotiny)) return false;
+    zahod(ciarka + 1);
+    return true;
+  };
+
+  t = BezBom(t);
+
+  if (Trim(t).empty()) return nie(PrazdnyRiadok);
+  std::string cislice(Copy(t, 1, 2));
+  cislice += Copy(t, 5, 2);
+  cislice += Copy(t, 9, 4);
+  if (!JeCeleCislo(cislice)) return nie(Datum);
+
+  if (Copy(t, 3, 2) != ". " || Copy(t, 7, 2) != ". ") return nie(Datum);
+  if (Copy(t, 13, 2) != ";\"") return nie(ProtiucetBezUvodzoviek);
+  r.datum = Copy(t, 1, 12);
+
+  zahod(14);
+  std::size_t uvodzovka = t.find('"');
+  if (uvodzovka == std::string_view::npos) return pokracuje();
+  r.protiucet = t.substr(0, uvodzovka);
+  zahod(uvodzovka + 1);
+
+  if (Copy(t, 1, 1) != ";") return nie(ZaProtiuctom);
+  r.znamienko = Copy(t, 2, 1);
+  if (r.znamienko != "+" && r.znamienko != "-") return nie(Znamienko);
+  zahod(2);
+
+  if (!suma(r.suma, r.stotiny)) return nie(Suma);
+
+  if (Copy(t, 3, 1) != ";") return nie(Suma);
+  if (Copy(t, 7, 1) != ";") return nie(Mena);
+  r.mena = Copy(t, 4, 3);
+  zahod(7);
+
+  std::string_view druhaSuma, druheStotiny;
+  if (!suma(druhaSuma, druheStotiny)) return nie(DruhaSuma);
+
+  if (Copy(t, 3, 1) != ";") return nie(DruhaSuma);
+  if (Copy(t, 7, 1) != ";") return nie(DruhaMena);
+  if (Copy(t, 8, 1) != "\"") return nie(PopisBezUvodzoviek);
+  zahod(8);
+
+  uvodzovka = t.find('"');
+  if (uvodzovka == std::string_view::npos) return pokracuje();
+  r.popis = t.substr(0, uvodzovka);
+  zahod(uvodzovka + 1);
+  if (Copy(t, 1, 2) != ";\"") return nie(ZaPopisom);
+  zahod(2);
+
+  uvodzovka = t.find('"');
+  if (uvodzovka == std::string_view::npos) return pokracuje();
+  zahod(uvodzovka + 1);
+  if (Copy(t, 1, 1) != ";") return nie(ZaTretimTextom);
+  zahod(1);
+
+  if (!JeCeleCislo(t)) {
+    const std::size_t dlzka = DlzkaCisla(t);
+    return nie(dlzka < t.size() && JeCeleCislo(t.substr(0, dlzka)) ? TextZaCislom : ZaverecneCislo);
+  }
+  r.vysledok = 1;
+  r.chyba = Ziadna;
+  return r;
+}
+
+int KontrolaRiadkuTrustPay(std::string_view riadok) {
+  return RozoberZaznamTrustPay(riadok).vysledok;
+}
+
+std::string_view DovodZaznamuTrustPay(ChybaZaznamuTrustPay chyba) {
+  using enum ChybaZaznamuTrustPay;
+  switch (chyba) {
+    case Ziadna:
+      return {};
+    case PrazdnyRiadok:
+      return "prázdny riadok";
+    case Datum:
+      return "neplatný dátum";
+    case ProtiucetBezUvodzoviek:
+      return "za dátumom nenasleduje protiúčet v úvodzovkách";
+    case ZaProtiuctom:
+      return "za protiúčtom v úvodzovkách nenasleduje bodkočiarka";
+    case Znamienko:
+      return "suma nemá znamienko + alebo -";
+    case Suma:
+      return "neplatná suma";
+    case Mena:
+      return "neplatný kód meny";
+    case DruhaSuma:
+      return "neplatná druhá suma";
+    case DruhaMena:
+      return "neplatný druhý kód meny";
+    case PopisBezUvodzoviek:
+      return "za druhým kódom meny nenasleduje popis platby v úvodzovkách";
+    case ZaPopisom:
+      return "za popisom platby nenasleduje ďalší text v úvodzovkách";
+    case ZaTretimTextom:
+      return "za posledným textom v úvodzovkách nenasleduje bodkočiarka";
+    case ZaverecneCislo:
+      return "neplatné záverečné číslo";
+    case TextZaCislom:
+      return "za záverečným číslom nasleduje ďalší text";
+    case NeuzavretyText:
+      return "text v úvodzovkách nie je nikdy uzavretý";
+  }
+  return {};
+}
+
+Kontrola CitacTrustPay::Skontroluj(const Riadky& riadky) const {
+  if (riadky.empty()) return Kontrola::Neplatny(0, "súbor je prázdny");
+  Zaznamy z(riadky);
+  while (z.Dalsi()) {
+    const RozborZaznamuTrustPay& r = z.Rozbor();
+    if (r.vysledok == 1) continue;
+    if (r.vysledok == -1)
+      return Kontrola::Neplatny(z.PrvyRiadok(), "text v úvodzovkách otvorený na riadku " +
+                                                    std::to_string(z.RiadokBajtu(r.otvorenyText)) +
+                                                    " nie je nikdy uzavretý");
+    std::string dovod(DovodZaznamuTrustPay(r.chyba));
+    if (z.PoslednyRiadok() > z.PrvyRiadok())
+      dovod += " (záznam pokračuje až po riadok " + std::to_string(z.PoslednyRiadok()) + ")";
+    return Kontrola::Neplatny(z.PrvyRiadok(), std::move(dovod));
+  }
+  return Kontrola::Platny();
+}
+
+KlucSuboru CitacTrustPay::Kluc(const Riadky& riadky) const {
+  Zaznamy z(riadky);
+  std::string datum;
+  while (z.Dalsi()) {
+    if (z.Rozbor().vysledok != 1)
+      return {{}, ' ', "riadok " + std::to_string(z.PrvyRiadok()) + " nie je platný záznam"};
+    datum = DatumZDna(z.Rozbor().datum);
+  }
+  if (datum.empty()) return {{}, ' ', "súbor je prázdny"};
+  return {std::move(datum), ' ', {}};
+}
+
+std::string CitacTrustPay::Polozky(const Riadky& riadky, char,
+                                   const PrijemcaPoloziek& prijemca) const {
+  Zaznamy z(riadky);
+  while (z.Dalsi()) {
+    const RozborZaznamuTrustPay& r = z.Rozbor();
+    if (r.vysledok != 1)
+      return "riadok " + std::to_string(z.PrvyRiadok()) + " nie je platný záznam";
+    prijemca(r.datum, PolozkaZRozboru(r));
+  }
+  return {};
+}
+
+ProtiucetTrustPay CitacTrustPay::Protiucet(std::string_view text) {
+  constexpr long long kCelyText = 1LL << 40;
+  std::string_view kod = "0000";
+  std::string_view zvysok = text;
+  const auto lomka = static_cast<long long>(Pos("/", text));
+  if (lomka > 0) {
+    const std::string_view pred = Copy(text, 1, lomka - 1);
+    const std::string_view za = Copy(text, lomka + 1, kCelyText);
+    const bool kodVpredu = lomka < static_cast<long long>(text.size() / 2);
+    kod = Trim(kodVpredu ? pred : za);
+    zvysok = kodVpredu ? za : pred;
+  }
+
+  ProtiucetTrustPay u;
+  const auto pomlcka = static_cast<long long>(Pos("-", zvysok));
+  if (pomlcka > 0) {
+    u.PrefixProtiuctu = Trim(Copy(zvysok, 1, pomlcka - 1));
+    u.CisloProtiuctu = Trim(Copy(zvysok, pomlcka + 1, kCelyText));
+  } else {
+    u.CisloProtiuctu = Trim(zvysok);
+  }
+  auto poslednych = [](std::string& s, std::size_t n) {
+    if (s.size() > n) s.erase(0, s.size() - n);
+  };
+  poslednych(u.PrefixProtiuctu, 6);
+  if (u.CisloProtiuctu.size() < 2) u.CisloProtiuctu.insert(0, 2 - u.CisloProtiuctu.size(), '0');
+  poslednych(u.CisloProtiuctu, 10);
+  u.KodBankyProtiuctu = kod;
+  if (u.KodBankyProtiuctu.size() < 4)
+    u.KodBankyProtiuctu.insert(0, 4 - u.KodBankyProtiuctu.size(), '0');
+  poslednych(u.KodBankyProtiuctu, 7);
+  return u;
+}
+
+SymbolyTrustPay CitacTrustPay::Symboly(std::string_view popis) {
+  constexpr long long kCelyText = 1LL << 40;
+  SymbolyTrustPay s;
+  std::string p(popis);
+  for (const auto& [znacka, symbol] :
+       {std::pair{"KS:", &s.KonstantnySymbol}, std::pair{"VS:", &s.VariabilnySymbol},
+        std::pair{"SS:", &s.SpecifickySymbol}}) {
+    const auto pozicia = static_cast<long long>(Pos(znacka, p));
+    if (pozicia == 0) continue;
+    const std::string a(Trim(Copy(p, pozicia + 3, kCelyText)));
+    p.erase(static_cast<std::size_t>(pozicia - 1));
+    const auto medzera = static_cast<long long>(Pos(" ", a));
+    if (medzera > 0) {
+      *symbol = Copy(a, 1, medzera - 1);
+      p += Copy(a, medzera + 1, kCelyText);
+    } else {
+      *symbol = a;
+    }
+    if (symbol->size() > 10) symbol->resize(10);
+  }
+  s.TextPolozky = Copy(p, 1, 20);
+  return s;
+}
+
+PolozkaVypisu CitacTrustPay::Polozka(std::string_view zaznam) {
+  return PolozkaZRozboru(RozoberZaznamTrustPay(zaznam));
+}
+
+std::string_view CitacTrustPay::Den(std::string_view zaznam) { return Copy(BezBom(zaznam), 1, 12); }
+
+}  // namespace mirvano

@@ -1,0 +1,224 @@
+#include "databaza.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+// sqlite3_key and the other calls of the cipher are declared only with this.
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC 1
+#endif
+#include <sqlcipher/sqlite3.h>
+
+namespace mirvano {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// How long a statement waits for another program that holds the file.
+constexpr int kCakanieNaZamokMs = 2000;
+
+std::string CestaUtf8(const fs::path& cesta) {
+  const std::u8string text = cesta.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+bool RovnakeBezVelkosti(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto male = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (male(a[i]) != male(b[i])) return false;
+  }
+  return true;
+}
+
+// Only blanks and statement separators may follow the one statement.
+bool LenPrazdnyZvysok(const char* zvysok, const char* koniec) {
+  for (; zvysok < koniec; ++zvysok) {
+    const char c = *zvysok;
+    if (c != ';' && c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\f' && c != '\v')
+      return false;
+  }
+  return true;
+}
+
+std::optional<int> CeleZTextu(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  int hodnota = 0;
+  const auto [koniec, chyba] = std::from_chars(text.data(), text.data() + text.size(), hodnota);
+  if (chyba != std::errc() || koniec != text.data() + text.size()) return std::nullopt;
+  return hodnota;
+}
+
+}  // namespace
+
+Databaza::Databaza(std::string heslo) : heslo_(std::move(heslo)) {}
+
+Databaza::~Databaza() { Zavri(); }
+
+std::string Databaza::VerziaSifrovania() {
+  // Asked once: a build that links plain SQLite answers nothing here, and then
+  // no file is opened at all rather than one written unencrypted.
+  static const std::string verzia = [] {
+    std::string vysledok;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_stmt* prikaz = nullptr;
+      if (sqlite3_prepare_v2(db, "PRAGMA cipher_version;", -1, &prikaz, nullptr) == SQLITE_OK &&
+          prikaz != nullptr && sqlite3_step(prikaz) == SQLITE_ROW) {
+        if (const unsigned char* text = sqlite3_column_text(prikaz, 0))
+          vysledok = reinterpret_cast<const char*>(text);
+      }
+      sqlite3_finalize(prikaz);
+    }
+    sqlite3_close(db);
+    return vysledok;
+  }();
+  return verzia;
+}
+
+bool Databaza::Pripoj(const fs::path& subor) { return Otvor(subor, false); }
+
+bool Databaza::Vytvor(const fs::path& subor) { return Otvor(subor, true); }
+
+bool Databaza::Otvor(const fs::path& subor, bool vytvorit) {
+  Zavri();
+  // An empty key would give a plain, unencrypted file.
+  if (heslo_.empty() || subor.empty() || VerziaSifrovania().empty()) return false;
+  std::error_code kod;
+  if (vytvorit && fs::exists(fs::symlink_status(subor, kod))) return false;
+
+  const int priznaky = SQLITE_OPEN_READWRITE | (vytvorit ? SQLITE_OPEN_CREATE : 0);
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(CestaUtf8(subor).c_str(), &db, priznaky, nullptr) == SQLITE_OK;
+  ok = ok && sqlite3_key(db, heslo_.data(), static_cast<int>(heslo_.size())) == SQLITE_OK;
+  // Another program writing the file at this moment must not make it look
+  // unreadable.
+  if (ok) sqlite3_busy_timeout(db, kCakanieNaZamokMs);
+  // A wrong password is accepted by the key call and shows only on the first
+  // read; so does a file that is no database.
+  ok = ok && sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) ==
+                 SQLITE_OK;
+  if (!ok) {
+    sqlite3_close(db);
+    if (vytvorit) fs::remove(subor, kod);
+    return false;
+  }
+  spojenie_ = db;
+  subor_ = subor;
+  return true;
+}
+
+void Databaza::Zavri() {
+  ZahodVysledok();
+  if (spojenie_ != nullptr) {
+    sqlite3_close(spojenie_);
+    spojenie_ = nullptr;
+  }
+  subor_.clear();
+}
+
+bool Databaza::JePripojena() const { return spojenie_ != nullptr; }
+
+void Databaza::ZahodVysledok() {
+  maVysledok_ = false;
+  stlpce_.clear();
+  prvyRiadok_.clear();
+}
+
+int Databaza::SQL(const std::string& prikaz, const std::vector<std::string>& parametre) {
+  ZahodVysledok();
+  if (spojenie_ == nullptr) return -1;
+  const bool dotaz = prikaz.size() >= 6 && prikaz.compare(0, 6, "SELECT") == 0;
+
+  sqlite3_stmt* s = nullptr;
+  const char* zvysok = nullptr;
+  if (sqlite3_prepare_v2(spojenie_, prikaz.data(), static_cast<int>(prikaz.size()), &s, &zvysok) !=
+          SQLITE_OK ||
+      s == nullptr) {
+    sqlite3_finalize(s);
+    return -1;
+  }
+  // One statement per call, and exactly one value for each parameter.
+  bool ok = LenPrazdnyZvysok(zvysok, prikaz.data() + prikaz.size()) &&
+            sqlite3_bind_parameter_count(s) == static_cast<int>(parametre.size());
+  for (std::size_t i = 0; ok && i < parametre.size(); ++i) {
+    ok = sqlite3_bind_text(s, static_cast<int>(i + 1), parametre[i].data(),
+                           static_cast<int>(parametre[i].size()), SQLITE_TRANSIENT) == SQLITE_OK;
+  }
+
+  int riadky = 0;
+  std::vector<std::string> stlpce;
+  std::vector<Hodnota> prvy;
+  int krok = SQLITE_DONE;
+  while (ok && (krok = sqlite3_step(s)) == SQLITE_ROW) {
+    if (!dotaz) continue;
+    if (riadky == 0) {
+      const int pocet = sqlite3_column_count(s);
+      for (int i = 0; i < pocet; ++i) {
+        const char* nazov = sqlite3_column_name(s, i);
+        stlpce.emplace_back(nazov != nullptr ? nazov : "");
+        Hodnota h;
+        h.typ = sqlite3_column_type(s, i);
+        if (h.typ == SQLITE_INTEGER) h.cele = sqlite3_column_int64(s, i);
+        if (h.typ == SQLITE_FLOAT) h.realne = sqlite3_column_double(s, i);
+        if (h.typ != SQLITE_NULL) {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+          if (text != nullptr)
+            h.text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
+        }
+        prvy.push_back(std::move(h));
+      }
+    }
+    if (riadky < std::numeric_limits<int>::max()) ++riadky;
+  }
+  ok = ok && krok == SQLITE_DONE;
+  sqlite3_finalize(s);
+  if (!ok || !dotaz) return -1;
+
+  maVysledok_ = true;
+  stlpce_ = std::move(stlpce);
+  prvyRiadok_ = std::move(prvy);
+  return riadky;
+}
+
+const Databaza::Hodnota* Databaza::NajdiStlpec(std::string_view stlpec) const {
+  if (!maVysledok_) return nullptr;
+  for (std::size_t i = 0; i < stlpce_.size() && i < prvyRiadok_.size(); ++i)
+    if (RovnakeBezVelkosti(stlpce_[i], stlpec)) return &prvyRiadok_[i];
+  return nullptr;
+}
+
+std::optional<std::string> Databaza::Text(std::string_view stlpec) const {
+  const Hodnota* h = NajdiStlpec(stlpec);
+  if (h == nullptr) return std::nullopt;
+  return h->text;  // NULL keeps the empty text
+}
+
+std::optional<int> Databaza::CeleCislo(std::string_view stlpec) const {
+  const Hodnota* h = NajdiStlpec(stlpec);
+  if (h == nullptr) return std::nullopt;
+  constexpr auto kMin = std::numeric_limits<int>::min();
+  constexpr auto kMax = std::numeric_limits<int>::max();
+  switch (h->typ) {
+    case SQLITE_NULL:
+      return 0;
+    case SQLITE_INTEGER:
+      if (h->cele < kMin || h->cele > kMax) return std::nullopt;
+      return static_cast<int>(h->cele);
+    case SQLITE_FLOAT:
+      if (!(h->realne >= kMin && h->realne <= kMax) || std::trunc(h->realne) != h->realne)
+        return std::nullopt;
+      return static_cast<int>(h->realne);
+    case SQLITE_TEXT:
+      return CeleZTextu(h->text);
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace mirvano

@@ -1,0 +1,77 @@
+// The settings database: one password-protected SQLCipher file per database,
+// reached through one connection and the result of the last query.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace mirvano {
+
+class Databaza {
+ public:
+  explicit Databaza(std::string heslo);
+  ~Databaza();
+  Databaza(const Databaza&) = delete;
+  Databaza& operator=(const Databaza&) = delete;
+
+  // Closes the connection, then opens `subor` with the password. Never creates
+  // a file. False when the file cannot be opened or read with the password
+  // (a missing file, no database, another password); the connection is then
+  // closed.
+  bool Pripoj(const std::filesystem::path& subor);
+  // Creates a new, empty database file with the password and stays connected
+  // to it. False when a file or anything else already exists at the path or
+  // the file cannot be made.
+  bool Vytvor(const std::filesystem::path& subor);
+  void Zavri();
+  bool JePripojena() const;
+  // The file of the open connection; empty when closed.
+  const std::filesystem::path& Subor() const { return subor_; }
+
+  // Runs one statement. Drops the previous result first. A statement whose
+  // first six characters are exactly "SELECT" is a query: it answers the
+  // number of rows, and its first row stays readable until the next call.
+  // Anything else is executed and answers -1. Every failure answers -1 and
+  // leaves no result. `parametre` are bound as text to ?1, ?2, ... in order.
+  int SQL(const std::string& prikaz, const std::vector<std::string>& parametre = {});
+
+  // Columns of the first row of the last query, by column name (in any letter
+  // case). nullopt when there is no result, no row or no such column, and for
+  // CeleCislo also when the value is not a whole number within int. NULL reads
+  // as "" and 0.
+  std::optional<std::string> Text(std::string_view stlpec) const;
+  std::optional<int> CeleCislo(std::string_view stlpec) const;
+  // Drops the result of the last query, as the next statement would.
+  void ZahodVysledok();
+
+  // The SQLCipher version of the linked library; empty when the library does
+  // not encrypt (plain SQLite), in which case no file is ever opened.
+  static std::string VerziaSifrovania();
+
+ private:
+  struct Hodnota {
+    int typ = 0;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+    std::int64_t cele = 0;
+    double realne = 0;
+    std::string text;
+  };
+
+  bool Otvor(const std::filesystem::path& subor, bool vytvorit);
+  const Hodnota* NajdiStlpec(std::string_view stlpec) const;
+
+  std::string heslo_;
+  sqlite3* spojenie_ = nullptr;
+  std::filesystem::path subor_;
+  // The result of the last query: its column names and its first row.
+  bool maVysledok_ = false;
+  std::vector<std::string> stlpce_;
+  std::vector<Hodnota> prvyRiadok_;
+};
+
+}  // namespace mirvano

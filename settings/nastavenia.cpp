@@ -1,0 +1,114 @@
+#include "nastavenia.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace mirvano {
+
+namespace {
+
+constexpr char kCitajNastavenia[] =
+    "SELECT PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita "
+    "FROM Nastavenia;";
+
+constexpr const char* kSchema[] = {
+    "CREATE TABLE Verzia (Cislo TEXT);",
+    "CREATE TABLE Nastavenia (PriecinokVstup TEXT, PriecinokVystup TEXT, Format INTEGER, "
+    "CisloUctu TEXT, CisloVypisu INTEGER, Periodicita INTEGER);",
+    "INSERT INTO Nastavenia (PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, "
+    "Periodicita) VALUES ('', '', 0, '', 1, 0);",
+};
+
+// A whole number of 32 bits in decimal, with an optional sign.
+std::optional<int> CeleCislo(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  int hodnota = 0;
+  const auto [koniec, chyba] = std::from_chars(text.data(), text.data() + text.size(), hodnota);
+  if (chyba != std::errc() || koniec != text.data() + text.size()) return std::nullopt;
+  return hodnota;
+}
+
+}  // namespace
+
+std::string_view NazovStlpca(Stlpec stlpec) {
+  switch (stlpec) {
+    case Stlpec::PriecinokVstup:
+      return "PriecinokVstup";
+    case Stlpec::PriecinokVystup:
+      return "PriecinokVystup";
+    case Stlpec::Format:
+      return "Format";
+    case Stlpec::CisloUctu:
+      return "CisloUctu";
+    case Stlpec::CisloVypisu:
+      return "CisloVypisu";
+    case Stlpec::Periodicita:
+      return "Periodicita";
+  }
+  return {};
+}
+
+int UlozNastavenie(Databaza& db, Stlpec stlpec, const std::string& hodnota) {
+  const std::string_view nazov = NazovStlpca(stlpec);
+  if (nazov.empty()) return -1;
+  const std::string prikaz = "UPDATE Nastavenia SET " + std::string(nazov) + " = ?1;";
+  if (stlpec != Stlpec::Format && stlpec != Stlpec::CisloVypisu && stlpec != Stlpec::Periodicita)
+    return db.SQL(prikaz, {hodnota});
+  // An integer column takes a whole number only: any other value (an empty
+  // text, say) is refused, as a typed column refuses it, and the column keeps
+  // its value. The database would otherwise keep such a value as text.
+  const std::optional<int> cislo = CeleCislo(hodnota);
+  if (!cislo) {
+    db.ZahodVysledok();  // as every statement does
+    return -1;
+  }
+  return db.SQL(prikaz, {std::to_string(*cislo)});
+}
+
+int UlozCisloVypisu(Databaza& db, int cislo) {
+  return UlozNastavenie(db, Stlpec::CisloVypisu, std::to_string(cislo));
+}
+
+std::optional<Nastavenia> NacitajNastavenia(Databaza& db) {
+  if (db.SQL(kCitajNastavenia) < 0) return std::nullopt;
+  auto vstup = db.Text("PriecinokVstup");
+  auto vystup = db.Text("PriecinokVystup");
+  auto ucet = db.Text("CisloUctu");
+  const auto cislo = db.CeleCislo("CisloVypisu");
+  const auto format = db.CeleCislo("Format");
+  const auto periodicita = db.CeleCislo("Periodicita");
+  if (!vstup || !vystup || !ucet || !cislo || !format || !periodicita) return std::nullopt;
+  Nastavenia n;
+  n.PriecinokVstup = std::move(*vstup);
+  n.PriecinokVystup = std::move(*vystup);
+  n.Format = *format;
+  n.CisloUctu = std::move(*ucet);
+  n.CisloVypisu = *cislo;
+  n.Periodicita = *periodicita;
+  return n;
+}
+
+bool VytvorDatabazuNastaveni(const std::filesystem::path& subor, const std::string& heslo,
+                             std::string_view verzia) {
+  Databaza db(heslo);
+  if (!db.Vytvor(subor)) return false;
+  db.SQL("BEGIN;");
+  for (const char* prikaz : kSchema) db.SQL(prikaz);
+  db.SQL("INSERT INTO Verzia (Cislo) VALUES (?1);", {std::string(verzia)});
+  db.SQL("COMMIT;");
+  db.Zavri();
+
+  // Statements answer nothing of their success, so the file is read back.
+  const bool ok = db.Pripoj(subor) && db.SQL("SELECT Cislo FROM Verzia;") == 1 &&
+                  db.Text("Cislo") == verzia && NacitajNastavenia(db).has_value() &&
+                  db.SQL("SELECT * FROM Nastavenia;") == 1;
+  db.Zavri();
+  if (!ok) {
+    std::error_code kod;
+    std::filesystem::remove(subor, kod);
+  }
+  return ok;
+}
+
+}  // namespace mirvano

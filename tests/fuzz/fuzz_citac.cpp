@@ -1,0 +1,67 @@
+// Fuzz target: file bytes through one conversion's reader and writer, the way
+// a run takes them (validity test, ordering key, items, statements). The first
+// byte chooses the periodicity; the rest is the file. Every statement text
+// must consist of whole lines, each ended by CR LF.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "beh.h"
+
+namespace {
+
+using namespace mirvano;
+
+void SkontrolujText(const std::string& text) {
+  if (text.empty()) __builtin_trap();
+  if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0) __builtin_trap();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) __builtin_trap();
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) __builtin_trap();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  NastaveniaBehu n;
+  n.Format = MIRVANO_FUZZ_FORMAT;
+  n.CisloUctu = "2612345678";
+  n.KodBanky = n.Format == 1 ? "9952" : "1100";
+  const bool denne = data[0] & 1;
+  Konverzia k = VyberKonverziu(n);
+  if (!k.citac || !k.zapisovac) return 0;
+
+  const Riadky riadky(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+  const Kontrola kontrola = k.citac->Skontroluj(riadky);
+  if (!kontrola.platny) {
+    if (kontrola.Popis().empty()) __builtin_trap();
+    return 0;
+  }
+  const KlucSuboru kluc = k.citac->Kluc(riadky);
+  if (!kluc.chyba.empty()) return 0;
+
+  Zapisovac& z = *k.zapisovac;
+  z.Zacni();
+  bool bezPoloziek = true;
+  int cislo = 1;
+  std::string predchadzajuci;
+  const std::string chyba =
+      k.citac->Polozky(riadky, kluc.znacka, [&](std::string_view den, const PolozkaVypisu& p) {
+        if (denne && !bezPoloziek && den != predchadzajuci) {
+          SkontrolujText(z.Uzavri(cislo));
+          (void)z.VystupnyNazov("vypis.csv", z.DatumVypisu());
+          cislo = cislo < 999 ? cislo + 1 : 999;
+          z.Zacni();
+        }
+        predchadzajuci = den;
+        z.Pridaj(p);
+        bezPoloziek = false;
+      });
+  if (chyba.empty()) {
+    if (bezPoloziek) __builtin_trap();  // a valid file holds at least one item
+    SkontrolujText(z.Uzavri(cislo));
+  }
+  return 0;
+}

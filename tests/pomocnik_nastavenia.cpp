@@ -1,0 +1,76 @@
+#include "pomocnik_nastavenia.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace mirvano {
+
+void PrintTo(const Nastavenia& n, std::ostream* os) {
+  *os << "{PriecinokVstup \"" << n.PriecinokVstup << "\", PriecinokVystup \"" << n.PriecinokVystup
+      << "\", Format " << n.Format << ", CisloUctu \"" << n.CisloUctu << "\", CisloVypisu "
+      << n.CisloVypisu << ", Periodicita " << n.Periodicita << "}";
+}
+
+namespace test {
+
+DocasnyPriecinok::DocasnyPriecinok() {
+  std::random_device nahoda;
+  for (;;) {
+    cesta_ = fs::temp_directory_path() / ("mirvano-test-" + std::to_string(nahoda()));
+    if (fs::create_directory(cesta_)) break;
+  }
+}
+
+DocasnyPriecinok::~DocasnyPriecinok() {
+  std::error_code kod;
+  fs::remove_all(cesta_, kod);
+}
+
+fs::path Sablona() { return MIRVANO_SABLONA; }
+fs::path Info() { return MIRVANO_INFO; }
+
+std::string Bajty(const fs::path& cesta) {
+  std::ifstream subor(cesta, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(subor), std::istreambuf_iterator<char>());
+}
+
+void Zapis(const fs::path& cesta, std::string_view obsah) {
+  std::ofstream subor(cesta, std::ios::binary | std::ios::trunc);
+  subor.write(obsah.data(), static_cast<std::streamsize>(obsah.size()));
+  ASSERT_TRUE(subor.flush()) << cesta;
+}
+
+Nastavenia SablonoveNastavenia() { return Nastavenia{"", "", 0, "", 1, 0}; }
+
+void VytvorDatabazu(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,
+                    const std::string& heslo) {
+  ASSERT_TRUE(VytvorDatabazuNastaveni(cesta, heslo, verzia)) << cesta;
+  Databaza db(heslo);
+  ASSERT_TRUE(db.Pripoj(cesta));
+  UlozNastavenie(db, Stlpec::PriecinokVstup, n.PriecinokVstup);
+  UlozNastavenie(db, Stlpec::PriecinokVystup, n.PriecinokVystup);
+  UlozNastavenie(db, Stlpec::Format, std::to_string(n.Format));
+  UlozNastavenie(db, Stlpec::CisloUctu, n.CisloUctu);
+  UlozNastavenie(db, Stlpec::CisloVypisu, std::to_string(n.CisloVypisu));
+  UlozNastavenie(db, Stlpec::Periodicita, std::to_string(n.Periodicita));
+  const auto ulozene = NacitajNastavenia(db);
+  ASSERT_TRUE(ulozene.has_value());
+  ASSERT_EQ(*ulozene, n);
+}
+
+std::string VerziaSuboru(const fs::path& cesta) {
+  Databaza db(HesloDatabazy());
+  return VerziaDatabazy(db, cesta);
+}
+
+Nastavenia NastaveniaSuboru(const fs::path& cesta) {
+  Databaza db(HesloDatabazy());
+  if (!db.Pripoj(cesta)) return Nastavenia{"<nedá sa otvoriť>", "", -1, "", -1, -1};
+  return NacitajNastavenia(db).value_or(Nastavenia{"<nedá sa načítať>", "", -1, "", -1, -1});
+}
+
+}  // namespace test
+}  // namespace mirvano

@@ -1,0 +1,153 @@
+// mirvano-cli on a program folder of its own: the start-up check, the stored
+// settings, options that override them for one run, and the stored number.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "pomocnik_nastavenia.h"
+#include "spustenie.h"
+#include "tatra_txt.h"
+
+namespace mirvano {
+namespace {
+
+using test::Bajty;
+using test::NastaveniaSuboru;
+
+struct Beh {
+  int kod = -1;
+  std::string vystup, chyby;
+};
+
+// One Tatra banka text statement with a single credit item of the given day.
+std::string VypisTatraTxt(std::string_view datum) {
+  std::string riadok(CitacTatraTxt::kCiara.size(), ' ');
+  for (std::size_t i = 0; i < riadok.size(); ++i)
+    if (CitacTatraTxt::kCiara[i] == '+') riadok[i] = '|';
+  auto daj = [&](std::size_t pozicia, std::string_view text) {
+    riadok.replace(pozicia - 1, text.size(), text);
+  };
+  daj(1, datum);
+  daj(14, datum);
+  daj(28, "          125.50");
+  daj(47, "EUR");
+  daj(54, "Kredit");
+  daj(72, "1234567890");
+  daj(85, "1100");
+  daj(134, "Platba faktury");
+  std::string text;
+  for (std::string_view r :
+       {CitacTatraTxt::kCiara, CitacTatraTxt::kHlavicka1, CitacTatraTxt::kHlavicka2,
+        CitacTatraTxt::kCiara, std::string_view(riadok), CitacTatraTxt::kCiara}) {
+    text += r;
+    text += "\r\n";
+  }
+  return text;
+}
+
+class CliNastaveniaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(vstup_);
+    fs::create_directories(vystup_);
+    fs::create_directories(program_);
+    fs::copy_file(MIRVANO_CLI, program_ / "mirvano-cli");
+    fs::copy_file(test::Sablona(), program_ / "default.dat");
+    fs::copy_file(test::Info(), program_ / "release.nfo");
+  }
+
+  Beh Spusti(const std::string& volby) {
+    const fs::path out = priecinok_.Cesta() / "stdout.txt";
+    const fs::path err = priecinok_.Cesta() / "stderr.txt";
+    const std::string prikaz = "'" + (program_ / "mirvano-cli").string() + "' " + volby + " >'" +
+                               out.string() + "' 2>'" + err.string() + "'";
+    const int stav = std::system(prikaz.c_str());
+    Beh beh;
+    beh.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
+    beh.vystup = Bajty(out);
+    beh.chyby = Bajty(err);
+    return beh;
+  }
+
+  std::string Volby() const {
+    return "--input '" + vstup_.string() + "' --output '" + vystup_.string() + "'";
+  }
+
+  test::DocasnyPriecinok priecinok_;
+  const fs::path program_ = priecinok_.Cesta() / "program";
+  const fs::path vstup_ = priecinok_.Cesta() / "vstup";
+  const fs::path vystup_ = priecinok_.Cesta() / "výstup";
+  const fs::path userDat_ = program_ / "user.dat";
+};
+
+TEST_F(CliNastaveniaTest, ShippedFilesNotInOrderGiveTheErrorTextAndExitOne) {
+  fs::remove(program_ / "release.nfo");
+  const Beh beh = Spusti("--account 123");
+  EXPECT_EQ(beh.kod, 1);
+  EXPECT_EQ(beh.chyby, std::string(kChybaSuborov) + "\n");
+  EXPECT_FALSE(fs::exists(userDat_));
+}
+
+TEST_F(CliNastaveniaTest, FirstRunMakesUserDatAndOptionsOverrideForOneRun) {
+  // The template's settings name no folders: nothing to run on yet.
+  Beh beh = Spusti("");
+  EXPECT_EQ(beh.kod, 2) << beh.chyby;
+  EXPECT_NE(beh.chyby.find("vstupný priečinok"), std::string::npos) << beh.chyby;
+  EXPECT_EQ(NastaveniaSuboru(userDat_), test::SablonoveNastavenia());
+
+  beh = Spusti(Volby());
+  EXPECT_EQ(beh.kod, 2);
+  EXPECT_NE(beh.chyby.find("číslo účtu"), std::string::npos) << beh.chyby;
+
+  // Three statements from number 12 leave 15 stored; the options are not.
+  for (const char* datum : {"02.05.2024", "03.05.2024", "06.05.2024"})
+    test::Zapis(vstup_ / (std::string("vypis ") + datum + ".txt"), VypisTatraTxt(datum));
+  beh = Spusti(Volby() + " --account 2612345678 --number 12 --format 0 --periodicity 0");
+  ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 14"), std::string::npos) << beh.vystup;
+  Nastavenia ocakavane = test::SablonoveNastavenia();
+  ocakavane.CisloVypisu = 15;
+  EXPECT_EQ(NastaveniaSuboru(userDat_), ocakavane);
+}
+
+TEST_F(CliNastaveniaTest, RunWithoutOptionsWorksOnTheStoredSettingsAndGoesOnNumbering) {
+  ASSERT_EQ(Spusti("--help").kod, 0);
+  ASSERT_FALSE(fs::exists(userDat_));  // help examines no file
+  ASSERT_EQ(Spusti("").kod, 2);        // makes user.dat
+  {
+    Databaza db(HesloDatabazy());
+    ASSERT_TRUE(db.Pripoj(userDat_));
+    UlozNastavenie(db, Stlpec::PriecinokVstup, vstup_.string());
+    UlozNastavenie(db, Stlpec::PriecinokVystup, vystup_.string());
+    UlozNastavenie(db, Stlpec::CisloUctu, "2612345678");
+    UlozCisloVypisu(db, 40);
+  }
+  test::Zapis(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
+  Beh beh = Spusti("");
+  ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 40"), std::string::npos) << beh.vystup;
+  EXPECT_EQ(NastaveniaSuboru(userDat_).CisloVypisu, 41);
+
+  // Another input folder for one run: the stored one is not touched.
+  const fs::path ina = priecinok_.Cesta() / "iný vstup";
+  fs::create_directories(ina);
+  test::Zapis(vstup_ / "b.txt", VypisTatraTxt("03.05.2024"));
+  test::Zapis(ina / "c.txt", VypisTatraTxt("04.05.2024"));
+  beh = Spusti("--input '" + ina.string() + "'");
+  ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 41"), std::string::npos) << beh.vystup;
+  EXPECT_TRUE(fs::exists(vstup_ / "b.txt"));
+  EXPECT_TRUE(fs::exists(vystup_ / "c.txt"));
+
+  // The next run without --number goes on from the stored number.
+  beh = Spusti("");
+  ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 42"), std::string::npos) << beh.vystup;
+  const Nastavenia n = NastaveniaSuboru(userDat_);
+  EXPECT_EQ(n.PriecinokVstup, vstup_.string());
+  EXPECT_EQ(n.CisloVypisu, 43);
+}
+
+}  // namespace
+}  // namespace mirvano

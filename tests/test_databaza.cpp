@@ -1,0 +1,122 @@
+// The settings database: statements through SQL, the settings record, and
+// the encrypted file on disk.
+#include <gtest/gtest.h>
+
+#include "databaza.h"
+#include "nastavenia.h"
+#include "pomocnik_nastavenia.h"
+#include "spustenie.h"
+
+namespace mirvano {
+namespace {
+
+using test::Bajty;
+
+class DatabazaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy_file(test::Sablona(), cesta_);
+    ASSERT_TRUE(db_.Pripoj(cesta_));
+  }
+
+  test::DocasnyPriecinok priecinok_;
+  fs::path cesta_ = priecinok_.Cesta() / "user.dat";
+  Databaza db_{HesloDatabazy()};
+};
+
+TEST_F(DatabazaTest, SqlOpensOnlyUpperCaseSelectAndDropsThePreviousResult) {
+  EXPECT_EQ(db_.SQL("SELECT Cislo FROM Verzia;"), 1);
+  EXPECT_EQ(db_.Text("Cislo"), "1.1.16.1");
+  EXPECT_EQ(db_.Text("CISLO"), "1.1.16.1");  // column names as the engine compares them
+  EXPECT_EQ(db_.Text("Nic"), std::nullopt);
+
+  // Executed, not opened: no rows to read afterwards.
+  EXPECT_EQ(db_.SQL("select Cislo from Verzia;"), -1);
+  EXPECT_EQ(db_.Text("Cislo"), std::nullopt);
+
+  // A query of no row answers 0; its columns have no value to read.
+  EXPECT_EQ(db_.SQL("SELECT Cislo FROM Verzia WHERE Cislo = ?1;", {"0.0.0.0"}), 0);
+  EXPECT_EQ(db_.Text("Cislo"), std::nullopt);
+  EXPECT_EQ(db_.CeleCislo("Cislo"), std::nullopt);
+
+  // A failing query leaves nothing of the one before.
+  ASSERT_EQ(db_.SQL("SELECT Cislo FROM Verzia;"), 1);
+  EXPECT_EQ(db_.SQL("SELECT Cislo FROM Chyba;"), -1);
+  EXPECT_EQ(db_.Text("Cislo"), std::nullopt);
+
+  // Other statements answer -1 whether or not they do their work.
+  EXPECT_EQ(db_.SQL("UPDATE Verzia SET Cislo = ?1;", {"2.0.0.0"}), -1);
+  EXPECT_EQ(db_.SQL("SELECT Cislo FROM Verzia; DELETE FROM Verzia;"), -1);
+  EXPECT_EQ(db_.SQL("SELECT count(*) AS Pocet FROM Verzia WHERE Cislo = ?1;", {"2.0.0.0"}), 1);
+  EXPECT_EQ(db_.CeleCislo("Pocet"), 1);
+
+  db_.Zavri();
+  EXPECT_EQ(db_.SQL("SELECT Cislo FROM Verzia;"), -1);
+}
+
+TEST_F(DatabazaTest, SettingsRoundTripAsBoundValues) {
+  const Nastavenia n{
+      "C:\\Účty\\O'Brien's 'výpisy'", "D:\\x'); DROP TABLE Verzia; --", 2, "1234567890", 57, 1};
+  UlozNastavenie(db_, Stlpec::PriecinokVstup, n.PriecinokVstup);
+  UlozNastavenie(db_, Stlpec::PriecinokVystup, n.PriecinokVystup);
+  UlozNastavenie(db_, Stlpec::Format, "2");
+  UlozNastavenie(db_, Stlpec::CisloUctu, n.CisloUctu);
+  UlozCisloVypisu(db_, 57);
+  UlozNastavenie(db_, Stlpec::Periodicita, "1");
+
+  ASSERT_TRUE(db_.Pripoj(cesta_));  // read back from the file, not from the connection
+  EXPECT_EQ(NacitajNastavenia(db_), n);
+  EXPECT_EQ(db_.SQL("SELECT Cislo FROM Verzia;"), 1);
+}
+
+TEST_F(DatabazaTest, IntegerColumnsKeepTheirValueWhenGivenNoWholeNumber) {
+  UlozCisloVypisu(db_, 15);
+  for (const char* zla : {"", "abc", "1.5", "99999999999"}) {
+    UlozNastavenie(db_, Stlpec::CisloVypisu, zla);
+    UlozNastavenie(db_, Stlpec::Format, zla);
+  }
+  const auto n = NacitajNastavenia(db_);
+  ASSERT_TRUE(n.has_value());
+  EXPECT_EQ(n->CisloVypisu, 15);
+  EXPECT_EQ(n->Format, 0);
+}
+
+TEST_F(DatabazaTest, NullColumnsLoadAsEmptyTextAndZero) {
+  db_.SQL(
+      "UPDATE Nastavenia SET PriecinokVstup = NULL, PriecinokVystup = NULL, Format = NULL, "
+      "CisloUctu = NULL, CisloVypisu = NULL, Periodicita = NULL;");
+  EXPECT_EQ(NacitajNastavenia(db_), (Nastavenia{"", "", 0, "", 0, 0}));
+
+  // Without a row there is nothing to load.
+  db_.SQL("DELETE FROM Nastavenia;");
+  EXPECT_EQ(NacitajNastavenia(db_), std::nullopt);
+}
+
+TEST(Sifrovanie, FileIsEncryptedAndOpensOnlyWithItsPassword) {
+  ASSERT_FALSE(Databaza::VerziaSifrovania().empty());
+  test::DocasnyPriecinok priecinok;
+  const fs::path cesta = priecinok.Cesta() / "user.dat";
+  test::VytvorDatabazu(cesta, "1.1.16.1", Nastavenia{"C:\\Vstup", "C:\\Vystup", 0, "42", 3, 0});
+
+  const std::string obsah = Bajty(cesta);
+  ASSERT_GE(obsah.size(), 16u);
+  EXPECT_NE(obsah.substr(0, 16), std::string("SQLite format 3\0", 16));
+  EXPECT_EQ(obsah.find("C:\\Vstup"), std::string::npos);
+
+  EXPECT_FALSE(Databaza("").Pripoj(cesta));
+  EXPECT_FALSE(Databaza("InyHeslo0123456789ab").Pripoj(cesta));
+  EXPECT_TRUE(Databaza(HesloDatabazy()).Pripoj(cesta));
+  EXPECT_EQ(Bajty(cesta), obsah);  // failed opens change nothing
+
+  // Connecting never makes a file, and a file that is no database never opens.
+  Databaza db(HesloDatabazy());
+  EXPECT_FALSE(db.Pripoj(priecinok.Cesta() / "chyba.dat"));
+  EXPECT_FALSE(fs::exists(priecinok.Cesta() / "chyba.dat"));
+  test::Zapis(priecinok.Cesta() / "text.dat", "Toto nie je databáza.\r\n");
+  EXPECT_FALSE(db.Pripoj(priecinok.Cesta() / "text.dat"));
+  EXPECT_FALSE(db.JePripojena());
+  EXPECT_FALSE(db.Vytvor(cesta));
+}
+
+}  // namespace
+}  // namespace mirvano

@@ -1,0 +1,96 @@
+// A run over a folder of everything a bookkeeper's input folder may hold:
+// unreadable files, folders named like statements, empty files, a very large
+// statement, names with blanks, diacritics and odd cases. The run ends, every
+// good file is converted, every bad one is named, and no input is lost or
+// changed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "beh.h"
+#include "pomocnik.h"
+#include "tatra_txt.h"
+
+namespace mirvano {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CitajSubor;
+using test::DocasnyPriecinok;
+using test::Subory;
+using test::SuborTatraTxt;
+using test::ZapisSubor;
+using test::ZaznamovyHost;
+
+// A valid statement of about `mb` megabytes, written row by row.
+void VelkyVypis(const fs::path& cesta, int mb) {
+  const std::string ciara = std::string(CitacTatraTxt::kCiara) + "\r\n";
+  std::ofstream f(cesta, std::ios::binary);
+  f << ciara << CitacTatraTxt::kHlavicka1 << "\r\n" << CitacTatraTxt::kHlavicka2 << "\r\n" << ciara;
+  test::RiadokTxt r;
+  r.spracovanie = r.zuctovanie = "01.03.2012";
+  r.ucel = "Platba";
+  const std::string riadok = test::RiadokTatraTxt(r) + "\r\n";
+  for (std::size_t i = 0; i < std::size_t(mb) * 1024 * 1024 / riadok.size(); ++i) f << riadok;
+  f << ciara;
+}
+
+TEST(ZleVstupy, TheRunEndsAndLosesNothing) {
+  DocasnyPriecinok tmp;
+  const fs::path vstup = tmp / "vstup", vystup = tmp / "vystup";
+  fs::create_directories(vstup);
+  fs::create_directories(vystup);
+
+  const std::string dobry = SuborTatraTxt({"15.01.2011", "16.01.2011"});
+  ZapisSubor(vstup / "výpis marec.TXT", dobry);
+  ZapisSubor(vstup / "Účet 2.Txt", SuborTatraTxt({"10.01.2011"}));
+  ZapisSubor(vstup / "prázdny.txt", "");
+  ZapisSubor(vstup / "iný text.txt", "Toto nie je výpis.\r\n");
+  fs::create_directories(vstup / "priečinok.txt");
+  fs::create_symlink(tmp / "nikde.txt", vstup / "stratený.txt");
+  if (::geteuid() != 0) {  // root reads every file whatever its rights
+    ZapisSubor(vstup / "zamknutý.txt", dobry);
+    fs::permissions(vstup / "zamknutý.txt", fs::perms::none);
+  }
+  VelkyVypis(vstup / "veľký.txt", 200);
+  const auto velkost = fs::file_size(vstup / "veľký.txt");
+
+  ZaznamovyHost host;
+  host.nastavenia.PriecinokVstup = vstup.string();
+  host.nastavenia.PriecinokVystup = vystup.string();
+  host.nastavenia.CisloUctu = "2612345678";
+  host.nastavenia.KodBanky = "1100";
+  const VysledokBehu v = VykonajBeh(host);
+
+  EXPECT_EQ(host.udalosti.back(), "kurzor:normal");
+  EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: 4");
+  EXPECT_EQ(v.vypisy, 3);
+  auto obsahuje = [&](const std::string& text) {
+    return std::find(host.riadky.begin(), host.riadky.end(), text) != host.riadky.end();
+  };
+  EXPECT_TRUE(obsahuje("Vygenerovaný výpis č. 1: Účet 2.Txt (20110110).clr"));
+  EXPECT_TRUE(obsahuje("Vygenerovaný výpis č. 2: výpis marec.TXT (20110116).clr"));
+  EXPECT_TRUE(obsahuje("Vygenerovaný výpis č. 3: veľký.txt (20120301).clr"));
+  EXPECT_TRUE(obsahuje(
+      "Súbory, ktoré nie sú platnými bankovými výpismi: iný text.txt, prázdny.txt"));
+  EXPECT_TRUE(obsahuje("Súbor priečinok.txt nebol spracovaný: je to priečinok, nie súbor."));
+  EXPECT_TRUE(obsahuje("Súbor stratený.txt nebol spracovaný: nepodarilo sa ho prečítať (súbor "
+                       "alebo priečinok neexistuje)."));
+  if (::geteuid() != 0) {
+    EXPECT_TRUE(obsahuje("Súbor zamknutý.txt nebol spracovaný: nepodarilo sa ho prečítať "
+                         "(prístup zamietnutý)."));
+    fs::permissions(vstup / "zamknutý.txt", fs::perms::owner_all);
+  }
+
+  // Converted files moved unchanged; the others stay as they were.
+  EXPECT_EQ(CitajSubor(vystup / "výpis marec.TXT"), dobry);
+  EXPECT_EQ(fs::file_size(vystup / "veľký.txt"), velkost);
+  EXPECT_EQ(CitajSubor(vstup / "iný text.txt"), "Toto nie je výpis.\r\n");
+  EXPECT_TRUE(fs::exists(vstup / "prázdny.txt"));
+  EXPECT_TRUE(fs::is_directory(vstup / "priečinok.txt"));
+  EXPECT_TRUE(fs::is_symlink(vstup / "stratený.txt"));
+}
+
+}  // namespace
+}  // namespace mirvano
