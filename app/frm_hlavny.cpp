@@ -306,15 +306,18 @@ void TfrmHlavny::FormCreate() {
   try {
     VysledokSpustenia vysledok = SpustenieAplikacie(db_, cesty_, verzia);
     if (!vysledok.ok) {
-      sluzby_.ZobrazChybu(this, QStringLiteral("Chyba"), ZUtf8(kChybaSuborov));
+      sluzby_.ZobrazChybu(this, ZUtf8(kNadpisChyby), ZUtf8(kChybaSuborov));
       m_ui->PageControl->setTabEnabled(m_ui->PageControl->indexOf(m_ui->tsSpustenie), false);
       m_ui->PageControl->setTabEnabled(m_ui->PageControl->indexOf(m_ui->tsNastavenie), false);
       m_ui->PageControl->setCurrentWidget(m_ui->tsOaplikacii);
       return;
     }
     if (!vysledok.nastavenia) {
-      ZobrazVseobecnuChybu(QStringLiteral("Nastavenia sa nepodarilo načítať zo súboru %1.")
-                               .arg(TextZCesty(cesty_.CestaDatabaza)));
+      ZobrazVseobecnuChybu(
+          vysledok.chyba.empty()
+              ? QStringLiteral("Nastavenia sa nepodarilo načítať zo súboru %1.")
+                    .arg(TextZCesty(cesty_.CestaDatabaza))
+              : ZUtf8(vysledok.chyba));
       return;
     }
     NaplnEditory(*vysledok.nastavenia);
