@@ -26,7 +26,11 @@ UpDown::UpDown(QWidget* parent)
   setFocusPolicy(Qt::TabFocus);
 }
 
-void UpDown::NastavBuddy(QLineEdit* buddy) { buddy_ = buddy; }
+void UpDown::NastavBuddy(QLineEdit* buddy) {
+  buddy_ = buddy;
+  // Every number the editor shows becomes the last readable position.
+  connect(buddy, &QLineEdit::textChanged, this, [this] { Pozicia(); });
+}
 
 void UpDown::NastavRozsah(int minimum, int maximum) {
   minimum_ = minimum;

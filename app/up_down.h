@@ -1,7 +1,7 @@
 // The up-down beside the statement number editor: two arrows that step the
 // number in the editor (its buddy) within a range. Its position is the
-// editor's number; it keeps no number of its own apart from the last one it
-// could read, which stands in while the editor holds no number.
+// editor's number; it keeps no number of its own apart from the last number
+// the editor held, which stands in while the editor holds no number.
 #pragma once
 
 #include <QPointer>

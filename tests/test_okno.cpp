@@ -1,0 +1,644 @@
+// The window driven as a user drives it, on the offscreen platform: a real
+// program folder in a temporary folder (copies of the shipped default.dat and
+// release.nfo), the real settings store, and real input and output folders
+// for a run. Dialogs and the desktop are replaced through SluzbyOkna, so that
+// nothing waits for a person.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "databaza.h"
+#include "frm_hlavny.h"
+#include "frm_info.h"
+#include "nastavenia.h"
+#include "pomocnik.h"
+#include "spustenie.h"
+#include "up_down.h"
+
+namespace mirvano {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString Q(const fs::path& cesta) { return QString::fromStdString(cesta.string()); }
+
+// One program folder with its window.
+class Program {
+ public:
+  Program() {
+    fs::create_directories(priecinok());
+    fs::copy_file(fs::path(MIRVANO_BIN_DIR) / "default.dat", priecinok() / "default.dat");
+    fs::copy_file(fs::path(MIRVANO_BIN_DIR) / "release.nfo", priecinok() / "release.nfo");
+  }
+  ~Program() { Zavri(); }
+
+  fs::path priecinok() const { return tmp.cesta() / "program"; }
+  fs::path userDat() const { return priecinok() / "user.dat"; }
+  fs::path operator/(const std::string& nazov) const { return tmp / nazov; }
+
+  // Settings that user.dat holds before the window starts.
+  void PredNastav(const Nastavenia& n) {
+    fs::copy_file(priecinok() / "default.dat", userDat(), fs::copy_options::overwrite_existing);
+    Databaza db(HesloDatabazy());
+    QVERIFY(db.Pripoj(userDat()));
+    UlozNastavenie(db, Stlpec::PriecinokVstup, n.PriecinokVstup);
+    UlozNastavenie(db, Stlpec::PriecinokVystup, n.PriecinokVystup);
+    UlozNastavenie(db, Stlpec::Format, std::to_string(n.Format));
+    UlozNastavenie(db, Stlpec::CisloUctu, n.CisloUctu);
+    UlozNastavenie(db, Stlpec::CisloVypisu, std::to_string(n.CisloVypisu));
+    UlozNastavenie(db, Stlpec::Periodicita, std::to_string(n.Periodicita));
+  }
+
+  // Process start as the program does it: the main window, then the
+  // release-notes window; then the window is shown.
+  void Spusti() {
+    SluzbyOkna sluzby;
+    sluzby.priecinokProgramu = priecinok();
+    sluzby.ZobrazChybu = [this](QWidget*, const QString& nadpis, const QString& text) {
+      chyby.push_back({nadpis, text});
+    };
+    sluzby.VyberPriecinok = [this](QWidget*, const QString& vyzva) {
+      vyzvy.push_back(vyzva);
+      return vybranyPriecinok;
+    };
+    sluzby.OtvorAdresu = [this](const QUrl& adresa) { adresy.push_back(adresa); };
+    sluzby.SpustiProgram = [this](const QString& program) { programy.push_back(program); };
+    okno = std::make_unique<TfrmHlavny>(std::move(sluzby));
+    info = std::make_unique<TfrmInfo>(*okno);
+    okno->NastavOknoInfo(info.get());
+    okno->show();
+    QVERIFY(QTest::qWaitForWindowExposed(okno.get()));
+  }
+
+  void Zavri() {
+    info.reset();
+    okno.reset();
+  }
+
+  template <typename T>
+  T* w(const char* meno) const {
+    T* widget = okno->findChild<T*>(QString::fromLatin1(meno));
+    if (!widget) qFatal("no widget %s", meno);
+    return widget;
+  }
+  QLineEdit* edit(const char* meno) const { return w<QLineEdit>(meno); }
+
+  QStringList Zaznam() const {
+    return w<QPlainTextEdit>("mmStart")->toPlainText().split(QLatin1Char('\n'));
+  }
+
+  // What user.dat holds now, read over a connection of its own.
+  Nastavenia Ulozene() const {
+    Databaza db(HesloDatabazy());
+    if (!db.Pripoj(userDat())) return {};
+    return NacitajNastavenia(db).value_or(Nastavenia{});
+  }
+
+  test::DocasnyPriecinok tmp;
+  std::unique_ptr<TfrmHlavny> okno;
+  std::unique_ptr<TfrmInfo> info;
+  std::vector<std::pair<QString, QString>> chyby;
+  std::optional<QString> vybranyPriecinok;
+  QStringList vyzvy;
+  std::vector<QUrl> adresy;
+  QStringList programy;
+};
+
+Nastavenia VsetkoVPoriadku(const Program& p) {
+  Nastavenia n;
+  n.PriecinokVstup = (p / "vstup").string();
+  n.PriecinokVystup = (p / "vystup").string();
+  n.Format = 0;
+  n.CisloUctu = "2612345678";
+  n.CisloVypisu = 12;
+  n.Periodicita = 0;
+  return n;
+}
+
+const QString kFormat0 =
+    QStringLiteral("Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr");
+
+}  // namespace
+
+class TestOkno : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void suhrnNastaveni_data();
+  void suhrnNastaveni();
+  void filterZnakov_data();
+  void filterZnakov();
+  void opravaCislaVypisu_data();
+  void opravaCislaVypisu();
+  void upDownNaKrajochRozsahu();
+  void zmenaFormatu();
+  void priecinkyZEditoraADialogu();
+  void behZTlacidla_data();
+  void behZTlacidla();
+  void zlyhanieSpustenia_data();
+  void zlyhanieSpustenia();
+  void poznamkyVydania();
+  void odkazyOAplikacii();
+
+ private:
+  // One window for the editor tests, started once.
+  Program& Editory() {
+    if (!editory_) {
+      editory_ = std::make_unique<Program>();
+      editory_->Spusti();
+    }
+    return *editory_;
+  }
+  std::unique_ptr<Program> editory_;
+};
+
+// --- Run tab: the settings summary --------------------------------------
+
+void TestOkno::suhrnNastaveni_data() {
+  // Folder texts: "$IN" and "$OUT" existing folders, "$NIE" one that is not.
+  QTest::addColumn<QString>("vstup");
+  QTest::addColumn<QString>("vystup");
+  QTest::addColumn<int>("format");
+  QTest::addColumn<QString>("ucet");
+  QTest::addColumn<QStringList>("riadky");
+  QTest::addColumn<bool>("start");
+
+  const QStringList chvost = {QStringLiteral("Periodicita výpisov: podľa vstupu"),
+                              QStringLiteral("Číslo ďalšieho výpisu: 12"),
+                              QStringLiteral("Uvedené parametre môžete zmeniť na záložke Nastavenie.")};
+  const QString vstupOk = QStringLiteral("Vstupný priečinok: $IN");
+  const QString vystupOk = QStringLiteral("Výstupný priečinok: $OUT");
+  const QString formatOk = QStringLiteral("Formát: ") + kFormat0;
+  const QString ucetOk = QStringLiteral("Číslo účtu: 2612345678/1100");
+  const QString bezVstupu = QStringLiteral(
+      "Nebol zadaný existujúci priečinok so vstupnými súbormi pre konverziu výpisov.");
+  const QString bezVystupu = QStringLiteral(
+      "Nebol zadaný existujúci priečinok pre výstupné súbory z konverzie výpisov.");
+  const QString start = QStringLiteral("Operáciu spustíte kliknutím na tlačidlo Štart!");
+
+  QTest::newRow("all in order") << "$IN" << "$OUT" << 0 << "2612345678"
+                                << (QStringList{vstupOk, vystupOk, formatOk, ucetOk} + chvost +
+                                    QStringList{start})
+                                << true;
+  QTest::newRow("input missing, no account")
+      << "$NIE" << "$OUT" << 0 << ""
+      << (QStringList{bezVstupu, vystupOk, formatOk,
+                      QStringLiteral("Nebolo zadané číslo bankového účtu spracovávaných výpisov.")} +
+          chvost)
+      << false;
+  QTest::newRow("output equal to input")
+      << "$IN" << "$IN" << 0 << "2612345678"
+      << (QStringList{vstupOk,
+                      QStringLiteral("Priečinok pre výstupné súbory z konverzie výpisov sa musí "
+                                     "odlišovať od priečinka so vstupnými súbormi."),
+                      formatOk, ucetOk} +
+          chvost)
+      << false;
+  QTest::newRow("output missing and equal to input")
+      << "$NIE" << "$NIE" << 0 << "2612345678"
+      << (QStringList{bezVstupu, bezVystupu, formatOk, ucetOk} + chvost) << false;
+  QTest::newRow("output is input with a trailing separator")
+      << "$IN" << "$IN/" << 0 << "2612345678"
+      << (QStringList{vstupOk, QStringLiteral("Výstupný priečinok: $IN/"), formatOk, ucetOk} +
+          chvost + QStringList{start})
+      << true;
+  QTest::newRow("no format selected")
+      << "$IN" << "$OUT" << 7 << "2612345678"
+      << (QStringList{vstupOk, vystupOk, QStringLiteral("Formát: "),
+                      QStringLiteral("Číslo účtu: 2612345678/9952")} +
+          chvost + QStringList{start})
+      << true;
+}
+
+void TestOkno::suhrnNastaveni() {
+  QFETCH(QString, vstup);
+  QFETCH(QString, vystup);
+  QFETCH(int, format);
+  QFETCH(QString, ucet);
+  QFETCH(QStringList, riadky);
+  QFETCH(bool, start);
+
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  auto dosad = [&](QString text) {
+    return text.replace(QStringLiteral("$IN"), Q(p / "vstup"))
+        .replace(QStringLiteral("$OUT"), Q(p / "vystup"))
+        .replace(QStringLiteral("$NIE"), Q(p / "nie je"));
+  };
+  Nastavenia n = VsetkoVPoriadku(p);
+  n.PriecinokVstup = dosad(vstup).toStdString();
+  n.PriecinokVystup = dosad(vystup).toStdString();
+  n.Format = format;
+  n.CisloUctu = ucet.toStdString();
+  p.PredNastav(n);
+  p.Spusti();
+
+  QCOMPARE(p.w<QTabWidget>("PageControl")->currentWidget()->objectName(),
+           QStringLiteral("tsSpustenie"));
+  QStringList ocakavane;
+  for (const QString& riadok : riadky) ocakavane << dosad(riadok);
+  QCOMPARE(p.Zaznam(), ocakavane);
+  QCOMPARE(p.w<QPushButton>("btnStart")->isEnabled(), start);
+}
+
+// --- Settings tab: the typed-character filter ---------------------------
+
+void TestOkno::filterZnakov_data() {
+  QTest::addColumn<QString>("editor");
+  QTest::addColumn<QString>("pred");
+  QTest::addColumn<int>("zaciatok");
+  QTest::addColumn<int>("vyber");  // selected characters from zaciatok; 0: the caret
+  QTest::addColumn<int>("klaves");
+  QTest::addColumn<int>("modifikatory");
+  QTest::addColumn<QString>("po");
+  QTest::addColumn<int>("kurzor");
+
+  const QString ucet = QStringLiteral("edtCisloUctu");
+  const QString cislo = QStringLiteral("edtCisloVypisu");
+  const int ziadne = Qt::NoModifier;
+  const int ctrl = Qt::ControlModifier;
+  QTest::newRow("letter") << ucet << "123" << 3 << 0 << int(Qt::Key_A) << ziadne << "123" << 3;
+  QTest::newRow("blank") << ucet << "123" << 1 << 0 << int(Qt::Key_Space) << ziadne << "123" << 1;
+  QTest::newRow("minus") << cislo << "12" << 0 << 0 << int(Qt::Key_Minus) << ziadne << "12" << 0;
+  QTest::newRow("Enter") << ucet << "123" << 3 << 0 << int(Qt::Key_Return) << ziadne << "123"
+                         << 3;
+  QTest::newRow("digit inserted at the caret")
+      << ucet << "123" << 1 << 0 << int(Qt::Key_9) << ziadne << "1923" << 2;
+  QTest::newRow("digit replaces the selection")
+      << ucet << "12345" << 1 << 3 << int(Qt::Key_9) << ziadne << "195" << 2;
+  QTest::newRow("account full: digit dropped")
+      << ucet << "1234567890" << 10 << 0 << int(Qt::Key_5) << ziadne << "1234567890" << 10;
+  QTest::newRow("account full: digit replaces last two")
+      << ucet << "1234567890" << 8 << 2 << int(Qt::Key_5) << ziadne << "123456785" << 9;
+  QTest::newRow("longer than the limit still takes digits")
+      << ucet << "123456789012" << 12 << 0 << int(Qt::Key_3) << ziadne << "1234567890123" << 13;
+  QTest::newRow("statement number full: digit dropped")
+      << cislo << "123" << 1 << 0 << int(Qt::Key_4) << ziadne << "123" << 1;
+  QTest::newRow("Backspace") << ucet << "1234" << 2 << 0 << int(Qt::Key_Backspace) << ziadne
+                             << "134" << 1;
+  QTest::newRow("Backspace with a selection")
+      << ucet << "1234" << 1 << 2 << int(Qt::Key_Backspace) << ziadne << "14" << 1;
+  QTest::newRow("Backspace at the start")
+      << ucet << "1234" << 0 << 0 << int(Qt::Key_Backspace) << ziadne << "1234" << 0;
+  QTest::newRow("Ctrl+V dropped") << ucet << "12" << 2 << 0 << int(Qt::Key_V) << ctrl << "12"
+                                  << 2;
+  QTest::newRow("Ctrl+X dropped") << ucet << "1234" << 0 << 2 << int(Qt::Key_X) << ctrl
+                                  << "1234" << 2;
+  QTest::newRow("Delete is not filtered")
+      << ucet << "1234" << 1 << 0 << int(Qt::Key_Delete) << ziadne << "134" << 1;
+  QTest::newRow("cursor keys are not filtered")
+      << ucet << "1234" << 1 << 0 << int(Qt::Key_Right) << ziadne << "1234" << 2;
+  QTest::newRow("statement number 12 all selected, 0 typed")
+      << cislo << "12" << 0 << 2 << int(Qt::Key_0) << ziadne << "1" << 1;
+  QTest::newRow("statement number 5, Backspace")
+      << cislo << "5" << 1 << 0 << int(Qt::Key_Backspace) << ziadne << "1" << 0;
+  QTest::newRow("statement number: up key moves the up-down")
+      << cislo << "41" << 1 << 0 << int(Qt::Key_Up) << ziadne << "42" << 2;
+  QTest::newRow("statement number: down key moves the up-down")
+      << cislo << "41" << 1 << 0 << int(Qt::Key_Down) << ziadne << "40" << 2;
+}
+
+void TestOkno::filterZnakov() {
+  QFETCH(QString, editor);
+  QFETCH(QString, pred);
+  QFETCH(int, zaciatok);
+  QFETCH(int, vyber);
+  QFETCH(int, klaves);
+  QFETCH(int, modifikatory);
+  QFETCH(QString, po);
+  QFETCH(int, kurzor);
+
+  Program& p = Editory();
+  p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
+  QApplication::clipboard()->setText(QStringLiteral("77"));
+  QLineEdit* e = p.edit(editor.toLatin1().constData());
+  e->setText(pred);
+  if (vyber > 0)
+    e->setSelection(zaciatok, vyber);
+  else
+    e->setCursorPosition(zaciatok);
+
+  QTest::keyClick(e, static_cast<Qt::Key>(klaves), Qt::KeyboardModifiers(modifikatory));
+
+  QCOMPARE(e->text(), po);
+  QCOMPARE(e->cursorPosition(), kurzor);
+  // Every change is in the store at once.
+  const Nastavenia ulozene = p.Ulozene();
+  if (editor == QStringLiteral("edtCisloUctu"))
+    QCOMPARE(QString::fromStdString(ulozene.CisloUctu), po);
+  else
+    QCOMPARE(ulozene.CisloVypisu, po.toInt());
+}
+
+// --- Settings tab: the statement number ---------------------------------
+
+void TestOkno::opravaCislaVypisu_data() {
+  QTest::addColumn<QString>("text");   // put into the editor by the program
+  QTest::addColumn<QString>("po");     // the editor's text afterwards
+  QTest::addColumn<int>("ulozene");    // CisloVypisu in the store
+  QTest::addColumn<int>("pozicia");    // the up-down's position
+
+  QTest::newRow("0") << "0" << "1" << 1 << 1;
+  QTest::newRow("negative") << "-5" << "1" << 1 << 1;
+  QTest::newRow("1000") << "1000" << "999" << 999 << 999;
+  QTest::newRow("far beyond") << "123456" << "999" << 999 << 999;
+  QTest::newRow("leading zeros stay") << "007" << "007" << 7 << 7;
+  QTest::newRow("in range") << "250" << "250" << 250 << 250;
+  // Pasted text that is no number: kept in the editor, not stored; the
+  // up-down keeps the last number it read.
+  QTest::newRow("no number") << "12a" << "12a" << 33 << 33;
+}
+
+void TestOkno::opravaCislaVypisu() {
+  QFETCH(QString, text);
+  QFETCH(QString, po);
+  QFETCH(int, ulozene);
+  QFETCH(int, pozicia);
+
+  Program& p = Editory();
+  QLineEdit* e = p.edit("edtCisloVypisu");
+  e->setText(QStringLiteral("33"));
+  QCOMPARE(p.Ulozene().CisloVypisu, 33);
+
+  e->setText(text);
+
+  QCOMPARE(e->text(), po);
+  QCOMPARE(p.Ulozene().CisloVypisu, ulozene);
+  QCOMPARE(p.w<UpDown>("udCisloVypisu")->Pozicia(), pozicia);
+}
+
+void TestOkno::upDownNaKrajochRozsahu() {
+  Program& p = Editory();
+  p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
+  QLineEdit* e = p.edit("edtCisloVypisu");
+  auto* ud = p.w<UpDown>("udCisloVypisu");
+  QToolButton* hore = ud->findChild<QToolButton*>(QStringLiteral("hore"));
+  QToolButton* dole = ud->findChild<QToolButton*>(QStringLiteral("dole"));
+
+  e->setText(QStringLiteral("1"));
+  QTest::mouseClick(dole, Qt::LeftButton);
+  QCOMPARE(e->text(), QStringLiteral("1"));
+  QTest::mouseClick(hore, Qt::LeftButton);
+  QCOMPARE(e->text(), QStringLiteral("2"));
+  QCOMPARE(p.Ulozene().CisloVypisu, 2);
+
+  e->setText(QStringLiteral("998"));
+  QTest::mouseClick(hore, Qt::LeftButton);
+  QCOMPARE(e->text(), QStringLiteral("999"));
+  QCOMPARE(p.Ulozene().CisloVypisu, 999);
+  QTest::mouseClick(hore, Qt::LeftButton);
+  QCOMPARE(e->text(), QStringLiteral("999"));
+  QCOMPARE(ud->Pozicia(), 999);
+}
+
+void TestOkno::zmenaFormatu() {
+  Program& p = Editory();
+  p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
+  auto* cb = p.w<QComboBox>("cbFormat");
+  QLabel* kod = p.w<QLabel>("lblKodBanky");
+
+  cb->setCurrentIndex(0);
+  QTest::keyClick(cb, Qt::Key_Down);
+  QCOMPARE(cb->currentIndex(), 1);
+  QCOMPARE(p.Ulozene().Format, 1);
+  QCOMPARE(kod->text(), QStringLiteral("9952"));
+
+  QTest::keyClick(cb, Qt::Key_Down);
+  QCOMPARE(p.Ulozene().Format, 2);
+  QCOMPARE(kod->text(), QStringLiteral("1100"));
+
+  // The periodicity list stores its index the same way.
+  auto* periodicita = p.w<QComboBox>("cbPeriodicita");
+  periodicita->setCurrentIndex(0);
+  QTest::keyClick(periodicita, Qt::Key_Down);
+  QCOMPARE(p.Ulozene().Periodicita, 1);
+}
+
+void TestOkno::priecinkyZEditoraADialogu() {
+  Program& p = Editory();
+  p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
+  QApplication::setActiveWindow(p.okno.get());
+  QVERIFY(QTest::qWaitForWindowActive(p.okno.get()));
+  QLineEdit* vstup = p.edit("edtPriecinokVstup");
+  QLineEdit* vystup = p.edit("edtPriecinokVystup");
+
+  // Typed text is stored when the focus leaves the editor, not before.
+  vstup->setFocus();
+  QTest::keyClicks(vstup, QStringLiteral("/tmp/vstup d'Artagnan"));
+  QCOMPARE(p.Ulozene().PriecinokVstup, std::string());
+  vystup->setFocus();
+  QCOMPARE(p.Ulozene().PriecinokVstup, std::string("/tmp/vstup d'Artagnan"));
+
+  // Cancelling the dialog changes nothing; a chosen folder is put in and
+  // stored.
+  p.vybranyPriecinok.reset();
+  QTest::mouseClick(p.w<QPushButton>("btnPriecinokVystup"), Qt::LeftButton);
+  QCOMPARE(vystup->text(), QString());
+  p.vybranyPriecinok = QStringLiteral("/tmp/výstup");
+  QTest::mouseClick(p.w<QPushButton>("btnPriecinokVystup"), Qt::LeftButton);
+  QCOMPARE(vystup->text(), QStringLiteral("/tmp/výstup"));
+  QCOMPARE(p.Ulozene().PriecinokVystup, std::string("/tmp/výstup"));
+  QTest::mouseClick(p.w<QPushButton>("btnPriecinokVstup"), Qt::LeftButton);
+  QCOMPARE(p.vyzvy,
+           (QStringList{
+               QStringLiteral("Vyberte priečinok pre výstupné súbory z konverzie výpisov:"),
+               QStringLiteral("Vyberte priečinok pre výstupné súbory z konverzie výpisov:"),
+               QStringLiteral("Vyberte priečinok so vstupnými súbormi pre konverziu výpisov:")}));
+}
+
+// --- A whole run from the start button ----------------------------------
+
+void TestOkno::behZTlacidla_data() {
+  QTest::addColumn<int>("cislo");
+  QTest::addColumn<int>("periodicita");
+  QTest::addColumn<QStringList>("vypisy");
+  QTest::addColumn<int>("dalsie");
+
+  QTest::newRow("daily statements from 12")
+      << 12 << 1
+      << QStringList{QStringLiteral("Vygenerovaný výpis č. 12: a.txt (20110103).clr"),
+                     QStringLiteral("Vygenerovaný výpis č. 13: a.txt (20110104).clr"),
+                     QStringLiteral("Vygenerovaný výpis č. 14: b.txt (20110105).clr")}
+      << 15;
+  QTest::newRow("the number stops at 999")
+      << 998 << 1
+      << QStringList{QStringLiteral("Vygenerovaný výpis č. 998: a.txt (20110103).clr"),
+                     QStringLiteral("Vygenerovaný výpis č. 999: a.txt (20110104).clr"),
+                     QStringLiteral("Vygenerovaný výpis č. 999: b.txt (20110105).clr")}
+      << 999;
+}
+
+void TestOkno::behZTlacidla() {
+  QFETCH(int, cislo);
+  QFETCH(int, periodicita);
+  QFETCH(QStringList, vypisy);
+  QFETCH(int, dalsie);
+
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  test::ZapisSubor(p / "vstup" / "a.txt", test::SuborTatraTxt({"03.01.2011", "04.01.2011"}));
+  test::ZapisSubor(p / "vstup" / "b.txt", test::SuborTatraTxt({"05.01.2011"}));
+  test::ZapisSubor(p / "vstup" / "zly.txt", "nie je to výpis\r\n");
+  Nastavenia n = VsetkoVPoriadku(p);
+  n.CisloVypisu = cislo;
+  n.Periodicita = periodicita;
+  p.PredNastav(n);
+  p.Spusti();
+
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  auto* start = p.w<QPushButton>("btnStart");
+  auto* stav = p.w<QLabel>("panelStav");
+  QVERIFY(start->isEnabled());
+  const QStringList suhrn = p.Zaznam();
+
+  // The state of the window each time the run writes a line.
+  struct Stav {
+    bool stranky, start, cakanie;
+    QString stav;
+  };
+  std::vector<Stav> pocasBehu;
+  connect(p.w<QPlainTextEdit>("mmStart"), &QPlainTextEdit::textChanged, this, [&] {
+    const QCursor* kurzor = QApplication::overrideCursor();
+    pocasBehu.push_back({stranky->isEnabled(), start->isEnabled(),
+                         kurzor && kurzor->shape() == Qt::WaitCursor, stav->text()});
+  });
+
+  QTest::mouseClick(start, Qt::LeftButton);
+  QVERIFY(p.okno->BehPrebieha());
+  QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
+
+  QVERIFY(!pocasBehu.empty());
+  for (const Stav& s : pocasBehu) {
+    QVERIFY(!s.stranky);
+    QVERIFY(!s.start);
+    QVERIFY(s.cakanie);
+    QCOMPARE(s.stav, QStringLiteral("Čakajte na dokončenie operácie... "));
+  }
+  QVERIFY(stranky->isEnabled());
+  QVERIFY(start->isEnabled());
+  QCOMPARE(stav->text(), QString());
+  QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+  // The run writes below the summary.
+  QStringList ocakavane = suhrn;
+  ocakavane << QString(100, QLatin1Char('-')) << vypisy;
+  const QStringList zaznam = p.Zaznam();
+  QCOMPARE(zaznam.mid(0, ocakavane.size()), ocakavane);
+  QVERIFY(zaznam.contains(
+      QStringLiteral("Súbory, ktoré nie sú platnými bankovými výpismi: zly.txt")));
+  QCOMPARE(zaznam.last(), QStringLiteral("Číslo ďalšieho výpisu: %1").arg(dalsie));
+
+  QCOMPARE(p.edit("edtCisloVypisu")->text(), QString::number(dalsie));
+  QCOMPARE(p.Ulozene().CisloVypisu, dalsie);
+  QVERIFY(fs::exists(p / "vystup" / "a.txt (20110104).clr"));
+  QVERIFY(fs::exists(p / "vystup" / "b.txt"));
+  QVERIFY(fs::exists(p / "vstup" / "zly.txt"));
+
+  // Coming back to the run tab replaces the run's log by a fresh summary.
+  stranky->setCurrentIndex(1);
+  stranky->setCurrentIndex(0);
+  QCOMPARE(p.Zaznam().first(), suhrn.first());
+  QCOMPARE(p.Zaznam().size(), suhrn.size());
+  QVERIFY(p.Zaznam().contains(QStringLiteral("Číslo ďalšieho výpisu: %1").arg(dalsie)));
+}
+
+// --- Start-up failure ---------------------------------------------------
+
+void TestOkno::zlyhanieSpustenia_data() {
+  QTest::addColumn<QString>("chybajuci");
+  QTest::newRow("no default.dat") << "default.dat";
+  QTest::newRow("no release.nfo") << "release.nfo";
+}
+
+void TestOkno::zlyhanieSpustenia() {
+  QFETCH(QString, chybajuci);
+  Program p;
+  fs::remove(p.priecinok() / chybajuci.toStdString());
+  p.Spusti();
+
+  QCOMPARE(p.chyby.size(), std::size_t{1});
+  QCOMPARE(p.chyby[0].first, QStringLiteral("Chyba"));
+  QCOMPARE(p.chyby[0].second, QString::fromUtf8(kChybaSuborov.data(),
+                                                static_cast<qsizetype>(kChybaSuborov.size())));
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  QCOMPARE(stranky->currentWidget()->objectName(), QStringLiteral("tsOaplikacii"));
+  QVERIFY(!stranky->isTabEnabled(0));
+  QVERIFY(!stranky->isTabEnabled(1));
+  QVERIFY(stranky->isTabEnabled(2));
+  QVERIFY(!fs::exists(p.userDat()));
+  // The version is shown all the same, and the editors keep their initial
+  // state.
+  QCOMPARE(p.w<QLabel>("lblVerziaCislo")->text(), QStringLiteral("1.1.16.1"));
+  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("1"));
+  QCOMPARE(p.w<QComboBox>("cbFormat")->currentIndex(), -1);
+  QCOMPARE(p.w<QLabel>("lblKodBanky")->text(), QString());
+}
+
+// --- About tab and release notes ----------------------------------------
+
+void TestOkno::poznamkyVydania() {
+  Program p;
+  // Windows-1250: "Čo je nové" / "ľahšie ťahy" with CR LF, LF and CR ends.
+  test::ZapisSubor(p.priecinok() / "release.nfo",
+                   "\xC8o je nov\xE9\r\n\xBE" "ah\x9A" "ie \x9D" "ahy\nkoniec\r");
+  p.Spusti();
+  test::ZapisSubor(p.priecinok() / "release.nfo", "zmenene\r\n");
+
+  // The version number opens the notes modally, as they stood at start.
+  QString text;
+  bool modalne = false;
+  QTimer zatvor;
+  connect(&zatvor, &QTimer::timeout, this, [&] {
+    QWidget* okno = QApplication::activeModalWidget();
+    if (!okno) return;
+    modalne = okno == p.info.get() && okno->windowTitle() == QStringLiteral("Release Info");
+    text = p.info->findChild<QPlainTextEdit*>(QStringLiteral("Memo"))->toPlainText();
+    okno->close();
+    zatvor.stop();
+  });
+  zatvor.start(10);
+  p.w<QTabWidget>("PageControl")->setCurrentIndex(2);
+  QTest::mouseClick(p.w<QLabel>("lblVerziaCislo"), Qt::LeftButton);
+  QVERIFY(modalne);
+  QCOMPARE(text, QStringLiteral("Čo je nové\nľahšie ťahy\nkoniec"));
+}
+
+void TestOkno::odkazyOAplikacii() {
+  Program p;
+  p.Spusti();
+  p.w<QTabWidget>("PageControl")->setCurrentIndex(2);
+  QTest::mouseClick(p.w<QLabel>("lblPohoda"), Qt::LeftButton);
+  QTest::mouseClick(p.w<QLabel>("lblLogoMir"), Qt::LeftButton);
+  QTest::mouseClick(p.w<QLabel>("lblWeb"), Qt::LeftButton);
+  QCOMPARE(p.adresy, (std::vector<QUrl>{QUrl(QStringLiteral("https://www.stormware.sk/pohoda/")),
+                                         QUrl(kAdresaVyrobcu), QUrl(kAdresaVyrobcu)}));
+  QTest::mouseClick(p.w<QLabel>("lblVzdialenaPomoc"), Qt::LeftButton);
+  QCOMPARE(p.programy, QStringList{Q(p.priecinok() / "TeamViewerQS_sk.exe")});
+  QCOMPARE(p.w<QLabel>("lblVerziaCislo")->toolTip(), QStringLiteral("Release Info"));
+  QCOMPARE(p.w<QLabel>("lblVzdialenaPomoc")->toolTip(), QStringLiteral("TeamViewer"));
+  QCOMPARE(p.w<QLabel>("lblPohoda")->toolTip(),
+           QStringLiteral("https://www.stormware.sk/pohoda/"));
+
+  // The system's own way of starting the remote-support program does
+  // nothing when the program is not there.
+  SluzbyOkna::Systemove().SpustiProgram(Q(p.priecinok() / "TeamViewerQS_sk.exe"));
+}
+
+}  // namespace mirvano
+
+QTEST_MAIN(mirvano::TestOkno)
+#include "test_okno.moc"
