@@ -7,25 +7,12 @@
 #include <vector>
 
 #include "beh.h"
+#include "docasne.h"
 
 namespace mirvano::test {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class DocasnyPriecinok {
- public:
-  DocasnyPriecinok();
-  ~DocasnyPriecinok();
-  const fs::path& cesta() const { return cesta_; }
-  fs::path operator/(const std::string& nazov) const { return cesta_ / nazov; }
-
- private:
-  fs::path cesta_;
-};
-
-void ZapisSubor(const fs::path& cesta, const std::string& obsah);
-std::string CitajSubor(const fs::path& cesta);
 // Names in a folder, sorted by bytes.
 std::vector<std::string> Subory(const fs::path& priecinok);
 // Lines joined with CR LF after each.
