@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "mirvano_heslo.h"
-#include "subory.h"
 #include "mirvano_verzia.h"
+#include "subory.h"
 
 namespace mirvano {
 

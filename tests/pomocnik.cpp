@@ -11,7 +11,8 @@ namespace mirvano::test {
 
 std::vector<std::string> Subory(const fs::path& priecinok) {
   std::vector<std::string> nazvy;
-  for (const auto& e : fs::directory_iterator(priecinok)) nazvy.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(priecinok))
+    nazvy.push_back(e.path().filename().string());
   std::sort(nazvy.begin(), nazvy.end());
   return nazvy;
 }
@@ -45,10 +46,9 @@ std::string RiadokTatraTxt(const RiadokTxt& r) {
 }
 
 std::string SuborTatraTxt(const std::vector<RiadokTxt>& riadky) {
-  std::vector<std::string> r{std::string(CitacTatraTxt::kCiara),
-                             std::string(CitacTatraTxt::kHlavicka1),
-                             std::string(CitacTatraTxt::kHlavicka2),
-                             std::string(CitacTatraTxt::kCiara)};
+  std::vector<std::string> r{
+      std::string(CitacTatraTxt::kCiara), std::string(CitacTatraTxt::kHlavicka1),
+      std::string(CitacTatraTxt::kHlavicka2), std::string(CitacTatraTxt::kCiara)};
   for (const auto& riadok : riadky) r.push_back(RiadokTatraTxt(riadok));
   r.emplace_back(CitacTatraTxt::kCiara);
   return SCrLf(r);

@@ -43,7 +43,9 @@ class ZaznamovyHost : public HostBehu {
   std::vector<std::string> udalosti;  // stav/kurzor/okno, in order
 
   void NastavStav(const std::string& text) override { udalosti.push_back("stav:" + text); }
-  void NastavKurzorCakania(bool c) override { udalosti.push_back(c ? "kurzor:cakaj" : "kurzor:normal"); }
+  void NastavKurzorCakania(bool c) override {
+    udalosti.push_back(c ? "kurzor:cakaj" : "kurzor:normal");
+  }
   void PovolOkno(bool p) override { udalosti.push_back(p ? "okno:povol" : "okno:zakaz"); }
   void PridajRiadok(const std::string& r) override { riadky.push_back(r); }
   NastaveniaBehu Nastavenia() override { return nastavenia; }
