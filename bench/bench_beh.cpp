@@ -4,9 +4,9 @@
 // generated folder (not timed). Counters: MB of input, peak memory of the
 // child process (MB), and the largest input file (MB).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -28,8 +28,9 @@ fs::path Koren() {
   static const fs::path koren = [] {
     fs::path p = fs::temp_directory_path() / ("mirvano-bench-" + std::to_string(::getpid()));
     fs::create_directories(p);
-    std::atexit([] { fs::remove_all(fs::temp_directory_path() /
-                                    ("mirvano-bench-" + std::to_string(::getpid()))); });
+    std::atexit([] {
+      fs::remove_all(fs::temp_directory_path() / ("mirvano-bench-" + std::to_string(::getpid())));
+    });
     return p;
   }();
   return koren;
@@ -40,7 +41,9 @@ std::string Riadok(int den, int i) {
   for (int p : {13, 26, 45, 52, 61, 70, 83, 93, 106, 119, 132, 205, 278}) r[p - 1] = '|';
   char datum[16];
   std::snprintf(datum, sizeof datum, "%02d.01.2011", den);
-  auto vloz = [&](int pozicia, const std::string& text) { r.replace(pozicia - 1, text.size(), text); };
+  auto vloz = [&](int pozicia, const std::string& text) {
+    r.replace(pozicia - 1, text.size(), text);
+  };
   vloz(1, datum);
   vloz(15, datum);
   const std::string suma = std::to_string(100 + i % 90000) + "." + std::to_string(10 + i % 90);
@@ -135,9 +138,9 @@ void BM_KonverziaCli(benchmark::State& state) {
     state.PauseTiming();
     Priprav(vstup, vystup);
     state.ResumeTiming();
-    pamat = Spusti({MIRVANO_CLI, "--input", vstup.string(), "--output", vystup.string(),
-                    "--format", "0", "--account", "2612345678", "--number", "1",
-                    "--periodicity", std::to_string(state.range(0))});
+    pamat = Spusti({MIRVANO_CLI, "--input", vstup.string(), "--output", vystup.string(), "--format",
+                    "0", "--account", "2612345678", "--number", "1", "--periodicity",
+                    std::to_string(state.range(0))});
   }
   double najvacsi = 0;
   state.counters["vstup_MB"] = VelkostMB(Vzor(), &najvacsi);
@@ -147,7 +150,12 @@ void BM_KonverziaCli(benchmark::State& state) {
 }
 
 BENCHMARK(BM_KopiaCpR)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_KonverziaCli)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_KonverziaCli)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 }  // namespace
 

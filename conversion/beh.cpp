@@ -256,7 +256,7 @@ class RamecKonverzie {
   HostBehu& host_;
   VysledokBehu& vysledok_;
   std::vector<OdmietnutySubor> odmietnute_;
-  std::string obsah_;  // the file being read; its buffer serves every file in turn
+  std::string obsah_;               // the file being read; its buffer serves every file in turn
   std::set<std::string> zapisane_;  // names written by this run, in lower case
 };
 

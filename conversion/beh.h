@@ -19,10 +19,10 @@ namespace mirvano {
 struct NastaveniaBehu {
   std::string PriecinokVstup;
   std::string PriecinokVystup;
-  int Format = 0;          // 0, 1, or any other value for the third conversion
-  std::string CisloUctu;   // own account number as entered
-  std::string KodBanky;    // own bank code as the settings tab shows it
-  int Periodicita = 0;     // 0 per input file, 1 per day
+  int Format = 0;         // 0, 1, or any other value for the third conversion
+  std::string CisloUctu;  // own account number as entered
+  std::string KodBanky;   // own bank code as the settings tab shows it
+  int Periodicita = 0;    // 0 per input file, 1 per day
 };
 
 // What a run needs from the program that hosts it: the window, or the console
@@ -31,14 +31,14 @@ struct NastaveniaBehu {
 class HostBehu {
  public:
   virtual ~HostBehu() = default;
-  virtual void NastavStav(const std::string& text) = 0;     // status bar, run panel
-  virtual void NastavKurzorCakania(bool cakanie) = 0;       // hourglass or default
-  virtual void PovolOkno(bool povolit) = 0;                 // start button and tabs
-  virtual void PridajRiadok(const std::string& riadok) = 0; // run log, UTF-8
+  virtual void NastavStav(const std::string& text) = 0;      // status bar, run panel
+  virtual void NastavKurzorCakania(bool cakanie) = 0;        // hourglass or default
+  virtual void PovolOkno(bool povolit) = 0;                  // start button and tabs
+  virtual void PridajRiadok(const std::string& riadok) = 0;  // run log, UTF-8
   virtual NastaveniaBehu Nastavenia() = 0;
-  virtual int CisloVypisu() = 0;                            // the next statement number
-  virtual void NastavCisloVypisu(int cislo) = 0;            // kept within 1 to 999
-  virtual void UlozCisloVypisu(int cislo) = 0;              // into the settings store
+  virtual int CisloVypisu() = 0;                  // the next statement number
+  virtual void NastavCisloVypisu(int cislo) = 0;  // kept within 1 to 999
+  virtual void UlozCisloVypisu(int cislo) = 0;    // into the settings store
 };
 
 // What one conversion plugs into the run.

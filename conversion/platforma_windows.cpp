@@ -27,7 +27,8 @@ bool PlatformaSynchronizuj(const fs::path& cesta, std::error_code& chyba) {
 fs::path PlatformaPriecinokProgramu() {
   std::wstring cesta(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD dlzka = ::GetModuleFileNameW(nullptr, cesta.data(), static_cast<DWORD>(cesta.size()));
+    const DWORD dlzka =
+        ::GetModuleFileNameW(nullptr, cesta.data(), static_cast<DWORD>(cesta.size()));
     if (dlzka == 0) return {};
     if (dlzka < cesta.size()) {
       cesta.resize(dlzka);

@@ -15,10 +15,12 @@ fs::path CestaZUtf8(std::string_view text) {
   return fs::path(std::u8string(text.begin(), text.end()));
 }
 
-std::string NazovUtf8(const fs::path& cesta) {
-  const std::u8string nazov = cesta.filename().u8string();
-  return std::string(nazov.begin(), nazov.end());
+std::string CestaUtf8(const fs::path& cesta) {
+  const std::u8string text = cesta.u8string();
+  return std::string(text.begin(), text.end());
 }
+
+std::string NazovUtf8(const fs::path& cesta) { return CestaUtf8(cesta.filename()); }
 
 std::string PopisChyby(std::error_code chyba) {
   using E = std::errc;

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 
 // A path from a UTF-8 text, and a path's last part as UTF-8 text.
 fs::path CestaZUtf8(std::string_view text);
+std::string CestaUtf8(const fs::path& cesta);
 std::string NazovUtf8(const fs::path& cesta);
 
 struct PolozkaZoznamu {

@@ -35,19 +35,20 @@ Kontrola Porovnaj(std::string_view riadok, std::size_t cislo, std::string_view v
                   std::string_view coJeVzor) {
   const std::size_t rozdiel = PrvyRozdiel(riadok, vzor);
   if (rozdiel == 0) return Kontrola::Platny();
-  if (riadok.empty()) return Kontrola::Neplatny(cislo, "prázdny riadok namiesto " + std::string(coJeVzor));
+  if (riadok.empty())
+    return Kontrola::Neplatny(cislo, "prázdny riadok namiesto " + std::string(coJeVzor));
   if (cislo == 1 && riadok.substr(0, kBom.size()) == kBom)
     return Kontrola::Neplatny(0, "súbor začína neviditeľnou značkou kódovania (BOM)");
-  return Kontrola::Neplatny(cislo, "líši sa od " + std::string(coJeVzor) + " na pozícii " +
-                                       std::to_string(rozdiel));
+  return Kontrola::Neplatny(
+      cislo, "líši sa od " + std::string(coJeVzor) + " na pozícii " + std::to_string(rozdiel));
 }
 
 }  // namespace
 
 Kontrola CitacTatraTxt::Skontroluj(const Riadky& r) const {
   if (r.size() <= 5)
-    return Kontrola::Neplatny(0, "súbor má len " + std::to_string(r.size()) +
-                                     " riadkov, výpis ich má aspoň šesť");
+    return Kontrola::Neplatny(
+        0, "súbor má len " + std::to_string(r.size()) + " riadkov, výpis ich má aspoň šesť");
   for (const auto& [cislo, vzor, co] :
        {std::tuple{std::size_t{1}, kCiara, "deliacej čiary tabuľky"},
         std::tuple{std::size_t{2}, kHlavicka1, "hlavičky výpisu"},
@@ -68,7 +69,8 @@ KlucSuboru CitacTatraTxt::Kluc(const Riadky& r) const {
   const auto posl = CeleCislo(poslednyDatum);
   if (!prvy || !posl) {
     const std::size_t zly = prvy ? posledny : kPrvyRiadokUdajov;
-    return {{}, '<',
+    return {{},
+            '<',
             "riadok " + std::to_string(zly) +
                 " nemá v stĺpci Datum Spracovania dátum v tvare dd.mm.rrrr"};
   }

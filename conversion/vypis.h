@@ -13,19 +13,19 @@ inline constexpr std::string_view kKoniecRiadku = "\r\n";
 
 // One transaction. Texts are bytes as the input file holds them.
 struct PolozkaVypisu {
-  int PoradoveCislo = 0;          // assigned by the writer, 1-based
-  std::string DatumSpracovania;   // yyyymmdd
-  std::string DatumZuctovania;    // yyyymmdd
-  std::string Suma;               // hundredths as decimal digits, no separator
-  std::string Mena;               // currency code
-  bool Debet = false;             // true: money leaves the own account
+  int PoradoveCislo = 0;         // assigned by the writer, 1-based
+  std::string DatumSpracovania;  // yyyymmdd
+  std::string DatumZuctovania;   // yyyymmdd
+  std::string Suma;              // hundredths as decimal digits, no separator
+  std::string Mena;              // currency code
+  bool Debet = false;            // true: money leaves the own account
   std::string PrefixProtiuctu;
   std::string CisloProtiuctu;
   std::string KodBankyProtiuctu;
   std::string KonstantnySymbol;
   std::string VariabilnySymbol;
   std::string SpecifickySymbol;
-  std::string TextPolozky;        // at most 20 bytes
+  std::string TextPolozky;  // at most 20 bytes
 };
 
 // One output statement. Totals and balances are 64-bit hundredths, so a large

@@ -11,6 +11,9 @@
 #endif
 #include <sqlcipher/sqlite3.h>
 
+#include "subory.h"
+#include "text.h"
+
 namespace mirvano {
 
 namespace fs = std::filesystem;
@@ -19,11 +22,6 @@ namespace {
 
 // How long a statement waits for another program that holds the file.
 constexpr int kCakanieNaZamokMs = 2000;
-
-std::string CestaUtf8(const fs::path& cesta) {
-  const std::u8string text = cesta.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 bool RovnakeBezVelkosti(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -42,15 +40,6 @@ bool LenPrazdnyZvysok(const char* zvysok, const char* koniec) {
       return false;
   }
   return true;
-}
-
-std::optional<int> CeleZTextu(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty() || text.front() == '+') return std::nullopt;
-  int hodnota = 0;
-  const auto [koniec, chyba] = std::from_chars(text.data(), text.data() + text.size(), hodnota);
-  if (chyba != std::errc() || koniec != text.data() + text.size()) return std::nullopt;
-  return hodnota;
 }
 
 }  // namespace
@@ -215,7 +204,7 @@ std::optional<int> Databaza::CeleCislo(std::string_view stlpec) const {
         return std::nullopt;
       return static_cast<int>(h->realne);
     case SQLITE_TEXT:
-      return CeleZTextu(h->text);
+      return mirvano::CeleCislo(h->text);
     default:
       return std::nullopt;
   }

@@ -1,7 +1,8 @@
 #include "nastavenia.h"
 
-#include <charconv>
 #include <system_error>
+
+#include "text.h"
 
 namespace mirvano {
 
@@ -18,16 +19,6 @@ constexpr const char* kSchema[] = {
     "INSERT INTO Nastavenia (PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, "
     "Periodicita) VALUES ('', '', 0, '', 1, 0);",
 };
-
-// A whole number of 32 bits in decimal, with an optional sign.
-std::optional<int> CeleCislo(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty() || text.front() == '+') return std::nullopt;
-  int hodnota = 0;
-  const auto [koniec, chyba] = std::from_chars(text.data(), text.data() + text.size(), hodnota);
-  if (chyba != std::errc() || koniec != text.data() + text.size()) return std::nullopt;
-  return hodnota;
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "mirvano_heslo.h"
 #include "mirvano_verzia.h"
+#include "subory.h"
 
 namespace mirvano {
 
@@ -39,23 +40,6 @@ bool JeVerzia(std::string_view text) {
     text.remove_prefix(bodka + 1);
   }
   return casti == 4;
-}
-
-std::string Utf8(const fs::path& cesta) {
-  const std::u8string text = cesta.u8string();
-  return std::string(text.begin(), text.end());
-}
-
-std::string PopisChyby(std::error_code kod) {
-  using E = std::errc;
-  if (kod == E::permission_denied || kod == E::operation_not_permitted) return "prístup zamietnutý";
-  if (kod == E::no_space_on_device) return "na disku nie je voľné miesto";
-  if (kod == E::read_only_file_system) return "disk je len na čítanie";
-  if (kod == E::no_such_file_or_directory) return "súbor alebo priečinok neexistuje";
-  if (kod == E::is_a_directory) return "v ceste je priečinok namiesto súboru";
-  if (kod == E::device_or_resource_busy || kod == E::text_file_busy)
-    return "súbor práve používa iný program";
-  return "systémová chyba č. " + std::to_string(kod.value());
 }
 
 using HodnotyNastaveni = std::array<std::string, std::size(kVsetkyStlpce)>;
@@ -94,7 +78,7 @@ bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty,
   if (kod) {
     std::error_code ignoruj;
     fs::remove(nova, ignoruj);
-    chyba = "Databázu nastavení " + Utf8(cesty.CestaDatabaza) +
+    chyba = "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) +
             " sa nepodarilo vytvoriť zo šablóny (" + PopisChyby(kod) +
             "). Pôvodný súbor zostal nezmenený.";
     return false;
@@ -172,7 +156,7 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
       }
       if (riadky < 0) {
         vysledok.chyba =
-            "Nastavenia sa nepodarilo prečítať zo súboru " + Utf8(cesty.CestaDatabaza) + ".";
+            "Nastavenia sa nepodarilo prečítať zo súboru " + CestaUtf8(cesty.CestaDatabaza) + ".";
         return vysledok;
       }
       prenesene = std::move(hodnoty);
@@ -181,7 +165,7 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
     if (!NahradDatabazu(db, cesty, prenesene, vysledok.chyba)) return vysledok;
     if (!db.Pripoj(cesty.CestaDatabaza)) {
       vysledok.chyba =
-          "Databázu nastavení " + Utf8(cesty.CestaDatabaza) + " sa nepodarilo otvoriť.";
+          "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) + " sa nepodarilo otvoriť.";
       return vysledok;
     }
   }
@@ -189,7 +173,7 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
   vysledok.nastavenia = NacitajNastavenia(db);
   if (!vysledok.nastavenia)
     vysledok.chyba =
-        "Nastavenia sa nepodarilo načítať zo súboru " + Utf8(cesty.CestaDatabaza) + ".";
+        "Nastavenia sa nepodarilo načítať zo súboru " + CestaUtf8(cesty.CestaDatabaza) + ".";
   return vysledok;
 }
 

@@ -9,34 +9,10 @@
 
 namespace mirvano::test {
 
-DocasnyPriecinok::DocasnyPriecinok() {
-  std::random_device nahoda;
-  cesta_ = fs::temp_directory_path() / ("mirvano-test-" + std::to_string(nahoda()) + "-" +
-                                        std::to_string(nahoda()));
-  fs::create_directories(cesta_);
-}
-
-DocasnyPriecinok::~DocasnyPriecinok() {
-  std::error_code ignoruj;
-  fs::permissions(cesta_, fs::perms::owner_all, fs::perm_options::add, ignoruj);
-  fs::remove_all(cesta_, ignoruj);
-}
-
-void ZapisSubor(const fs::path& cesta, const std::string& obsah) {
-  std::ofstream f(cesta, std::ios::binary);
-  f << obsah;
-}
-
-std::string CitajSubor(const fs::path& cesta) {
-  std::ifstream f(cesta, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 std::vector<std::string> Subory(const fs::path& priecinok) {
   std::vector<std::string> nazvy;
-  for (const auto& e : fs::directory_iterator(priecinok)) nazvy.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(priecinok))
+    nazvy.push_back(e.path().filename().string());
   std::sort(nazvy.begin(), nazvy.end());
   return nazvy;
 }
@@ -70,10 +46,9 @@ std::string RiadokTatraTxt(const RiadokTxt& r) {
 }
 
 std::string SuborTatraTxt(const std::vector<RiadokTxt>& riadky) {
-  std::vector<std::string> r{std::string(CitacTatraTxt::kCiara),
-                             std::string(CitacTatraTxt::kHlavicka1),
-                             std::string(CitacTatraTxt::kHlavicka2),
-                             std::string(CitacTatraTxt::kCiara)};
+  std::vector<std::string> r{
+      std::string(CitacTatraTxt::kCiara), std::string(CitacTatraTxt::kHlavicka1),
+      std::string(CitacTatraTxt::kHlavicka2), std::string(CitacTatraTxt::kCiara)};
   for (const auto& riadok : riadky) r.push_back(RiadokTatraTxt(riadok));
   r.emplace_back(CitacTatraTxt::kCiara);
   return SCrLf(r);

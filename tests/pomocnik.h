@@ -7,25 +7,12 @@
 #include <vector>
 
 #include "beh.h"
+#include "docasne.h"
 
 namespace mirvano::test {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class DocasnyPriecinok {
- public:
-  DocasnyPriecinok();
-  ~DocasnyPriecinok();
-  const fs::path& cesta() const { return cesta_; }
-  fs::path operator/(const std::string& nazov) const { return cesta_ / nazov; }
-
- private:
-  fs::path cesta_;
-};
-
-void ZapisSubor(const fs::path& cesta, const std::string& obsah);
-std::string CitajSubor(const fs::path& cesta);
 // Names in a folder, sorted by bytes.
 std::vector<std::string> Subory(const fs::path& priecinok);
 // Lines joined with CR LF after each.
@@ -56,7 +43,9 @@ class ZaznamovyHost : public HostBehu {
   std::vector<std::string> udalosti;  // stav/kurzor/okno, in order
 
   void NastavStav(const std::string& text) override { udalosti.push_back("stav:" + text); }
-  void NastavKurzorCakania(bool c) override { udalosti.push_back(c ? "kurzor:cakaj" : "kurzor:normal"); }
+  void NastavKurzorCakania(bool c) override {
+    udalosti.push_back(c ? "kurzor:cakaj" : "kurzor:normal");
+  }
   void PovolOkno(bool p) override { udalosti.push_back(p ? "okno:povol" : "okno:zakaz"); }
   void PridajRiadok(const std::string& r) override { riadky.push_back(r); }
   NastaveniaBehu Nastavenia() override { return nastavenia; }

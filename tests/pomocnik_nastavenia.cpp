@@ -16,32 +16,8 @@ void PrintTo(const Nastavenia& n, std::ostream* os) {
 
 namespace test {
 
-DocasnyPriecinok::DocasnyPriecinok() {
-  std::random_device nahoda;
-  for (;;) {
-    cesta_ = fs::temp_directory_path() / ("mirvano-test-" + std::to_string(nahoda()));
-    if (fs::create_directory(cesta_)) break;
-  }
-}
-
-DocasnyPriecinok::~DocasnyPriecinok() {
-  std::error_code kod;
-  fs::remove_all(cesta_, kod);
-}
-
 fs::path Sablona() { return MIRVANO_SABLONA; }
 fs::path Info() { return MIRVANO_INFO; }
-
-std::string Bajty(const fs::path& cesta) {
-  std::ifstream subor(cesta, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(subor), std::istreambuf_iterator<char>());
-}
-
-void Zapis(const fs::path& cesta, std::string_view obsah) {
-  std::ofstream subor(cesta, std::ios::binary | std::ios::trunc);
-  subor.write(obsah.data(), static_cast<std::streamsize>(obsah.size()));
-  ASSERT_TRUE(subor.flush()) << cesta;
-}
 
 Nastavenia SablonoveNastavenia() { return Nastavenia{"", "", 0, "", 1, 0}; }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "docasne.h"
 #include "nastavenia.h"
 #include "spustenie.h"
 
@@ -19,26 +20,9 @@ void PrintTo(const Nastavenia& n, std::ostream* os);
 
 namespace test {
 
-// A fresh folder under the system's temporary folder, removed with all it holds.
-class DocasnyPriecinok {
- public:
-  DocasnyPriecinok();
-  ~DocasnyPriecinok();
-  DocasnyPriecinok(const DocasnyPriecinok&) = delete;
-  DocasnyPriecinok& operator=(const DocasnyPriecinok&) = delete;
-  const fs::path& Cesta() const { return cesta_; }
-
- private:
-  fs::path cesta_;
-};
-
 // The files that the build puts beside the executables.
 fs::path Sablona();
 fs::path Info();
-
-// A whole file's bytes; empty when it cannot be read.
-std::string Bajty(const fs::path& cesta);
-void Zapis(const fs::path& cesta, std::string_view obsah);
 
 // The settings row of the template.
 Nastavenia SablonoveNastavenia();

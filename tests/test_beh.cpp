@@ -9,8 +9,8 @@ namespace {
 using test::CitajSubor;
 namespace fs = std::filesystem;
 using test::DocasnyPriecinok;
-using test::Subory;
 using test::SuborTatraTxt;
+using test::Subory;
 using test::ZapisSubor;
 using test::ZaznamovyHost;
 
@@ -48,11 +48,10 @@ TEST_F(Beh, FilesAreConvertedByDateThenMarkerThenName) {
   const VysledokBehu v = Spusti();
 
   EXPECT_EQ(host.riadky.front(), kOddelovac);
-  EXPECT_EQ(Zaznam(), (std::vector<std::string>{
-                          "Vygenerovaný výpis č. 12: A2.txt (20110115).clr",
-                          "Vygenerovaný výpis č. 13: B.txt (20110115).clr",
-                          "Vygenerovaný výpis č. 14: c.txt (20110131).clr",
-                          "Vygenerovaný výpis č. 15: a.txt (20110131).clr"}));
+  EXPECT_EQ(Zaznam(), (std::vector<std::string>{"Vygenerovaný výpis č. 12: A2.txt (20110115).clr",
+                                                "Vygenerovaný výpis č. 13: B.txt (20110115).clr",
+                                                "Vygenerovaný výpis č. 14: c.txt (20110131).clr",
+                                                "Vygenerovaný výpis č. 15: a.txt (20110131).clr"}));
   EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: 16");
   EXPECT_EQ(host.ulozene, (std::vector<int>{13, 14, 15, 16}));
   EXPECT_EQ(v.vypisy, 4);
@@ -107,8 +106,7 @@ TEST_F(Beh, ADayThatComesBackGetsItsOwnFileInsteadOfReplacingTheFirst) {
                                       "Vygenerovaný výpis č. 2: v.txt (20110102).clr",
                                       "Vygenerovaný výpis č. 3: v.txt (20110101 2).clr"}));
   EXPECT_NE(CitajSubor(vystup() / "v.txt (20110101).clr").find(" 1 1 0 + R"), std::string::npos);
-  EXPECT_NE(CitajSubor(vystup() / "v.txt (20110101 2).clr").find(" 3 1 0 + R"),
-            std::string::npos);
+  EXPECT_NE(CitajSubor(vystup() / "v.txt (20110101 2).clr").find(" 3 1 0 + R"), std::string::npos);
 }
 
 TEST_F(Beh, NumberingStopsAt999) {
@@ -116,9 +114,10 @@ TEST_F(Beh, NumberingStopsAt999) {
   host.cislo = 998;
   ZapisSubor(vstup() / "v.txt", SuborTatraTxt({"01.01.2011", "02.01.2011", "03.01.2011"}));
   Spusti();
-  EXPECT_EQ(Zaznam(), (std::vector<std::string>{"Vygenerovaný výpis č. 998: v.txt (20110101).clr",
-                                                "Vygenerovaný výpis č. 999: v.txt (20110102).clr",
-                                                "Vygenerovaný výpis č. 999: v.txt (20110103).clr"}));
+  EXPECT_EQ(Zaznam(),
+            (std::vector<std::string>{"Vygenerovaný výpis č. 998: v.txt (20110101).clr",
+                                      "Vygenerovaný výpis č. 999: v.txt (20110102).clr",
+                                      "Vygenerovaný výpis č. 999: v.txt (20110103).clr"}));
   EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: 999");
   EXPECT_EQ(host.ulozene, (std::vector<int>{999, 999, 999}));
 }

@@ -28,8 +28,10 @@ std::string Uvodzovky(const std::string& s) {
   return v + "'";
 }
 
-Vystup Spusti(const std::string& argumenty) {
-  const std::string prikaz = std::string(MIRVANO_CLI) + " " + argumenty + " 2>&1";
+// Runs mirvano-cli of the program folder `program`.
+Vystup Spusti(const fs::path& program, const std::string& argumenty) {
+  const std::string prikaz =
+      Uvodzovky((program / "mirvano-cli").string()) + " " + argumenty + " 2>&1";
   Vystup v;
   FILE* p = popen(prikaz.c_str(), "r");
   char blok[4096];
@@ -43,6 +45,11 @@ Vystup Spusti(const std::string& argumenty) {
 class Cli : public ::testing::Test {
  protected:
   Cli() {
+    // A program folder of its own, so that its settings database is the test's.
+    fs::create_directories(tmp / "program");
+    fs::copy_file(MIRVANO_CLI, tmp / "program" / "mirvano-cli");
+    fs::copy_file(MIRVANO_SABLONA, tmp / "program" / "default.dat");
+    fs::copy_file(MIRVANO_INFO, tmp / "program" / "release.nfo");
     fs::create_directories(tmp / "vstup");
     fs::create_directories(tmp / "výstup s medzerou");
   }
@@ -56,7 +63,7 @@ class Cli : public ::testing::Test {
 
 TEST_F(Cli, RunsTheConversionAndPrintsTheRunLog) {
   ZapisSubor(tmp / "vstup" / "v.txt", SuborTatraTxt({"15.01.2011"}));
-  const Vystup v = Spusti(Volby());
+  const Vystup v = Spusti(tmp / "program", Volby());
   EXPECT_EQ(v.kod, 0) << v.text;
   EXPECT_EQ(v.text, std::string(100, '-') +
                         "\nVygenerovaný výpis č. 7: v.txt (20110115).clr\n"
@@ -70,7 +77,7 @@ TEST_F(Cli, FormatTwoConvertsTatraBankaCsvToAbo) {
              std::string(CitacTatraCsv::kHlavicka) +
                  "\r\n30.03.2012,30.03.2012,\"80,50\",EUR,Kredit,,1234567890,1100,,,,,,\"\","
                  "\"Prevod z uctu\"\r\n");
-  const Vystup v = Spusti(Volby("--number 7 --periodicity 0 --format 2"));
+  const Vystup v = Spusti(tmp / "program", Volby("--number 7 --periodicity 0 --format 2"));
   EXPECT_EQ(v.kod, 0) << v.text;
   EXPECT_EQ(v.text, std::string(100, '-') +
                         "\nVygenerovaný výpis č. 7: Vypis (20120330).gpc\n"
@@ -81,7 +88,7 @@ TEST_F(Cli, FormatTwoConvertsTatraBankaCsvToAbo) {
 
 TEST_F(Cli, ExitCodeThreeWhenAFileWasRejected) {
   ZapisSubor(tmp / "vstup" / "zly.txt", "x");
-  const Vystup v = Spusti(Volby());
+  const Vystup v = Spusti(tmp / "program", Volby());
   EXPECT_EQ(v.kod, 3) << v.text;
   EXPECT_NE(v.text.find("Súbory, ktoré nie sú platnými bankovými výpismi: zly.txt\n"),
             std::string::npos);
@@ -94,7 +101,7 @@ TEST_F(Cli, FormatOneIsTheTrustPayConversion) {
   ZapisSubor(tmp / "vstup" / "zly.csv", "31. 03. 2012;\"\";-1250.00;EUR\r\n");
   std::string volby = Volby();
   volby.replace(volby.find("--format 0"), 10, "--format 1");
-  const Vystup v = Spusti(volby);
+  const Vystup v = Spusti(tmp / "program", volby);
   EXPECT_EQ(v.kod, 3) << v.text;
   EXPECT_EQ(v.text, std::string(100, '-') +
                         "\nVygenerovaný výpis č. 7: v.csv (20120331).clr\n"
@@ -116,13 +123,12 @@ TEST_F(Cli, BadCommandLinesTouchNothing) {
            Volby("--number 7 --periodicity 0 --format 3"),
            Volby("--number 7 --periodicity 0 --account 12a"),
            Volby("--number 7 --periodicity 0 --account 12345678901"),
-           Volby("--number 7"),
            Volby("--number 7 --periodicity 0 --nieco 1"),
            Volby("--number 7 --periodicity 0 --output " + vstup),
            Volby("--number 7 --periodicity 0 --input " + Uvodzovky((tmp / "nie").string())),
            Volby("--number 7 --periodicity"),
        }) {
-    const Vystup v = Spusti(zle);
+    const Vystup v = Spusti(tmp / "program", zle);
     EXPECT_EQ(v.kod, 2) << zle << "\n" << v.text;
     EXPECT_NE(v.text.find("mirvano-cli: "), std::string::npos) << zle;
   }
@@ -131,7 +137,7 @@ TEST_F(Cli, BadCommandLinesTouchNothing) {
 }
 
 TEST_F(Cli, HelpNamesEveryOption) {
-  const Vystup v = Spusti("--help");
+  const Vystup v = Spusti(tmp / "program", "--help");
   EXPECT_EQ(v.kod, 0);
   for (const char* volba :
        {"--input", "--output", "--format", "--account", "--number", "--periodicity"})

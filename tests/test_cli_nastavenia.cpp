@@ -12,7 +12,7 @@
 namespace mirvano {
 namespace {
 
-using test::Bajty;
+using test::CitajSubor;
 using test::NastaveniaSuboru;
 
 struct Beh {
@@ -58,15 +58,15 @@ class CliNastaveniaTest : public ::testing::Test {
   }
 
   Beh Spusti(const std::string& volby) {
-    const fs::path out = priecinok_.Cesta() / "stdout.txt";
-    const fs::path err = priecinok_.Cesta() / "stderr.txt";
+    const fs::path out = priecinok_.cesta() / "stdout.txt";
+    const fs::path err = priecinok_.cesta() / "stderr.txt";
     const std::string prikaz = "'" + (program_ / "mirvano-cli").string() + "' " + volby + " >'" +
                                out.string() + "' 2>'" + err.string() + "'";
     const int stav = std::system(prikaz.c_str());
     Beh beh;
     beh.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
-    beh.vystup = Bajty(out);
-    beh.chyby = Bajty(err);
+    beh.vystup = CitajSubor(out);
+    beh.chyby = CitajSubor(err);
     return beh;
   }
 
@@ -75,9 +75,9 @@ class CliNastaveniaTest : public ::testing::Test {
   }
 
   test::DocasnyPriecinok priecinok_;
-  const fs::path program_ = priecinok_.Cesta() / "program";
-  const fs::path vstup_ = priecinok_.Cesta() / "vstup";
-  const fs::path vystup_ = priecinok_.Cesta() / "výstup";
+  const fs::path program_ = priecinok_.cesta() / "program";
+  const fs::path vstup_ = priecinok_.cesta() / "vstup";
+  const fs::path vystup_ = priecinok_.cesta() / "výstup";
   const fs::path userDat_ = program_ / "user.dat";
 };
 
@@ -102,7 +102,7 @@ TEST_F(CliNastaveniaTest, FirstRunMakesUserDatAndOptionsOverrideForOneRun) {
 
   // Three statements from number 12 leave 15 stored; the options are not.
   for (const char* datum : {"02.05.2024", "03.05.2024", "06.05.2024"})
-    test::Zapis(vstup_ / (std::string("vypis ") + datum + ".txt"), VypisTatraTxt(datum));
+    test::ZapisSubor(vstup_ / (std::string("vypis ") + datum + ".txt"), VypisTatraTxt(datum));
   beh = Spusti(Volby() + " --account 2612345678 --number 12 --format 0 --periodicity 0");
   ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
   EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 14"), std::string::npos) << beh.vystup;
@@ -123,17 +123,17 @@ TEST_F(CliNastaveniaTest, RunWithoutOptionsWorksOnTheStoredSettingsAndGoesOnNumb
     UlozNastavenie(db, Stlpec::CisloUctu, "2612345678");
     UlozCisloVypisu(db, 40);
   }
-  test::Zapis(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
+  test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
   Beh beh = Spusti("");
   ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
   EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 40"), std::string::npos) << beh.vystup;
   EXPECT_EQ(NastaveniaSuboru(userDat_).CisloVypisu, 41);
 
   // Another input folder for one run: the stored one is not touched.
-  const fs::path ina = priecinok_.Cesta() / "iný vstup";
+  const fs::path ina = priecinok_.cesta() / "iný vstup";
   fs::create_directories(ina);
-  test::Zapis(vstup_ / "b.txt", VypisTatraTxt("03.05.2024"));
-  test::Zapis(ina / "c.txt", VypisTatraTxt("04.05.2024"));
+  test::ZapisSubor(vstup_ / "b.txt", VypisTatraTxt("03.05.2024"));
+  test::ZapisSubor(ina / "c.txt", VypisTatraTxt("04.05.2024"));
   beh = Spusti("--input '" + ina.string() + "'");
   ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
   EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 41"), std::string::npos) << beh.vystup;

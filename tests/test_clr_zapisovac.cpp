@@ -34,14 +34,13 @@ TEST(ClrZapisovac, WorkedExampleByteForByte) {
   z.Pridaj(kredit);
   z.Pridaj(debet);
 
-  EXPECT_EQ(z.Uzavri(7), SCrLf({"HD:11 20110114 0900 1 1100", "KC:15000 20110114 EUR",
-                                "ID:20110114", "EC:0308", "UD:19 2600000000 Faktura 123",
-                                "UK: 2612345678", "ZD:2011001", "ZK:2011001",
-                                "HD:11 20110115 1100 2 0200", "KC:2550 20110115 EUR",
-                                "ID:20110115", "UD: 2612345678", "UK: 1234567890 Najom",
-                                "HD:51 20110115 1100 3 1030", "IN:1 2", "S1:2 17550",
-                                "HD:52 20110115 1100 4 1100", "ZV:EUR 1100 0 20110115 7 1 0 + R",
-                                "KV:4 2550 + 15000 + 12450 + R"}));
+  EXPECT_EQ(z.Uzavri(7),
+            SCrLf({"HD:11 20110114 0900 1 1100", "KC:15000 20110114 EUR", "ID:20110114", "EC:0308",
+                   "UD:19 2600000000 Faktura 123", "UK: 2612345678", "ZD:2011001", "ZK:2011001",
+                   "HD:11 20110115 1100 2 0200", "KC:2550 20110115 EUR", "ID:20110115",
+                   "UD: 2612345678", "UK: 1234567890 Najom", "HD:51 20110115 1100 3 1030", "IN:1 2",
+                   "S1:2 17550", "HD:52 20110115 1100 4 1100", "ZV:EUR 1100 0 20110115 7 1 0 + R",
+                   "KV:4 2550 + 15000 + 12450 + R"}));
   EXPECT_EQ(z.DatumVypisu(), "20110115");
   EXPECT_EQ(z.VystupnyNazov("vypis.txt", "20110115"), "vypis.txt (20110115).clr");
 }
@@ -52,11 +51,11 @@ TEST(ClrZapisovac, SymbolsLinesAndNegativeBalance) {
   PolozkaVypisu p = Polozka("20120331", "050", true);
   p.SpecifickySymbol = "77";
   z.Pridaj(p);
-  EXPECT_EQ(z.Uzavri(999), SCrLf({"HD:11 20120331 9952 1 0200", "KC:050 20120331 EUR",
-                                  "ID:20120331", "UD: 42", "UK: 1234567890 ", "AD:77", "AK:77",
-                                  "HD:51 20120331 9952 2 1030", "IN:1 1", "S1:1 50",
-                                  "HD:52 20120331 9952 3 9952",
-                                  "ZV:EUR 9952 0 20120331 999 1 0 + R", "KV:3 50 + 0 + 50 - R"}));
+  EXPECT_EQ(z.Uzavri(999),
+            SCrLf({"HD:11 20120331 9952 1 0200", "KC:050 20120331 EUR", "ID:20120331", "UD: 42",
+                   "UK: 1234567890 ", "AD:77", "AK:77", "HD:51 20120331 9952 2 1030", "IN:1 1",
+                   "S1:1 50", "HD:52 20120331 9952 3 9952", "ZV:EUR 9952 0 20120331 999 1 0 + R",
+                   "KV:3 50 + 0 + 50 - R"}));
 
   // The writer starts afresh: numbering and totals of the next statement begin anew.
   z.Zacni();

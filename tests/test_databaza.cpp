@@ -10,7 +10,7 @@
 namespace mirvano {
 namespace {
 
-using test::Bajty;
+using test::CitajSubor;
 
 class DatabazaTest : public ::testing::Test {
  protected:
@@ -20,7 +20,7 @@ class DatabazaTest : public ::testing::Test {
   }
 
   test::DocasnyPriecinok priecinok_;
-  fs::path cesta_ = priecinok_.Cesta() / "user.dat";
+  fs::path cesta_ = priecinok_.cesta() / "user.dat";
   Databaza db_{HesloDatabazy()};
 };
 
@@ -95,10 +95,10 @@ TEST_F(DatabazaTest, NullColumnsLoadAsEmptyTextAndZero) {
 TEST(Sifrovanie, FileIsEncryptedAndOpensOnlyWithItsPassword) {
   ASSERT_FALSE(Databaza::VerziaSifrovania().empty());
   test::DocasnyPriecinok priecinok;
-  const fs::path cesta = priecinok.Cesta() / "user.dat";
+  const fs::path cesta = priecinok.cesta() / "user.dat";
   test::VytvorDatabazu(cesta, "1.1.16.1", Nastavenia{"C:\\Vstup", "C:\\Vystup", 0, "42", 3, 0});
 
-  const std::string obsah = Bajty(cesta);
+  const std::string obsah = CitajSubor(cesta);
   ASSERT_GE(obsah.size(), 16u);
   EXPECT_NE(obsah.substr(0, 16), std::string("SQLite format 3\0", 16));
   EXPECT_EQ(obsah.find("C:\\Vstup"), std::string::npos);
@@ -106,14 +106,14 @@ TEST(Sifrovanie, FileIsEncryptedAndOpensOnlyWithItsPassword) {
   EXPECT_FALSE(Databaza("").Pripoj(cesta));
   EXPECT_FALSE(Databaza("InyHeslo0123456789ab").Pripoj(cesta));
   EXPECT_TRUE(Databaza(HesloDatabazy()).Pripoj(cesta));
-  EXPECT_EQ(Bajty(cesta), obsah);  // failed opens change nothing
+  EXPECT_EQ(CitajSubor(cesta), obsah);  // failed opens change nothing
 
   // Connecting never makes a file, and a file that is no database never opens.
   Databaza db(HesloDatabazy());
-  EXPECT_FALSE(db.Pripoj(priecinok.Cesta() / "chyba.dat"));
-  EXPECT_FALSE(fs::exists(priecinok.Cesta() / "chyba.dat"));
-  test::Zapis(priecinok.Cesta() / "text.dat", "Toto nie je databáza.\r\n");
-  EXPECT_FALSE(db.Pripoj(priecinok.Cesta() / "text.dat"));
+  EXPECT_FALSE(db.Pripoj(priecinok.cesta() / "chyba.dat"));
+  EXPECT_FALSE(fs::exists(priecinok.cesta() / "chyba.dat"));
+  test::ZapisSubor(priecinok.cesta() / "text.dat", "Toto nie je databáza.\r\n");
+  EXPECT_FALSE(db.Pripoj(priecinok.cesta() / "text.dat"));
   EXPECT_FALSE(db.JePripojena());
   EXPECT_FALSE(db.Vytvor(cesta));
 }

@@ -10,7 +10,7 @@
 namespace mirvano {
 namespace {
 
-using test::Bajty;
+using test::CitajSubor;
 using test::NastaveniaSuboru;
 using test::SablonoveNastavenia;
 using test::VerziaSuboru;
@@ -31,7 +31,7 @@ class SpustenieTest : public ::testing::Test {
   }
 
   test::DocasnyPriecinok priecinok_;
-  CestyAplikacie cesty_ = CestyAplikacie::Z(priecinok_.Cesta());
+  CestyAplikacie cesty_ = CestyAplikacie::Z(priecinok_.cesta());
   Databaza db_{HesloDatabazy()};
 };
 
@@ -40,7 +40,7 @@ TEST(SuboryProgramu, BuildShipsTemplateOfThisVersionAndWindows1250Notes) {
   EXPECT_EQ(VerziaSuboru(test::Sablona()), kVerzia);
   EXPECT_EQ(NastaveniaSuboru(test::Sablona()), SablonoveNastavenia());
 
-  const std::string nfo = Bajty(test::Info());
+  const std::string nfo = CitajSubor(test::Info());
   EXPECT_NE(nfo.find("Mirvano 1.1.16.1\r\n"), std::string::npos);
   EXPECT_NE(nfo.find("v\xFDpis"), std::string::npos);  // "výpis" in Windows-1250
   EXPECT_EQ(nfo.find("\xC3"), std::string::npos);      // no UTF-8 left
@@ -70,9 +70,9 @@ TEST_F(SpustenieTest, KnownEarlierVersionIsMigratedWithItsSettings) {
   EXPECT_FALSE(fs::exists(cesty_.CestaNovaDatabaza));
 
   // The next start finds the current version and changes nothing.
-  const std::string migrovana = Bajty(cesty_.CestaDatabaza);
+  const std::string migrovana = CitajSubor(cesty_.CestaDatabaza);
   EXPECT_EQ(Spusti().nastavenia, kStare);
-  EXPECT_EQ(Bajty(cesty_.CestaDatabaza), migrovana);
+  EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), migrovana);
 }
 
 TEST_F(SpustenieTest, MigratedNullNumberKeepsTheTemplatesValue) {
@@ -90,13 +90,13 @@ TEST_F(SpustenieTest, MigratedNullNumberKeepsTheTemplatesValue) {
 
 TEST_F(SpustenieTest, CurrentVersionIsUsedUnchanged) {
   test::VytvorDatabazu(cesty_.CestaDatabaza, kVerzia, kStare);
-  const std::string pred = Bajty(cesty_.CestaDatabaza);
+  const std::string pred = CitajSubor(cesty_.CestaDatabaza);
   const auto cas = fs::last_write_time(cesty_.CestaDatabaza);
 
   const VysledokSpustenia v = Spusti();
   ASSERT_TRUE(v.ok);
   EXPECT_EQ(v.nastavenia, kStare);
-  EXPECT_EQ(Bajty(cesty_.CestaDatabaza), pred);
+  EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), pred);
   EXPECT_EQ(fs::last_write_time(cesty_.CestaDatabaza), cas);
 }
 
@@ -106,8 +106,8 @@ TEST_F(SpustenieTest, UnknownOrUnreadableUserDatIsReplacedByTheTemplate) {
       {"version with a blank", [](auto& c) { test::VytvorDatabazu(c, "1.1.16.0 ", kStare); }},
       {"another password",
        [](auto& c) { test::VytvorDatabazu(c, "1.1.12.1", kStare, "InyHeslo0123456789ab"); }},
-      {"no database", [](auto& c) { test::Zapis(c, "Mirvano\r\nnie databáza\r\n"); }},
-      {"empty file", [](auto& c) { test::Zapis(c, ""); }},
+      {"no database", [](auto& c) { test::ZapisSubor(c, "Mirvano\r\nnie databáza\r\n"); }},
+      {"empty file", [](auto& c) { test::ZapisSubor(c, ""); }},
   };
   for (const auto& [nazov, vytvor] : pripady) {
     SCOPED_TRACE(nazov);
@@ -135,7 +135,7 @@ TEST_F(SpustenieTest, ShippedFilesNotInOrderFailTheCheckAndLeaveUserDatAlone) {
          fs::remove(sablona);
          test::VytvorDatabazu(sablona, kVerzia, SablonoveNastavenia(), "InyHeslo0123456789ab");
        }},
-      {"template is no database", [&] { test::Zapis(sablona, "default"); }},
+      {"template is no database", [&] { test::ZapisSubor(sablona, "default"); }},
       {"release.nfo missing", [&] { fs::remove(cesty_.CestaInfo); }},
   };
   for (const bool staraDatabaza : {false, true}) {
@@ -143,7 +143,7 @@ TEST_F(SpustenieTest, ShippedFilesNotInOrderFailTheCheckAndLeaveUserDatAlone) {
       SCOPED_TRACE(std::string(nazov) + (staraDatabaza ? ", old user.dat" : ", no user.dat"));
       fs::remove(cesty_.CestaDatabaza);
       if (staraDatabaza) test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.12.1", kStare);
-      const std::string pred = Bajty(cesty_.CestaDatabaza);
+      const std::string pred = CitajSubor(cesty_.CestaDatabaza);
       pokaz();
 
       const VysledokSpustenia v = Spusti();
@@ -151,7 +151,7 @@ TEST_F(SpustenieTest, ShippedFilesNotInOrderFailTheCheckAndLeaveUserDatAlone) {
       EXPECT_EQ(v.nastavenia, std::nullopt);
       EXPECT_FALSE(db_.JePripojena());
       EXPECT_EQ(fs::exists(cesty_.CestaDatabaza), staraDatabaza);
-      EXPECT_EQ(Bajty(cesty_.CestaDatabaza), pred);
+      EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), pred);
 
       fs::copy_file(test::Sablona(), sablona, fs::copy_options::overwrite_existing);
       fs::copy_file(test::Info(), cesty_.CestaInfo, fs::copy_options::overwrite_existing);
@@ -170,13 +170,13 @@ TEST_F(SpustenieTest, FailedReplacementLeavesTheOldUserDat) {
     SCOPED_TRACE(verzia);
     fs::remove(cesty_.CestaDatabaza);
     test::VytvorDatabazu(cesty_.CestaDatabaza, verzia, kStare);
-    const std::string pred = Bajty(cesty_.CestaDatabaza);
+    const std::string pred = CitajSubor(cesty_.CestaDatabaza);
 
     const VysledokSpustenia v = Spusti();
     EXPECT_TRUE(v.ok);
     EXPECT_EQ(v.nastavenia, std::nullopt);
     EXPECT_NE(v.chyba.find("user.dat"), std::string::npos) << v.chyba;
-    EXPECT_EQ(Bajty(cesty_.CestaDatabaza), pred);
+    EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), pred);
   }
 }
 

@@ -37,16 +37,14 @@ TEST(CitacTatraTxt, ValidityTestSaysWhereAFileFails) {
        "riadok 2: líši sa od hlavičky výpisu na pozícii 279"},
       {"other heading", SCrLf({kCiara, kH1, "X" + kH2.substr(1), kCiara, riadok, kCiara}), false,
        "riadok 3: líši sa od hlavičky výpisu na pozícii 1"},
-      {"empty line after the closing rule",
-       SCrLf({kCiara, kH1, kH2, kCiara, riadok, kCiara, ""}), false,
-       "riadok 7: prázdny riadok namiesto záverečnej deliacej čiary tabuľky"},
+      {"empty line after the closing rule", SCrLf({kCiara, kH1, kH2, kCiara, riadok, kCiara, ""}),
+       false, "riadok 7: prázdny riadok namiesto záverečnej deliacej čiary tabuľky"},
       {"no closing rule", SCrLf({kCiara, kH1, kH2, kCiara, riadok, riadok}), false,
        "riadok 6: líši sa od záverečnej deliacej čiary tabuľky na pozícii 1"},
-      {"byte-order mark", SCrLf({"\xEF\xBB\xBF" + kCiara, kH1, kH2, kCiara, riadok, kCiara}),
-       false, "súbor začína neviditeľnou značkou kódovania (BOM)"},
-      {"LF line ends", kCiara + "\n" + kH1 + "\n" + kH2 + "\n" + kCiara + "\n" + riadok + "\n" +
-                           kCiara,
-       true, ""},
+      {"byte-order mark", SCrLf({"\xEF\xBB\xBF" + kCiara, kH1, kH2, kCiara, riadok, kCiara}), false,
+       "súbor začína neviditeľnou značkou kódovania (BOM)"},
+      {"LF line ends",
+       kCiara + "\n" + kH1 + "\n" + kH2 + "\n" + kCiara + "\n" + riadok + "\n" + kCiara, true, ""},
   };
   for (const auto& p : pripady) {
     const Riadky r(p.obsah);

@@ -18,8 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::CitajSubor;
 using test::DocasnyPriecinok;
-using test::Subory;
 using test::SuborTatraTxt;
+using test::Subory;
 using test::ZapisSubor;
 using test::ZaznamovyHost;
 
@@ -72,14 +72,16 @@ TEST(ZleVstupy, TheRunEndsAndLosesNothing) {
   EXPECT_TRUE(obsahuje("Vygenerovaný výpis č. 1: Účet 2.Txt (20110110).clr"));
   EXPECT_TRUE(obsahuje("Vygenerovaný výpis č. 2: výpis marec.TXT (20110116).clr"));
   EXPECT_TRUE(obsahuje("Vygenerovaný výpis č. 3: veľký.txt (20120301).clr"));
-  EXPECT_TRUE(obsahuje(
-      "Súbory, ktoré nie sú platnými bankovými výpismi: iný text.txt, prázdny.txt"));
+  EXPECT_TRUE(
+      obsahuje("Súbory, ktoré nie sú platnými bankovými výpismi: iný text.txt, prázdny.txt"));
   EXPECT_TRUE(obsahuje("Súbor priečinok.txt nebol spracovaný: je to priečinok, nie súbor."));
-  EXPECT_TRUE(obsahuje("Súbor stratený.txt nebol spracovaný: nepodarilo sa ho prečítať (súbor "
-                       "alebo priečinok neexistuje)."));
+  EXPECT_TRUE(
+      obsahuje("Súbor stratený.txt nebol spracovaný: nepodarilo sa ho prečítať (súbor "
+               "alebo priečinok neexistuje)."));
   if (::geteuid() != 0) {
-    EXPECT_TRUE(obsahuje("Súbor zamknutý.txt nebol spracovaný: nepodarilo sa ho prečítať "
-                         "(prístup zamietnutý)."));
+    EXPECT_TRUE(
+        obsahuje("Súbor zamknutý.txt nebol spracovaný: nepodarilo sa ho prečítať "
+                 "(prístup zamietnutý)."));
     fs::permissions(vstup / "zamknutý.txt", fs::perms::owner_all);
   }
 
