@@ -97,8 +97,7 @@ SluzbyOkna SluzbyOkna::Systemove() {
   sluzby.ZobrazChybu = [](QWidget* vlastnik, const QString& nadpis, const QString& text) {
     QMessageBox::critical(vlastnik, nadpis, text, QMessageBox::Ok);
   };
-  sluzby.VyberPriecinok = [](QWidget* vlastnik,
-                             const QString& vyzva) -> std::optional<QString> {
+  sluzby.VyberPriecinok = [](QWidget* vlastnik, const QString& vyzva) -> std::optional<QString> {
     // Starts at the top of the file system with nothing preselected.
     const QString priecinok = QFileDialog::getExistingDirectory(vlastnik, vyzva, QDir::rootPath());
     if (priecinok.isEmpty()) return std::nullopt;
@@ -165,8 +164,7 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
   connect(m_ui->cbFormat, &QComboBox::activated, this, &TfrmHlavny::cbFormatChange);
   connect(m_ui->cbPeriodicita, &QComboBox::activated, this, &TfrmHlavny::cbPeriodicitaChange);
   connect(m_ui->edtCisloUctu, &QLineEdit::textChanged, this, &TfrmHlavny::edtCisloUctuChange);
-  connect(m_ui->edtCisloVypisu, &QLineEdit::textChanged, this,
-          &TfrmHlavny::edtCisloVypisuChange);
+  connect(m_ui->edtCisloVypisu, &QLineEdit::textChanged, this, &TfrmHlavny::edtCisloVypisuChange);
 
   // Run tab.
   m_ui->tsSpustenie->installEventFilter(this);
@@ -221,15 +219,13 @@ void TfrmHlavny::PripravOAplikacii() {
   m_ui->lblWeb->setText(ZobrazenaAdresa(kAdresaVyrobcu));
   m_ui->lblCopyright->setText(kPoznamkaVyrobcu + QStringLiteral(", všetky práva vyhradené"));
   m_ui->lblPohoda->setToolTip(kAdresaPohody);
-  for (QWidget* vyrobca : {static_cast<QWidget*>(m_ui->imgLogo),
-                           static_cast<QWidget*>(m_ui->lblLogoMir),
-                           static_cast<QWidget*>(m_ui->lblLogoVano),
-                           static_cast<QWidget*>(m_ui->lblWeb)})
+  for (QWidget* vyrobca :
+       {static_cast<QWidget*>(m_ui->imgLogo), static_cast<QWidget*>(m_ui->lblLogoMir),
+        static_cast<QWidget*>(m_ui->lblLogoVano), static_cast<QWidget*>(m_ui->lblWeb)})
     vyrobca->setToolTip(kAdresaVyrobcu);
 
-  for (QLabel* klikatelny : {m_ui->lblVerziaCislo, m_ui->lblPohoda, m_ui->imgLogo,
-                             m_ui->lblLogoMir, m_ui->lblLogoVano, m_ui->lblWeb,
-                             m_ui->lblVzdialenaPomoc})
+  for (QLabel* klikatelny : {m_ui->lblVerziaCislo, m_ui->lblPohoda, m_ui->imgLogo, m_ui->lblLogoMir,
+                             m_ui->lblLogoVano, m_ui->lblWeb, m_ui->lblVzdialenaPomoc})
     klikatelny->installEventFilter(this);
 }
 
@@ -256,9 +252,9 @@ void TfrmHlavny::PrisposobRozlozenie() {
   for (QLabel* stitok : {m_ui->lblPriecinokVstup, m_ui->lblPriecinokVystup, m_ui->lblFormat,
                          m_ui->lblCisloUctu, m_ui->lblCisloVypisu})
     stlpec = std::max(stlpec, stitok->geometry().right() + 1 + kMedzera);
-  for (QWidget* editor : std::initializer_list<QWidget*>{
-           m_ui->edtPriecinokVstup, m_ui->edtPriecinokVystup, m_ui->cbFormat,
-           m_ui->edtCisloUctu, m_ui->edtCisloVypisu})
+  for (QWidget* editor :
+       std::initializer_list<QWidget*>{m_ui->edtPriecinokVstup, m_ui->edtPriecinokVystup,
+                                       m_ui->cbFormat, m_ui->edtCisloUctu, m_ui->edtCisloVypisu})
     zacniOd(editor, stlpec);
   for (auto [editor, tlacidlo] : {std::pair{m_ui->edtPriecinokVstup, m_ui->btnPriecinokVstup},
                                   std::pair{m_ui->edtPriecinokVystup, m_ui->btnPriecinokVystup}}) {
@@ -272,9 +268,9 @@ void TfrmHlavny::PrisposobRozlozenie() {
   // second half of the maker's name right behind the first.
   const QString druhyRiadok = m_ui->lblText2->text();
   const QString predMedzerami = druhyRiadok.left(druhyRiadok.indexOf(QStringLiteral("  ")) + 1);
-  m_ui->lblPohoda->move(m_ui->lblText2->x() + QFontMetrics(m_ui->lblText2->font())
-                                                  .horizontalAdvance(predMedzerami),
-                        m_ui->lblPohoda->y());
+  m_ui->lblPohoda->move(
+      m_ui->lblText2->x() + QFontMetrics(m_ui->lblText2->font()).horizontalAdvance(predMedzerami),
+      m_ui->lblPohoda->y());
   m_ui->lblLogoVano->move(m_ui->lblLogoMir->geometry().right() + 1, m_ui->lblLogoVano->y());
   // The web address ends before "Vzdialená pomoc".
   const int koniecAdresy = m_ui->lblVzdialenaPomoc->x() - 2 * kMedzera;
@@ -293,9 +289,9 @@ void TfrmHlavny::PrisposobRiadokVerzie() {
 // --- Creation and destruction -------------------------------------------
 
 void TfrmHlavny::FormCreate() {
-  const std::filesystem::path priecinok =
-      sluzby_.priecinokProgramu.empty() ? CestaZTextu(QCoreApplication::applicationDirPath())
-                                        : sluzby_.priecinokProgramu;
+  const std::filesystem::path priecinok = sluzby_.priecinokProgramu.empty()
+                                              ? CestaZTextu(QCoreApplication::applicationDirPath())
+                                              : sluzby_.priecinokProgramu;
   cesty_ = CestyAplikacie::Z(priecinok);
 
   const std::string verzia = VerziaProgramu();
@@ -313,11 +309,10 @@ void TfrmHlavny::FormCreate() {
       return;
     }
     if (!vysledok.nastavenia) {
-      ZobrazVseobecnuChybu(
-          vysledok.chyba.empty()
-              ? QStringLiteral("Nastavenia sa nepodarilo načítať zo súboru %1.")
-                    .arg(TextZCesty(cesty_.CestaDatabaza))
-              : ZUtf8(vysledok.chyba));
+      ZobrazVseobecnuChybu(vysledok.chyba.empty()
+                               ? QStringLiteral("Nastavenia sa nepodarilo načítať zo súboru %1.")
+                                     .arg(TextZCesty(cesty_.CestaDatabaza))
+                               : ZUtf8(vysledok.chyba));
       return;
     }
     NaplnEditory(*vysledok.nastavenia);
@@ -335,7 +330,7 @@ void TfrmHlavny::NaplnEditory(const Nastavenia& n) {
   m_ui->edtCisloUctu->setText(ZUtf8(n.CisloUctu));
   m_ui->udCisloVypisu->NastavPoziciu(n.CisloVypisu);
   m_ui->cbFormat->setCurrentIndex(n.Format >= 0 && n.Format < m_ui->cbFormat->count() ? n.Format
-                                                                                       : -1);
+                                                                                      : -1);
   NastavKodBanky(n.Format);
   m_ui->cbPeriodicita->setCurrentIndex(
       n.Periodicita >= 0 && n.Periodicita < m_ui->cbPeriodicita->count() ? n.Periodicita : -1);
@@ -364,8 +359,7 @@ bool TfrmHlavny::eventFilter(QObject* objekt, QEvent* udalost) {
     case QEvent::FocusOut: {
       // Switching to another program or opening a context menu is no exit.
       const Qt::FocusReason dovod = static_cast<QFocusEvent*>(udalost)->reason();
-      if (zatvara_ || dovod == Qt::ActiveWindowFocusReason || dovod == Qt::PopupFocusReason)
-        break;
+      if (zatvara_ || dovod == Qt::ActiveWindowFocusReason || dovod == Qt::PopupFocusReason) break;
       if (objekt == m_ui->edtPriecinokVstup) edtPriecinokVstupExit();
       if (objekt == m_ui->edtPriecinokVystup) edtPriecinokVystupExit();
       break;
@@ -387,8 +381,7 @@ bool TfrmHlavny::eventFilter(QObject* objekt, QEvent* udalost) {
     case QEvent::MouseButtonRelease: {
       auto* mys = static_cast<QMouseEvent*>(udalost);
       auto* widget = qobject_cast<QWidget*>(objekt);
-      if (mys->button() != Qt::LeftButton || !widget || !widget->rect().contains(mys->pos()))
-        break;
+      if (mys->button() != Qt::LeftButton || !widget || !widget->rect().contains(mys->pos())) break;
       if (objekt == m_ui->lblVerziaCislo) lblVerziaCisloClick();
       if (objekt == m_ui->lblPohoda) lblPohodaClick();
       if (objekt == m_ui->imgLogo || objekt == m_ui->lblLogoMir || objekt == m_ui->lblLogoVano ||
@@ -424,8 +417,9 @@ bool TfrmHlavny::KontrolaNastaveni() {
 
   if (PriecinokExistuje(vystup)) {
     if (vystup == vstup) {
-      pridaj(QStringLiteral("Priečinok pre výstupné súbory z konverzie výpisov sa musí odlišovať "
-                            "od priečinka so vstupnými súbormi."));
+      pridaj(
+          QStringLiteral("Priečinok pre výstupné súbory z konverzie výpisov sa musí odlišovať "
+                         "od priečinka so vstupnými súbormi."));
       vysledok = false;
     } else {
       pridaj(QStringLiteral("Výstupný priečinok: ") + vystup);
@@ -596,9 +590,7 @@ bool TfrmHlavny::FilterZnakov(QLineEdit* editor, int limit, QKeyEvent* udalost) 
   return true;  // every other typed character is dropped
 }
 
-void TfrmHlavny::edtCisloUctuChange() {
-  Uloz(Stlpec::CisloUctu, m_ui->edtCisloUctu->text());
-}
+void TfrmHlavny::edtCisloUctuChange() { Uloz(Stlpec::CisloUctu, m_ui->edtCisloUctu->text()); }
 
 void TfrmHlavny::edtCisloVypisuChange() {
   QLineEdit* editor = m_ui->edtCisloVypisu;
@@ -636,8 +628,6 @@ void TfrmHlavny::lblPohodaClick() { sluzby_.OtvorAdresu(QUrl(kAdresaPohody)); }
 
 void TfrmHlavny::VyrobcaClick() { sluzby_.OtvorAdresu(QUrl(kAdresaVyrobcu)); }
 
-void TfrmHlavny::lblVzdialenaPomocClick() {
-  sluzby_.SpustiProgram(TextZCesty(cesty_.CestaPomoc));
-}
+void TfrmHlavny::lblVzdialenaPomocClick() { sluzby_.SpustiProgram(TextZCesty(cesty_.CestaPomoc)); }
 
 }  // namespace mirvano

@@ -28,9 +28,9 @@ void TfrmInfo::FormCreate(TfrmHlavny& hlavny) {
   if (cesta.empty() || !KontrolaSuboru(cesta)) return;
   std::string obsah, chyba;
   if (!NacitajSubor(cesta, obsah, chyba)) {
-    hlavny.ZobrazVseobecnuChybu(QStringLiteral("Súbor %1 sa nepodarilo otvoriť: %2")
-                                    .arg(QString::fromStdString(NazovUtf8(cesta)),
-                                         QString::fromStdString(chyba)));
+    hlavny.ZobrazVseobecnuChybu(
+        QStringLiteral("Súbor %1 sa nepodarilo otvoriť: %2")
+            .arg(QString::fromStdString(NazovUtf8(cesta)), QString::fromStdString(chyba)));
     return;
   }
   // Line by line, whatever line ends the file uses.

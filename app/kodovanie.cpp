@@ -16,8 +16,8 @@ namespace mirvano {
 
 QString ZWindows1250(std::string_view bajty) {
   if (bajty.empty()) return {};
-  const int dlzka = MultiByteToWideChar(1250, 0, bajty.data(), static_cast<int>(bajty.size()),
-                                        nullptr, 0);
+  const int dlzka =
+      MultiByteToWideChar(1250, 0, bajty.data(), static_cast<int>(bajty.size()), nullptr, 0);
   std::wstring text(static_cast<std::size_t>(dlzka), L'\0');
   MultiByteToWideChar(1250, 0, bajty.data(), static_cast<int>(bajty.size()), text.data(), dlzka);
   return QString::fromStdWString(text);

@@ -23,8 +23,8 @@ void SkracujuciComboBox::paintEvent(QPaintEvent*) {
   malovanie.drawComplexControl(QStyle::CC_ComboBox, moznosti);
   const QRect pole =
       style()->subControlRect(QStyle::CC_ComboBox, &moznosti, QStyle::SC_ComboBoxEditField, this);
-  moznosti.currentText = fontMetrics().elidedText(moznosti.currentText, Qt::ElideRight,
-                                                  pole.width() - 4);
+  moznosti.currentText =
+      fontMetrics().elidedText(moznosti.currentText, Qt::ElideRight, pole.width() - 4);
   malovanie.drawControl(QStyle::CE_ComboBoxLabel, moznosti);
 }
 

@@ -9,8 +9,7 @@ namespace mirvano {
 
 template <typename Funkcia>
 void HostOkna::NaVlakneOkna(Funkcia&& funkcia) {
-  QMetaObject::invokeMethod(&okno_, std::forward<Funkcia>(funkcia),
-                            Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(&okno_, std::forward<Funkcia>(funkcia), Qt::BlockingQueuedConnection);
 }
 
 void HostOkna::NastavStav(const std::string& text) {

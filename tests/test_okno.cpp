@@ -147,6 +147,7 @@ class TestOkno : public QObject {
   void priecinkyZEditoraADialogu();
   void behZTlacidla_data();
   void behZTlacidla();
+  void zatvorenieAzPoBehu();
   void zlyhanieSpustenia_data();
   void zlyhanieSpustenia();
   void poznamkyVydania();
@@ -175,31 +176,36 @@ void TestOkno::suhrnNastaveni_data() {
   QTest::addColumn<QStringList>("riadky");
   QTest::addColumn<bool>("start");
 
-  const QStringList chvost = {QStringLiteral("Periodicita výpisov: podľa vstupu"),
-                              QStringLiteral("Číslo ďalšieho výpisu: 12"),
-                              QStringLiteral("Uvedené parametre môžete zmeniť na záložke Nastavenie.")};
+  const QStringList chvost = {
+      QStringLiteral("Periodicita výpisov: podľa vstupu"),
+      QStringLiteral("Číslo ďalšieho výpisu: 12"),
+      QStringLiteral("Uvedené parametre môžete zmeniť na záložke Nastavenie.")};
   const QString vstupOk = QStringLiteral("Vstupný priečinok: $IN");
   const QString vystupOk = QStringLiteral("Výstupný priečinok: $OUT");
   const QString formatOk = QStringLiteral("Formát: ") + kFormat0;
   const QString ucetOk = QStringLiteral("Číslo účtu: 2612345678/1100");
   const QString bezVstupu = QStringLiteral(
       "Nebol zadaný existujúci priečinok so vstupnými súbormi pre konverziu výpisov.");
-  const QString bezVystupu = QStringLiteral(
-      "Nebol zadaný existujúci priečinok pre výstupné súbory z konverzie výpisov.");
+  const QString bezVystupu =
+      QStringLiteral("Nebol zadaný existujúci priečinok pre výstupné súbory z konverzie výpisov.");
   const QString start = QStringLiteral("Operáciu spustíte kliknutím na tlačidlo Štart!");
 
-  QTest::newRow("all in order") << "$IN" << "$OUT" << 0 << "2612345678"
+  QTest::newRow("all in order") << "$IN"
+                                << "$OUT" << 0 << "2612345678"
                                 << (QStringList{vstupOk, vystupOk, formatOk, ucetOk} + chvost +
                                     QStringList{start})
                                 << true;
   QTest::newRow("input missing, no account")
-      << "$NIE" << "$OUT" << 0 << ""
-      << (QStringList{bezVstupu, vystupOk, formatOk,
-                      QStringLiteral("Nebolo zadané číslo bankového účtu spracovávaných výpisov.")} +
+      << "$NIE"
+      << "$OUT" << 0 << ""
+      << (QStringList{
+              bezVstupu, vystupOk, formatOk,
+              QStringLiteral("Nebolo zadané číslo bankového účtu spracovávaných výpisov.")} +
           chvost)
       << false;
   QTest::newRow("output equal to input")
-      << "$IN" << "$IN" << 0 << "2612345678"
+      << "$IN"
+      << "$IN" << 0 << "2612345678"
       << (QStringList{vstupOk,
                       QStringLiteral("Priečinok pre výstupné súbory z konverzie výpisov sa musí "
                                      "odlišovať od priečinka so vstupnými súbormi."),
@@ -207,15 +213,18 @@ void TestOkno::suhrnNastaveni_data() {
           chvost)
       << false;
   QTest::newRow("output missing and equal to input")
-      << "$NIE" << "$NIE" << 0 << "2612345678"
+      << "$NIE"
+      << "$NIE" << 0 << "2612345678"
       << (QStringList{bezVstupu, bezVystupu, formatOk, ucetOk} + chvost) << false;
   QTest::newRow("output is input with a trailing separator")
-      << "$IN" << "$IN/" << 0 << "2612345678"
+      << "$IN"
+      << "$IN/" << 0 << "2612345678"
       << (QStringList{vstupOk, QStringLiteral("Výstupný priečinok: $IN/"), formatOk, ucetOk} +
           chvost + QStringList{start})
       << true;
   QTest::newRow("no format selected")
-      << "$IN" << "$OUT" << 7 << "2612345678"
+      << "$IN"
+      << "$OUT" << 7 << "2612345678"
       << (QStringList{vstupOk, vystupOk, QStringLiteral("Formát: "),
                       QStringLiteral("Číslo účtu: 2612345678/9952")} +
           chvost + QStringList{start})
@@ -273,8 +282,7 @@ void TestOkno::filterZnakov_data() {
   QTest::newRow("letter") << ucet << "123" << 3 << 0 << int(Qt::Key_A) << ziadne << "123" << 3;
   QTest::newRow("blank") << ucet << "123" << 1 << 0 << int(Qt::Key_Space) << ziadne << "123" << 1;
   QTest::newRow("minus") << cislo << "12" << 0 << 0 << int(Qt::Key_Minus) << ziadne << "12" << 0;
-  QTest::newRow("Enter") << ucet << "123" << 3 << 0 << int(Qt::Key_Return) << ziadne << "123"
-                         << 3;
+  QTest::newRow("Enter") << ucet << "123" << 3 << 0 << int(Qt::Key_Return) << ziadne << "123" << 3;
   QTest::newRow("digit inserted at the caret")
       << ucet << "123" << 1 << 0 << int(Qt::Key_9) << ziadne << "1923" << 2;
   QTest::newRow("digit replaces the selection")
@@ -293,10 +301,9 @@ void TestOkno::filterZnakov_data() {
       << ucet << "1234" << 1 << 2 << int(Qt::Key_Backspace) << ziadne << "14" << 1;
   QTest::newRow("Backspace at the start")
       << ucet << "1234" << 0 << 0 << int(Qt::Key_Backspace) << ziadne << "1234" << 0;
-  QTest::newRow("Ctrl+V dropped") << ucet << "12" << 2 << 0 << int(Qt::Key_V) << ctrl << "12"
+  QTest::newRow("Ctrl+V dropped") << ucet << "12" << 2 << 0 << int(Qt::Key_V) << ctrl << "12" << 2;
+  QTest::newRow("Ctrl+X dropped") << ucet << "1234" << 0 << 2 << int(Qt::Key_X) << ctrl << "1234"
                                   << 2;
-  QTest::newRow("Ctrl+X dropped") << ucet << "1234" << 0 << 2 << int(Qt::Key_X) << ctrl
-                                  << "1234" << 2;
   QTest::newRow("Delete is not filtered")
       << ucet << "1234" << 1 << 0 << int(Qt::Key_Delete) << ziadne << "134" << 1;
   QTest::newRow("cursor keys are not filtered")
@@ -346,20 +353,27 @@ void TestOkno::filterZnakov() {
 // --- Settings tab: the statement number ---------------------------------
 
 void TestOkno::opravaCislaVypisu_data() {
-  QTest::addColumn<QString>("text");   // put into the editor by the program
-  QTest::addColumn<QString>("po");     // the editor's text afterwards
-  QTest::addColumn<int>("ulozene");    // CisloVypisu in the store
-  QTest::addColumn<int>("pozicia");    // the up-down's position
+  QTest::addColumn<QString>("text");  // put into the editor by the program
+  QTest::addColumn<QString>("po");    // the editor's text afterwards
+  QTest::addColumn<int>("ulozene");   // CisloVypisu in the store
+  QTest::addColumn<int>("pozicia");   // the up-down's position
 
-  QTest::newRow("0") << "0" << "1" << 1 << 1;
-  QTest::newRow("negative") << "-5" << "1" << 1 << 1;
-  QTest::newRow("1000") << "1000" << "999" << 999 << 999;
-  QTest::newRow("far beyond") << "123456" << "999" << 999 << 999;
-  QTest::newRow("leading zeros stay") << "007" << "007" << 7 << 7;
-  QTest::newRow("in range") << "250" << "250" << 250 << 250;
+  QTest::newRow("0") << "0"
+                     << "1" << 1 << 1;
+  QTest::newRow("negative") << "-5"
+                            << "1" << 1 << 1;
+  QTest::newRow("1000") << "1000"
+                        << "999" << 999 << 999;
+  QTest::newRow("far beyond") << "123456"
+                              << "999" << 999 << 999;
+  QTest::newRow("leading zeros stay") << "007"
+                                      << "007" << 7 << 7;
+  QTest::newRow("in range") << "250"
+                            << "250" << 250 << 250;
   // Pasted text that is no number: kept in the editor, not stored; the
   // up-down keeps the last number it read.
-  QTest::newRow("no number") << "12a" << "12a" << 33 << 33;
+  QTest::newRow("no number") << "12a"
+                             << "12a" << 33 << 33;
 }
 
 void TestOkno::opravaCislaVypisu() {
@@ -538,8 +552,8 @@ void TestOkno::behZTlacidla() {
   ocakavane << QString(100, QLatin1Char('-')) << vypisy;
   const QStringList zaznam = p.Zaznam();
   QCOMPARE(zaznam.mid(0, ocakavane.size()), ocakavane);
-  QVERIFY(zaznam.contains(
-      QStringLiteral("Súbory, ktoré nie sú platnými bankovými výpismi: zly.txt")));
+  QVERIFY(
+      zaznam.contains(QStringLiteral("Súbory, ktoré nie sú platnými bankovými výpismi: zly.txt")));
   QCOMPARE(zaznam.last(), QStringLiteral("Číslo ďalšieho výpisu: %1").arg(dalsie));
 
   QCOMPARE(p.edit("edtCisloVypisu")->text(), QString::number(dalsie));
@@ -554,6 +568,25 @@ void TestOkno::behZTlacidla() {
   QCOMPARE(p.Zaznam().first(), suhrn.first());
   QCOMPARE(p.Zaznam().size(), suhrn.size());
   QVERIFY(p.Zaznam().contains(QStringLiteral("Číslo ďalšieho výpisu: %1").arg(dalsie)));
+}
+
+// Closing the window while a run lasts closes it once the run has ended, so
+// that the run never works on a window that is gone.
+void TestOkno::zatvorenieAzPoBehu() {
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  test::ZapisSubor(p / "vstup" / "a.txt", test::SuborTatraTxt({"03.01.2011"}));
+  p.PredNastav(VsetkoVPoriadku(p));
+  p.Spusti();
+
+  QTest::mouseClick(p.w<QPushButton>("btnStart"), Qt::LeftButton);
+  QVERIFY(!p.okno->close());
+  QVERIFY(p.okno->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(!p.okno->isVisible(), 20000);
+  QVERIFY(!p.okno->BehPrebieha());
+  QCOMPARE(p.Zaznam().last(), QStringLiteral("Číslo ďalšieho výpisu: 13"));
+  QCOMPARE(p.Ulozene().CisloVypisu, 13);
 }
 
 // --- Start-up failure ---------------------------------------------------
@@ -572,8 +605,8 @@ void TestOkno::zlyhanieSpustenia() {
 
   QCOMPARE(p.chyby.size(), std::size_t{1});
   QCOMPARE(p.chyby[0].first, QStringLiteral("Chyba"));
-  QCOMPARE(p.chyby[0].second, QString::fromUtf8(kChybaSuborov.data(),
-                                                static_cast<qsizetype>(kChybaSuborov.size())));
+  QCOMPARE(p.chyby[0].second,
+           QString::fromUtf8(kChybaSuborov.data(), static_cast<qsizetype>(kChybaSuborov.size())));
   auto* stranky = p.w<QTabWidget>("PageControl");
   QCOMPARE(stranky->currentWidget()->objectName(), QStringLiteral("tsOaplikacii"));
   QVERIFY(!stranky->isTabEnabled(0));
@@ -594,7 +627,10 @@ void TestOkno::poznamkyVydania() {
   Program p;
   // Windows-1250: "Čo je nové" / "ľahšie ťahy" with CR LF, LF and CR ends.
   test::ZapisSubor(p.priecinok() / "release.nfo",
-                   "\xC8o je nov\xE9\r\n\xBE" "ah\x9A" "ie \x9D" "ahy\nkoniec\r");
+                   "\xC8o je nov\xE9\r\n\xBE"
+                   "ah\x9A"
+                   "ie \x9D"
+                   "ahy\nkoniec\r");
   p.Spusti();
   test::ZapisSubor(p.priecinok() / "release.nfo", "zmenene\r\n");
 
@@ -625,13 +661,12 @@ void TestOkno::odkazyOAplikacii() {
   QTest::mouseClick(p.w<QLabel>("lblLogoMir"), Qt::LeftButton);
   QTest::mouseClick(p.w<QLabel>("lblWeb"), Qt::LeftButton);
   QCOMPARE(p.adresy, (std::vector<QUrl>{QUrl(QStringLiteral("https://www.stormware.sk/pohoda/")),
-                                         QUrl(kAdresaVyrobcu), QUrl(kAdresaVyrobcu)}));
+                                        QUrl(kAdresaVyrobcu), QUrl(kAdresaVyrobcu)}));
   QTest::mouseClick(p.w<QLabel>("lblVzdialenaPomoc"), Qt::LeftButton);
   QCOMPARE(p.programy, QStringList{Q(p.priecinok() / "TeamViewerQS_sk.exe")});
   QCOMPARE(p.w<QLabel>("lblVerziaCislo")->toolTip(), QStringLiteral("Release Info"));
   QCOMPARE(p.w<QLabel>("lblVzdialenaPomoc")->toolTip(), QStringLiteral("TeamViewer"));
-  QCOMPARE(p.w<QLabel>("lblPohoda")->toolTip(),
-           QStringLiteral("https://www.stormware.sk/pohoda/"));
+  QCOMPARE(p.w<QLabel>("lblPohoda")->toolTip(), QStringLiteral("https://www.stormware.sk/pohoda/"));
 
   // The system's own way of starting the remote-support program does
   // nothing when the program is not there.
