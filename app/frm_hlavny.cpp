@@ -327,6 +327,9 @@ void TfrmHlavny::FormDestroy() { db_.Zavri(); }
 void TfrmHlavny::NaplnEditory(const Nastavenia& n) {
   m_ui->edtPriecinokVstup->setText(ZUtf8(n.PriecinokVstup));
   m_ui->edtPriecinokVystup->setText(ZUtf8(n.PriecinokVystup));
+  // A long folder shows from its beginning.
+  m_ui->edtPriecinokVstup->setCursorPosition(0);
+  m_ui->edtPriecinokVystup->setCursorPosition(0);
   m_ui->edtCisloUctu->setText(ZUtf8(n.CisloUctu));
   m_ui->udCisloVypisu->NastavPoziciu(n.CisloVypisu);
   m_ui->cbFormat->setCurrentIndex(n.Format >= 0 && n.Format < m_ui->cbFormat->count() ? n.Format
@@ -526,6 +529,7 @@ void TfrmHlavny::btnPriecinokVstupClick() {
   QString cesta;
   if (!VyberPriecinok(kVyzvaVstup, cesta)) return;
   m_ui->edtPriecinokVstup->setText(cesta);
+  m_ui->edtPriecinokVstup->setCursorPosition(0);
   Uloz(Stlpec::PriecinokVstup, m_ui->edtPriecinokVstup->text());
 }
 
@@ -537,6 +541,7 @@ void TfrmHlavny::btnPriecinokVystupClick() {
   QString cesta;
   if (!VyberPriecinok(kVyzvaVystup, cesta)) return;
   m_ui->edtPriecinokVystup->setText(cesta);
+  m_ui->edtPriecinokVystup->setCursorPosition(0);
   Uloz(Stlpec::PriecinokVystup, m_ui->edtPriecinokVystup->text());
 }
 
