@@ -13,6 +13,7 @@ namespace mirvano {
 
 TfrmInfo::TfrmInfo(TfrmHlavny& hlavny) : QDialog(&hlavny), m_ui(std::make_unique<Ui::frmInfo>()) {
   m_ui->setupUi(this);
+  setFont(hlavny.font());  // a window of its own takes no font from its parent
   // A resizable frame with the system menu and the maximize box only.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
