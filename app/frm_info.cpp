@@ -1,5 +1,10 @@
 #include "frm_info.h"
 
+#include <QFontMetrics>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <algorithm>
 #include <string>
 
 #include "frm_hlavny.h"
@@ -41,7 +46,22 @@ void TfrmInfo::FormCreate(TfrmHlavny& hlavny) {
     if (i > 0) text += '\n';
     text += riadky[i];
   }
-  m_ui->Memo->setPlainText(ZWindows1250(text));
+  const QString poznamky = ZWindows1250(text);
+  m_ui->Memo->setPlainText(poznamky);
+
+  // The window is made for lines of Tahoma 8; where the font draws them wider,
+  // it grows so that the lines of the notes are not broken.
+  const QFontMetrics metriky(m_ui->Memo->font());
+  int najsirsi = 0;
+  for (const QString& riadok : poznamky.split(QLatin1Char('\n')))
+    najsirsi = std::max(najsirsi, metriky.horizontalAdvance(riadok));
+  const int okraje = 2 * m_ui->Memo->frameWidth() +
+                     2 * static_cast<int>(m_ui->Memo->document()->documentMargin()) +
+                     m_ui->Memo->verticalScrollBar()->sizeHint().width() + 4;
+  int sirka = std::max(width(), najsirsi + okraje);
+  if (const QScreen* obrazovka = hlavny.screen())
+    sirka = std::min(sirka, obrazovka->availableGeometry().width() * 9 / 10);
+  resize(sirka, height());
 }
 
 }  // namespace mirvano
