@@ -79,8 +79,10 @@ bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty,
     std::error_code ignoruj;
     fs::remove(nova, ignoruj);
     chyba = "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) +
-            " sa nepodarilo vytvoriť zo šablóny (" + PopisChyby(kod) +
-            "). Pôvodný súbor zostal nezmenený.";
+            " sa nepodarilo vytvoriť zo šablóny (" + PopisChyby(kod) + ").";
+    if (fs::exists(cesty.CestaDatabaza, ignoruj)) chyba += " Pôvodný súbor zostal nezmenený.";
+    if (kod == std::errc::permission_denied || kod == std::errc::read_only_file_system)
+      chyba += " Program si ukladá nastavenia do svojho priečinka, preto doň musí môcť zapisovať.";
     return false;
   }
   return true;
