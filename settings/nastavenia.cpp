@@ -61,6 +61,19 @@ int UlozCisloVypisu(Databaza& db, int cislo) {
   return UlozNastavenie(db, Stlpec::CisloVypisu, std::to_string(cislo));
 }
 
+bool UlozNastavenia(Databaza& db, const Nastavenia& n) {
+  bool ok = true;
+  for (const auto& [stlpec, hodnota] :
+       {std::pair{Stlpec::PriecinokVstup, n.PriecinokVstup},
+        std::pair{Stlpec::PriecinokVystup, n.PriecinokVystup},
+        std::pair{Stlpec::Format, std::to_string(n.Format)},
+        std::pair{Stlpec::CisloUctu, n.CisloUctu},
+        std::pair{Stlpec::CisloVypisu, std::to_string(n.CisloVypisu)},
+        std::pair{Stlpec::Periodicita, std::to_string(n.Periodicita)}})
+    ok = UlozNastavenie(db, stlpec, hodnota) == -1 && ok;
+  return ok;
+}
+
 std::optional<Nastavenia> NacitajNastavenia(Databaza& db) {
   if (db.SQL(kCitajNastavenia) < 0) return std::nullopt;
   auto vstup = db.Text("PriecinokVstup");

@@ -34,6 +34,9 @@ std::string_view NazovStlpca(Stlpec stlpec);
 int UlozNastavenie(Databaza& db, Stlpec stlpec, const std::string& hodnota);
 // Stores the number of the next statement.
 int UlozCisloVypisu(Databaza& db, int cislo);
+// Stores the whole settings record, one statement per setting; answers
+// whether every one went through.
+bool UlozNastavenia(Databaza& db, const Nastavenia& n);
 
 // Reads the settings row; nullopt when the read fails. Null columns read as
 // "" and 0.

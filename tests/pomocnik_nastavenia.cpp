@@ -26,12 +26,7 @@ void VytvorDatabazu(const fs::path& cesta, std::string_view verzia, const Nastav
   ASSERT_TRUE(VytvorDatabazuNastaveni(cesta, heslo, verzia)) << cesta;
   Databaza db(heslo);
   ASSERT_TRUE(db.Pripoj(cesta));
-  UlozNastavenie(db, Stlpec::PriecinokVstup, n.PriecinokVstup);
-  UlozNastavenie(db, Stlpec::PriecinokVystup, n.PriecinokVystup);
-  UlozNastavenie(db, Stlpec::Format, std::to_string(n.Format));
-  UlozNastavenie(db, Stlpec::CisloUctu, n.CisloUctu);
-  UlozNastavenie(db, Stlpec::CisloVypisu, std::to_string(n.CisloVypisu));
-  UlozNastavenie(db, Stlpec::Periodicita, std::to_string(n.Periodicita));
+  ASSERT_TRUE(UlozNastavenia(db, n));
   const auto ulozene = NacitajNastavenia(db);
   ASSERT_TRUE(ulozene.has_value());
   ASSERT_EQ(*ulozene, n);

@@ -53,12 +53,7 @@ class Program {
     fs::copy_file(priecinok() / "default.dat", userDat(), fs::copy_options::overwrite_existing);
     Databaza db(HesloDatabazy());
     QVERIFY(db.Pripoj(userDat()));
-    UlozNastavenie(db, Stlpec::PriecinokVstup, n.PriecinokVstup);
-    UlozNastavenie(db, Stlpec::PriecinokVystup, n.PriecinokVystup);
-    UlozNastavenie(db, Stlpec::Format, std::to_string(n.Format));
-    UlozNastavenie(db, Stlpec::CisloUctu, n.CisloUctu);
-    UlozNastavenie(db, Stlpec::CisloVypisu, std::to_string(n.CisloVypisu));
-    UlozNastavenie(db, Stlpec::Periodicita, std::to_string(n.Periodicita));
+    QVERIFY(UlozNastavenia(db, n));
   }
 
   // Process start as the program does it: the main window, then the
