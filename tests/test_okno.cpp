@@ -145,6 +145,7 @@ class TestOkno : public QObject {
   void zatvorenieAzPoBehu();
   void zlyhanieSpustenia_data();
   void zlyhanieSpustenia();
+  void databazaSaNedaVytvorit();
   void poznamkyVydania();
   void odkazyOAplikacii();
 
@@ -614,6 +615,23 @@ void TestOkno::zlyhanieSpustenia() {
   QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("1"));
   QCOMPARE(p.w<QComboBox>("cbFormat")->currentIndex(), -1);
   QCOMPARE(p.w<QLabel>("lblKodBanky")->text(), QString());
+}
+
+// A program folder in which user.dat cannot be made: the start-up says why,
+// the window opens on the about tab, and nothing is written.
+void TestOkno::databazaSaNedaVytvorit() {
+  Program p;
+  // A folder stands where the new database is put together.
+  fs::create_directories(p.priecinok() / "user.dat.novy" / "obsah");
+  p.Spusti();
+
+  QCOMPARE(p.chyby.size(), std::size_t{1});
+  QVERIFY2(p.chyby[0].second.startsWith(QStringLiteral("Databázu nastavení ")),
+           qPrintable(p.chyby[0].second));
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  QCOMPARE(stranky->currentWidget()->objectName(), QStringLiteral("tsOaplikacii"));
+  QVERIFY(!fs::exists(p.userDat()));
+  QCOMPARE(p.edit("edtPriecinokVstup")->text(), QString());
 }
 
 // --- About tab and release notes ----------------------------------------
