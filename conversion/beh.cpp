@@ -85,8 +85,8 @@ class RamecKonverzie {
           continue;
         }
         Riadky riadky(std::move(obsah_));
-        Kontrola kontrola = citac_.Skontroluj(riadky);
-        KlucSuboru kluc = kontrola.platny ? citac_.Kluc(riadky) : KlucSuboru{};
+        KlucSuboru kluc;
+        Kontrola kontrola = citac_.Prezri(riadky, kluc);
         obsah_ = riadky.Vrat();
         if (!kontrola.platny) {
           odmietnute_.push_back({polozka.nazov, std::move(kontrola)});

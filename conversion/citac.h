@@ -45,6 +45,14 @@ class Citac {
   virtual Kontrola Skontroluj(const Riadky& riadky) const = 0;
   // Ordering date and marker of a file that passed the test.
   virtual KlucSuboru Kluc(const Riadky& riadky) const = 0;
+  // The validity test and, for a file that passes, its ordering key: what the
+  // scan of the input folder asks. A reader that finds the key while it tests
+  // the records answers both from one pass over the file.
+  virtual Kontrola Prezri(const Riadky& riadky, KlucSuboru& kluc) const {
+    Kontrola kontrola = Skontroluj(riadky);
+    if (kontrola.platny) kluc = Kluc(riadky);
+    return kontrola;
+  }
   // Hands the items of a file that passed the test to `prijemca`, in the order
   // in which the run processes them. Answers the empty text, or why the file
   // cannot be converted; the run then drops whatever was handed on.

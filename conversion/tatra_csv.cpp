@@ -218,37 +218,37 @@ int KontrolaRiadkuTatraCsv(std::string_view t, ChybaZaznamuTatraCsv& chyba) {
   return -1;
 }
 
-Kontrola CitacTatraCsv::Skontroluj(const Riadky& r) const {
+namespace {
+
+// The validity test over the header and every record. For a file that
+// passes, `poslednyZaznam` (when given) gets the first line of its last record.
+Kontrola Over(const Riadky& r, std::size_t* poslednyZaznam) {
   if (r.empty()) return Kontrola::Neplatny(0, "súbor je prázdny");
   const std::string_view hlavicka = r[0];
-  if (hlavicka != kHlavicka) {
+  if (hlavicka != CitacTatraCsv::kHlavicka) {
     if (hlavicka.substr(0, kBom.size()) == kBom)
       return Kontrola::Neplatny(0, "súbor začína neviditeľnou značkou kódovania (BOM)");
     if (hlavicka == kHlavickaUtf8)
       return Kontrola::Neplatny(
           0, "súbor je uložený v kódovaní UTF-8, banka ho vydáva v kódovaní Windows-1250");
-    return Kontrola::Neplatny(1, "líši sa od hlavičky výpisu na pozícii " +
-                                     std::to_string(PrvyRozdiel(hlavicka, kHlavicka)));
+    return Kontrola::Neplatny(1,
+                              "líši sa od hlavičky výpisu na pozícii " +
+                                  std::to_string(PrvyRozdiel(hlavicka, CitacTatraCsv::kHlavicka)));
   }
   if (r.size() < kPrvyZaznam) return Kontrola::Neplatny(0, "súbor nemá žiadny záznam");
   for (std::size_t od = kPrvyZaznam; od <= r.size();) {
     const Zaznam z = ZaznamDopredu(r, od);
     if (z.vysledok != 1) return Dovod(z);
+    if (poslednyZaznam) *poslednyZaznam = od;
     od = z.posledny + 1;
   }
   return Kontrola::Platny();
 }
 
-KlucSuboru CitacTatraCsv::Kluc(const Riadky& r) const {
-  if (r.size() < kPrvyZaznam) return {{}, '<', "súbor nemá žiadny záznam"};
-  // The first line of the last record: its last line may be the rest of a
-  // quoted text, which holds no date.
-  std::size_t poslednyZaznam = kPrvyZaznam;
-  for (std::size_t od = kPrvyZaznam; od <= r.size();) {
-    const Zaznam z = ZaznamDopredu(r, od);
-    poslednyZaznam = od;
-    od = z.posledny + 1;
-  }
+// The key from the dates of the first data line and of the first line of the
+// last record (its last line may be the rest of a quoted text, which holds no
+// date).
+KlucSuboru KlucZRiadkov(const Riadky& r, std::size_t poslednyZaznam) {
   const std::string prvyDatum = Datum(r.Riadok(kPrvyZaznam), 1);
   const std::string poslednyDatum = Datum(r.Riadok(poslednyZaznam), 1);
   const auto prvy = CeleCislo(prvyDatum);
@@ -260,6 +260,28 @@ KlucSuboru CitacTatraCsv::Kluc(const Riadky& r) const {
                 " nemá dátum spracovania v tvare dd.mm.rrrr"};
   if (*prvy > *posledny) return {prvyDatum, '>', {}};
   return {poslednyDatum, '<', {}};
+}
+
+}  // namespace
+
+Kontrola CitacTatraCsv::Skontroluj(const Riadky& r) const { return Over(r, nullptr); }
+
+KlucSuboru CitacTatraCsv::Kluc(const Riadky& r) const {
+  if (r.size() < kPrvyZaznam) return {{}, '<', "súbor nemá žiadny záznam"};
+  std::size_t poslednyZaznam = kPrvyZaznam;
+  for (std::size_t od = kPrvyZaznam; od <= r.size();) {
+    const Zaznam z = ZaznamDopredu(r, od);
+    poslednyZaznam = od;
+    od = z.posledny + 1;
+  }
+  return KlucZRiadkov(r, poslednyZaznam);
+}
+
+Kontrola CitacTatraCsv::Prezri(const Riadky& r, KlucSuboru& kluc) const {
+  std::size_t poslednyZaznam = kPrvyZaznam;
+  Kontrola kontrola = Over(r, &poslednyZaznam);
+  if (kontrola.platny) kluc = KlucZRiadkov(r, poslednyZaznam);
+  return kontrola;
 }
 
 PolozkaVypisu CitacTatraCsv::Polozka(std::string_view zaznam) {

@@ -35,6 +35,7 @@ class CitacTatraCsv final : public Citac {
 
   Kontrola Skontroluj(const Riadky& riadky) const override;
   KlucSuboru Kluc(const Riadky& riadky) const override;
+  Kontrola Prezri(const Riadky& riadky, KlucSuboru& kluc) const override;
   std::string Polozky(const Riadky& riadky, char znacka,
                       const PrijemcaPoloziek& prijemca) const override;
 

@@ -231,7 +231,11 @@ std::string_view DovodZaznamuTrustPay(ChybaZaznamuTrustPay chyba) {
   return {};
 }
 
-Kontrola CitacTrustPay::Skontroluj(const Riadky& riadky) const {
+namespace {
+
+// The validity test over every record. For a file that passes, `posledny`
+// (when given) gets the date of its last record.
+Kontrola Over(const Riadky& riadky, std::string* posledny) {
   if (riadky.empty()) return Kontrola::Neplatny(0, "súbor je prázdny");
   Zaznamy z(riadky);
   while (z.Dalsi()) {
@@ -246,7 +250,19 @@ Kontrola CitacTrustPay::Skontroluj(const Riadky& riadky) const {
       dovod += " (záznam pokračuje až po riadok " + std::to_string(z.PoslednyRiadok()) + ")";
     return Kontrola::Neplatny(z.PrvyRiadok(), std::move(dovod));
   }
+  // The assembler still holds the last record.
+  if (posledny) *posledny = DatumZDna(z.Rozbor().datum);
   return Kontrola::Platny();
+}
+
+}  // namespace
+
+Kontrola CitacTrustPay::Skontroluj(const Riadky& riadky) const { return Over(riadky, nullptr); }
+
+Kontrola CitacTrustPay::Prezri(const Riadky& riadky, KlucSuboru& kluc) const {
+  Kontrola kontrola = Over(riadky, &kluc.datum);
+  kluc.znacka = ' ';
+  return kontrola;
 }
 
 KlucSuboru CitacTrustPay::Kluc(const Riadky& riadky) const {

@@ -76,6 +76,7 @@ class CitacTrustPay final : public Citac {
  public:
   Kontrola Skontroluj(const Riadky& riadky) const override;
   KlucSuboru Kluc(const Riadky& riadky) const override;
+  Kontrola Prezri(const Riadky& riadky, KlucSuboru& kluc) const override;
   // File order, whatever the marker.
   std::string Polozky(const Riadky& riadky, char znacka,
                       const PrijemcaPoloziek& prijemca) const override;

@@ -310,6 +310,10 @@ TEST(CitacTatraCsv, OrderKeyAndDirection) {
     EXPECT_EQ(k.datum, p.datum) << p.nazov;
     EXPECT_EQ(k.znacka, p.znacka) << p.nazov;
     EXPECT_EQ(k.chyba, "") << p.nazov;
+    KlucSuboru prezrety;  // the scan's one pass gives the same key
+    EXPECT_TRUE(c.Prezri(r, prezrety).platny) << p.nazov;
+    EXPECT_EQ(prezrety.datum, k.datum) << p.nazov;
+    EXPECT_EQ(prezrety.znacka, k.znacka) << p.nazov;
     const Prijate prijate = Polozky(p.obsah);
     EXPECT_EQ(prijate.chyba, "") << p.nazov;
     EXPECT_EQ(prijate.dni, p.dni) << p.nazov;
@@ -331,6 +335,10 @@ TEST(CitacTatraCsv, LastRecordOverSeveralLinesGivesTheKeyFromItsFirstLine) {
     const KlucSuboru k = CitacTatraCsv().Kluc(riadky);
     EXPECT_EQ(k.datum, datum);
     EXPECT_EQ(k.znacka, znacka);
+    KlucSuboru prezrety;
+    EXPECT_TRUE(CitacTatraCsv().Prezri(riadky, prezrety).platny);
+    EXPECT_EQ(prezrety.datum, k.datum);
+    EXPECT_EQ(prezrety.znacka, k.znacka);
     const Prijate prijate = Polozky(obsah);
     ASSERT_EQ(prijate.polozky.size(), 2u) << prvy;
     EXPECT_EQ(prijate.polozky[znacka == '>' ? 0 : 1].TextPolozky, "Prevod z uctu a este");

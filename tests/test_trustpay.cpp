@@ -208,6 +208,10 @@ TEST(CitacTrustPay, ItemsComeInFileOrderAndTheKeyIsTheLastRecordsDate) {
   EXPECT_EQ(k.datum, "20120330");
   EXPECT_EQ(k.znacka, ' ');
   EXPECT_EQ(k.chyba, "");
+  KlucSuboru prezrety;  // the scan's one pass gives the same key
+  EXPECT_TRUE(CitacTrustPay().Prezri(r, prezrety).platny);
+  EXPECT_EQ(prezrety.datum, k.datum);
+  EXPECT_EQ(prezrety.znacka, k.znacka);
   EXPECT_EQ(Polozky(obsah).dni,
             (std::vector<std::string>{"31. 03. 2012", "29. 03. 2012", "30. 03. 2012"}));
 
