@@ -525,12 +525,17 @@ void TfrmHlavny::edtPriecinokVstupExit() {
   Uloz(Stlpec::PriecinokVstup, m_ui->edtPriecinokVstup->text());
 }
 
-void TfrmHlavny::btnPriecinokVstupClick() {
+void TfrmHlavny::VyberPriecinokDoEditora(const QString& vyzva, QLineEdit* editor,
+                                         Stlpec stlpec) {
   QString cesta;
-  if (!VyberPriecinok(kVyzvaVstup, cesta)) return;
-  m_ui->edtPriecinokVstup->setText(cesta);
-  m_ui->edtPriecinokVstup->setCursorPosition(0);
-  Uloz(Stlpec::PriecinokVstup, m_ui->edtPriecinokVstup->text());
+  if (!VyberPriecinok(vyzva, cesta)) return;
+  editor->setText(cesta);
+  editor->setCursorPosition(0);
+  Uloz(stlpec, editor->text());
+}
+
+void TfrmHlavny::btnPriecinokVstupClick() {
+  VyberPriecinokDoEditora(kVyzvaVstup, m_ui->edtPriecinokVstup, Stlpec::PriecinokVstup);
 }
 
 void TfrmHlavny::edtPriecinokVystupExit() {
@@ -538,11 +543,7 @@ void TfrmHlavny::edtPriecinokVystupExit() {
 }
 
 void TfrmHlavny::btnPriecinokVystupClick() {
-  QString cesta;
-  if (!VyberPriecinok(kVyzvaVystup, cesta)) return;
-  m_ui->edtPriecinokVystup->setText(cesta);
-  m_ui->edtPriecinokVystup->setCursorPosition(0);
-  Uloz(Stlpec::PriecinokVystup, m_ui->edtPriecinokVystup->text());
+  VyberPriecinokDoEditora(kVyzvaVystup, m_ui->edtPriecinokVystup, Stlpec::PriecinokVystup);
 }
 
 void TfrmHlavny::cbFormatChange(int index) {

@@ -96,6 +96,8 @@ class TfrmHlavny : public QWidget {
 
   // Settings tab.
   bool VyberPriecinok(const QString& vyzva, QString& cesta);
+  // A chosen folder into its editor, stored at once.
+  void VyberPriecinokDoEditora(const QString& vyzva, QLineEdit* editor, Stlpec stlpec);
   void edtPriecinokVstupExit();
   void btnPriecinokVstupClick();
   void edtPriecinokVystupExit();
