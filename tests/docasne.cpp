@@ -14,6 +14,10 @@ DocasnyPriecinok::DocasnyPriecinok() {
   } while (!fs::create_directory(cesta_));
 }
 
+fs::path DocasnyPriecinok::operator/(const std::string& nazov) const {
+  return cesta_ / fs::path(std::u8string(nazov.begin(), nazov.end()));
+}
+
 DocasnyPriecinok::~DocasnyPriecinok() {
   std::error_code ignoruj;
   fs::permissions(cesta_, fs::perms::owner_all, fs::perm_options::add, ignoruj);

@@ -18,7 +18,8 @@ class DocasnyPriecinok {
   DocasnyPriecinok(const DocasnyPriecinok&) = delete;
   DocasnyPriecinok& operator=(const DocasnyPriecinok&) = delete;
   const fs::path& cesta() const { return cesta_; }
-  fs::path operator/(const std::string& nazov) const { return cesta_ / nazov; }
+  // A path inside the folder; `nazov` is UTF-8.
+  fs::path operator/(const std::string& nazov) const;
 
  private:
   fs::path cesta_;

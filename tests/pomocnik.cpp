@@ -5,16 +5,28 @@
 #include <random>
 #include <sstream>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "subory.h"
 #include "tatra_txt.h"
 
 namespace mirvano::test {
 
 std::vector<std::string> Subory(const fs::path& priecinok) {
   std::vector<std::string> nazvy;
-  for (const auto& e : fs::directory_iterator(priecinok))
-    nazvy.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(priecinok)) nazvy.push_back(NazovUtf8(e.path()));
   std::sort(nazvy.begin(), nazvy.end());
   return nazvy;
+}
+
+bool PravaBraniaCitaniu() {
+#ifdef _WIN32
+  return false;
+#else
+  return ::geteuid() != 0;
+#endif
 }
 
 std::string SCrLf(const std::vector<std::string>& riadky) {

@@ -13,8 +13,12 @@ namespace mirvano::test {
 
 namespace fs = std::filesystem;
 
-// Names in a folder, sorted by bytes.
+// Names in a folder as UTF-8, sorted by bytes.
 std::vector<std::string> Subory(const fs::path& priecinok);
+// True when a file whose rights are all taken away cannot be read by this
+// process: not so for root, nor on Windows, where the rights are only a
+// read-only flag.
+bool PravaBraniaCitaniu();
 // Lines joined with CR LF after each.
 std::string SCrLf(const std::vector<std::string>& riadky);
 

@@ -2,6 +2,7 @@
 
 #include "beh.h"
 #include "pomocnik.h"
+#include "subory.h"
 
 namespace mirvano {
 namespace {
@@ -21,8 +22,8 @@ class Beh : public ::testing::Test {
   Beh() {
     fs::create_directories(vstup());
     fs::create_directories(vystup());
-    host.nastavenia.PriecinokVstup = vstup().string();
-    host.nastavenia.PriecinokVystup = vystup().string();
+    host.nastavenia.PriecinokVstup = CestaUtf8(vstup());
+    host.nastavenia.PriecinokVystup = CestaUtf8(vystup());
     host.nastavenia.CisloUctu = "2612345678";
     host.nastavenia.KodBanky = "1100";
   }
@@ -146,7 +147,7 @@ TEST_F(Beh, EmptyOrMissingInputFolder) {
                              kOddelovac, "Vstupný priečinok neobsahuje žiadne *.txt súbory.",
                              "Číslo ďalšieho výpisu: 1"}));
   host.riadky.clear();
-  host.nastavenia.PriecinokVstup = (tmp / "nie je").string();
+  host.nastavenia.PriecinokVstup = CestaUtf8(tmp / "nie je");
   Spusti();
   EXPECT_EQ(host.riadky[1], "Vstupný priečinok neobsahuje žiadne *.txt súbory.");
 }

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "pomocnik.h"
+#include "subory.h"
 #include "tatra_csv.h"
 
 namespace mirvano {
@@ -373,8 +374,8 @@ class TatraCsvBeh : public ::testing::Test {
   TatraCsvBeh() {
     fs::create_directories(vstup());
     fs::create_directories(vystup());
-    host.nastavenia.PriecinokVstup = vstup().string();
-    host.nastavenia.PriecinokVystup = vystup().string();
+    host.nastavenia.PriecinokVstup = CestaUtf8(vstup());
+    host.nastavenia.PriecinokVystup = CestaUtf8(vystup());
     host.nastavenia.Format = 2;
     host.nastavenia.CisloUctu = "2612345678";
     host.nastavenia.KodBanky = "1100";

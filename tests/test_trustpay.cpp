@@ -5,6 +5,7 @@
 #include <map>
 
 #include "pomocnik.h"
+#include "subory.h"
 #include "trustpay.h"
 
 namespace mirvano {
@@ -291,10 +292,11 @@ class TrustPayBeh : public ::testing::Test {
     const fs::path beh = tmp / std::to_string(++behy_);
     fs::create_directories(beh / "vstup");
     fs::create_directories(beh / "vystup");
-    for (const auto& [nazov, obsah] : subory) test::ZapisSubor(beh / "vstup" / nazov, obsah);
+    for (const auto& [nazov, obsah] : subory)
+      test::ZapisSubor(beh / "vstup" / CestaZUtf8(nazov), obsah);
     test::ZaznamovyHost host;
-    host.nastavenia.PriecinokVstup = (beh / "vstup").string();
-    host.nastavenia.PriecinokVystup = (beh / "vystup").string();
+    host.nastavenia.PriecinokVstup = CestaUtf8(beh / "vstup");
+    host.nastavenia.PriecinokVystup = CestaUtf8(beh / "vystup");
     host.nastavenia.Format = 1;
     host.nastavenia.CisloUctu = "2612345678";
     host.nastavenia.KodBanky = "9952";
@@ -307,7 +309,7 @@ class TrustPayBeh : public ::testing::Test {
     v.posledny = host.riadky.back();
     v.ulozene = host.ulozene;
     for (const auto& nazov : test::Subory(beh / "vystup"))
-      v.vystup[nazov] = test::CitajSubor(beh / "vystup" / nazov);
+      v.vystup[nazov] = test::CitajSubor(beh / "vystup" / CestaZUtf8(nazov));
     v.vstup = test::Subory(beh / "vstup");
     return v;
   }

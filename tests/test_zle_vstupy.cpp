@@ -4,12 +4,12 @@
 // good file is converted, every bad one is named, and no input is lost or
 // changed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 
 #include "beh.h"
 #include "pomocnik.h"
+#include "subory.h"
 #include "tatra_txt.h"
 
 namespace mirvano {
@@ -43,22 +43,25 @@ TEST(ZleVstupy, TheRunEndsAndLosesNothing) {
   fs::create_directories(vystup);
 
   const std::string dobry = SuborTatraTxt({"15.01.2011", "16.01.2011"});
-  ZapisSubor(vstup / "výpis marec.TXT", dobry);
-  ZapisSubor(vstup / "Účet 2.Txt", SuborTatraTxt({"10.01.2011"}));
-  ZapisSubor(vstup / "prázdny.txt", "");
-  ZapisSubor(vstup / "iný text.txt", "Toto nie je výpis.\r\n");
-  fs::create_directories(vstup / "priečinok.txt");
-  fs::create_symlink(tmp / "nikde.txt", vstup / "stratený.txt");
-  if (::geteuid() != 0) {  // root reads every file whatever its rights
-    ZapisSubor(vstup / "zamknutý.txt", dobry);
-    fs::permissions(vstup / "zamknutý.txt", fs::perms::none);
+  ZapisSubor(vstup / CestaZUtf8("výpis marec.TXT"), dobry);
+  ZapisSubor(vstup / CestaZUtf8("Účet 2.Txt"), SuborTatraTxt({"10.01.2011"}));
+  ZapisSubor(vstup / CestaZUtf8("prázdny.txt"), "");
+  ZapisSubor(vstup / CestaZUtf8("iný text.txt"), "Toto nie je výpis.\r\n");
+  fs::create_directories(vstup / CestaZUtf8("priečinok.txt"));
+  // Windows lets only some users make links.
+  std::error_code bezOdkazu;
+  fs::create_symlink(tmp / "nikde.txt", vstup / CestaZUtf8("stratený.txt"), bezOdkazu);
+  const bool zamknuty = test::PravaBraniaCitaniu();
+  if (zamknuty) {
+    ZapisSubor(vstup / CestaZUtf8("zamknutý.txt"), dobry);
+    fs::permissions(vstup / CestaZUtf8("zamknutý.txt"), fs::perms::none);
   }
-  VelkyVypis(vstup / "veľký.txt", 200);
-  const auto velkost = fs::file_size(vstup / "veľký.txt");
+  VelkyVypis(vstup / CestaZUtf8("veľký.txt"), 200);
+  const auto velkost = fs::file_size(vstup / CestaZUtf8("veľký.txt"));
 
   ZaznamovyHost host;
-  host.nastavenia.PriecinokVstup = vstup.string();
-  host.nastavenia.PriecinokVystup = vystup.string();
+  host.nastavenia.PriecinokVstup = CestaUtf8(vstup);
+  host.nastavenia.PriecinokVystup = CestaUtf8(vystup);
   host.nastavenia.CisloUctu = "2612345678";
   host.nastavenia.KodBanky = "1100";
   const VysledokBehu v = VykonajBeh(host);
@@ -75,23 +78,27 @@ TEST(ZleVstupy, TheRunEndsAndLosesNothing) {
   EXPECT_TRUE(
       obsahuje("Súbory, ktoré nie sú platnými bankovými výpismi: iný text.txt, prázdny.txt"));
   EXPECT_TRUE(obsahuje("Súbor priečinok.txt nebol spracovaný: je to priečinok, nie súbor."));
-  EXPECT_TRUE(
-      obsahuje("Súbor stratený.txt nebol spracovaný: nepodarilo sa ho prečítať (súbor "
-               "alebo priečinok neexistuje)."));
-  if (::geteuid() != 0) {
+  if (!bezOdkazu) {
+    EXPECT_TRUE(
+        obsahuje("Súbor stratený.txt nebol spracovaný: nepodarilo sa ho prečítať (súbor "
+                 "alebo priečinok neexistuje)."));
+  }
+  if (zamknuty) {
     EXPECT_TRUE(
         obsahuje("Súbor zamknutý.txt nebol spracovaný: nepodarilo sa ho prečítať "
                  "(prístup zamietnutý)."));
-    fs::permissions(vstup / "zamknutý.txt", fs::perms::owner_all);
+    fs::permissions(vstup / CestaZUtf8("zamknutý.txt"), fs::perms::owner_all);
   }
 
   // Converted files moved unchanged; the others stay as they were.
-  EXPECT_EQ(CitajSubor(vystup / "výpis marec.TXT"), dobry);
-  EXPECT_EQ(fs::file_size(vystup / "veľký.txt"), velkost);
-  EXPECT_EQ(CitajSubor(vstup / "iný text.txt"), "Toto nie je výpis.\r\n");
-  EXPECT_TRUE(fs::exists(vstup / "prázdny.txt"));
-  EXPECT_TRUE(fs::is_directory(vstup / "priečinok.txt"));
-  EXPECT_TRUE(fs::is_symlink(vstup / "stratený.txt"));
+  EXPECT_EQ(CitajSubor(vystup / CestaZUtf8("výpis marec.TXT")), dobry);
+  EXPECT_EQ(fs::file_size(vystup / CestaZUtf8("veľký.txt")), velkost);
+  EXPECT_EQ(CitajSubor(vstup / CestaZUtf8("iný text.txt")), "Toto nie je výpis.\r\n");
+  EXPECT_TRUE(fs::exists(vstup / CestaZUtf8("prázdny.txt")));
+  EXPECT_TRUE(fs::is_directory(vstup / CestaZUtf8("priečinok.txt")));
+  if (!bezOdkazu) {
+    EXPECT_TRUE(fs::is_symlink(vstup / CestaZUtf8("stratený.txt")));
+  }
 }
 
 }  // namespace
