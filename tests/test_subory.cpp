@@ -1,0 +1,150 @@
+// The file work of a run on real folders, where operating systems differ:
+// names with diacritics and odd case from UTF-8 to the disk and back, putting
+// a statement in place over an older one, a move that must not replace, and
+// names that one system allows and another does not.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "pomocnik.h"
+#include "subory.h"
+
+namespace mirvano {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CitajSubor;
+using test::DocasnyPriecinok;
+using test::Subory;
+using test::ZapisSubor;
+
+const char* const kPriecinokExistuje = "v cieľovom priečinku už je súbor s rovnakým názvom";
+
+// A statement put in place under `nazov` in `priecinok` the way a run does it.
+bool ZapisVypis(const fs::path& priecinok, const std::string& nazov, const std::string& obsah) {
+  std::string chyba;
+  const fs::path docasny = ZapisDocasnySubor(priecinok, obsah, chyba);
+  EXPECT_FALSE(docasny.empty()) << chyba;
+  const bool ok = NahradSubor(docasny, priecinok / CestaZUtf8(nazov), chyba);
+  EXPECT_TRUE(ok) << chyba;
+  return ok;
+}
+
+TEST(Subory, NamesWithDiacriticsAndOddCaseSurviveTheWayToTheDiskAndBack) {
+  for (const std::string nazov :
+       {"výpis č.1 Ťažký.txt", "ÚČET Ľubovoľný.TxT", "ščťžýáíéúäôň.TXT"}) {
+    SCOPED_TRACE(nazov);
+    DocasnyPriecinok tmp;
+    const fs::path a = tmp / "a", b = tmp / "b";
+    fs::create_directories(a);
+    fs::create_directories(b);
+    EXPECT_EQ(CestaUtf8(CestaZUtf8(nazov)), nazov);
+    ASSERT_TRUE(ZapisVypis(a, nazov, "riadok 1\r\nriadok 2\r\n"));
+
+    const std::vector<PolozkaZoznamu> zoznam = ZoznamPriecinka(a, ".txt");
+    ASSERT_EQ(zoznam.size(), 1u);
+    EXPECT_EQ(zoznam[0].nazov, nazov);
+    EXPECT_EQ(NazovUtf8(zoznam[0].cesta), nazov);
+    std::string obsah, chyba;
+    ASSERT_TRUE(NacitajSubor(a / CestaZUtf8(nazov), obsah, chyba)) << chyba;
+    EXPECT_EQ(obsah, "riadok 1\r\nriadok 2\r\n");  // CR LF stays as it is on disk
+
+    ASSERT_TRUE(PresunSubor(a / CestaZUtf8(nazov), b / CestaZUtf8(nazov), chyba)) << chyba;
+    EXPECT_TRUE(Subory(a).empty());
+    EXPECT_EQ(Subory(b), std::vector<std::string>{nazov});
+  }
+}
+
+TEST(Subory, AStatementIsPutInPlaceOverAnOlderOneAndNoTemporaryFileStays) {
+  DocasnyPriecinok tmp;
+  ZapisSubor(tmp / "v.txt (20110115).clr", "starý výpis");
+  ASSERT_TRUE(ZapisVypis(tmp.cesta(), "v.txt (20110115).clr", "nový výpis\r\n"));
+  EXPECT_EQ(CitajSubor(tmp / "v.txt (20110115).clr"), "nový výpis\r\n");
+  EXPECT_EQ(Subory(tmp.cesta()), std::vector<std::string>{"v.txt (20110115).clr"});
+}
+
+TEST(Subory, AMoveNeverReplacesAFileOfTheSameName) {
+  DocasnyPriecinok tmp;
+  ZapisSubor(tmp / "vstup.txt", "nový");
+  ZapisSubor(tmp / "cieľ.txt", "starý");
+  std::string chyba;
+  EXPECT_FALSE(PresunSubor(tmp / "vstup.txt", tmp / "cieľ.txt", chyba));
+  EXPECT_EQ(chyba, kPriecinokExistuje);
+  EXPECT_EQ(CitajSubor(tmp / "vstup.txt"), "nový");
+  EXPECT_EQ(CitajSubor(tmp / "cieľ.txt"), "starý");
+}
+
+// Windows sees one name here, Linux two; either way nothing is replaced or lost.
+TEST(Subory, AMoveOntoANameThatDiffersOnlyInCaseLosesNothing) {
+  DocasnyPriecinok tmp;
+  fs::create_directories(tmp / "vstup");
+  fs::create_directories(tmp / "vystup");
+  ZapisSubor(tmp / "vstup" / "vypis.txt", "nový");
+  ZapisSubor(tmp / "vystup" / "VYPIS.TXT", "starý");
+  std::string chyba;
+  const bool presunuty =
+      PresunSubor(tmp / "vstup" / "vypis.txt", tmp / "vystup" / "vypis.txt", chyba);
+  EXPECT_EQ(CitajSubor(tmp / "vystup" / "VYPIS.TXT"), "starý");
+  if (presunuty) {
+    EXPECT_EQ(Subory(tmp / "vystup"), (std::vector<std::string>{"VYPIS.TXT", "vypis.txt"}));
+  } else {
+    EXPECT_EQ(chyba, kPriecinokExistuje);
+    EXPECT_EQ(CitajSubor(tmp / "vstup" / "vypis.txt"), "nový");
+  }
+}
+
+TEST(Subory, TheProgramFolderHoldsTheRunningProgram) {
+  const fs::path priecinok = PlatformaPriecinokProgramu();
+  ASSERT_FALSE(priecinok.empty());
+  EXPECT_TRUE(fs::is_regular_file(priecinok / MIRVANO_TEST_PROGRAM)) << CestaUtf8(priecinok);
+}
+
+// True when `nazov` stands in `priecinok` exactly as asked; Windows refuses
+// some names and quietly changes others (a trailing dot is dropped).
+bool MaPresnyNazov(const fs::path& priecinok, const std::string& nazov) {
+  const std::vector<std::string> nazvy = Subory(priecinok);
+  return std::find(nazvy.begin(), nazvy.end(), nazov) != nazvy.end();
+}
+
+// A run with an input file or an output folder whose name Linux allows and
+// Windows does not. Where the system refuses a name, that case has nothing to
+// run and the test says so.
+TEST(Subory, ARunWithNamesThatOnlySomeSystemsAllow) {
+  struct Pripad {
+    std::string vstupnySubor;
+    std::string vystupnyPriecinok;
+  };
+  std::string nepovolene;
+  for (const Pripad& p :
+       {Pripad{"účet:1.txt", "výstup"}, Pripad{"a|b.txt", "výstup"}, Pripad{"v.txt", "výstup."}}) {
+    SCOPED_TRACE(p.vstupnySubor + " -> " + p.vystupnyPriecinok);
+    DocasnyPriecinok tmp;
+    const fs::path vstup = tmp / "vstup", vystup = tmp / p.vystupnyPriecinok;
+    fs::create_directories(vstup);
+    std::error_code chyba;
+    fs::create_directory(vystup, chyba);
+    ZapisSubor(vstup / CestaZUtf8(p.vstupnySubor), test::SuborTatraTxt({"15.01.2011"}));
+    if (!MaPresnyNazov(vstup, p.vstupnySubor) || !MaPresnyNazov(tmp.cesta(), p.vystupnyPriecinok)) {
+      nepovolene += " \"" + p.vstupnySubor + "\" in \"" + p.vystupnyPriecinok + "\"";
+      continue;
+    }
+
+    test::ZaznamovyHost host;
+    host.nastavenia.PriecinokVstup = CestaUtf8(vstup);
+    host.nastavenia.PriecinokVystup = CestaUtf8(vystup);
+    host.nastavenia.CisloUctu = "2612345678";
+    host.nastavenia.KodBanky = "1100";
+    const VysledokBehu v = VykonajBeh(host);
+    const std::string vypis = p.vstupnySubor + " (20110115).clr";
+    EXPECT_EQ(host.riadky[1], "Vygenerovaný výpis č. 1: " + vypis);
+    EXPECT_TRUE(v.BezVynimiek());
+    EXPECT_EQ(Subory(vystup), (std::vector<std::string>{p.vstupnySubor, vypis}));
+    EXPECT_TRUE(Subory(vstup).empty());
+  }
+  if (!nepovolene.empty())
+    GTEST_SKIP() << "this system does not allow the names" << nepovolene
+                 << " (Windows refuses : and | and drops a trailing dot)";
+}
+
+}  // namespace
+}  // namespace mirvano
