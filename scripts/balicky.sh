@@ -2,6 +2,9 @@
 # any of them is missing. Sourced by the other scripts.
 mirvano_balicky=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev
   libgtest-dev googletest libbenchmark-dev)
+# For the Windows build of the core and its tests under Wine (scripts/test_windows):
+# MinGW-w64 with posix threads, the 64-bit Wine, and GoogleTest's sources.
+mirvano_balicky_windows=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
 # For showing the window without a desktop (scripts/run, scripts/screenshot):
 # a virtual X server, pictures of it, and clicks into it.
 mirvano_balicky_obrazovka=(xvfb xauth imagemagick xdotool)
