@@ -41,8 +41,11 @@ fs::path PlatformaPriecinokProgramu() {
 bool PlatformaPremenujBezNahradenia(const fs::path& zdroj, const fs::path& ciel,
                                     std::error_code& chyba) {
   // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
-  if (::MoveFileExW(zdroj.c_str(), ciel.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
-    return true;
+  // Without MOVEFILE_COPY_ALLOWED a move to another disk fails with
+  // ERROR_NOT_SAME_DEVICE (cross_device_link), and PresunSubor copies the file
+  // itself: MoveFileExW would answer success even when the original could not
+  // be deleted after the copy, and the file would be converted again.
+  if (::MoveFileExW(zdroj.c_str(), ciel.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
   const DWORD kod = ::GetLastError();
   if (kod == ERROR_ALREADY_EXISTS || kod == ERROR_FILE_EXISTS)
     chyba = std::make_error_code(std::errc::file_exists);
