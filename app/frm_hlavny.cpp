@@ -555,8 +555,7 @@ void TfrmHlavny::edtPriecinokVstupExit() {
   Uloz(Stlpec::PriecinokVstup, m_ui->edtPriecinokVstup->text());
 }
 
-void TfrmHlavny::VyberPriecinokDoEditora(const QString& vyzva, QLineEdit* editor,
-                                         Stlpec stlpec) {
+void TfrmHlavny::VyberPriecinokDoEditora(const QString& vyzva, QLineEdit* editor, Stlpec stlpec) {
   QString cesta;
   if (!VyberPriecinok(vyzva, cesta)) return;
   editor->setText(cesta);

@@ -33,9 +33,7 @@ class PozorovatelVlakna final : public PozorovatelBehu {
 
 TStartThread::TStartThread(NastaveniaBehu nastavenia, std::filesystem::path databaza,
                            std::string heslo)
-    : nastavenia_(std::move(nastavenia)),
-      databaza_(std::move(databaza)),
-      heslo_(std::move(heslo)) {
+    : nastavenia_(std::move(nastavenia)), databaza_(std::move(databaza)), heslo_(std::move(heslo)) {
   vysledok_.dalsieCislo = nastavenia_.CisloVypisu;
 }
 

@@ -34,9 +34,9 @@ struct HotovyVypis {
   int cislo = 0;
   std::vector<std::string> polozky;  // item fingerprints
   std::string nazov;                 // the output name, once chosen
-  std::string obsadenyNazov;  // the name it would have had, when another file holds it
-  bool uzStoji = false;       // a file of this name with exactly these bytes stands already
-  bool umiestneny = false;    // put in place by this run
+  std::string obsadenyNazov;         // the name it would have had, when another file holds it
+  bool uzStoji = false;              // a file of this name with exactly these bytes stands already
+  bool umiestneny = false;           // put in place by this run
   fs::path docasny;
 };
 
@@ -129,8 +129,7 @@ class RamecKonverzie {
     std::vector<KlucZoradenia> kluce = PrezriSubory(zoznam);
     Zorad(kluce);
     for (std::size_t i = 0; i < kluce.size() && !vysledok_.zastaveny; ++i) {
-      pozorovatel_.Postup(static_cast<int>(i + 1), static_cast<int>(kluce.size()),
-                          kluce[i].nazov);
+      pozorovatel_.Postup(static_cast<int>(i + 1), static_cast<int>(kluce.size()), kluce[i].nazov);
       KonvertujSubor(kluce[i]);
     }
     if (!presunute_.empty() && evidencia_.OznacPresunute(presunute_)) {
@@ -246,10 +245,9 @@ class RamecKonverzie {
   // folder with the bytes it was written with.
   bool VypisyStoja(const ExportVEvidencii& zaznam) const {
     if (zaznam.Vypisy.empty()) return false;
-    return std::all_of(zaznam.Vypisy.begin(), zaznam.Vypisy.end(),
-                       [&](const VypisVEvidencii& v) {
-                         return MaOdtlacok(vystup_ / CestaZUtf8(v.Nazov), v.Odtlacok);
-                       });
+    return std::all_of(zaznam.Vypisy.begin(), zaznam.Vypisy.end(), [&](const VypisVEvidencii& v) {
+      return MaOdtlacok(vystup_ / CestaZUtf8(v.Nazov), v.Odtlacok);
+    });
   }
 
   bool MaOdtlacok(const fs::path& cesta, const std::string& odtlacok) const {
@@ -288,8 +286,7 @@ class RamecKonverzie {
       return a.Cislo != b.Cislo ? a.Cislo < b.Cislo : a.Nazov < b.Nazov;
     });
     Zadrz("Súbor " + CitatelnyNazov(nazov) + " obsahuje " + PocetPoloziek(opakovane) +
-          ", ktoré už boli skonvertované z iného súboru " + DoVypisov(kde) +
-          "; nekonvertuje sa.");
+          ", ktoré už boli skonvertované z iného súboru " + DoVypisov(kde) + "; nekonvertuje sa.");
     return false;
   }
 
@@ -344,8 +341,7 @@ class RamecKonverzie {
       if (vypis.uzStoji) continue;
       std::string chyba;
       vypis.docasny = ZapisDocasnySubor(vystup_, vypis.text, chyba, false);
-      if (vypis.docasny.empty())
-        return ZlyhanieZapisu(vstupnyNazov, vypisy, vypis.nazov, chyba);
+      if (vypis.docasny.empty()) return ZlyhanieZapisu(vstupnyNazov, vypisy, vypis.nazov, chyba);
       pozorovatel_.Krok();
     }
     std::vector<fs::path> docasne;
@@ -398,8 +394,9 @@ class RamecKonverzie {
     pozorovatel_.VypisZapisany(vypis.cislo, DalsieCislo(vypis.cislo));
     if (vypis.cislo == kNajvyssieCisloVypisu && !oznamene999_) {
       oznamene999_ = true;
-      Riadok("Výpis dostal najvyššie číslo 999; každý ďalší výpis dostane tiež číslo 999. "
-             "Nastavte nižšie číslo ďalšieho výpisu.");
+      Riadok(
+          "Výpis dostal najvyššie číslo 999; každý ďalší výpis dostane tiež číslo 999. "
+          "Nastavte nižšie číslo ďalšieho výpisu.");
     }
   }
 
@@ -412,9 +409,9 @@ class RamecKonverzie {
     const std::string prvy = zapisovac_.VystupnyNazov(vstupnyNazov, vypis.datum);
     for (int poradie = 1;; ++poradie) {
       const std::string nazov =
-          poradie == 1 ? prvy
-                       : zapisovac_.VystupnyNazov(vstupnyNazov,
-                                                  vypis.datum + ' ' + std::to_string(poradie));
+          poradie == 1
+              ? prvy
+              : zapisovac_.VystupnyNazov(vstupnyNazov, vypis.datum + ' ' + std::to_string(poradie));
       if (zapisane_.count(MaleAscii(nazov))) continue;
       const fs::path cesta = vystup_ / CestaZUtf8(nazov);
       std::error_code kod;
@@ -604,9 +601,9 @@ std::string CitatelnyNazov(std::string_view nazov) {
       platna = (static_cast<unsigned char>(nazov[i + k]) & 0xC0) == 0x80;
     if (platna && dlzka >= 3) {
       const auto d = static_cast<unsigned char>(nazov[i + 1]);
-      if (c == 0xE0 && d < 0xA0) platna = false;  // overlong
+      if (c == 0xE0 && d < 0xA0) platna = false;   // overlong
       if (c == 0xED && d >= 0xA0) platna = false;  // surrogates
-      if (c == 0xF0 && d < 0x90) platna = false;  // overlong
+      if (c == 0xF0 && d < 0x90) platna = false;   // overlong
       if (c == 0xF4 && d >= 0x90) platna = false;  // beyond U+10FFFF
     }
     if (!platna) {
@@ -629,11 +626,11 @@ std::string KlucPolozky(const PolozkaVypisu& p) {
   };
   for (std::string_view pole :
        {std::string_view(p.DatumSpracovania), std::string_view(p.DatumZuctovania),
-        std::string_view(p.Suma), std::string_view(p.Mena),
-        std::string_view(p.Debet ? "D" : "K"), std::string_view(p.PrefixProtiuctu),
-        std::string_view(p.CisloProtiuctu), std::string_view(p.KodBankyProtiuctu),
-        std::string_view(p.KonstantnySymbol), std::string_view(p.VariabilnySymbol),
-        std::string_view(p.SpecifickySymbol), std::string_view(p.TextPolozky)})
+        std::string_view(p.Suma), std::string_view(p.Mena), std::string_view(p.Debet ? "D" : "K"),
+        std::string_view(p.PrefixProtiuctu), std::string_view(p.CisloProtiuctu),
+        std::string_view(p.KodBankyProtiuctu), std::string_view(p.KonstantnySymbol),
+        std::string_view(p.VariabilnySymbol), std::string_view(p.SpecifickySymbol),
+        std::string_view(p.TextPolozky)})
     pridaj(pole);
   return kluc;
 }

@@ -69,11 +69,11 @@ Konverzia VyberKonverziu(const NastaveniaBehu& nastavenia);
 
 // How a run went, for a caller that has no eyes on the log.
 struct VysledokBehu {
-  int vypisy = 0;       // statement files written
-  int odmietnute = 0;   // files that are not statements of the chosen kind
-  int preskocene = 0;   // files that could not be read, ordered or written
-  int nepresunute = 0;  // converted files that could not be moved
-  int zadrzane = 0;     // exports held back as converted before
+  int vypisy = 0;          // statement files written
+  int odmietnute = 0;      // files that are not statements of the chosen kind
+  int preskocene = 0;      // files that could not be read, ordered or written
+  int nepresunute = 0;     // converted files that could not be moved
+  int zadrzane = 0;        // exports held back as converted before
   bool zastaveny = false;  // the record could not be stored: the run stopped there
   int dalsieCislo = 1;     // the number of the next statement after the run
   bool BezVynimiek() const {
@@ -96,8 +96,7 @@ VysledokBehu VykonajBeh(const NastaveniaBehu& nastavenia, EvidenciaKonverzii& ev
 
 // The conversion frame alone, for a given conversion.
 void Konvertuj(Konverzia& konverzia, const NastaveniaBehu& nastavenia,
-               EvidenciaKonverzii& evidencia, PozorovatelBehu& pozorovatel,
-               VysledokBehu& vysledok);
+               EvidenciaKonverzii& evidencia, PozorovatelBehu& pozorovatel, VysledokBehu& vysledok);
 
 // A file name as the log shows it: control characters (a line break) and
 // bytes that are not UTF-8 written as \n, \t or \xHH; a backslash stays.

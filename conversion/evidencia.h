@@ -32,14 +32,14 @@ struct ExportVEvidencii {
   std::string Odtlacok;  // fingerprint of its bytes
   int Format = 0;        // the conversion
   std::string CisloUctu;
-  std::string Kedy;        // local time, "yyyy-mm-dd hh:mm:ss"
-  bool Presunuty = false;  // known to have been moved into the output folder
+  std::string Kedy;                     // local time, "yyyy-mm-dd hh:mm:ss"
+  bool Presunuty = false;               // known to have been moved into the output folder
   std::vector<VypisVEvidencii> Vypisy;  // in the order of their numbers
 };
 
 // Recorded items that carry one item fingerprint, and where they stand.
 struct ZaznamenanaPolozka {
-  int pocet = 0;                         // how many recorded items carry it
+  int pocet = 0;                        // how many recorded items carry it
   std::vector<VypisVEvidencii> vypisy;  // the statements that hold them (no items)
 };
 
@@ -57,8 +57,8 @@ class EvidenciaKonverzii {
   // the conversion `format` and the account `cisloUctu` that carry it; in the
   // order of `kluce`.
   virtual Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(const std::vector<std::string>& kluce,
-                                                           int format,
-                                                           const std::string& cisloUctu) = 0;
+                                                            int format,
+                                                            const std::string& cisloUctu) = 0;
   // One transaction: records `vypis` with its statements and their items,
   // stores `dalsieCislo` as the next statement number when it is above 0, and
   // marks the exports `presunute` as moved. Answers the new export's Id.

@@ -61,7 +61,8 @@ bool PlatformaSynchronizujPriecinok(const fs::path& priecinok, std::error_code& 
 
 std::intptr_t PlatformaZamkni(const fs::path& cesta, std::error_code& chyba) {
   int fd = ::open(cesta.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(cesta.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EROFS))
+    fd = ::open(cesta.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     chyba.assign(errno, std::generic_category());
     return -1;

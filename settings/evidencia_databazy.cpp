@@ -108,8 +108,7 @@ Vysledok<std::int64_t> EvidenciaDatabazy::Zapis(const ExportVEvidencii& vypis, i
   return Chyba{dovod};
 }
 
-Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis,
-                                                   int dalsieCislo,
+Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis, int dalsieCislo,
                                                    const std::vector<std::int64_t>& presunute,
                                                    std::int64_t& id) {
   Vysledok<void> v = db_.Vykonaj(
@@ -171,8 +170,7 @@ Vysledok<std::vector<ExportVEvidencii>> HistoriaKonverzii(Databaza& db) {
       "v.Cislo, v.Nazov, v.Datum, v.Odtlacok FROM Konverzie k "
       "LEFT JOIN VypisyKonverzii v ON v.IdKonverzie = k.Id ORDER BY k.Id DESC, v.Id;",
       {}, [&](const Databaza::Riadok& r) {
-        if (exporty.empty() || exporty.back().Id != r.Cislo(0))
-          exporty.push_back(ExportZRiadku(r));
+        if (exporty.empty() || exporty.back().Id != r.Cislo(0)) exporty.push_back(ExportZRiadku(r));
         if (!r.Text(8).empty()) exporty.back().Vypisy.push_back(VypisZRiadku(r, 7));
       });
   if (!v) return Chyba{v.dovod()};
@@ -181,8 +179,7 @@ Vysledok<std::vector<ExportVEvidencii>> HistoriaKonverzii(Databaza& db) {
 
 Vysledok<void> PrenesEvidenciu(Databaza& db, const std::filesystem::path& stara,
                                const std::string& heslo) {
-  Vysledok<void> v =
-      db.Vykonaj("ATTACH DATABASE ?1 AS stara KEY ?2;", {CestaUtf8(stara), heslo});
+  Vysledok<void> v = db.Vykonaj("ATTACH DATABASE ?1 AS stara KEY ?2;", {CestaUtf8(stara), heslo});
   if (!v) return v;
   std::int64_t tabulky = 0;
   v = db.Dotaz(
