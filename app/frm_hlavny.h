@@ -17,6 +17,7 @@
 #include "databaza.h"
 #include "nastavenia.h"
 #include "spustenie.h"
+#include "subory.h"
 
 class QLabel;
 class QLineEdit;
@@ -80,8 +81,6 @@ class TfrmHlavny : public QWidget {
   void closeEvent(QCloseEvent* udalost) override;
 
  private:
-  friend class HostOkna;
-
   void FormCreate();
   void FormDestroy();
   void NaplnEditory(const Nastavenia& nastavenia);
@@ -92,7 +91,9 @@ class TfrmHlavny : public QWidget {
   // Run tab.
   void tsSpustenieShow();
   void btnStartClick();
-  void KoniecBehu();
+  void KoniecBehu(TStartThread* vlakno);
+  // The next statement number as the store holds it, into the up-down.
+  void NacitajCisloVypisu();
 
   // Settings tab.
   bool VyberPriecinok(const QString& vyzva, QString& cesta);
@@ -118,15 +119,14 @@ class TfrmHlavny : public QWidget {
   void VyrobcaClick();
   void lblVzdialenaPomocClick();
 
-  // What a run asks of the window, on the window's thread.
+  // The window's side of a run: its state while a run lasts, and the run's
+  // events.
   void NastavStavBehu(const QString& text);
   void NastavKurzorCakania(bool cakanie);
   void PovolOkno(bool povolit);
   void PridajRiadok(const QString& riadok);
   NastaveniaBehu NastaveniaBehuZEditorov() const;
-  int CisloVypisu() const;
-  void NastavCisloVypisu(int cislo);
-  void UlozCisloVypisuZBehu(int cislo);
+  void VypisZapisany(int cislo, int dalsieCislo);
 
   std::unique_ptr<Ui::frmHlavny> m_ui;
   QLabel* panelVyrobca_ = nullptr;
@@ -140,6 +140,8 @@ class TfrmHlavny : public QWidget {
   bool zatvorPoBehu_ = false;
   bool zatvara_ = false;
   QPointer<TfrmInfo> frmInfo_;
+  // Held from the click on the start button until the run has ended.
+  ZamokSuboru zamok_;
 };
 
 }  // namespace mirvano

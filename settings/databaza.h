@@ -4,12 +4,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "vysledok.h"
+
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace mirvano {
 
@@ -31,6 +36,8 @@ class Databaza {
   bool Vytvor(const std::filesystem::path& subor);
   void Zavri();
   bool JePripojena() const;
+  // The password the files are opened with.
+  const std::string& Heslo() const { return heslo_; }
   // The file of the open connection; empty when closed.
   const std::filesystem::path& Subor() const { return subor_; }
 
@@ -50,6 +57,28 @@ class Databaza {
   // Drops the result of the last query, as the next statement would.
   void ZahodVysledok();
 
+  // One row of a query, read by column index (0-based). NULL reads as "" and 0.
+  class Riadok {
+   public:
+    explicit Riadok(sqlite3_stmt* prikaz) : prikaz_(prikaz) {}
+    std::string Text(int stlpec) const;
+    std::int64_t Cislo(int stlpec) const;
+
+   private:
+    sqlite3_stmt* prikaz_;
+  };
+
+  // Runs one statement that is no query and answers whether it went through,
+  // with the engine's reason when not. `parametre` are bound as text to ?1,
+  // ?2, ... The statement is kept prepared for the next call with the same
+  // text.
+  Vysledok<void> Vykonaj(const std::string& prikaz, const std::vector<std::string>& parametre = {});
+  // Runs a query and hands each row to `riadok`, in order.
+  Vysledok<void> Dotaz(const std::string& prikaz, const std::vector<std::string>& parametre,
+                       const std::function<void(const Riadok&)>& riadok);
+  // The row id that the last INSERT gave.
+  std::int64_t PoslednyRiadok() const;
+
   // The SQLCipher version of the linked library; empty when the library does
   // not encrypt (plain SQLite), in which case no file is ever opened.
   static std::string VerziaSifrovania();
@@ -63,6 +92,11 @@ class Databaza {
   };
 
   bool Otvor(const std::filesystem::path& subor, bool vytvorit);
+  // A prepared statement for `prikaz`, kept until the connection closes;
+  // nullptr and the reason when it cannot be prepared.
+  sqlite3_stmt* Priprav(const std::string& prikaz, std::string& chyba);
+  Vysledok<void> Krokuj(const std::string& prikaz, const std::vector<std::string>& parametre,
+                        const std::function<void(const Riadok&)>* riadok);
   const Hodnota* NajdiStlpec(std::string_view stlpec) const;
 
   std::string heslo_;
@@ -72,6 +106,7 @@ class Databaza {
   bool maVysledok_ = false;
   std::vector<std::string> stlpce_;
   std::vector<Hodnota> prvyRiadok_;
+  std::map<std::string, sqlite3_stmt*> pripravene_;
 };
 
 }  // namespace mirvano

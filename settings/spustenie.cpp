@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "evidencia_databazy.h"
 #include "mirvano_heslo.h"
 #include "mirvano_verzia.h"
 #include "subory.h"
@@ -15,11 +16,11 @@ const std::string_view kChybaSuborov =
     "Súbory aplikácie nie sú v poriadku, preto nemožno využívať jej funkcie v plnom rozsahu.\n\n"
     "Odporúčame uskutočniť novú inštaláciu, čím sa chýbajúce alebo poškodené súbory nahradia.";
 
-const std::array<std::string_view, 27> ZnameVerzie = {
+const std::array<std::string_view, 28> ZnameVerzie = {
     "1.0.1.0",  "1.0.2.0",  "1.0.2.1",  "1.0.3.0",  "1.1.0.0",  "1.1.1.0",  "1.1.2.0",
     "1.1.3.0",  "1.1.4.0",  "1.1.4.1",  "1.1.4.2",  "1.1.5.0",  "1.1.6.0",  "1.1.6.1",
     "1.1.7.0",  "1.1.8.0",  "1.1.9.0",  "1.1.10.0", "1.1.11.0", "1.1.11.1", "1.1.12.0",
-    "1.1.12.1", "1.1.13.0", "1.1.14.0", "1.1.14.1", "1.1.15.0", "1.1.16.0"};
+    "1.1.12.1", "1.1.13.0", "1.1.14.0", "1.1.14.1", "1.1.15.0", "1.1.16.0", "1.1.16.1"};
 
 namespace {
 
@@ -69,6 +70,10 @@ bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty,
       // not take leaves the template's value there.
       for (std::size_t i = 0; i < prenesene->size(); ++i)
         UlozNastavenie(db, kVsetkyStlpce[i], (*prenesene)[i]);
+      // The record of conversions of a version that keeps one comes along
+      // whole, or the old file stays.
+      if (const Vysledok<void> v = PrenesEvidenciu(db, cesty.CestaDatabaza, db.Heslo()); !v)
+        kod = std::make_error_code(std::errc::io_error);
       db.Zavri();
     } else {
       kod = std::make_error_code(std::errc::io_error);
@@ -98,6 +103,7 @@ CestyAplikacie CestyAplikacie::Z(const fs::path& priecinokProgramu) {
   c.CestaInfo = priecinokProgramu / "release.nfo";
   c.CestaPomoc = priecinokProgramu / "TeamViewerQS_sk.exe";
   c.CestaNovaDatabaza = priecinokProgramu / "user.dat.novy";
+  c.CestaZamku = priecinokProgramu / "user.dat.lock";
   return c;
 }
 
