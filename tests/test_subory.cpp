@@ -99,6 +99,30 @@ TEST(Subory, TheProgramFolderHoldsTheRunningProgram) {
   EXPECT_TRUE(fs::is_regular_file(priecinok / MIRVANO_TEST_PROGRAM)) << CestaUtf8(priecinok);
 }
 
+// One run per program folder: the lock of a file is refused to a second
+// holder, in this process too, until the first lets go.
+TEST(Subory, ALockIsHeldByOneHolderAtATime) {
+  DocasnyPriecinok tmp;
+  const fs::path zamok = tmp / "zámok behu.lock";
+  ZamokSuboru prvy, druhy;
+  std::error_code kod;
+  ASSERT_TRUE(prvy.Zamkni(zamok, kod)) << kod.message();
+  EXPECT_TRUE(prvy.Drzi());
+  EXPECT_TRUE(fs::exists(zamok));
+  EXPECT_FALSE(druhy.Zamkni(zamok, kod));
+  EXPECT_EQ(kod, std::errc::resource_unavailable_try_again) << kod.message();
+  EXPECT_FALSE(druhy.Drzi());
+
+  ZamokSuboru presunuty = std::move(prvy);  // the lock goes with the object
+  EXPECT_FALSE(druhy.Zamkni(zamok, kod));
+  presunuty.Uvolni();
+  EXPECT_TRUE(druhy.Zamkni(zamok, kod)) << kod.message();
+
+  ZamokSuboru bezPriecinka;
+  EXPECT_FALSE(bezPriecinka.Zamkni(tmp / "nie je" / "zámok", kod));
+  EXPECT_TRUE(kod);
+}
+
 // True when `nazov` stands in `priecinok` exactly as asked; Windows refuses
 // some names and quietly changes others (a trailing dot is dropped).
 bool MaPresnyNazov(const fs::path& priecinok, const std::string& nazov) {
