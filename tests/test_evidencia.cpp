@@ -416,7 +416,7 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
   {
     Databaza db(HesloDatabazy());
     ASSERT_TRUE(db.Pripoj(program / "user.dat"));
-    for (const char* tabulka : {"PolozkyKonverzii", "VypisyKonverzii", "Konverzie"})
+    for (const char* tabulka : {"VypisyKonverzii", "Konverzie"})
       ASSERT_TRUE(db.Vykonaj(std::string("DROP TABLE ") + tabulka + ";"));
   }
   Databaza db(HesloDatabazy());
@@ -430,14 +430,15 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
 
   // A version that keeps a record: the record comes along whole.
   EvidenciaDatabazy evidencia(db);
-  ExportVEvidencii e{0,
-                     "v.txt",
-                     evidencia.Odtlacok("v"),
-                     0,
-                     "2612345678",
-                     "",
-                     false,
-                     {{7, "v.txt (20110115).clr", "20110115", evidencia.Odtlacok("s"), {"p1"}}}};
+  ExportVEvidencii e{
+      0,
+      "v.txt",
+      evidencia.Odtlacok("v"),
+      0,
+      "2612345678",
+      "",
+      false,
+      {{7, "v.txt (20110115).clr", "20110115", evidencia.Odtlacok("s"), {{20110115, -42}}}}};
   ASSERT_TRUE(evidencia.Zapis(e, 8, {}).ok());
   ASSERT_TRUE(db.Vykonaj("UPDATE Verzia SET Cislo = '1.1.16.1';"));
   db.Zavri();
@@ -450,7 +451,8 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
   EXPECT_EQ(historia->front().Nazov, "v.txt");
   ASSERT_EQ(historia->front().Vypisy.size(), 1u);
   EXPECT_EQ(historia->front().Vypisy[0].Nazov, "v.txt (20110115).clr");
-  const auto polozky = EvidenciaDatabazy(db).Polozky({"p1", "p2"}, 0, "2612345678");
+  const auto polozky =
+      EvidenciaDatabazy(db).Polozky({{20110115, -42}, {20110115, 42}}, 0, "2612345678");
   ASSERT_TRUE(polozky.ok());
   EXPECT_EQ((*polozky)[0].pocet, 1);
   EXPECT_EQ((*polozky)[1].pocet, 0);
