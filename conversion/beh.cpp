@@ -350,6 +350,11 @@ class RamecKonverzie {
       OznamVypis(vypis);
       pozorovatel_.Krok();
     }
+    // The new names, durable together before the record counts on them.
+    if (std::string chyba; !SynchronizujPriecinok(vystup_, chyba)) {
+      vysledok_.vypisy -= static_cast<int>(vypisy.size());
+      return ZlyhanieZapisu(vstupnyNazov, vypisy, vypisy.front().nazov, chyba);
+    }
     return true;
   }
 

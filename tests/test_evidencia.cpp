@@ -331,6 +331,24 @@ TEST_F(Evidencia, NamesThatAreNoTextAreShownReadably) {
   EXPECT_TRUE(fs::exists(vstup() / "\xff.txt"));
 }
 
+TEST_F(Evidencia, ProgressShowsOnATerminalOnly) {
+  ZapisSubor(vstup() / "a.txt", SuborTatraTxt({"03.01.2011"}));
+  ZapisSubor(vstup() / "b.txt", SuborTatraTxt({"04.01.2011"}));
+  // bsdutils' script gives the run a terminal.
+  const fs::path zaznam = koren_ / "terminal.txt";
+  const std::string prikaz = "script -qec \"'" + (program() / "mirvano-cli").string() + "' " +
+                             Volby() + " --number 3\" '" + zaznam.string() + "' >/dev/null";
+  ASSERT_EQ(std::system(prikaz.c_str()), 0);
+  const std::string terminal = CitajSubor(zaznam);
+  EXPECT_TRUE(Obsahuje(terminal, "Konvertujem 1 z 2: a.txt")) << terminal;
+  EXPECT_TRUE(Obsahuje(terminal, "Konvertujem 2 z 2: b.txt")) << terminal;
+
+  ZapisSubor(vstup() / "c.txt", SuborTatraTxt({"05.01.2011"}));
+  const Beh beh = Konvertuj();
+  EXPECT_EQ(beh.kod, 0);
+  EXPECT_TRUE(beh.chyby.empty()) << beh.chyby;
+}
+
 // A run stopped dead at each of its steps, then run again, ends exactly as a
 // run that was never stopped.
 class ZastavenyBeh : public Evidencia, public ::testing::WithParamInterface<bool> {
