@@ -70,7 +70,7 @@ const fs::path& Vzor() {
         << mirvano::CitacTatraTxt::kHlavicka2 << "\r\n"
         << ciara << "\r\n";
       for (int i = 0; i < kRiadkovNaSubor; ++i)
-        f << Riadok(1 + i * 28 / kRiadkovNaSubor, i) << "\r\n";
+        f << Riadok(1 + i * 28 / kRiadkovNaSubor, s * kRiadkovNaSubor + i) << "\r\n";
       f << ciara << "\r\n";
     }
     return p;
@@ -89,8 +89,9 @@ double VelkostMB(const fs::path& priecinok, double* najvacsi = nullptr) {
   return spolu;
 }
 
-// Runs a program and answers its peak resident memory in MB.
-double Spusti(const std::vector<std::string>& argumenty) {
+// Runs a program and answers its peak resident memory in MB; `kod` its exit
+// code.
+double Spusti(const std::vector<std::string>& argumenty, int* kod = nullptr) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     std::vector<char*> argv;
@@ -104,7 +105,11 @@ double Spusti(const std::vector<std::string>& argumenty) {
   int stav = 0;
   rusage vyuzitie{};
   ::wait4(pid, &stav, 0, &vyuzitie);
-  if (!WIFEXITED(stav) || WEXITSTATUS(stav) != 0) std::abort();
+  if (kod != nullptr) {
+    *kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
+  } else if (!WIFEXITED(stav) || WEXITSTATUS(stav) != 0) {
+    std::abort();
+  }
   return static_cast<double>(vyuzitie.ru_maxrss) / 1024.0;
 }
 
@@ -113,6 +118,21 @@ void Priprav(const fs::path& vstup, const fs::path& vystup) {
   fs::remove_all(vystup);
   fs::copy(Vzor(), vstup);
   fs::create_directories(vystup);
+}
+
+// A fresh program folder with its settings database made, so that each run
+// starts with an empty record of conversions. Answers mirvano-cli in it.
+std::string NovyProgram() {
+  const fs::path program = Koren() / "program";
+  const fs::path bin = fs::path(MIRVANO_CLI).parent_path();
+  fs::remove_all(program);
+  fs::create_directories(program);
+  for (const char* subor : {"mirvano-cli", "default.dat", "release.nfo"})
+    fs::copy_file(bin / subor, program / subor);
+  int kod = 0;
+  Spusti({(program / "mirvano-cli").string(), "--input", (Koren() / "nic").string()}, &kod);
+  if (kod != 2 || !fs::exists(program / "user.dat")) std::abort();
+  return (program / "mirvano-cli").string();
 }
 
 void BM_KopiaCpR(benchmark::State& state) {
@@ -137,9 +157,10 @@ void BM_KonverziaCli(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Priprav(vstup, vystup);
+    const std::string cli = NovyProgram();
     state.ResumeTiming();
-    pamat = Spusti({MIRVANO_CLI, "--input", vstup.string(), "--output", vystup.string(), "--format",
-                    "0", "--account", "2612345678", "--number", "1", "--periodicity",
+    pamat = Spusti({cli, "--input", vstup.string(), "--output", vystup.string(), "--format", "0",
+                    "--account", "2612345678", "--number", "1", "--periodicity",
                     std::to_string(state.range(0))});
   }
   double najvacsi = 0;

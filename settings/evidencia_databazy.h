@@ -1,6 +1,7 @@
-// The record of conversions in the settings database: tables Konverzie,
-// VypisyKonverzii and PolozkyKonverzii beside the settings, encrypted with
-// them, and the next statement number stored in the same transactions.
+// The record of conversions in the settings database: tables Konverzie and
+// VypisyKonverzii (with the items of each statement) beside the settings,
+// encrypted with them, and the next statement number stored in the same
+// transactions.
 #pragma once
 
 #include <filesystem>
@@ -23,7 +24,7 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
   // SHA-256 of the bytes.
   std::string Odtlacok(std::string_view bajty) const override;
   Vysledok<std::vector<ExportVEvidencii>> PodlaOdtlacku(const std::string& odtlacok) override;
-  Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(const std::vector<std::string>& kluce,
+  Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(const std::vector<PolozkaVEvidencii>& kluce,
                                                     int format,
                                                     const std::string& cisloUctu) override;
   Vysledok<std::int64_t> Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
