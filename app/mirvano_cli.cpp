@@ -228,8 +228,8 @@ int VypisHistoriu(Databaza& db) {
   }
   if (historia->empty()) std::cout << "Záznam o konverziách je prázdny.\n";
   for (const ExportVEvidencii& e : *historia) {
-    std::cout << ZobrazenyCas(e.Kedy) << "  " << CitatelnyNazov(e.Nazov) << "  (účet " << e.CisloUctu
-              << ")\n";
+    std::cout << ZobrazenyCas(e.Kedy) << "  " << CitatelnyNazov(e.Nazov) << "  (účet "
+              << e.CisloUctu << ")\n";
     for (const VypisVEvidencii& v : e.Vypisy)
       std::cout << "    č. " << v.Cislo << ": " << CitatelnyNazov(v.Nazov) << '\n';
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -254,11 +253,19 @@ class RamecKonverzie {
   // Holds the export back when its items were converted before from another
   // export of the same account. Answers true when it is to be converted.
   bool PosudPolozky(const std::string& nazov, const std::vector<HotovyVypis>& vypisy) {
-    std::map<PolozkaVEvidencii, int> pocty;
+    std::vector<PolozkaVEvidencii> vsetky;
     for (const HotovyVypis& vypis : vypisy)
-      for (const PolozkaVEvidencii& kluc : vypis.polozky) ++pocty[kluc];
-    std::vector<PolozkaVEvidencii> kluce;
-    for (const auto& [kluc, pocet] : pocty) kluce.push_back(kluc);
+      vsetky.insert(vsetky.end(), vypis.polozky.begin(), vypis.polozky.end());
+    std::sort(vsetky.begin(), vsetky.end());
+    std::vector<PolozkaVEvidencii> kluce;  // distinct, with how often the export holds each
+    std::vector<int> pocty;
+    for (const PolozkaVEvidencii& p : vsetky) {
+      if (kluce.empty() || kluce.back() != p) {
+        kluce.push_back(p);
+        pocty.push_back(0);
+      }
+      ++pocty.back();
+    }
     const Vysledok<std::vector<ZaznamenanaPolozka>> zaznamenane =
         evidencia_.Polozky(kluce, nastavenia_.Format, nastavenia_.CisloUctu);
     if (!zaznamenane) {
@@ -271,7 +278,7 @@ class RamecKonverzie {
     for (std::size_t i = 0; i < kluce.size(); ++i) {
       const ZaznamenanaPolozka& z = (*zaznamenane)[i];
       if (z.pocet <= 0) continue;
-      opakovane += std::min(pocty[kluce[i]], z.pocet);
+      opakovane += std::min(pocty[i], z.pocet);
       for (const VypisVEvidencii& v : z.vypisy)
         if (videne.insert({v.Cislo, v.Nazov}).second) kde.push_back(v);
     }

@@ -3,7 +3,6 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
-#include <map>
 
 #include "subory.h"
 
@@ -72,20 +71,34 @@ std::string PolozkyNaBajty(std::vector<PolozkaVEvidencii> polozky) {
   return bajty;
 }
 
-std::vector<PolozkaVEvidencii> PolozkyZBajtov(std::string_view bajty) {
-  std::vector<PolozkaVEvidencii> polozky;
-  for (std::size_t i = 0; i + kDlzkaPolozky <= bajty.size(); i += kDlzkaPolozky)
-    polozky.push_back({static_cast<std::int32_t>(CitajLittleEndian(bajty.substr(i, 4))),
-                       static_cast<std::int64_t>(CitajLittleEndian(bajty.substr(i + 4, 8)))});
-  return polozky;
+PolozkaVEvidencii PolozkaZBajtov(std::string_view bajty) {
+  return {static_cast<std::int32_t>(CitajLittleEndian(bajty.substr(0, 4))),
+          static_cast<std::int64_t>(CitajLittleEndian(bajty.substr(4, 8)))};
 }
 
 }  // namespace
 
+struct EvidenciaDatabazy::Sha256 {
+  EVP_MD* algoritmus = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  EVP_MD_CTX* kontext = EVP_MD_CTX_new();
+  ~Sha256() {
+    EVP_MD_CTX_free(kontext);
+    EVP_MD_free(algoritmus);
+  }
+};
+
+EvidenciaDatabazy::EvidenciaDatabazy(Databaza& db) : db_(db), sha256_(std::make_unique<Sha256>()) {}
+
+EvidenciaDatabazy::~EvidenciaDatabazy() = default;
+
 std::string EvidenciaDatabazy::Odtlacok(std::string_view bajty) const {
   unsigned char odtlacok[EVP_MAX_MD_SIZE];
   unsigned int dlzka = 0;
-  if (EVP_Digest(bajty.data(), bajty.size(), odtlacok, &dlzka, EVP_sha256(), nullptr) != 1)
+  EVP_MD_CTX* k = sha256_->kontext;
+  if (sha256_->algoritmus == nullptr || k == nullptr ||
+      EVP_DigestInit_ex(k, sha256_->algoritmus, nullptr) != 1 ||
+      EVP_DigestUpdate(k, bajty.data(), bajty.size()) != 1 ||
+      EVP_DigestFinal_ex(k, odtlacok, &dlzka) != 1)
     return {};
   static constexpr char kHex[] = "0123456789abcdef";
   std::string text;
@@ -117,13 +130,12 @@ Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
     const std::vector<PolozkaVEvidencii>& kluce, int format, const std::string& cisloUctu) {
   std::vector<ZaznamenanaPolozka> vysledok(kluce.size());
   if (kluce.empty()) return vysledok;
-  std::map<PolozkaVEvidencii, std::size_t> poradie;
-  std::int32_t od = kluce.front().Datum, po = kluce.front().Datum;
-  for (std::size_t i = 0; i < kluce.size(); ++i) {
-    poradie.emplace(kluce[i], i);
-    od = std::min(od, kluce[i].Datum);
-    po = std::max(po, kluce[i].Datum);
-  }
+  // The items looked for, sorted as a statement keeps its own: each statement
+  // is then walked beside them once.
+  std::vector<std::pair<PolozkaVEvidencii, std::size_t>> hladane;
+  for (std::size_t i = 0; i < kluce.size(); ++i) hladane.emplace_back(kluce[i], i);
+  std::sort(hladane.begin(), hladane.end());
+  const std::int32_t od = hladane.front().first.Datum, po = hladane.back().first.Datum;
   // Only statements whose days meet the export's days can hold its items.
   const Vysledok<void> v = db_.Dotaz(
       "SELECT v.Cislo, v.Nazov, v.Datum, v.Odtlacok, v.Polozky FROM VypisyKonverzii v "
@@ -132,10 +144,14 @@ Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
       {std::to_string(od), std::to_string(po), std::to_string(format), cisloUctu},
       [&](const Databaza::Riadok& r) {
         const VypisVEvidencii vypis = VypisZRiadku(r, 0);
-        for (const PolozkaVEvidencii& p : PolozkyZBajtov(r.Bajty(4))) {
-          const auto it = poradie.find(p);
-          if (it == poradie.end()) continue;
-          ZaznamenanaPolozka& z = vysledok[it->second];
+        const std::string polozky = r.Bajty(4);
+        auto h = hladane.begin();
+        for (std::size_t i = 0; i + kDlzkaPolozky <= polozky.size() && h != hladane.end();
+             i += kDlzkaPolozky) {
+          const PolozkaVEvidencii p = PolozkaZBajtov(std::string_view(polozky).substr(i));
+          while (h != hladane.end() && h->first < p) ++h;
+          if (h == hladane.end() || p < h->first) continue;
+          ZaznamenanaPolozka& z = vysledok[h->second];
           if (z.vypisy.empty() || z.vypisy.back().Nazov != vypis.Nazov ||
               z.vypisy.back().Cislo != vypis.Cislo)
             z.vypisy.push_back(vypis);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,10 @@ extern const std::vector<std::string> kSchemaEvidencie;
 class EvidenciaDatabazy final : public EvidenciaKonverzii {
  public:
   // Works on the open connection of `db`, which must outlive it.
-  explicit EvidenciaDatabazy(Databaza& db) : db_(db) {}
+  explicit EvidenciaDatabazy(Databaza& db);
+  ~EvidenciaDatabazy() override;
+  EvidenciaDatabazy(const EvidenciaDatabazy&) = delete;
+  EvidenciaDatabazy& operator=(const EvidenciaDatabazy&) = delete;
 
   // SHA-256 of the bytes.
   std::string Odtlacok(std::string_view bajty) const override;
@@ -36,6 +40,10 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
                                   const std::vector<std::int64_t>& presunute, std::int64_t& id);
 
   Databaza& db_;
+  // The digest and its context, made once: a run takes a fingerprint of every
+  // item.
+  struct Sha256;
+  std::unique_ptr<Sha256> sha256_;
 };
 
 // The whole record, newest export first, each with its statements.
