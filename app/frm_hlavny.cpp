@@ -169,6 +169,7 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
   // Run tab.
   m_ui->tsSpustenie->installEventFilter(this);
   connect(m_ui->btnStart, &QPushButton::clicked, this, &TfrmHlavny::btnStartClick);
+  connect(m_ui->btnSkuska, &QPushButton::clicked, this, &TfrmHlavny::btnSkuskaClick);
 
   PripravOAplikacii();
   for (QLabel* stitok : findChildren<QLabel*>())
@@ -449,11 +450,16 @@ bool TfrmHlavny::KontrolaNastaveni() {
   pridaj(QStringLiteral("Uvedené parametre môžete zmeniť na záložke Nastavenie."));
 
   m_ui->btnStart->setEnabled(vysledok);
+  m_ui->btnSkuska->setEnabled(vysledok);
   if (vysledok) pridaj(QStringLiteral("Operáciu spustíte kliknutím na tlačidlo Štart!"));
   return vysledok;
 }
 
-void TfrmHlavny::btnStartClick() {
+void TfrmHlavny::btnStartClick() { SpustiBeh(false); }
+
+void TfrmHlavny::btnSkuskaClick() { SpustiBeh(true); }
+
+void TfrmHlavny::SpustiBeh(bool skuska) {
   if (behBezi_) return;
   // One run at a time in this program folder, from the window or the console.
   std::error_code kod;
@@ -473,6 +479,9 @@ void TfrmHlavny::btnStartClick() {
   NastaveniaBehu nastavenia = NastaveniaBehuZEditorov();
   nastavenia.CisloVypisu = m_ui->udCisloVypisu->Pozicia();
   nastavenia.Znova = m_ui->chbZnova->isChecked();
+  nastavenia.Skuska = skuska;
+  nastavenia.UlozitCislo = !skuska;
+  skuska_ = skuska;
   auto* vlakno = new TStartThread(std::move(nastavenia), cesty_.CestaDatabaza, db_.Heslo());
   connect(vlakno, &TStartThread::riadok, this, &TfrmHlavny::PridajRiadok);
   connect(vlakno, &TStartThread::vypisZapisany, this, &TfrmHlavny::VypisZapisany);
@@ -484,13 +493,14 @@ void TfrmHlavny::btnStartClick() {
 
 void TfrmHlavny::KoniecBehu(TStartThread* vlakno) {
   // The store holds the number of the last export recorded.
-  m_ui->udCisloVypisu->NastavPoziciu(vlakno->Vysledok().dalsieCislo);
+  if (!skuska_) m_ui->udCisloVypisu->NastavPoziciu(vlakno->Vysledok().dalsieCislo);
   behBezi_ = false;
   NacitajCisloVypisu();
   NastavStavBehu({});
   PovolOkno(true);
   NastavKurzorCakania(false);
-  m_ui->chbZnova->setChecked(false);
+  // The choice holds for one run; a trial leaves it for the run it tried.
+  if (!skuska_) m_ui->chbZnova->setChecked(false);
   zamok_.Uvolni();
   if (zatvorPoBehu_) close();
 }
@@ -526,8 +536,10 @@ void TfrmHlavny::PovolOkno(bool povolit) {
   if (povolit) {
     m_ui->PageControl->setEnabled(true);
     m_ui->btnStart->setEnabled(true);
+    m_ui->btnSkuska->setEnabled(true);
   } else {
     m_ui->btnStart->setEnabled(false);
+    m_ui->btnSkuska->setEnabled(false);
     m_ui->PageControl->setEnabled(false);
   }
 }

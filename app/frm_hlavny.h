@@ -91,6 +91,9 @@ class TfrmHlavny : public QWidget {
   // Run tab.
   void tsSpustenieShow();
   void btnStartClick();
+  void btnSkuskaClick();
+  // Starts a run, or a trial run that changes nothing.
+  void SpustiBeh(bool skuska);
   void KoniecBehu(TStartThread* vlakno);
   // The next statement number as the store holds it, into the up-down.
   void NacitajCisloVypisu();
@@ -141,6 +144,7 @@ class TfrmHlavny : public QWidget {
   bool behBezi_ = false;
   bool zatvorPoBehu_ = false;
   bool zatvara_ = false;
+  bool skuska_ = false;  // the run in progress is a trial
   QPointer<TfrmInfo> frmInfo_;
   // Held from the click on the start button until the run has ended.
   ZamokSuboru zamok_;

@@ -556,7 +556,12 @@ void TestOkno::behZTlacidla() {
   // The run writes below the summary.
   QStringList ocakavane = suhrn;
   ocakavane << QString(100, QLatin1Char('-')) << vypisy;
-  const QStringList zaznam = p.Zaznam();
+  // What was converted in which order; the totals have tests of their own.
+  QStringList zaznam = p.Zaznam();
+  zaznam.removeIf([](const QString& r) {
+    return r.startsWith(QStringLiteral("Spolu ")) ||
+           (r.startsWith(QStringLiteral("  ")) && r.contains(QStringLiteral(", príjmy ")));
+  });
   QCOMPARE(zaznam.mid(0, ocakavane.size()), ocakavane);
   QVERIFY(
       zaznam.contains(QStringLiteral("Súbory, ktoré nie sú platnými bankovými výpismi: zly.txt")));
@@ -628,7 +633,18 @@ void TestOkno::opakovanieAZamok() {
   QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("40"));
   QVERIFY(fs::exists(p / "vstup" / "a(1).txt"));
 
+  // A trial with the box ticked tells what the run will do, and does nothing.
   znova->setChecked(true);
+  QTest::mouseClick(p.w<QPushButton>("btnSkuska"), Qt::LeftButton);
+  QVERIFY(p.okno->BehPrebieha());
+  QVERIFY(!start->isEnabled());
+  QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
+  QVERIFY(p.Zaznam().contains(QStringLiteral("Vygenerovaný výpis č. 40: a(1).txt (20110103).clr")));
+  QVERIFY(p.Zaznam().filter(QStringLiteral("Skúšobný beh")).size() == 2);
+  QVERIFY(fs::exists(p / "vstup" / "a(1).txt"));
+  QCOMPARE(p.Ulozene().CisloVypisu, 40);
+  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("40"));
+  QVERIFY(znova->isChecked());
   spusti();
   QVERIFY(p.Zaznam().contains(QStringLiteral("Vygenerovaný výpis č. 40: a(1).txt (20110103).clr")));
   QVERIFY(!znova->isChecked());
