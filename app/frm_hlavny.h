@@ -21,6 +21,10 @@
 
 class QLabel;
 class QLineEdit;
+class QModelIndex;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QThread;
 
 namespace Ui {
 class frmHlavny;
@@ -116,6 +120,12 @@ class TfrmHlavny : public QWidget {
   void cbPeriodicitaChange(int index);
   void Uloz(Stlpec stlpec, const QString& hodnota);
 
+  // History tab: the record of conversions, loaded on a thread of its own
+  // each time the tab is shown.
+  void tsHistoriaShow();
+  void ZobrazHistoriu(const std::vector<ExportVEvidencii>& historia, const QString& chyba);
+  void tvHistoriaDoubleClick(const QModelIndex& index);
+
   // About tab.
   void lblVerziaCisloClick();
   void lblPohodaClick();
@@ -148,6 +158,9 @@ class TfrmHlavny : public QWidget {
   QPointer<TfrmInfo> frmInfo_;
   // Held from the click on the start button until the run has ended.
   ZamokSuboru zamok_;
+  QStandardItemModel* modelHistorie_ = nullptr;
+  QSortFilterProxyModel* filterHistorie_ = nullptr;
+  QThread* nacitavacHistorie_ = nullptr;  // while the record loads
 };
 
 }  // namespace mirvano
