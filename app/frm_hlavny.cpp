@@ -728,12 +728,19 @@ void TfrmHlavny::ZobrazHistoriu(const std::vector<ExportVEvidencii>& historia,
                                 const QString& chyba) {
   nacitavacHistorie_ = nullptr;
   m_ui->tvHistoria->unsetCursor();
-  modelHistorie_->clear();
-  modelHistorie_->setHorizontalHeaderLabels(
-      {QStringLiteral("Kedy / výpis"), QStringLiteral("Súbor"), QStringLiteral("Položky"),
-       QStringLiteral("Príjmy"), QStringLiteral("Výdavky"), QStringLiteral("Konečný zostatok")});
+  NaplnModelHistorie(*modelHistorie_, historia, chyba);
+  m_ui->tvHistoria->expandAll();
+  m_ui->tvHistoria->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+void NaplnModelHistorie(QStandardItemModel& model, const std::vector<ExportVEvidencii>& historia,
+                        const QString& chyba) {
+  model.clear();
+  model.setHorizontalHeaderLabels({QStringLiteral("Kedy / výpis"), QStringLiteral("Súbor"),
+                                   QStringLiteral("Položky"), QStringLiteral("Príjmy"),
+                                   QStringLiteral("Výdavky"), QStringLiteral("Konečný zostatok")});
   if (!chyba.isEmpty()) {
-    modelHistorie_->appendRow(
+    model.appendRow(
         new QStandardItem(QStringLiteral("Záznam o konverziách sa nepodarilo načítať: ") + chyba));
     return;
   }
@@ -774,10 +781,8 @@ void TfrmHlavny::ZobrazHistoriu(const std::vector<ExportVEvidencii>& historia,
                   QString::number(v.PocetPoloziek), suma(v.Kredit, v.Mena), suma(v.Debet, v.Mena),
                   suma(v.Zostatok, v.Mena)},
                  priecinok));
-    modelHistorie_->appendRow(export_);
+    model.appendRow(export_);
   }
-  m_ui->tvHistoria->expandAll();
-  m_ui->tvHistoria->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void TfrmHlavny::tvHistoriaDoubleClick(const QModelIndex& index) {

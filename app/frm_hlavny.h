@@ -59,6 +59,14 @@ extern const QString kAdresaVyrobcu;
 // The maker's notice in the status bar.
 extern const QString kPoznamkaVyrobcu;
 
+// The record of conversions as the history tab shows it: a row per export
+// (when, its name, its items and, in one currency, its credits and debits)
+// with a row per statement below it (number, name, items, credits, debits,
+// closing balance); every cell holds the output folder as Qt::UserRole. With
+// `chyba` not empty, one row says why the record could not be read.
+void NaplnModelHistorie(QStandardItemModel& model, const std::vector<ExportVEvidencii>& historia,
+                        const QString& chyba);
+
 class TfrmHlavny : public QWidget {
   Q_OBJECT
 
