@@ -21,6 +21,10 @@
 
 class QLabel;
 class QLineEdit;
+class QModelIndex;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QThread;
 
 namespace Ui {
 class frmHlavny;
@@ -54,6 +58,14 @@ extern const QString kAdresaPohody;
 extern const QString kAdresaVyrobcu;
 // The maker's notice in the status bar.
 extern const QString kPoznamkaVyrobcu;
+
+// The record of conversions as the history tab shows it: a row per export
+// (when, its name, its items and, in one currency, its credits and debits)
+// with a row per statement below it (number, name, items, credits, debits,
+// closing balance); every cell holds the output folder as Qt::UserRole. With
+// `chyba` not empty, one row says why the record could not be read.
+void NaplnModelHistorie(QStandardItemModel& model, const std::vector<ExportVEvidencii>& historia,
+                        const QString& chyba);
 
 class TfrmHlavny : public QWidget {
   Q_OBJECT
@@ -116,6 +128,12 @@ class TfrmHlavny : public QWidget {
   void cbPeriodicitaChange(int index);
   void Uloz(Stlpec stlpec, const QString& hodnota);
 
+  // History tab: the record of conversions, loaded on a thread of its own
+  // each time the tab is shown.
+  void tsHistoriaShow();
+  void ZobrazHistoriu(const std::vector<ExportVEvidencii>& historia, const QString& chyba);
+  void tvHistoriaDoubleClick(const QModelIndex& index);
+
   // About tab.
   void lblVerziaCisloClick();
   void lblPohodaClick();
@@ -148,6 +166,9 @@ class TfrmHlavny : public QWidget {
   QPointer<TfrmInfo> frmInfo_;
   // Held from the click on the start button until the run has ended.
   ZamokSuboru zamok_;
+  QStandardItemModel* modelHistorie_ = nullptr;
+  QSortFilterProxyModel* filterHistorie_ = nullptr;
+  QThread* nacitavacHistorie_ = nullptr;  // while the record loads
 };
 
 }  // namespace mirvano

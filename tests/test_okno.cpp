@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -146,6 +147,7 @@ class TestOkno : public QObject {
   void behZTlacidla();
   void zatvorenieAzPoBehu();
   void opakovanieAZamok();
+  void historia();
   void zlyhanieSpustenia_data();
   void zlyhanieSpustenia();
   void databazaSaNedaVytvorit();
@@ -665,6 +667,48 @@ void TestOkno::opakovanieAZamok() {
   QVERIFY(!fs::exists(p / "vstup" / "b.txt"));
 }
 
+// The history tab lists the record newest first, filters it by any text
+// and opens the output folder of a row.
+void TestOkno::historia() {
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  test::ZapisSubor(p / "vstup" / "a.txt", test::SuborTatraTxt({"03.01.2011", "04.01.2011"}));
+  test::ZapisSubor(p / "vstup" / "b.txt", test::SuborTatraTxt({"05.01.2011"}));
+  Nastavenia n = VsetkoVPoriadku(p);
+  n.Periodicita = 1;
+  p.PredNastav(n);
+  p.Spusti();
+  QTest::mouseClick(p.w<QPushButton>("btnStart"), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
+
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  stranky->setCurrentWidget(p.w<QWidget>("tsHistoria"));
+  auto* strom = p.w<QTreeView>("tvHistoria");
+  QTRY_COMPARE(strom->model()->rowCount(), 2);
+  const QAbstractItemModel* m = strom->model();
+  QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("b.txt"));  // newest first
+  QCOMPARE(m->index(1, 1).data().toString(), QStringLiteral("a.txt"));
+  const QModelIndex a = m->index(1, 0);
+  QCOMPARE(m->rowCount(a), 2);
+  QCOMPARE(m->index(0, 0, a).data().toString(), QStringLiteral("č. 12"));
+  QCOMPARE(m->index(1, 1, a).data().toString(), QStringLiteral("a.txt (20110104).clr"));
+  QCOMPARE(m->index(1, 3, a).data().toString(), QStringLiteral("150,00 EUR"));
+
+  // A statement's number finds its export.
+  p.edit("edtHladat")->setText(QStringLiteral("č. 14"));
+  QCOMPARE(m->rowCount(), 1);
+  QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("b.txt"));
+  p.edit("edtHladat")->setText(QStringLiteral("nič také"));
+  QCOMPARE(m->rowCount(), 0);
+  p.edit("edtHladat")->clear();
+  QCOMPARE(m->rowCount(), 2);
+
+  emit strom->doubleClicked(m->index(1, 1, a));
+  QCOMPARE(p.adresy.size(), 1u);
+  QCOMPARE(p.adresy[0], QUrl::fromLocalFile(Q(p / "vystup")));
+}
+
 // --- Start-up failure ---------------------------------------------------
 
 void TestOkno::zlyhanieSpustenia_data() {
@@ -687,7 +731,8 @@ void TestOkno::zlyhanieSpustenia() {
   QCOMPARE(stranky->currentWidget()->objectName(), QStringLiteral("tsOaplikacii"));
   QVERIFY(!stranky->isTabEnabled(0));
   QVERIFY(!stranky->isTabEnabled(1));
-  QVERIFY(stranky->isTabEnabled(2));
+  QVERIFY(!stranky->isTabEnabled(stranky->indexOf(p.w<QWidget>("tsHistoria"))));
+  QVERIFY(stranky->isTabEnabled(stranky->indexOf(p.w<QWidget>("tsOaplikacii"))));
   QVERIFY(!fs::exists(p.userDat()));
   // The version is shown all the same, and the editors keep their initial
   // state.
