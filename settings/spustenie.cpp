@@ -1,6 +1,7 @@
 #include "spustenie.h"
 
 #include <algorithm>
+#include <ctime>
 #include <system_error>
 
 #include "mirvano_heslo.h"
@@ -88,7 +89,92 @@ bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty,
   return true;
 }
 
+// The local time as the name of a kept copy shows it: "2026-12-16-1403".
+std::string CasVNazve(std::chrono::system_clock::time_point cas) {
+  const std::time_t sekundy = std::chrono::system_clock::to_time_t(cas);
+  std::tm miestny{};
+#ifdef _WIN32
+  localtime_s(&miestny, &sekundy);
+#else
+  localtime_r(&sekundy, &miestny);
+#endif
+  char text[32] = {};
+  std::strftime(text, sizeof text, "%Y-%m-%d-%H%M", &miestny);
+  return text;
+}
+
+std::string NastaveniaObsadene(const fs::path& databaza) {
+  return "Nastavenia v súbore " + CestaUtf8(databaza) +
+         " práve používa iný program (napríklad ďalšie spustené okno programu Mirvano alebo "
+         "zálohovací program). Počkajte, kým ho uvoľní, a spustite program znova; "
+         "nastavenia zostali nezmenené.";
+}
+
+std::string UpozornenieNaZalohu(const fs::path& databaza, const std::string& verzia,
+                                const fs::path& zaloha) {
+  const std::string dovod =
+      verzia.empty() ? " sa nedal prečítať (je poškodený alebo bol uložený s iným heslom)"
+                     : " patrí neznámej verzii programu (" + verzia + ")";
+  return "Súbor nastavení " + CestaUtf8(databaza) + dovod +
+         ", preto program začína s predvolenými nastaveniami. Skontrolujte ich, najmä číslo "
+         "ďalšieho výpisu. Pôvodný súbor zostal uložený ako " +
+         CestaUtf8(zaloha) + "; ak chcete pôvodné nastavenia obnoviť, odovzdajte ho podpore.";
+}
+
+// Before user.dat of version `verzia` (empty: unreadable) is replaced, with
+// `db` as VerziaDatabazy left it: answers false, with the reason in
+// `vysledok`, when it must stay as it is (held locked by another program, or
+// not to be opened for another reason than being no database under the
+// password); keeps a copy of a user.dat whose settings are not carried across.
+bool PripravNahradu(const Databaza& db, const CestyAplikacie& cesty, const std::string& verzia,
+                    VysledokSpustenia& vysledok) {
+  if (!KontrolaSuboru(cesty.CestaDatabaza)) return true;
+  if (verzia.empty() && db.PoslednyStav() == Databaza::Stav::Obsadena) {
+    vysledok.obsadena = true;
+    vysledok.chyba = NastaveniaObsadene(cesty.CestaDatabaza);
+    return false;
+  }
+  if (verzia.empty() && db.PoslednyStav() == Databaza::Stav::ChybaSuboru) {
+    vysledok.chyba = "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) +
+                     " sa nepodarilo otvoriť. Pôvodný súbor zostal nezmenený.";
+    return false;
+  }
+  if (std::find(ZnameVerzie.begin(), ZnameVerzie.end(), verzia) != ZnameVerzie.end()) return true;
+
+  std::string chyba;
+  vysledok.zalohaPovodnej =
+      ZalohujSubor(cesty.CestaDatabaza, std::chrono::system_clock::now(), chyba);
+  if (vysledok.zalohaPovodnej.empty()) {
+    vysledok.chyba = "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) +
+                     " treba nahradiť šablónou, ale jej kópiu sa nepodarilo odložiť (" + chyba +
+                     "). Pôvodný súbor zostal nezmenený.";
+    return false;
+  }
+  vysledok.upozornenie = UpozornenieNaZalohu(cesty.CestaDatabaza, verzia, vysledok.zalohaPovodnej);
+  return true;
+}
+
 }  // namespace
+
+fs::path ZalohujSubor(const fs::path& subor, std::chrono::system_clock::time_point cas,
+                      std::string& chyba) {
+  std::string obsah;
+  if (!NacitajSubor(subor, obsah, chyba)) return {};
+  const fs::path docasny = ZapisDocasnySubor(subor.parent_path(), obsah, chyba);
+  if (docasny.empty()) return {};
+  const std::string kedy = "." + CasVNazve(cas);
+  std::error_code kod;
+  for (int poradie = 1; poradie <= 1000; ++poradie) {
+    fs::path zaloha = subor;
+    zaloha += kedy + (poradie > 1 ? "-" + std::to_string(poradie) : std::string()) + ".bak";
+    kod.clear();
+    if (PlatformaPremenujBezNahradenia(docasny, zaloha, kod)) return zaloha;
+    if (kod != std::errc::file_exists) break;
+  }
+  chyba = PopisChyby(kod);
+  fs::remove(docasny, kod);
+  return {};
+}
 
 CestyAplikacie CestyAplikacie::Z(const fs::path& priecinokProgramu) {
   CestyAplikacie c;
@@ -140,6 +226,10 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
   // stays connected and is used as it is.
   const std::string verzia = VerziaDatabazy(db, cesty.CestaDatabaza);
   if (verzia.empty() || verzia != verziaProgramu) {
+    if (!PripravNahradu(db, cesty, verzia, vysledok)) {
+      db.Zavri();
+      return vysledok;
+    }
     std::optional<HodnotyNastaveni> prenesene;
     if (std::find(ZnameVerzie.begin(), ZnameVerzie.end(), verzia) != ZnameVerzie.end()) {
       // The version was read, so the connection is on user.dat.
@@ -157,8 +247,10 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
         hodnoty[i] = std::move(*text);
       }
       if (riadky < 0) {
-        vysledok.chyba =
-            "Nastavenia sa nepodarilo prečítať zo súboru " + CestaUtf8(cesty.CestaDatabaza) + ".";
+        vysledok.obsadena = db.PoslednyStav() == Databaza::Stav::Obsadena;
+        vysledok.chyba = vysledok.obsadena ? NastaveniaObsadene(cesty.CestaDatabaza)
+                                           : "Nastavenia sa nepodarilo prečítať zo súboru " +
+                                                 CestaUtf8(cesty.CestaDatabaza) + ".";
         return vysledok;
       }
       prenesene = std::move(hodnoty);
