@@ -154,6 +154,28 @@ bool PripravNahradu(const Databaza& db, const CestyAplikacie& cesty, const std::
   return true;
 }
 
+// After a failed replacement user.dat is as it was: its copy is not needed,
+// and there is nothing to tell.
+VysledokSpustenia ZahodZalohu(VysledokSpustenia vysledok) {
+  std::error_code ignoruj;
+  if (!vysledok.zalohaPovodnej.empty()) fs::remove(vysledok.zalohaPovodnej, ignoruj);
+  vysledok.zalohaPovodnej.clear();
+  vysledok.upozornenie.clear();
+  return vysledok;
+}
+
+// A user.dat of this version whose settings do not read under the password
+// (a damaged page): kept, replaced by the template, and its settings loaded.
+void NahradPoskodenu(Databaza& db, const CestyAplikacie& cesty, VysledokSpustenia& vysledok) {
+  db.Zavri();
+  if (!PripravNahradu(db, cesty, std::string(), vysledok)) return;
+  if (!NahradDatabazu(db, cesty, std::nullopt, vysledok.chyba)) {
+    vysledok = ZahodZalohu(std::move(vysledok));
+    return;
+  }
+  if (db.Pripoj(cesty.CestaDatabaza)) vysledok.nastavenia = NacitajNastavenia(db);
+}
+
 }  // namespace
 
 fs::path ZalohujSubor(const fs::path& subor, std::chrono::system_clock::time_point cas,
@@ -246,17 +268,22 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
         }
         hodnoty[i] = std::move(*text);
       }
-      if (riadky < 0) {
+      if (riadky < 0 && db.PoslednyStav() == Databaza::Stav::Necitatelna) {
+        // Damaged past its version: replaced as an unreadable file is.
+        if (!PripravNahradu(db, cesty, std::string(), vysledok)) return vysledok;
+      } else if (riadky < 0) {
         vysledok.obsadena = db.PoslednyStav() == Databaza::Stav::Obsadena;
         vysledok.chyba = vysledok.obsadena ? NastaveniaObsadene(cesty.CestaDatabaza)
                                            : "Nastavenia sa nepodarilo prečítať zo súboru " +
                                                  CestaUtf8(cesty.CestaDatabaza) + ".";
         return vysledok;
+      } else {
+        prenesene = std::move(hodnoty);
       }
-      prenesene = std::move(hodnoty);
     }
     db.Zavri();
-    if (!NahradDatabazu(db, cesty, prenesene, vysledok.chyba)) return vysledok;
+    if (!NahradDatabazu(db, cesty, prenesene, vysledok.chyba))
+      return ZahodZalohu(std::move(vysledok));
     if (!db.Pripoj(cesty.CestaDatabaza)) {
       vysledok.chyba =
           "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) + " sa nepodarilo otvoriť.";
@@ -265,7 +292,10 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
   }
 
   vysledok.nastavenia = NacitajNastavenia(db);
-  if (!vysledok.nastavenia)
+  if (!vysledok.nastavenia && db.PoslednyStav() == Databaza::Stav::Necitatelna &&
+      vysledok.zalohaPovodnej.empty())
+    NahradPoskodenu(db, cesty, vysledok);
+  if (!vysledok.nastavenia && vysledok.chyba.empty())
     vysledok.chyba =
         "Nastavenia sa nepodarilo načítať zo súboru " + CestaUtf8(cesty.CestaDatabaza) + ".";
   return vysledok;
