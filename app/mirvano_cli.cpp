@@ -191,6 +191,8 @@ int main(int argc, char** argv) {
     std::cerr << "mirvano-cli: " << start.chyba << '\n';
     return kKodChybySuborov;
   }
+  // A user.dat replaced by the template: said once, and the run goes on.
+  if (!start.upozornenie.empty()) std::cerr << "mirvano-cli: " << start.upozornenie << '\n';
   const Nastavenia& ulozene = *start.nastavenia;
 
   NastaveniaBehu n;
