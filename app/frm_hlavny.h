@@ -38,6 +38,9 @@ struct SluzbyOkna {
   std::filesystem::path priecinokProgramu;
   // A modal error box over `vlastnik`.
   std::function<void(QWidget* vlastnik, const QString& nadpis, const QString& text)> ZobrazChybu;
+  // A modal information box over `vlastnik`.
+  std::function<void(QWidget* vlastnik, const QString& nadpis, const QString& text)>
+      ZobrazInformaciu;
   // The folder dialog: the chosen folder, or nothing when it was cancelled.
   std::function<std::optional<QString>(QWidget* vlastnik, const QString& vyzva)> VyberPriecinok;
   // Opens a web address in the user's browser.
@@ -53,6 +56,10 @@ extern const QString kAdresaPohody;
 extern const QString kAdresaVyrobcu;
 // The maker's notice in the status bar.
 extern const QString kPoznamkaVyrobcu;
+// The status bar's run panel after a setting could not be stored, and the
+// title of the box that tells of a user.dat replaced at start-up.
+extern const QString kNeulozene;
+extern const QString kNadpisUpozornenia;
 
 class TfrmHlavny : public QWidget {
   Q_OBJECT
@@ -78,11 +85,16 @@ class TfrmHlavny : public QWidget {
  protected:
   bool eventFilter(QObject* objekt, QEvent* udalost) override;
   void closeEvent(QCloseEvent* udalost) override;
+  // The first showing tells what the start-up left to be told.
+  void showEvent(QShowEvent* udalost) override;
 
  private:
   friend class HostOkna;
 
   void FormCreate();
+  // The "Chyba" box of the start-up with `text`; the run and settings tabs
+  // are then disabled and the about tab is shown.
+  void ChybaSpustenia(const QString& text);
   void FormDestroy();
   void NaplnEditory(const Nastavenia& nastavenia);
   void PripravOAplikacii();
@@ -110,7 +122,10 @@ class TfrmHlavny : public QWidget {
   void edtCisloUctuChange();
   void edtCisloVypisuChange();
   void cbPeriodicitaChange(int index);
-  void Uloz(Stlpec stlpec, const QString& hodnota);
+  // Stores one setting; a store that fails puts kNeulozene into the status
+  // bar's run panel (the editor keeps its text), one that goes through takes
+  // it away again. Answers whether it went through.
+  bool Uloz(Stlpec stlpec, const QString& hodnota);
 
   // About tab.
   void lblVerziaCisloClick();
@@ -140,6 +155,8 @@ class TfrmHlavny : public QWidget {
   bool zatvorPoBehu_ = false;
   bool zatvara_ = false;
   QPointer<TfrmInfo> frmInfo_;
+  // What the start-up has to tell once the window shows; empty when nothing.
+  QString upozornenie_;
 };
 
 }  // namespace mirvano
