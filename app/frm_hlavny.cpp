@@ -36,7 +36,8 @@ namespace mirvano {
 const QString kAdresaPohody = QStringLiteral("https://www.stormware.sk/pohoda/");
 const QString kAdresaVyrobcu = QStringLiteral(MIRVANO_WEB_ADDRESS);
 const QString kPoznamkaVyrobcu = QStringLiteral("© Mirvano");
-const QString kNeulozene = QStringLiteral("Nastavenie sa nepodarilo uložiť!");
+// The trailing blank keeps the text off the window edge, as the run status does.
+const QString kNeulozene = QStringLiteral("Nastavenie sa nepodarilo uložiť! ");
 const QString kNadpisUpozornenia = QStringLiteral("Upozornenie");
 
 namespace {
