@@ -476,16 +476,52 @@ bool TfrmHlavny::KontrolaNastaveni() {
 
 void TfrmHlavny::btnStartClick() {
   if (behBezi_) return;
+  // One run at a time in this program folder, from the window or the console.
+  std::error_code kod;
+  if (!zamok_.Zamkni(cesty_.CestaZamku, kod)) {
+    PridajRiadok(kod == std::errc::resource_unavailable_try_again
+                     ? QStringLiteral("V tomto priečinku programu už prebieha iná konverzia.")
+                     : QStringLiteral("Zámok konverzie %1 sa nepodarilo vytvoriť (%2).")
+                           .arg(TextZCesty(cesty_.CestaZamku), ZUtf8(PopisChyby(kod))));
+    return;
+  }
+  NacitajCisloVypisu();  // a console run may have moved it on meanwhile
   behBezi_ = true;
-  auto* vlakno = new TStartThread(*this);
+  NastavStavBehu(ZUtf8(kStavBehu));
+  NastavKurzorCakania(true);
+  PovolOkno(false);
+
+  NastaveniaBehu nastavenia = NastaveniaBehuZEditorov();
+  nastavenia.CisloVypisu = m_ui->udCisloVypisu->Pozicia();
+  nastavenia.Znova = m_ui->chbZnova->isChecked();
+  auto* vlakno = new TStartThread(std::move(nastavenia), cesty_.CestaDatabaza, db_.Heslo());
+  connect(vlakno, &TStartThread::riadok, this, &TfrmHlavny::PridajRiadok);
+  connect(vlakno, &TStartThread::vypisZapisany, this, &TfrmHlavny::VypisZapisany);
+  connect(vlakno, &QThread::finished, this, [this, vlakno] { KoniecBehu(vlakno); });
   connect(vlakno, &QThread::finished, vlakno, &QObject::deleteLater);
-  connect(vlakno, &QThread::finished, this, &TfrmHlavny::KoniecBehu);
   vlakno->start();
 }
 
-void TfrmHlavny::KoniecBehu() {
+void TfrmHlavny::KoniecBehu(TStartThread* vlakno) {
+  // The store holds the number of the last export recorded.
+  m_ui->udCisloVypisu->NastavPoziciu(vlakno->Vysledok().dalsieCislo);
   behBezi_ = false;
+  NacitajCisloVypisu();
+  NastavStavBehu({});
+  PovolOkno(true);
+  NastavKurzorCakania(false);
+  m_ui->chbZnova->setChecked(false);
+  zamok_.Uvolni();
   if (zatvorPoBehu_) close();
+}
+
+void TfrmHlavny::NacitajCisloVypisu() {
+  if (const std::optional<Nastavenia> ulozene = NacitajNastavenia(db_))
+    m_ui->udCisloVypisu->NastavPoziciu(ulozene->CisloVypisu);
+}
+
+void TfrmHlavny::VypisZapisany(int, int dalsieCislo) {
+  m_ui->udCisloVypisu->NastavPoziciu(dalsieCislo);
 }
 
 void TfrmHlavny::NastavStavBehu(const QString& text) { panelStav_->setText(text); }
@@ -521,12 +557,6 @@ NastaveniaBehu TfrmHlavny::NastaveniaBehuZEditorov() const {
   n.Periodicita = m_ui->cbPeriodicita->currentIndex();
   return n;
 }
-
-int TfrmHlavny::CisloVypisu() const { return m_ui->udCisloVypisu->Pozicia(); }
-
-void TfrmHlavny::NastavCisloVypisu(int cislo) { m_ui->udCisloVypisu->NastavPoziciu(cislo); }
-
-void TfrmHlavny::UlozCisloVypisuZBehu(int cislo) { UlozCisloVypisu(db_, cislo); }
 
 // --- Settings tab -------------------------------------------------------
 
@@ -648,6 +678,9 @@ void TfrmHlavny::edtCisloVypisuChange() {
   } else {
     editor->setText(QStringLiteral("1"));
   }
+  // While a run lasts the run stores the number, with the record of each
+  // export; the editor only shows it.
+  if (behBezi_) return;
   Uloz(Stlpec::CisloVypisu, editor->text());
 }
 

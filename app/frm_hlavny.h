@@ -17,6 +17,7 @@
 #include "databaza.h"
 #include "nastavenia.h"
 #include "spustenie.h"
+#include "subory.h"
 
 class QLabel;
 class QLineEdit;
@@ -89,8 +90,6 @@ class TfrmHlavny : public QWidget {
   void showEvent(QShowEvent* udalost) override;
 
  private:
-  friend class HostOkna;
-
   void FormCreate();
   // The "Chyba" box of the start-up with `text`; the run and settings tabs
   // are then disabled and the about tab is shown.
@@ -104,7 +103,9 @@ class TfrmHlavny : public QWidget {
   // Run tab.
   void tsSpustenieShow();
   void btnStartClick();
-  void KoniecBehu();
+  void KoniecBehu(TStartThread* vlakno);
+  // The next statement number as the store holds it, into the up-down.
+  void NacitajCisloVypisu();
 
   // Settings tab.
   bool VyberPriecinok(const QString& vyzva, QString& cesta);
@@ -133,15 +134,14 @@ class TfrmHlavny : public QWidget {
   void VyrobcaClick();
   void lblVzdialenaPomocClick();
 
-  // What a run asks of the window, on the window's thread.
+  // The window's side of a run: its state while a run lasts, and the run's
+  // events.
   void NastavStavBehu(const QString& text);
   void NastavKurzorCakania(bool cakanie);
   void PovolOkno(bool povolit);
   void PridajRiadok(const QString& riadok);
   NastaveniaBehu NastaveniaBehuZEditorov() const;
-  int CisloVypisu() const;
-  void NastavCisloVypisu(int cislo);
-  void UlozCisloVypisuZBehu(int cislo);
+  void VypisZapisany(int cislo, int dalsieCislo);
 
   std::unique_ptr<Ui::frmHlavny> m_ui;
   QLabel* panelVyrobca_ = nullptr;
@@ -157,6 +157,8 @@ class TfrmHlavny : public QWidget {
   QPointer<TfrmInfo> frmInfo_;
   // What the start-up has to tell once the window shows; empty when nothing.
   QString upozornenie_;
+  // Held from the click on the start button until the run has ended.
+  ZamokSuboru zamok_;
 };
 
 }  // namespace mirvano

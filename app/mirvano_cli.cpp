@@ -4,7 +4,9 @@
 // options override them for one run. Every run-log line goes to standard
 // output.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -13,6 +15,7 @@
 
 #include "beh.h"
 #include "databaza.h"
+#include "evidencia_databazy.h"
 #include "nastavenia.h"
 #include "spustenie.h"
 #include "subory.h"
@@ -25,10 +28,14 @@ using namespace mirvano;
 constexpr int kKodChybySuborov = 1;
 constexpr int kKodChybnehoPouzitia = 2;
 constexpr int kKodVynimiek = 3;
+constexpr int kKodInejKonverzie = 4;
+constexpr int kKodZastavenia = 5;
+constexpr int kKodZapisuZaznamu = 6;
 
 constexpr std::string_view kPomoc =
     R"(Použitie: mirvano-cli [--input PRIEČINOK] [--output PRIEČINOK] [--format 0|1|2]
-                   [--account ČÍSLO] [--number N] [--periodicity 0|1]
+                   [--account ČÍSLO] [--number N] [--periodicity 0|1] [--again]
+       mirvano-cli --history
 
 Skonvertuje bankové výpisy zo vstupného priečinka do výstupného priečinka
 rovnako ako tlačidlo Štart v okne programu Mirvano. Každý riadok záznamu
@@ -53,53 +60,66 @@ zapísanom výpise uloží do databázy nastavení, takže ďalší beh bez voľ
   --number N            číslo ďalšieho výpisu, 1 až 999
   --periodicity 0|1     0 podľa vstupu (výpis za každý vstupný súbor),
                         1 denné výpisy (výpis za každý deň)
+  --again               skonvertuje aj súbory, ktoré už boli skonvertované
+                        (inak ich záznam o konverziách zadrží)
+  --history             vypíše záznam o konverziách, najnovšie najskôr
   --help                zobrazí tento text
 
 Všetky voľby sú nepovinné; čo chýba, sa vezme z nastavení.
 
 Návratový kód: 0 beh prebehol a nič nebolo odmietnuté ani preskočené,
-3 niektorý súbor bol odmietnutý, preskočený alebo sa nedal presunúť,
+3 niektorý súbor bol odmietnutý, preskočený, zadržaný ako už skonvertovaný
+alebo sa nedal presunúť,
 2 chybná voľba alebo hodnota, chýbajúci alebo rovnaký priečinok alebo
 chýbajúce číslo účtu (žiadny výpis sa nezapísal a žiadny súbor
 sa nepresunul),
-1 súbory programu nie sú v poriadku alebo sa nedajú načítať nastavenia.
+1 súbory programu nie sú v poriadku alebo sa nedajú načítať nastavenia,
+4 v tom istom priečinku programu už prebieha iná konverzia (nič sa nezmenilo),
+5 záznam o konverzii sa nepodarilo uložiť a beh sa zastavil,
+6 záznam o behu sa nepodarilo vypísať (beh prebehol do konca).
 )";
 
-// The console as the run's host: the log goes to standard output, the
-// statement number lives here for the length of the run, and each advanced
-// number is stored in the settings database.
-class KonzolovyHost final : public HostBehu {
+// The console as the run's listener: the log goes to standard output, line
+// by line. A log that cannot be written (a closed pipe) does not stop the
+// run; it is remembered for the exit code.
+class KonzolovyPozorovatel final : public PozorovatelBehu {
  public:
-  KonzolovyHost(NastaveniaBehu nastavenia, int cisloVypisu, Databaza& db)
-      : nastavenia_(std::move(nastavenia)),
-        cisloVypisu_(std::clamp(cisloVypisu, 1, kNajvyssieCisloVypisu)),
-        db_(db) {}
+  KonzolovyPozorovatel() {
+    // A test seam: the process stops dead at the given step of the run.
+    if (const char* k = std::getenv("MIRVANO_TEST_ZASTAV_PO_KROKU")) zastavPo_ = std::atoi(k);
+  }
 
-  void NastavStav(const std::string&) override {}
-  void NastavKurzorCakania(bool) override {}
-  void PovolOkno(bool) override {}
-  void PridajRiadok(const std::string& riadok) override {
+  void Riadok(const std::string& riadok) override {
     std::cout << riadok << '\n' << std::flush;
+    if (!std::cout) {
+      chybaVypisu_ = true;
+      std::cout.clear();
+    }
   }
-  NastaveniaBehu Nastavenia() override { return nastavenia_; }
-  int CisloVypisu() override { return cisloVypisu_; }
-  void NastavCisloVypisu(int cislo) override {
-    cisloVypisu_ = std::clamp(cislo, 1, kNajvyssieCisloVypisu);
+  void Krok() override {
+    if (zastavPo_ > 0 && ++kroky_ == zastavPo_) Zastav();
   }
-  // A store that fails is not reported, as in the window; the next run then
-  // starts from the number stored before.
-  void UlozCisloVypisu(int cislo) override { mirvano::UlozCisloVypisu(db_, cislo); }
+  bool ChybaVypisu() const { return chybaVypisu_; }
 
  private:
-  NastaveniaBehu nastavenia_;
-  int cisloVypisu_;
-  Databaza& db_;
+  [[noreturn]] static void Zastav() {
+#ifdef SIGKILL
+    std::raise(SIGKILL);
+#endif
+    std::_Exit(137);
+  }
+
+  bool chybaVypisu_ = false;
+  int zastavPo_ = 0;
+  int kroky_ = 0;
 };
 
 struct Volby {
   std::optional<std::string> vstup, vystup, ucet;
   std::optional<int> format, cislo, periodicita;
   bool pomoc = false;
+  bool znova = false;
+  bool historia = false;
 };
 
 int Chyba(const std::string& sprava) {
@@ -121,6 +141,14 @@ int NacitajVolby(int argc, char** argv, Volby& v) {
     if (volba == "--help" || volba == "-h") {
       v.pomoc = true;
       return 0;
+    }
+    if (volba == "--again") {
+      v.znova = true;
+      continue;
+    }
+    if (volba == "--history") {
+      v.historia = true;
+      continue;
     }
     if (i + 1 >= argc) return Chyba("voľba " + std::string(volba) + " potrebuje hodnotu");
     const std::string_view hodnota = argv[++i];
@@ -169,9 +197,40 @@ int SkontrolujNastavenia(const NastaveniaBehu& n) {
   return 0;
 }
 
+// "2026-12-16 14:03:05" as "16.12.2026 14:03".
+std::string Kedy(const std::string& kedy) {
+  if (kedy.size() < 16) return kedy;
+  return kedy.substr(8, 2) + "." + kedy.substr(5, 2) + "." + kedy.substr(0, 4) + " " +
+         kedy.substr(11, 5);
+}
+
+// The record of conversions, newest first.
+int VypisHistoriu(Databaza& db) {
+  const Vysledok<std::vector<ExportVEvidencii>> historia = HistoriaKonverzii(db);
+  if (!historia) {
+    std::cerr << "mirvano-cli: záznam o konverziách sa nepodarilo prečítať (" << historia.dovod()
+              << ")\n";
+    return kKodChybySuborov;
+  }
+  if (historia->empty()) std::cout << "Záznam o konverziách je prázdny.\n";
+  for (const ExportVEvidencii& e : *historia) {
+    std::cout << Kedy(e.Kedy) << "  " << CitatelnyNazov(e.Nazov) << "  (účet " << e.CisloUctu
+              << ")\n";
+    for (const VypisVEvidencii& v : e.Vypisy)
+      std::cout << "    č. " << v.Cislo << ": " << CitatelnyNazov(v.Nazov) << '\n';
+  }
+  std::cout << std::flush;
+  return std::cout ? 0 : kKodZapisuZaznamu;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+  // A closed pipe (mirvano-cli ... | head) is a failed write, not a stop in
+  // the middle of a run.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   Volby v;
   if (const int kod = NacitajVolby(argc, argv, v)) return kod;
   if (v.pomoc) {
@@ -179,10 +238,26 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // One run at a time in a program folder: the lock is taken before the
+  // settings are read, so the number read is the one to continue from.
+  const CestyAplikacie cesty = CestyAplikacie::Z(PlatformaPriecinokProgramu());
+  ZamokSuboru zamok;
+  if (!v.historia) {
+    std::error_code kod;
+    if (!zamok.Zamkni(cesty.CestaZamku, kod)) {
+      if (kod == std::errc::resource_unavailable_try_again) {
+        std::cerr << "V tomto priečinku programu už prebieha iná konverzia.\n";
+        return kKodInejKonverzie;
+      }
+      std::cerr << "mirvano-cli: zámok konverzie " << CestaUtf8(cesty.CestaZamku)
+                << " sa nepodarilo vytvoriť (" << PopisChyby(kod) << ")\n";
+      return kKodChybySuborov;
+    }
+  }
+
   // The start-up of the window: shipped files, then the user's database.
   Databaza db(HesloDatabazy());
-  const VysledokSpustenia start =
-      SpustenieAplikacie(db, CestyAplikacie::Z(PlatformaPriecinokProgramu()), VerziaProgramu());
+  const VysledokSpustenia start = SpustenieAplikacie(db, cesty, VerziaProgramu());
   if (!start.ok) {
     std::cerr << kChybaSuborov << '\n';
     return kKodChybySuborov;
@@ -193,6 +268,7 @@ int main(int argc, char** argv) {
   }
   // A user.dat replaced by the template: said once, and the run goes on.
   if (!start.upozornenie.empty()) std::cerr << "mirvano-cli: " << start.upozornenie << '\n';
+  if (v.historia) return VypisHistoriu(db);
   const Nastavenia& ulozene = *start.nastavenia;
 
   NastaveniaBehu n;
@@ -202,9 +278,14 @@ int main(int argc, char** argv) {
   n.CisloUctu = v.ucet.value_or(ulozene.CisloUctu);
   n.KodBanky = n.Format == 1 ? "9952" : "1100";
   n.Periodicita = v.periodicita.value_or(ulozene.Periodicita);
+  n.CisloVypisu = std::clamp(v.cislo.value_or(ulozene.CisloVypisu), 1, kNajvyssieCisloVypisu);
+  n.Znova = v.znova;
   if (const int kod = SkontrolujNastavenia(n)) return kod;
 
-  KonzolovyHost host(n, v.cislo.value_or(ulozene.CisloVypisu), db);
-  const VysledokBehu vysledok = VykonajBeh(host);
+  EvidenciaDatabazy evidencia(db);
+  KonzolovyPozorovatel pozorovatel;
+  const VysledokBehu vysledok = VykonajBeh(n, evidencia, pozorovatel);
+  if (pozorovatel.ChybaVypisu()) return kKodZapisuZaznamu;
+  if (vysledok.zastaveny) return kKodZastavenia;
   return vysledok.BezVynimiek() ? 0 : kKodVynimiek;
 }

@@ -1,60 +1,54 @@
 #include "start_thread.h"
 
-#include <QMetaObject>
-#include <QString>
-
-#include "frm_hlavny.h"
+#include "databaza.h"
+#include "evidencia_databazy.h"
+#include "subory.h"
 
 namespace mirvano {
 
-template <typename Funkcia>
-void HostOkna::NaVlakneOkna(Funkcia&& funkcia) {
-  QMetaObject::invokeMethod(&okno_, std::forward<Funkcia>(funkcia), Qt::BlockingQueuedConnection);
+namespace {
+
+QString ZUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void HostOkna::NastavStav(const std::string& text) {
-  const QString t = QString::fromStdString(text);
-  NaVlakneOkna([&] { okno_.NastavStavBehu(t); });
-}
+// Turns the run's events into the worker's signals.
+class PozorovatelVlakna final : public PozorovatelBehu {
+ public:
+  explicit PozorovatelVlakna(TStartThread& vlakno) : vlakno_(vlakno) {}
 
-void HostOkna::NastavKurzorCakania(bool cakanie) {
-  NaVlakneOkna([&] { okno_.NastavKurzorCakania(cakanie); });
-}
+  void Riadok(const std::string& riadok) override { emit vlakno_.riadok(ZUtf8(riadok)); }
+  void VypisZapisany(int cislo, int dalsieCislo) override {
+    emit vlakno_.vypisZapisany(cislo, dalsieCislo);
+  }
+  void Postup(int poradie, int pocet, const std::string& nazov) override {
+    emit vlakno_.postup(poradie, pocet, ZUtf8(CitatelnyNazov(nazov)));
+  }
 
-void HostOkna::PovolOkno(bool povolit) {
-  NaVlakneOkna([&] { okno_.PovolOkno(povolit); });
-}
+ private:
+  TStartThread& vlakno_;
+};
 
-void HostOkna::PridajRiadok(const std::string& riadok) {
-  const QString r = QString::fromStdString(riadok);
-  NaVlakneOkna([&] { okno_.PridajRiadok(r); });
-}
+}  // namespace
 
-NastaveniaBehu HostOkna::Nastavenia() {
-  NastaveniaBehu nastavenia;
-  NaVlakneOkna([&] { nastavenia = okno_.NastaveniaBehuZEditorov(); });
-  return nastavenia;
+TStartThread::TStartThread(NastaveniaBehu nastavenia, std::filesystem::path databaza,
+                           std::string heslo)
+    : nastavenia_(std::move(nastavenia)), databaza_(std::move(databaza)), heslo_(std::move(heslo)) {
+  vysledok_.dalsieCislo = nastavenia_.CisloVypisu;
 }
-
-int HostOkna::CisloVypisu() {
-  int cislo = 0;
-  NaVlakneOkna([&] { cislo = okno_.CisloVypisu(); });
-  return cislo;
-}
-
-void HostOkna::NastavCisloVypisu(int cislo) {
-  NaVlakneOkna([&] { okno_.NastavCisloVypisu(cislo); });
-}
-
-void HostOkna::UlozCisloVypisu(int cislo) {
-  NaVlakneOkna([&] { okno_.UlozCisloVypisuZBehu(cislo); });
-}
-
-TStartThread::TStartThread(TfrmHlavny& okno) : okno_(okno) {}
 
 void TStartThread::Execute() {
-  HostOkna host(okno_);
-  VykonajBeh(host);
+  PozorovatelVlakna pozorovatel(*this);
+  Databaza db(heslo_);
+  if (!db.Pripoj(databaza_)) {
+    pozorovatel.Riadok(std::string(100, '-'));
+    pozorovatel.Riadok("Databázu nastavení " + CestaUtf8(databaza_) +
+                       " sa nepodarilo otvoriť; konverzia sa nespustila.");
+    vysledok_.zastaveny = true;
+    return;
+  }
+  EvidenciaDatabazy evidencia(db);
+  vysledok_ = VykonajBeh(nastavenia_, evidencia, pozorovatel);
 }
 
 }  // namespace mirvano

@@ -1,38 +1,17 @@
-// The worker of one conversion run. It is started by the start button, runs
-// the whole run on its own thread with the main window as the run's host,
-// and frees itself when the run has ended.
+// The worker of one conversion run. The window hands it everything the run
+// works on when it starts it; the worker runs the whole run on its own
+// thread, on a connection of its own to the settings database, and reports
+// what happens through signals. It never touches the window.
 #pragma once
 
+#include <QString>
 #include <QThread>
+#include <filesystem>
+#include <string>
 
 #include "beh.h"
 
 namespace mirvano {
-
-class TfrmHlavny;
-
-// The main window as the run's host. The run calls it from the worker
-// thread; every call is carried out on the window's thread while the worker
-// waits for it to finish.
-class HostOkna final : public HostBehu {
- public:
-  explicit HostOkna(TfrmHlavny& okno) : okno_(okno) {}
-
-  void NastavStav(const std::string& text) override;
-  void NastavKurzorCakania(bool cakanie) override;
-  void PovolOkno(bool povolit) override;
-  void PridajRiadok(const std::string& riadok) override;
-  NastaveniaBehu Nastavenia() override;
-  int CisloVypisu() override;
-  void NastavCisloVypisu(int cislo) override;
-  void UlozCisloVypisu(int cislo) override;
-
- private:
-  template <typename Funkcia>
-  void NaVlakneOkna(Funkcia&& funkcia);
-
-  TfrmHlavny& okno_;
-};
 
 class TStartThread : public QThread {
   Q_OBJECT
@@ -40,7 +19,19 @@ class TStartThread : public QThread {
  public:
   // Whoever starts it connects finished() to deleteLater(), so that the
   // thread frees itself when the run has ended.
-  explicit TStartThread(TfrmHlavny& okno);
+  TStartThread(NastaveniaBehu nastavenia, std::filesystem::path databaza, std::string heslo);
+
+  // How the run went; read it after finished().
+  const VysledokBehu& Vysledok() const { return vysledok_; }
+
+ signals:
+  // One line of the run log.
+  void riadok(const QString& riadok);
+  // A statement stands in the output folder; `dalsieCislo` is the number the
+  // next one gets.
+  void vypisZapisany(int cislo, int dalsieCislo);
+  // The run starts on export `poradie` of `pocet`.
+  void postup(int poradie, int pocet, const QString& nazov);
 
  protected:
   void run() override { Execute(); }
@@ -48,7 +39,10 @@ class TStartThread : public QThread {
  private:
   void Execute();
 
-  TfrmHlavny& okno_;
+  const NastaveniaBehu nastavenia_;
+  const std::filesystem::path databaza_;
+  const std::string heslo_;
+  VysledokBehu vysledok_;
 };
 
 }  // namespace mirvano

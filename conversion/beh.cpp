@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -24,48 +26,127 @@ struct OdmietnutySubor {
   Kontrola kontrola;
 };
 
-// A statement file written under a temporary name, waiting to be put in place.
-struct CakajuciVypis {
-  fs::path docasny;
-  std::string nazov;
+// A statement of the export being converted: built whole in memory, then
+// written under a temporary name, then put in place.
+struct HotovyVypis {
+  std::string text;
+  std::string datum;
   int cislo = 0;
+  std::vector<std::string> polozky;  // item fingerprints
+  std::string nazov;                 // the output name, once chosen
+  std::string obsadenyNazov;         // the name it would have had, when another file holds it
+  bool uzStoji = false;              // a file of this name with exactly these bytes stands already
+  bool umiestneny = false;           // put in place by this run
+  fs::path docasny;
 };
 
 int DalsieCislo(int cislo) { return std::min(cislo + 1, kNajvyssieCisloVypisu); }
 
-void OdstranDocasne(const std::vector<CakajuciVypis>& vypisy, std::size_t od = 0) {
-  for (std::size_t i = od; i < vypisy.size(); ++i) {
+// "1 položku", "3 položky", "5 položiek".
+std::string PocetPoloziek(int pocet) {
+  const char* tvar = pocet == 1 ? "položku" : (pocet >= 2 && pocet <= 4 ? "položky" : "položiek");
+  return std::to_string(pocet) + " " + tvar;
+}
+
+// "17", "17 a 18", "17, 18 a 19".
+std::string Vymenuj(const std::vector<std::string>& casti) {
+  std::string text;
+  for (std::size_t i = 0; i < casti.size(); ++i) {
+    if (i > 0) text += i + 1 == casti.size() ? " a " : ", ";
+    text += casti[i];
+  }
+  return text;
+}
+
+// "do výpisu č. 17 (a.clr)", "do výpisov č. 17 a 18 (a.clr, b.clr)".
+std::string DoVypisov(const std::vector<VypisVEvidencii>& vypisy) {
+  constexpr std::size_t kNajviacNazvov = 10;
+  std::vector<std::string> cisla;
+  std::string nazvy;
+  for (std::size_t i = 0; i < vypisy.size(); ++i) {
+    cisla.push_back(std::to_string(vypisy[i].Cislo));
+    if (i == kNajviacNazvov) {
+      nazvy += ", …";
+    } else if (i < kNajviacNazvov) {
+      if (i > 0) nazvy += ", ";
+      nazvy += CitatelnyNazov(vypisy[i].Nazov);
+    }
+  }
+  return std::string(vypisy.size() == 1 ? "do výpisu č. " : "do výpisov č. ") + Vymenuj(cisla) +
+         " (" + nazvy + ")";
+}
+
+// "2026-12-16 14:03:05" as "16.12.2026 14:03".
+std::string Kedy(const std::string& kedy) {
+  if (kedy.size() < 16) return kedy;
+  return kedy.substr(8, 2) + "." + kedy.substr(5, 2) + "." + kedy.substr(0, 4) + " " +
+         kedy.substr(11, 5);
+}
+
+// "vypis.csv" with the number 2 gives "vypis (2).csv".
+std::string NazovSPoradim(const std::string& nazov, int poradie) {
+  const std::size_t bodka = nazov.rfind('.');
+  const std::string koncovka = bodka == std::string::npos || bodka == 0 ? "" : nazov.substr(bodka);
+  return nazov.substr(0, nazov.size() - koncovka.size()) + " (" + std::to_string(poradie) + ")" +
+         koncovka;
+}
+
+void OdstranDocasne(std::vector<HotovyVypis>& vypisy) {
+  for (HotovyVypis& vypis : vypisy) {
+    if (vypis.docasny.empty()) continue;
     std::error_code ignoruj;
-    fs::remove(vypisy[i].docasny, ignoruj);
+    fs::remove(vypis.docasny, ignoruj);
+    vypis.docasny.clear();
   }
 }
 
 class RamecKonverzie {
  public:
-  RamecKonverzie(Konverzia& konverzia, const NastaveniaBehu& nastavenia, HostBehu& host,
+  RamecKonverzie(Konverzia& konverzia, const NastaveniaBehu& nastavenia,
+                 EvidenciaKonverzii& evidencia, PozorovatelBehu& pozorovatel,
                  VysledokBehu& vysledok)
       : konverzia_(konverzia),
+        nastavenia_(nastavenia),
         citac_(*konverzia.citac),
         zapisovac_(*konverzia.zapisovac),
         vstup_(CestaZUtf8(nastavenia.PriecinokVstup)),
         vystup_(CestaZUtf8(nastavenia.PriecinokVystup)),
         denne_(nastavenia.Periodicita == 1),
-        host_(host),
-        vysledok_(vysledok) {}
+        evidencia_(evidencia),
+        pozorovatel_(pozorovatel),
+        vysledok_(vysledok),
+        cislo_(vysledok.dalsieCislo) {}
 
   void Spusti() {
+    if (const int odstranene = OdstranDocasneSubory(vystup_); odstranene > 0)
+      Riadok("Z výstupného priečinka sa odstránili dočasné súbory prerušeného behu (" +
+             std::to_string(odstranene) + ").");
     const std::vector<PolozkaZoznamu> zoznam = ZoznamPriecinka(vstup_, konverzia_.pripona);
     if (zoznam.empty()) {
-      host_.PridajRiadok(std::string(konverzia_.spravaBezSuborov));
+      Riadok(std::string(konverzia_.spravaBezSuborov));
       return;
     }
     std::vector<KlucZoradenia> kluce = PrezriSubory(zoznam);
     Zorad(kluce);
-    for (const KlucZoradenia& kluc : kluce) KonvertujSubor(kluc);
+    for (std::size_t i = 0; i < kluce.size() && !vysledok_.zastaveny; ++i) {
+      pozorovatel_.Postup(static_cast<int>(i + 1), static_cast<int>(kluce.size()), kluce[i].nazov);
+      KonvertujSubor(kluce[i]);
+    }
+    if (!presunute_.empty() && evidencia_.OznacPresunute(presunute_)) {
+      presunute_.clear();
+      pozorovatel_.Krok();
+    }
     OznamOdmietnute();
+    if (vysledok_.zadrzane > 0)
+      Riadok(
+          "Súbory, ktoré už boli skonvertované, sa skonvertujú znova, len ak to výslovne "
+          "zvolíte (v okne „Skonvertovať aj súbory, ktoré už boli skonvertované“, "
+          "v mirvano-cli voľba --again).");
   }
 
  private:
+  void Riadok(const std::string& riadok) { pozorovatel_.Riadok(riadok); }
+
   // Reads every listed file once and keeps those that pass the reader's test.
   std::vector<KlucZoradenia> PrezriSubory(const std::vector<PolozkaZoznamu>& zoznam) {
     std::vector<KlucZoradenia> kluce;
@@ -115,30 +196,103 @@ class RamecKonverzie {
                      });
   }
 
+  // One export, from its look-up in the record to its move.
   void KonvertujSubor(const KlucZoradenia& kluc) {
-    std::vector<CakajuciVypis> cakajuce;
+    std::vector<HotovyVypis> vypisy;
+    std::string odtlacok;
     try {
-      std::string chyba = PripravVypisy(kluc, cakajuce);
-      if (!chyba.empty()) {
-        OdstranDocasne(cakajuce);
-        Preskoc(kluc.nazov, chyba);
-        return;
-      }
+      std::string chyba;
+      if (!NacitajSubor(vstup_ / CestaZUtf8(kluc.nazov), obsah_, chyba))
+        return Preskoc(kluc.nazov, "nepodarilo sa ho prečítať (" + chyba + ")");
+      odtlacok = evidencia_.Odtlacok(obsah_);
+      if (!PosudZaznam(kluc.nazov, odtlacok)) return;
+      chyba = PripravVypisy(kluc, vypisy);
+      if (!chyba.empty()) return Preskoc(kluc.nazov, chyba);
+      if (!nastavenia_.Znova && !PosudPolozky(kluc.nazov, vypisy)) return;
     } catch (const std::exception&) {
-      OdstranDocasne(cakajuce);
-      Preskoc(kluc.nazov, "pri jeho konverzii nastala neočakávaná chyba");
-      return;
+      return Preskoc(kluc.nazov, "pri jeho konverzii nastala neočakávaná chyba");
     }
-    if (!ZverejniVypisy(kluc.nazov, cakajuce)) return;
-    PresunVstupnySubor(kluc.nazov);
+    if (!ZapisVypisy(kluc.nazov, vypisy)) return;
+    const std::optional<std::int64_t> id = Zaznamenaj(kluc.nazov, odtlacok, vypisy);
+    if (!id) return;
+    if (PresunExport(kluc.nazov, odtlacok)) presunute_.push_back(*id);
   }
 
-  // Builds every statement of one file and writes each under a temporary
-  // name. Answers the empty text, or why the file cannot be converted.
-  std::string PripravVypisy(const KlucZoradenia& kluc, std::vector<CakajuciVypis>& cakajuce) {
-    std::string chyba;
-    if (!NacitajSubor(vstup_ / CestaZUtf8(kluc.nazov), obsah_, chyba))
-      return "nepodarilo sa ho prečítať (" + chyba + ")";
+  // Looks the export up in the record: an interrupted run is completed, a
+  // repeat held back. Answers true when the export is to be converted.
+  bool PosudZaznam(const std::string& nazov, const std::string& odtlacok) {
+    const Vysledok<std::vector<ExportVEvidencii>> zaznamy = evidencia_.PodlaOdtlacku(odtlacok);
+    if (!zaznamy) {
+      Zastav("Záznam o konverziách sa nepodarilo prečítať (" + zaznamy.dovod() + ").");
+      return false;
+    }
+    for (const ExportVEvidencii& zaznam : *zaznamy) {
+      if (zaznam.Nazov != nazov || zaznam.Presunuty || !VypisyStoja(zaznam)) continue;
+      Riadok("Súbor " + CitatelnyNazov(nazov) + " sa skonvertoval " + Kedy(zaznam.Kedy) + " " +
+             DoVypisov(zaznam.Vypisy) +
+             ", ale beh sa prerušil pred jeho presunom; presun sa teraz dokončí.");
+      if (PresunExport(nazov, odtlacok)) presunute_.push_back(zaznam.Id);
+      return false;
+    }
+    if (zaznamy->empty() || nastavenia_.Znova) return true;
+    const ExportVEvidencii& posledny = zaznamy->front();
+    Zadrz("Súbor " + CitatelnyNazov(nazov) + " už bol skonvertovaný " + Kedy(posledny.Kedy) + " " +
+          DoVypisov(posledny.Vypisy) + "; znova sa nekonvertuje.");
+    return false;
+  }
+
+  // True when every statement of a recorded export stands in the output
+  // folder with the bytes it was written with.
+  bool VypisyStoja(const ExportVEvidencii& zaznam) const {
+    if (zaznam.Vypisy.empty()) return false;
+    return std::all_of(zaznam.Vypisy.begin(), zaznam.Vypisy.end(), [&](const VypisVEvidencii& v) {
+      return MaOdtlacok(vystup_ / CestaZUtf8(v.Nazov), v.Odtlacok);
+    });
+  }
+
+  bool MaOdtlacok(const fs::path& cesta, const std::string& odtlacok) const {
+    std::error_code kod;
+    if (!fs::is_regular_file(cesta, kod)) return false;
+    std::string obsah, chyba;
+    return NacitajSubor(cesta, obsah, chyba) && evidencia_.Odtlacok(obsah) == odtlacok;
+  }
+
+  // Holds the export back when its items were converted before from another
+  // export of the same account. Answers true when it is to be converted.
+  bool PosudPolozky(const std::string& nazov, const std::vector<HotovyVypis>& vypisy) {
+    std::map<std::string, int> pocty;
+    for (const HotovyVypis& vypis : vypisy)
+      for (const std::string& kluc : vypis.polozky) ++pocty[kluc];
+    std::vector<std::string> kluce;
+    for (const auto& [kluc, pocet] : pocty) kluce.push_back(kluc);
+    const Vysledok<std::vector<ZaznamenanaPolozka>> zaznamenane =
+        evidencia_.Polozky(kluce, nastavenia_.Format, nastavenia_.CisloUctu);
+    if (!zaznamenane) {
+      Zastav("Záznam o konverziách sa nepodarilo prečítať (" + zaznamenane.dovod() + ").");
+      return false;
+    }
+    int opakovane = 0;
+    std::vector<VypisVEvidencii> kde;
+    std::set<std::pair<int, std::string>> videne;
+    for (std::size_t i = 0; i < kluce.size(); ++i) {
+      const ZaznamenanaPolozka& z = (*zaznamenane)[i];
+      if (z.pocet <= 0) continue;
+      opakovane += std::min(pocty[kluce[i]], z.pocet);
+      for (const VypisVEvidencii& v : z.vypisy)
+        if (videne.insert({v.Cislo, v.Nazov}).second) kde.push_back(v);
+    }
+    if (opakovane == 0) return true;
+    std::sort(kde.begin(), kde.end(), [](const VypisVEvidencii& a, const VypisVEvidencii& b) {
+      return a.Cislo != b.Cislo ? a.Cislo < b.Cislo : a.Nazov < b.Nazov;
+    });
+    Zadrz("Súbor " + CitatelnyNazov(nazov) + " obsahuje " + PocetPoloziek(opakovane) +
+          ", ktoré už boli skonvertované z iného súboru " + DoVypisov(kde) + "; nekonvertuje sa.");
+    return false;
+  }
+
+  // Builds every statement of one file in memory, numbered from the run's
+  // next number. Answers the empty text, or why the file cannot be converted.
+  std::string PripravVypisy(const KlucZoradenia& kluc, std::vector<HotovyVypis>& vypisy) {
     Riadky riadky(std::move(obsah_));
     struct Vratenie {  // the buffer goes back for the next file, whatever happens
       Riadky& riadky;
@@ -148,91 +302,231 @@ class RamecKonverzie {
     if (!citac_.Skontroluj(riadky).platny)
       return "od prezretia priečinka sa zmenil a už nie je platným výpisom";
 
-    int cislo = host_.CisloVypisu();
-    bool bezPoloziek = true;
+    int cislo = cislo_;
     std::string predchadzajuciDen;
-    std::string chybaZapisu;
+    std::vector<std::string> polozky;
     auto uzavri = [&] {
-      const std::string& text = zapisovac_.Uzavri(cislo);
-      std::string nazov = VolnyNazov(kluc.nazov, zapisovac_.DatumVypisu(), cakajuce);
-      fs::path docasny = ZapisDocasnySubor(vystup_, text, chyba);
-      if (docasny.empty())
-        chybaZapisu = "výpis " + nazov + " sa nepodarilo zapísať (" + chyba + ")";
-      else
-        cakajuce.push_back({std::move(docasny), std::move(nazov), cislo});
+      HotovyVypis vypis;
+      vypis.text = zapisovac_.Uzavri(cislo);
+      vypis.datum = zapisovac_.DatumVypisu();
+      vypis.cislo = cislo;
+      vypis.polozky = std::move(polozky);
+      polozky.clear();
+      vypisy.push_back(std::move(vypis));
       cislo = DalsieCislo(cislo);
       zapisovac_.Zacni();
-      bezPoloziek = true;
     };
 
     zapisovac_.Zacni();
     std::string chybaCitania =
         citac_.Polozky(riadky, kluc.znacka, [&](std::string_view den, const PolozkaVypisu& p) {
-          if (!chybaZapisu.empty()) return;
-          if (denne_ && !bezPoloziek && den != predchadzajuciDen) uzavri();
-          if (!chybaZapisu.empty()) return;
+          if (denne_ && !polozky.empty() && den != predchadzajuciDen) uzavri();
           predchadzajuciDen = den;
           zapisovac_.Pridaj(p);
-          bezPoloziek = false;
+          polozky.push_back(evidencia_.Odtlacok(KlucPolozky(p)));
         });
     if (!chybaCitania.empty()) return chybaCitania;
-    if (chybaZapisu.empty() && !bezPoloziek) uzavri();
-    if (!chybaZapisu.empty()) return chybaZapisu;
-    if (cakajuce.empty()) return "neobsahuje žiadnu položku";
+    if (!polozky.empty()) uzavri();
+    if (vypisy.empty()) return "neobsahuje žiadnu položku";
     return {};
   }
 
-  // Puts the statements of one file in place, one by one: each is logged and
-  // its number consumed as soon as it stands under its name.
-  bool ZverejniVypisy(const std::string& vstupnyNazov, const std::vector<CakajuciVypis>& cakajuce) {
-    for (std::size_t i = 0; i < cakajuce.size(); ++i) {
-      const CakajuciVypis& vypis = cakajuce[i];
+  // Writes the statements of one export under temporary names, makes them
+  // durable together, then puts them in place one by one. Answers false, with
+  // nothing of the export left in the output folder, when one cannot be
+  // written.
+  bool ZapisVypisy(const std::string& vstupnyNazov, std::vector<HotovyVypis>& vypisy) {
+    for (HotovyVypis& vypis : vypisy) {
+      ZvolNazov(vstupnyNazov, vypis);
+      if (vypis.uzStoji) continue;
       std::string chyba;
-      if (!NahradSubor(vypis.docasny, vystup_ / CestaZUtf8(vypis.nazov), chyba)) {
-        OdstranDocasne(cakajuce, i);
-        Preskoc(vstupnyNazov, "výpis " + vypis.nazov + " sa nepodarilo zapísať (" + chyba + ")");
-        return false;
-      }
-      zapisane_.insert(MaleAscii(vypis.nazov));
-      host_.PridajRiadok(std::string(kVygenerovanyVypis) + std::to_string(vypis.cislo) + ": " +
-                         vypis.nazov);
-      ++vysledok_.vypisy;
-      host_.NastavCisloVypisu(DalsieCislo(host_.CisloVypisu()));
-      host_.UlozCisloVypisu(host_.CisloVypisu());
+      vypis.docasny = ZapisDocasnySubor(vystup_, vypis.text, chyba, false);
+      if (vypis.docasny.empty()) return ZlyhanieZapisu(vstupnyNazov, vypisy, vypis.nazov, chyba);
+      pozorovatel_.Krok();
+    }
+    std::vector<fs::path> docasne;
+    for (const HotovyVypis& vypis : vypisy)
+      if (!vypis.docasny.empty()) docasne.push_back(vypis.docasny);
+    if (std::string chyba; !SynchronizujSubory(docasne, chyba))
+      return ZlyhanieZapisu(vstupnyNazov, vypisy, vypisy.front().nazov, chyba);
+    pozorovatel_.Krok();
+
+    for (HotovyVypis& vypis : vypisy) {
+      if (!vypis.uzStoji && !Umiestni(vstupnyNazov, vypis, vypisy)) return false;
+      OznamVypis(vypis);
+      pozorovatel_.Krok();
     }
     return true;
   }
 
-  void PresunVstupnySubor(const std::string& nazov) {
-    std::string chyba;
-    if (PresunSubor(vstup_ / CestaZUtf8(nazov), vystup_ / CestaZUtf8(nazov), chyba)) return;
-    ++vysledok_.nepresunute;
-    host_.PridajRiadok("Súbor " + nazov + " sa nepodarilo presunúť do výstupného priečinka (" +
-                       chyba +
-                       "). Zostáva vo vstupnom priečinku; pri ďalšom spustení by sa "
-                       "skonvertoval znova.");
+  // Puts one written statement in place under the first free name.
+  bool Umiestni(const std::string& vstupnyNazov, HotovyVypis& vypis,
+                std::vector<HotovyVypis>& vypisy) {
+    for (;;) {
+      std::error_code kod;
+      if (UmiestniSubor(vypis.docasny, vystup_ / CestaZUtf8(vypis.nazov), kod)) {
+        vypis.docasny.clear();
+        vypis.umiestneny = true;
+        return true;
+      }
+      if (kod != std::errc::file_exists)
+        return ZlyhanieZapisu(vstupnyNazov, vypisy, vypis.nazov, PopisChyby(kod));
+      // Another program took the name meanwhile: the next free one.
+      zapisane_.insert(MaleAscii(vypis.nazov));
+      ZvolNazov(vstupnyNazov, vypis);
+      if (vypis.uzStoji) {
+        std::error_code ignoruj;
+        fs::remove(vypis.docasny, ignoruj);
+        vypis.docasny.clear();
+        return true;
+      }
+    }
   }
 
-  // The output name of a statement. A run never replaces a statement file that
-  // it wrote itself: a second statement of the same file and date gets the
-  // date followed by " 2" (then " 3", ...) inside the parentheses.
-  std::string VolnyNazov(const std::string& vstupnyNazov, const std::string& datum,
-                         const std::vector<CakajuciVypis>& cakajuce) const {
-    auto obsadeny = [&](const std::string& nazov) {
-      const std::string kluc = MaleAscii(nazov);
-      if (zapisane_.count(kluc)) return true;
-      return std::any_of(cakajuce.begin(), cakajuce.end(),
-                         [&](const CakajuciVypis& c) { return MaleAscii(c.nazov) == kluc; });
-    };
-    std::string nazov = zapisovac_.VystupnyNazov(vstupnyNazov, datum);
-    for (int poradie = 2; obsadeny(nazov); ++poradie)
-      nazov = zapisovac_.VystupnyNazov(vstupnyNazov, datum + ' ' + std::to_string(poradie));
-    return nazov;
+  void OznamVypis(const HotovyVypis& vypis) {
+    Riadok(std::string(kVygenerovanyVypis) + std::to_string(vypis.cislo) + ": " +
+           CitatelnyNazov(vypis.nazov));
+    if (!vypis.obsadenyNazov.empty())
+      Riadok("  Názov " + CitatelnyNazov(vypis.obsadenyNazov) +
+             " už má vo výstupnom priečinku iný súbor, preto sa výpis zapísal ako " +
+             CitatelnyNazov(vypis.nazov) + ".");
+    ++vysledok_.vypisy;
+    pozorovatel_.VypisZapisany(vypis.cislo, DalsieCislo(vypis.cislo));
+    if (vypis.cislo == kNajvyssieCisloVypisu && !oznamene999_) {
+      oznamene999_ = true;
+      Riadok(
+          "Výpis dostal najvyššie číslo 999; každý ďalší výpis dostane tiež číslo 999. "
+          "Nastavte nižšie číslo ďalšieho výpisu.");
+    }
+  }
+
+  // The output name of a statement. A statement never takes the place of
+  // another file: a name that this run gave already, or that a file with
+  // other bytes holds, makes it take the date followed by " 2" (then " 3",
+  // ...) inside the parentheses. A file that holds exactly its bytes stands
+  // for it (an interrupted run wrote it).
+  void ZvolNazov(const std::string& vstupnyNazov, HotovyVypis& vypis) {
+    const std::string prvy = zapisovac_.VystupnyNazov(vstupnyNazov, vypis.datum);
+    for (int poradie = 1;; ++poradie) {
+      const std::string nazov =
+          poradie == 1
+              ? prvy
+              : zapisovac_.VystupnyNazov(vstupnyNazov, vypis.datum + ' ' + std::to_string(poradie));
+      if (zapisane_.count(MaleAscii(nazov))) continue;
+      const fs::path cesta = vystup_ / CestaZUtf8(nazov);
+      std::error_code kod;
+      if (fs::exists(fs::symlink_status(cesta, kod))) {
+        if (MaObsah(cesta, vypis.text)) {
+          vypis.uzStoji = true;
+        } else {
+          if (vypis.obsadenyNazov.empty()) vypis.obsadenyNazov = nazov;
+          continue;
+        }
+      }
+      vypis.nazov = nazov;
+      zapisane_.insert(MaleAscii(nazov));
+      return;
+    }
+  }
+
+  bool ZlyhanieZapisu(const std::string& vstupnyNazov, std::vector<HotovyVypis>& vypisy,
+                      const std::string& nazov, const std::string& chyba) {
+    OdstranDocasne(vypisy);
+    OdstranUmiestnene(vypisy);
+    Preskoc(vstupnyNazov,
+            "výpis " + CitatelnyNazov(nazov) + " sa nepodarilo zapísať (" + chyba + ")");
+    return false;
+  }
+
+  // Statement files that this export put in place, taken back.
+  void OdstranUmiestnene(std::vector<HotovyVypis>& vypisy) {
+    for (HotovyVypis& vypis : vypisy) {
+      if (!vypis.umiestneny) continue;
+      std::error_code ignoruj;
+      fs::remove(vystup_ / CestaZUtf8(vypis.nazov), ignoruj);
+      vypis.umiestneny = false;
+    }
+  }
+
+  // One transaction: the export, its statements and the next number. On
+  // failure the statements go again and the run stops.
+  std::optional<std::int64_t> Zaznamenaj(const std::string& nazov, const std::string& odtlacok,
+                                         std::vector<HotovyVypis>& vypisy) {
+    ExportVEvidencii zaznam;
+    zaznam.Nazov = nazov;
+    zaznam.Odtlacok = odtlacok;
+    zaznam.Format = nastavenia_.Format;
+    zaznam.CisloUctu = nastavenia_.CisloUctu;
+    for (const HotovyVypis& v : vypisy)
+      zaznam.Vypisy.push_back({v.cislo, v.nazov, v.datum, evidencia_.Odtlacok(v.text), v.polozky});
+    const int dalsie = DalsieCislo(vypisy.back().cislo);
+    const Vysledok<std::int64_t> id =
+        evidencia_.Zapis(zaznam, nastavenia_.UlozitCislo ? dalsie : 0, presunute_);
+    if (!id) {
+      OdstranUmiestnene(vypisy);
+      vysledok_.vypisy -= static_cast<int>(vypisy.size());
+      Zastav("Záznam o konverzii súboru " + CitatelnyNazov(nazov) +
+             " sa nepodarilo uložiť do databázy nastavení (" + id.dovod() +
+             "). Jeho výpisy sa z výstupného priečinka odstránili, súbor zostáva vo vstupnom "
+             "priečinku a konverzia sa zastavila.");
+      pozorovatel_.VypisZapisany(0, cislo_);
+      return std::nullopt;
+    }
+    presunute_.clear();
+    cislo_ = dalsie;
+    pozorovatel_.Krok();
+    return *id;
+  }
+
+  // Moves a converted export into the output folder under the first free
+  // name: "vypis.csv", then "vypis (2).csv", ... A file there with the same
+  // bytes is the export itself (a move to another disk was cut short): then
+  // the copy in the input folder goes.
+  bool PresunExport(const std::string& nazov, const std::string& odtlacok) {
+    const fs::path zdroj = vstup_ / CestaZUtf8(nazov);
+    for (int poradie = 1;; ++poradie) {
+      const std::string cielNazov = poradie == 1 ? nazov : NazovSPoradim(nazov, poradie);
+      const fs::path ciel = vystup_ / CestaZUtf8(cielNazov);
+      std::error_code kod;
+      if (fs::exists(fs::symlink_status(ciel, kod))) {
+        if (!MaOdtlacok(ciel, odtlacok)) continue;
+        if (fs::remove(zdroj, kod)) {
+          Riadok("Súbor " + CitatelnyNazov(nazov) + " už vo výstupnom priečinku je" +
+                 (poradie == 1 ? "" : " ako " + CitatelnyNazov(cielNazov)) +
+                 "; jeho kópia vo vstupnom priečinku sa odstránila.");
+          pozorovatel_.Krok();
+          return true;
+        }
+      } else if (PresunSubor(zdroj, ciel, kod, [this] { pozorovatel_.Krok(); })) {
+        if (poradie > 1)
+          Riadok("Súbor " + CitatelnyNazov(nazov) + " sa presunul do výstupného priečinka ako " +
+                 CitatelnyNazov(cielNazov) + ", lebo jeho názov tam už má iný súbor.");
+        pozorovatel_.Krok();
+        return true;
+      } else if (kod == std::errc::file_exists) {
+        continue;
+      }
+      ++vysledok_.nepresunute;
+      Riadok("Súbor " + CitatelnyNazov(nazov) +
+             " sa nepodarilo presunúť do výstupného priečinka (" + PopisChyby(kod) +
+             "). Zostáva vo vstupnom priečinku; ďalší beh jeho presun dokončí.");
+      return false;
+    }
   }
 
   void Preskoc(const std::string& nazov, const std::string& dovod) {
     ++vysledok_.preskocene;
-    host_.PridajRiadok("Súbor " + nazov + " nebol spracovaný: " + dovod + ".");
+    Riadok("Súbor " + CitatelnyNazov(nazov) + " nebol spracovaný: " + dovod + ".");
+  }
+
+  void Zadrz(const std::string& riadok) {
+    ++vysledok_.zadrzane;
+    Riadok(riadok);
+  }
+
+  void Zastav(const std::string& riadok) {
+    vysledok_.zastaveny = true;
+    Riadok(riadok);
   }
 
   void OznamOdmietnute() {
@@ -240,55 +534,137 @@ class RamecKonverzie {
     std::string riadok(kOdmietnuteSubory);
     for (std::size_t i = 0; i < odmietnute_.size(); ++i) {
       if (i > 0) riadok += ", ";
-      riadok += odmietnute_[i].nazov;
+      riadok += CitatelnyNazov(odmietnute_[i].nazov);
     }
-    host_.PridajRiadok(riadok);
+    Riadok(riadok);
     for (const OdmietnutySubor& subor : odmietnute_)
-      host_.PridajRiadok("  " + subor.nazov + ": " + subor.kontrola.Popis());
+      Riadok("  " + CitatelnyNazov(subor.nazov) + ": " + subor.kontrola.Popis());
   }
 
+ public:
+  int Cislo() const { return cislo_; }
+
+ private:
   Konverzia& konverzia_;
+  const NastaveniaBehu& nastavenia_;
   const Citac& citac_;
   Zapisovac& zapisovac_;
   const fs::path vstup_;
   const fs::path vystup_;
   const bool denne_;
-  HostBehu& host_;
+  EvidenciaKonverzii& evidencia_;
+  PozorovatelBehu& pozorovatel_;
   VysledokBehu& vysledok_;
+  int cislo_;  // the number of the next statement, as stored
   std::vector<OdmietnutySubor> odmietnute_;
   std::string obsah_;               // the file being read; its buffer serves every file in turn
-  std::set<std::string> zapisane_;  // names written by this run, in lower case
+  std::set<std::string> zapisane_;  // names this run gave, in lower case
+  std::vector<std::int64_t> presunute_;  // moved exports not yet marked in the record
+  bool oznamene999_ = false;
 };
 
 }  // namespace
 
-void Konvertuj(Konverzia& konverzia, const NastaveniaBehu& nastavenia, HostBehu& host,
-               VysledokBehu& vysledok) {
-  if (!konverzia.citac || !konverzia.zapisovac) {
-    host.PridajRiadok("Zvolená konverzia nie je v tejto verzii programu k dispozícii.");
-    return;
+std::string CitatelnyNazov(std::string_view nazov) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(nazov.size());
+  auto hex = [&](unsigned char c) {
+    text += "\\x";
+    text += kHex[c >> 4];
+    text += kHex[c & 15];
+  };
+  for (std::size_t i = 0; i < nazov.size();) {
+    const auto c = static_cast<unsigned char>(nazov[i]);
+    if (c == '\n' || c == '\r' || c == '\t') {
+      text += c == '\n' ? "\\n" : (c == '\r' ? "\\r" : "\\t");
+      ++i;
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F) {
+      hex(c);
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      text += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // A well-formed UTF-8 sequence stays; any other byte is written out.
+    const std::size_t dlzka = c >= 0xC2 && c <= 0xDF   ? 2
+                              : c >= 0xE0 && c <= 0xEF ? 3
+                              : c >= 0xF0 && c <= 0xF4 ? 4
+                                                       : 0;
+    bool platna = dlzka > 0 && i + dlzka <= nazov.size();
+    for (std::size_t k = 1; platna && k < dlzka; ++k)
+      platna = (static_cast<unsigned char>(nazov[i + k]) & 0xC0) == 0x80;
+    if (platna && dlzka >= 3) {
+      const auto d = static_cast<unsigned char>(nazov[i + 1]);
+      if (c == 0xE0 && d < 0xA0) platna = false;   // overlong
+      if (c == 0xED && d >= 0xA0) platna = false;  // surrogates
+      if (c == 0xF0 && d < 0x90) platna = false;   // overlong
+      if (c == 0xF4 && d >= 0x90) platna = false;  // beyond U+10FFFF
+    }
+    if (!platna) {
+      hex(c);
+      ++i;
+      continue;
+    }
+    text.append(nazov.substr(i, dlzka));
+    i += dlzka;
   }
-  RamecKonverzie(konverzia, nastavenia, host, vysledok).Spusti();
+  return text;
 }
 
-VysledokBehu VykonajBeh(HostBehu& host) {
-  VysledokBehu vysledok;
-  host.NastavStav(std::string(kStavBehu));
-  host.NastavKurzorCakania(true);
-  host.PovolOkno(false);
-  host.PridajRiadok(std::string(100, '-'));
+std::string KlucPolozky(const PolozkaVypisu& p) {
+  std::string kluc;
+  auto pridaj = [&](std::string_view pole) {
+    kluc += std::to_string(pole.size());
+    kluc += ':';
+    kluc += pole;
+  };
+  for (std::string_view pole :
+       {std::string_view(p.DatumSpracovania), std::string_view(p.DatumZuctovania),
+        std::string_view(p.Suma), std::string_view(p.Mena), std::string_view(p.Debet ? "D" : "K"),
+        std::string_view(p.PrefixProtiuctu), std::string_view(p.CisloProtiuctu),
+        std::string_view(p.KodBankyProtiuctu), std::string_view(p.KonstantnySymbol),
+        std::string_view(p.VariabilnySymbol), std::string_view(p.SpecifickySymbol),
+        std::string_view(p.TextPolozky)})
+    pridaj(pole);
+  return kluc;
+}
+
+void Konvertuj(Konverzia& konverzia, const NastaveniaBehu& nastavenia,
+               EvidenciaKonverzii& evidencia, PozorovatelBehu& pozorovatel,
+               VysledokBehu& vysledok) {
+  if (!konverzia.citac || !konverzia.zapisovac) {
+    pozorovatel.Riadok("Zvolená konverzia nie je v tejto verzii programu k dispozícii.");
+    return;
+  }
+  RamecKonverzie ramec(konverzia, nastavenia, evidencia, pozorovatel, vysledok);
   try {
-    const NastaveniaBehu nastavenia = host.Nastavenia();
+    ramec.Spusti();
+  } catch (...) {
+    vysledok.dalsieCislo = ramec.Cislo();
+    throw;
+  }
+  vysledok.dalsieCislo = ramec.Cislo();
+}
+
+VysledokBehu VykonajBeh(const NastaveniaBehu& nastavenia, EvidenciaKonverzii& evidencia,
+                        PozorovatelBehu& pozorovatel) {
+  VysledokBehu vysledok;
+  vysledok.dalsieCislo = std::clamp(nastavenia.CisloVypisu, 1, kNajvyssieCisloVypisu);
+  pozorovatel.Riadok(std::string(100, '-'));
+  try {
     Konverzia konverzia = VyberKonverziu(nastavenia);
-    Konvertuj(konverzia, nastavenia, host, vysledok);
+    Konvertuj(konverzia, nastavenia, evidencia, pozorovatel, vysledok);
   } catch (const std::exception&) {
     ++vysledok.preskocene;
-    host.PridajRiadok("Konverziu prerušila neočakávaná chyba.");
+    pozorovatel.Riadok("Konverziu prerušila neočakávaná chyba.");
   }
-  host.PridajRiadok(std::string(kCisloDalsiehoVypisu) + std::to_string(host.CisloVypisu()));
-  host.NastavStav({});
-  host.PovolOkno(true);
-  host.NastavKurzorCakania(false);
+  pozorovatel.Riadok(std::string(kCisloDalsiehoVypisu) + std::to_string(vysledok.dalsieCislo));
   return vysledok;
 }
 

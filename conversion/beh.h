@@ -1,21 +1,25 @@
 // One conversion run: the steps that every conversion shares (listing the
 // input folder, testing and ordering the files, cutting their items into
-// numbered statements, writing them, moving the converted files, the run log
-// and the next statement number), with the reader and writer of the chosen
-// conversion plugged in.
+// numbered statements, writing them, recording each export with its
+// statements, moving the converted files, the run log and the next statement
+// number), with the reader and writer of the chosen conversion plugged in.
+//
+// A run takes everything it works on when it starts and reports what happens
+// as events; it never reaches into the program that hosts it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "citac.h"
+#include "evidencia.h"
 #include "vypis.h"
 
 namespace mirvano {
 
-// The settings a run works on, as the settings editors hold them. Texts are
-// UTF-8.
+// What a run works on. Texts are UTF-8.
 struct NastaveniaBehu {
   std::string PriecinokVstup;
   std::string PriecinokVystup;
@@ -23,22 +27,30 @@ struct NastaveniaBehu {
   std::string CisloUctu;  // own account number as entered
   std::string KodBanky;   // own bank code as the settings tab shows it
   int Periodicita = 0;    // 0 per input file, 1 per day
+  int CisloVypisu = 1;    // number of the run's first statement, 1 to 999
+  // Stores the next statement number with each converted export; a one-off
+  // numbering leaves the stored number alone.
+  bool UlozitCislo = true;
+  // Converts exports that the record holds as converted before, too.
+  bool Znova = false;
 };
 
-// What a run needs from the program that hosts it: the window, or the console
-// runner. Every call is made from the run's own thread; a host with a window
-// carries each one out on the window's thread and returns when it is done.
-class HostBehu {
+// Hears what a run does. Every call comes from the run's own thread, in the
+// order of the events.
+class PozorovatelBehu {
  public:
-  virtual ~HostBehu() = default;
-  virtual void NastavStav(const std::string& text) = 0;      // status bar, run panel
-  virtual void NastavKurzorCakania(bool cakanie) = 0;        // hourglass or default
-  virtual void PovolOkno(bool povolit) = 0;                  // start button and tabs
-  virtual void PridajRiadok(const std::string& riadok) = 0;  // run log, UTF-8
-  virtual NastaveniaBehu Nastavenia() = 0;
-  virtual int CisloVypisu() = 0;                  // the next statement number
-  virtual void NastavCisloVypisu(int cislo) = 0;  // kept within 1 to 999
-  virtual void UlozCisloVypisu(int cislo) = 0;    // into the settings store
+  virtual ~PozorovatelBehu() = default;
+  // One line of the run log, UTF-8.
+  virtual void Riadok(const std::string& riadok) = 0;
+  // A statement stands in the output folder; `dalsieCislo` is the number the
+  // next one gets.
+  virtual void VypisZapisany(int /*cislo*/, int /*dalsieCislo*/) {}
+  // The run starts on export `poradie` (1-based) of `pocet`.
+  virtual void Postup(int /*poradie*/, int /*pocet*/, const std::string& /*nazov*/) {}
+  // A point of the run after which a stop must leave nothing that the next
+  // run cannot complete: files written, put in place, the record stored, an
+  // export moved. A test seam; the run does nothing here.
+  virtual void Krok() {}
 };
 
 // What one conversion plugs into the run.
@@ -57,11 +69,16 @@ Konverzia VyberKonverziu(const NastaveniaBehu& nastavenia);
 
 // How a run went, for a caller that has no eyes on the log.
 struct VysledokBehu {
-  int vypisy = 0;       // statement files written
-  int odmietnute = 0;   // files that are not statements of the chosen kind
-  int preskocene = 0;   // files that could not be read, ordered or written
-  int nepresunute = 0;  // converted files that could not be moved
-  bool BezVynimiek() const { return odmietnute == 0 && preskocene == 0 && nepresunute == 0; }
+  int vypisy = 0;          // statement files written
+  int odmietnute = 0;      // files that are not statements of the chosen kind
+  int preskocene = 0;      // files that could not be read, ordered or written
+  int nepresunute = 0;     // converted files that could not be moved
+  int zadrzane = 0;        // exports held back as converted before
+  bool zastaveny = false;  // the record could not be stored: the run stopped there
+  int dalsieCislo = 1;     // the number of the next statement after the run
+  bool BezVynimiek() const {
+    return odmietnute == 0 && preskocene == 0 && nepresunute == 0 && zadrzane == 0 && !zastaveny;
+  }
 };
 
 inline constexpr std::string_view kStavBehu = "Čakajte na dokončenie operácie... ";
@@ -71,11 +88,18 @@ inline constexpr std::string_view kCisloDalsiehoVypisu = "Číslo ďalšieho vý
 inline constexpr std::string_view kVygenerovanyVypis = "Vygenerovaný výpis č. ";
 inline constexpr int kNajvyssieCisloVypisu = 999;
 
-// The whole run, from locking the window to unlocking it.
-VysledokBehu VykonajBeh(HostBehu& host);
+// The whole run: the separator line, the conversion, the closing number line.
+// Every export that it converts is stored in `evidencia` in one transaction
+// with its statements and the next number before the export is moved.
+VysledokBehu VykonajBeh(const NastaveniaBehu& nastavenia, EvidenciaKonverzii& evidencia,
+                        PozorovatelBehu& pozorovatel);
 
 // The conversion frame alone, for a given conversion.
-void Konvertuj(Konverzia& konverzia, const NastaveniaBehu& nastavenia, HostBehu& host,
-               VysledokBehu& vysledok);
+void Konvertuj(Konverzia& konverzia, const NastaveniaBehu& nastavenia,
+               EvidenciaKonverzii& evidencia, PozorovatelBehu& pozorovatel, VysledokBehu& vysledok);
+
+// A file name as the log shows it: control characters (a line break) and
+// bytes that are not UTF-8 written as \n, \t or \xHH; a backslash stays.
+std::string CitatelnyNazov(std::string_view nazov);
 
 }  // namespace mirvano

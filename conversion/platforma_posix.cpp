@@ -1,6 +1,7 @@
 // The POSIX side of the file work (Linux and the like).
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,67 @@ bool PlatformaSynchronizuj(const fs::path& cesta, std::error_code& chyba) {
     return false;
   }
   return true;
+}
+
+bool PlatformaSynchronizujVsetky(const std::vector<fs::path>& subory, std::error_code& chyba) {
+#if defined(__linux__)
+  // One flush of the file system that holds them all, instead of one per file.
+  if (!subory.empty()) {
+    const int fd = ::open(subory.front().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      const int vysledok = ::syncfs(fd);
+      ::close(fd);
+      if (vysledok == 0) return true;
+    }
+  }
+#endif
+  for (const fs::path& subor : subory)
+    if (!PlatformaSynchronizuj(subor, chyba)) return false;
+  return true;
+}
+
+bool PlatformaSynchronizujPriecinok(const fs::path& priecinok, std::error_code& chyba) {
+  const int fd = ::open(priecinok.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    chyba.assign(errno, std::generic_category());
+    return false;
+  }
+  const int vysledok = ::fsync(fd);
+  const int kodChyby = errno;
+  ::close(fd);
+  if (vysledok != 0) {
+    chyba.assign(kodChyby, std::generic_category());
+    return false;
+  }
+  return true;
+}
+
+std::intptr_t PlatformaZamkni(const fs::path& cesta, std::error_code& chyba) {
+  int fd = ::open(cesta.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0 && (errno == EACCES || errno == EROFS))
+    fd = ::open(cesta.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    chyba.assign(errno, std::generic_category());
+    return -1;
+  }
+  // A lock of the open file itself: a second open, even in this process, is
+  // refused.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int kodChyby = errno;
+    ::close(fd);
+    if (kodChyby == EWOULDBLOCK)
+      chyba = std::make_error_code(std::errc::resource_unavailable_try_again);
+    else
+      chyba.assign(kodChyby, std::generic_category());
+    return -1;
+  }
+  return fd;
+}
+
+void PlatformaOdomkni(std::intptr_t handle) {
+  if (handle < 0) return;
+  ::flock(static_cast<int>(handle), LOCK_UN);
+  ::close(static_cast<int>(handle));
 }
 
 fs::path PlatformaPriecinokProgramu() {

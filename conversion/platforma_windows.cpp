@@ -24,6 +24,46 @@ bool PlatformaSynchronizuj(const fs::path& cesta, std::error_code& chyba) {
   return true;
 }
 
+bool PlatformaSynchronizujVsetky(const std::vector<fs::path>& subory, std::error_code& chyba) {
+  for (const fs::path& subor : subory)
+    if (!PlatformaSynchronizuj(subor, chyba)) return false;
+  return true;
+}
+
+bool PlatformaSynchronizujPriecinok(const fs::path&, std::error_code&) {
+  // A move with MOVEFILE_WRITE_THROUGH is durable when it returns.
+  return true;
+}
+
+std::intptr_t PlatformaZamkni(const fs::path& cesta, std::error_code& chyba) {
+  HANDLE h = ::CreateFileW(cesta.c_str(), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    chyba.assign(static_cast<int>(::GetLastError()), std::system_category());
+    return -1;
+  }
+  OVERLAPPED od{};
+  if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &od)) {
+    const DWORD kod = ::GetLastError();
+    ::CloseHandle(h);
+    if (kod == ERROR_LOCK_VIOLATION || kod == ERROR_IO_PENDING)
+      chyba = std::make_error_code(std::errc::resource_unavailable_try_again);
+    else
+      chyba.assign(static_cast<int>(kod), std::system_category());
+    return -1;
+  }
+  return reinterpret_cast<std::intptr_t>(h);
+}
+
+void PlatformaOdomkni(std::intptr_t handle) {
+  if (handle == -1) return;
+  HANDLE h = reinterpret_cast<HANDLE>(handle);
+  OVERLAPPED od{};
+  ::UnlockFileEx(h, 0, 1, 0, &od);
+  ::CloseHandle(h);
+}
+
 fs::path PlatformaPriecinokProgramu() {
   std::wstring cesta(MAX_PATH, L'\0');
   for (;;) {

@@ -124,7 +124,8 @@ fs::path NovyDocasnyNazov(const fs::path& priecinok) {
 
 }  // namespace
 
-fs::path ZapisDocasnySubor(const fs::path& priecinok, std::string_view obsah, std::string& chyba) {
+fs::path ZapisDocasnySubor(const fs::path& priecinok, std::string_view obsah, std::string& chyba,
+                           bool synchronizovat) {
   const fs::path cesta = NovyDocasnyNazov(priecinok);
   {
     errno = 0;
@@ -145,12 +146,51 @@ fs::path ZapisDocasnySubor(const fs::path& priecinok, std::string_view obsah, st
     }
   }
   std::error_code kod;
-  if (!PlatformaSynchronizuj(cesta, kod)) {
+  if (synchronizovat && !PlatformaSynchronizuj(cesta, kod)) {
     chyba = PopisChyby(kod);
     fs::remove(cesta, kod);
     return {};
   }
   return cesta;
+}
+
+bool SynchronizujSubory(const std::vector<fs::path>& subory, std::string& chyba) {
+  if (subory.empty()) return true;
+  std::error_code kod;
+  if (PlatformaSynchronizujVsetky(subory, kod)) return true;
+  chyba = PopisChyby(kod);
+  return false;
+}
+
+bool JeDocasnyNazov(std::string_view nazov) {
+  constexpr std::string_view kZaciatok = ".mirvano-", kKoniec = ".tmp";
+  return nazov.size() > kZaciatok.size() + kKoniec.size() &&
+         nazov.substr(0, kZaciatok.size()) == kZaciatok &&
+         nazov.substr(nazov.size() - kKoniec.size()) == kKoniec;
+}
+
+int OdstranDocasneSubory(const fs::path& priecinok) {
+  int pocet = 0;
+  std::error_code kod;
+  fs::directory_iterator it(priecinok, fs::directory_options::skip_permission_denied, kod);
+  if (kod) return 0;
+  std::vector<fs::path> docasne;
+  for (const fs::directory_iterator koniec; it != koniec; it.increment(kod)) {
+    if (kod) break;
+    if (JeDocasnyNazov(NazovUtf8(it->path())) && it->is_regular_file(kod))
+      docasne.push_back(it->path());
+  }
+  for (const fs::path& cesta : docasne)
+    if (fs::remove(cesta, kod)) ++pocet;
+  return pocet;
+}
+
+bool MaObsah(const fs::path& cesta, std::string_view obsah) {
+  std::error_code kod;
+  if (!fs::is_regular_file(cesta, kod) || fs::file_size(cesta, kod) != obsah.size() || kod)
+    return false;
+  std::string bajty, chyba;
+  return NacitajSubor(cesta, bajty, chyba) && bajty == obsah;
 }
 
 bool NahradSubor(const fs::path& docasny, const fs::path& ciel, std::string& chyba) {
@@ -163,30 +203,77 @@ bool NahradSubor(const fs::path& docasny, const fs::path& ciel, std::string& chy
   return true;
 }
 
-bool PresunSubor(const fs::path& zdroj, const fs::path& ciel, std::string& chyba) {
-  std::error_code kod;
+bool UmiestniSubor(const fs::path& docasny, const fs::path& ciel, std::error_code& kod) {
+  if (!PlatformaPremenujBezNahradenia(docasny, ciel, kod)) return false;
+  std::error_code ignoruj;
+  PlatformaSynchronizujPriecinok(ciel.parent_path(), ignoruj);
+  return true;
+}
+
+bool PresunSubor(const fs::path& zdroj, const fs::path& ciel, std::error_code& kod,
+                 const std::function<void()>& krok) {
+  kod.clear();
   if (PlatformaPremenujBezNahradenia(zdroj, ciel, kod)) return true;
-  if (kod != std::errc::cross_device_link) {
-    chyba = PopisChyby(kod);
-    return false;
-  }
+  if (kod != std::errc::cross_device_link) return false;
   // Another disk: copy beside the target, put the copy in place, then let the
   // original go. Whatever fails, the original stays.
-  std::string obsah;
-  if (!NacitajSubor(zdroj, obsah, chyba)) return false;
-  const fs::path docasny = ZapisDocasnySubor(ciel.parent_path(), obsah, chyba);
-  if (docasny.empty()) return false;
-  if (!PlatformaPremenujBezNahradenia(docasny, ciel, kod)) {
-    chyba = PopisChyby(kod);
-    fs::remove(docasny, kod);
+  std::string obsah, chyba;
+  kod.clear();
+  if (fs::exists(ciel, kod)) {
+    kod = std::make_error_code(std::errc::file_exists);
     return false;
   }
+  if (!NacitajSubor(zdroj, obsah, chyba)) {
+    kod = std::make_error_code(std::errc::io_error);
+    return false;
+  }
+  const fs::path docasny = ZapisDocasnySubor(ciel.parent_path(), obsah, chyba);
+  if (docasny.empty()) {
+    kod = std::make_error_code(std::errc::io_error);
+    return false;
+  }
+  if (krok) krok();
+  if (!UmiestniSubor(docasny, ciel, kod)) {
+    std::error_code ignoruj;
+    fs::remove(docasny, ignoruj);
+    return false;
+  }
+  if (krok) krok();
   if (!fs::remove(zdroj, kod) || kod) {
-    chyba = PopisChyby(kod ? kod : std::make_error_code(std::errc::io_error));
-    fs::remove(ciel, kod);
+    if (!kod) kod = std::make_error_code(std::errc::io_error);
+    std::error_code ignoruj;
+    fs::remove(ciel, ignoruj);
     return false;
   }
   return true;
+}
+
+bool PresunSubor(const fs::path& zdroj, const fs::path& ciel, std::string& chyba) {
+  std::error_code kod;
+  if (PresunSubor(zdroj, ciel, kod)) return true;
+  chyba = PopisChyby(kod);
+  return false;
+}
+
+ZamokSuboru& ZamokSuboru::operator=(ZamokSuboru&& iny) noexcept {
+  if (this != &iny) {
+    Uvolni();
+    handle_ = iny.handle_;
+    iny.handle_ = -1;
+  }
+  return *this;
+}
+
+bool ZamokSuboru::Zamkni(const fs::path& cesta, std::error_code& kod) {
+  Uvolni();
+  handle_ = PlatformaZamkni(cesta, kod);
+  return handle_ != -1;
+}
+
+void ZamokSuboru::Uvolni() {
+  if (handle_ == -1) return;
+  PlatformaOdomkni(handle_);
+  handle_ = -1;
 }
 
 }  // namespace mirvano

@@ -3,7 +3,9 @@
 // anything. Failures are answered with a reason in Slovak.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -33,17 +35,59 @@ std::vector<PolozkaZoznamu> ZoznamPriecinka(const fs::path& priecinok, std::stri
 // Reads a whole file. On failure answers false and the reason.
 bool NacitajSubor(const fs::path& cesta, std::string& obsah, std::string& chyba);
 
-// Writes `obsah` into a new hidden file in `priecinok` and makes sure it is on
-// disk. Answers the file's path, or an empty path and the reason.
-fs::path ZapisDocasnySubor(const fs::path& priecinok, std::string_view obsah, std::string& chyba);
+// True when the file at `cesta` holds exactly the bytes `obsah`.
+bool MaObsah(const fs::path& cesta, std::string_view obsah);
+
+// Writes `obsah` into a new hidden file in `priecinok` and, unless told not
+// to, makes sure it is on disk. Answers the file's path, or an empty path and
+// the reason.
+fs::path ZapisDocasnySubor(const fs::path& priecinok, std::string_view obsah, std::string& chyba,
+                           bool synchronizovat = true);
+// Makes files written without a flush durable, together. On failure answers
+// false and the reason.
+bool SynchronizujSubory(const std::vector<fs::path>& subory, std::string& chyba);
+// Removes the hidden temporary files that an interrupted run left in
+// `priecinok`; answers how many went.
+int OdstranDocasneSubory(const fs::path& priecinok);
+// True for the name of such a temporary file.
+bool JeDocasnyNazov(std::string_view nazov);
 
 // Puts a finished file in place under its final name, replacing a file of that
 // name. The target either stays as it was or is the complete new file.
 bool NahradSubor(const fs::path& docasny, const fs::path& ciel, std::string& chyba);
 
+// Puts a finished file in place under its final name, never replacing a file
+// of that name (then it fails with file_exists and the file stays where it
+// was), and makes the new name durable.
+bool UmiestniSubor(const fs::path& docasny, const fs::path& ciel, std::error_code& kod);
+
 // Moves a file to another path; never replaces an existing file. On failure
-// the file stays where it was.
+// the file stays where it was (kod file_exists when the target is taken).
+// `krok` is called between the steps of a move to another disk.
+bool PresunSubor(const fs::path& zdroj, const fs::path& ciel, std::error_code& kod,
+                 const std::function<void()>& krok = {});
 bool PresunSubor(const fs::path& zdroj, const fs::path& ciel, std::string& chyba);
+
+// An exclusive lock on a file, held while the object lives. Another holder,
+// in this process or another, is refused until it lets go.
+class ZamokSuboru {
+ public:
+  ZamokSuboru() = default;
+  ~ZamokSuboru() { Uvolni(); }
+  ZamokSuboru(ZamokSuboru&& iny) noexcept : handle_(iny.handle_) { iny.handle_ = -1; }
+  ZamokSuboru& operator=(ZamokSuboru&& iny) noexcept;
+  ZamokSuboru(const ZamokSuboru&) = delete;
+  ZamokSuboru& operator=(const ZamokSuboru&) = delete;
+
+  // Takes the lock of `cesta` (made when missing) without waiting. Answers
+  // false with resource_unavailable_try_again when another holds it.
+  bool Zamkni(const fs::path& cesta, std::error_code& kod);
+  bool Drzi() const { return handle_ != -1; }
+  void Uvolni();
+
+ private:
+  std::intptr_t handle_ = -1;
+};
 
 // A reason in Slovak for a failed file operation.
 std::string PopisChyby(std::error_code chyba);
@@ -52,6 +96,15 @@ std::string PopisChyby(std::error_code chyba);
 
 // Flushes a written file to the disk.
 bool PlatformaSynchronizuj(const fs::path& cesta, std::error_code& chyba);
+// Flushes several written files; where the system can, with one flush of
+// their file system.
+bool PlatformaSynchronizujVsetky(const std::vector<fs::path>& subory, std::error_code& chyba);
+// Makes the names in a folder durable (new and removed entries).
+bool PlatformaSynchronizujPriecinok(const fs::path& priecinok, std::error_code& chyba);
+// An exclusive, non-waiting lock of a file made when missing: a handle, or -1
+// and the reason (resource_unavailable_try_again when another holds it).
+std::intptr_t PlatformaZamkni(const fs::path& cesta, std::error_code& chyba);
+void PlatformaOdomkni(std::intptr_t handle);
 // The folder of the running program's executable; empty when unknown.
 fs::path PlatformaPriecinokProgramu();
 // Renames without replacing: fails with file_exists when the target exists.

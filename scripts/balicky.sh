@@ -1,6 +1,6 @@
 # Installs the Debian packages that building and testing Mirvano needs, when
 # any of them is missing. Sourced by the other scripts.
-mirvano_balicky=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev
+mirvano_balicky=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev libssl-dev
   libgtest-dev googletest libbenchmark-dev)
 # For showing the window without a desktop (scripts/run, scripts/screenshot):
 # a virtual X server, pictures of it, and clicks into it.

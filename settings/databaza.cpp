@@ -70,6 +70,29 @@ Databaza::Stav StavZKodu(int kodSqlite) {
   }
 }
 
+// Why a statement failed, in words for a bookkeeper; the engine's own text
+// for what has none.
+std::string PopisChybySqlite(sqlite3* db) {
+  switch (sqlite3_errcode(db) & 0xFF) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+      return "do databázy nastavení nemožno zapisovať";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "databázu nastavení práve používa iný program";
+    case SQLITE_FULL:
+      return "na disku nie je voľné miesto";
+    case SQLITE_IOERR:
+      return "chyba pri čítaní alebo zápise na disk";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return "databáza nastavení je poškodená";
+    default:
+      return sqlite3_errmsg(db);
+  }
+}
+
 }  // namespace
 
 Databaza::Databaza(std::string heslo) : heslo_(std::move(heslo)) {}
@@ -141,6 +164,8 @@ bool Databaza::Zaznamenaj(int kodSqlite) {
 
 void Databaza::Zavri() {
   ZahodVysledok();
+  for (auto& [text, prikaz] : pripravene_) sqlite3_finalize(prikaz);
+  pripravene_.clear();
   if (spojenie_ != nullptr) {
     sqlite3_close(spojenie_);
     spojenie_ = nullptr;
@@ -220,6 +245,77 @@ int Databaza::SQL(const std::string& prikaz, const std::vector<std::string>& par
   stlpce_ = std::move(stlpce);
   prvyRiadok_ = std::move(prvy);
   return riadky;
+}
+
+std::string Databaza::Riadok::Text(int stlpec) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(prikaz_, stlpec));
+  if (text == nullptr) return {};
+  return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(prikaz_, stlpec)));
+}
+
+std::int64_t Databaza::Riadok::Cislo(int stlpec) const {
+  return sqlite3_column_int64(prikaz_, stlpec);
+}
+
+sqlite3_stmt* Databaza::Priprav(const std::string& prikaz, std::string& chyba) {
+  if (spojenie_ == nullptr) {
+    chyba = "databáza nastavení nie je otvorená";
+    return nullptr;
+  }
+  if (const auto it = pripravene_.find(prikaz); it != pripravene_.end()) return it->second;
+  sqlite3_stmt* s = nullptr;
+  const char* zvysok = nullptr;
+  if (sqlite3_prepare_v2(spojenie_, prikaz.data(), static_cast<int>(prikaz.size()), &s, &zvysok) !=
+          SQLITE_OK ||
+      s == nullptr || !LenPrazdnyZvysok(zvysok, prikaz.data() + prikaz.size())) {
+    chyba = PopisChybySqlite(spojenie_);
+    sqlite3_finalize(s);
+    return nullptr;
+  }
+  pripravene_.emplace(prikaz, s);
+  return s;
+}
+
+Vysledok<void> Databaza::Krokuj(const std::string& prikaz,
+                                const std::vector<std::string>& parametre,
+                                const std::function<void(const Riadok&)>* riadok) {
+  ZahodVysledok();
+  std::string chyba;
+  zmeneneRiadky_ = 0;
+  sqlite3_stmt* s = Priprav(prikaz, chyba);
+  if (s == nullptr) {
+    const int kod = spojenie_ == nullptr ? SQLITE_CANTOPEN : sqlite3_errcode(spojenie_);
+    Zaznamenaj(kod == SQLITE_OK ? SQLITE_MISUSE : kod);
+    return Chyba{chyba};
+  }
+  bool ok = sqlite3_bind_parameter_count(s) == static_cast<int>(parametre.size());
+  for (std::size_t i = 0; ok && i < parametre.size(); ++i)
+    ok = sqlite3_bind_text(s, static_cast<int>(i + 1), parametre[i].data(),
+                           static_cast<int>(parametre[i].size()), SQLITE_TRANSIENT) == SQLITE_OK;
+  int krok = SQLITE_MISUSE;
+  while (ok && (krok = sqlite3_step(s)) == SQLITE_ROW)
+    if (riadok != nullptr && *riadok) (*riadok)(Riadok(s));
+  ok = ok && krok == SQLITE_DONE;
+  Zaznamenaj(ok ? SQLITE_OK : krok == SQLITE_ROW || krok == SQLITE_DONE ? SQLITE_MISUSE : krok);
+  if (!ok) chyba = PopisChybySqlite(spojenie_);
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  if (!ok) return Chyba{chyba.empty() ? "neznáma chyba databázy" : chyba};
+  return {};
+}
+
+Vysledok<void> Databaza::Vykonaj(const std::string& prikaz,
+                                 const std::vector<std::string>& parametre) {
+  return Krokuj(prikaz, parametre, nullptr);
+}
+
+Vysledok<void> Databaza::Dotaz(const std::string& prikaz, const std::vector<std::string>& parametre,
+                               const std::function<void(const Riadok&)>& riadok) {
+  return Krokuj(prikaz, parametre, &riadok);
+}
+
+std::int64_t Databaza::PoslednyRiadok() const {
+  return spojenie_ == nullptr ? 0 : sqlite3_last_insert_rowid(spojenie_);
 }
 
 const Databaza::Hodnota* Databaza::NajdiStlpec(std::string_view stlpec) const {

@@ -4,12 +4,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "vysledok.h"
+
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace mirvano {
 
@@ -49,6 +54,8 @@ class Databaza {
   bool Vytvor(const std::filesystem::path& subor);
   void Zavri();
   bool JePripojena() const;
+  // The password the files are opened with.
+  const std::string& Heslo() const { return heslo_; }
   // The file of the open connection; empty when closed.
   const std::filesystem::path& Subor() const { return subor_; }
 
@@ -60,10 +67,10 @@ class Databaza {
   // bound as text to ?1, ?2, ... in order.
   int SQL(const std::string& prikaz, const std::vector<std::string>& parametre = {});
 
-  // How the last Pripoj, Vytvor or SQL ended; Zavri and ZahodVysledok leave it
-  // as it was. Uspech before the first of them.
+  // How the last Pripoj, Vytvor, SQL, Vykonaj or Dotaz ended; Zavri and
+  // ZahodVysledok leave it as it was. Uspech before the first of them.
   Stav PoslednyStav() const { return stav_; }
-  // True when the last Pripoj, Vytvor or SQL went through.
+  // True when the last Pripoj, Vytvor, SQL, Vykonaj or Dotaz went through.
   bool PoslednyUspech() const { return stav_ == Stav::Uspech; }
   // Rows that the last SQL changed when it went through and was no query;
   // 0 otherwise.
@@ -77,6 +84,28 @@ class Databaza {
   std::optional<int> CeleCislo(std::string_view stlpec) const;
   // Drops the result of the last query, as the next statement would.
   void ZahodVysledok();
+
+  // One row of a query, read by column index (0-based). NULL reads as "" and 0.
+  class Riadok {
+   public:
+    explicit Riadok(sqlite3_stmt* prikaz) : prikaz_(prikaz) {}
+    std::string Text(int stlpec) const;
+    std::int64_t Cislo(int stlpec) const;
+
+   private:
+    sqlite3_stmt* prikaz_;
+  };
+
+  // Runs one statement that is no query and answers whether it went through,
+  // with the engine's reason when not. `parametre` are bound as text to ?1,
+  // ?2, ... The statement is kept prepared for the next call with the same
+  // text.
+  Vysledok<void> Vykonaj(const std::string& prikaz, const std::vector<std::string>& parametre = {});
+  // Runs a query and hands each row to `riadok`, in order.
+  Vysledok<void> Dotaz(const std::string& prikaz, const std::vector<std::string>& parametre,
+                       const std::function<void(const Riadok&)>& riadok);
+  // The row id that the last INSERT gave.
+  std::int64_t PoslednyRiadok() const;
 
   // The SQLCipher version of the linked library; empty when the library does
   // not encrypt (plain SQLite), in which case no file is ever opened.
@@ -93,6 +122,11 @@ class Databaza {
   bool Otvor(const std::filesystem::path& subor, bool vytvorit);
   // Records how an open or statement ended; answers whether it went through.
   bool Zaznamenaj(int kodSqlite);
+  // A prepared statement for `prikaz`, kept until the connection closes;
+  // nullptr and the reason when it cannot be prepared.
+  sqlite3_stmt* Priprav(const std::string& prikaz, std::string& chyba);
+  Vysledok<void> Krokuj(const std::string& prikaz, const std::vector<std::string>& parametre,
+                        const std::function<void(const Riadok&)>* riadok);
   const Hodnota* NajdiStlpec(std::string_view stlpec) const;
 
   std::string heslo_;
@@ -104,6 +138,7 @@ class Databaza {
   bool maVysledok_ = false;
   std::vector<std::string> stlpce_;
   std::vector<Hodnota> prvyRiadok_;
+  std::map<std::string, sqlite3_stmt*> pripravene_;
 };
 
 }  // namespace mirvano

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "evidencia_databazy.h"
 #include "text.h"
 
 namespace mirvano {
@@ -102,6 +103,7 @@ bool VytvorDatabazuNastaveni(const std::filesystem::path& subor, const std::stri
   if (!db.Vytvor(subor)) return false;
   db.SQL("BEGIN;");
   for (const char* prikaz : kSchema) db.SQL(prikaz);
+  for (const std::string& prikaz : kSchemaEvidencie) db.SQL(prikaz);
   db.SQL("INSERT INTO Verzia (Cislo) VALUES (?1);", {std::string(verzia)});
   db.SQL("COMMIT;");
   db.Zavri();
@@ -109,7 +111,8 @@ bool VytvorDatabazuNastaveni(const std::filesystem::path& subor, const std::stri
   // Statements answer nothing of their success, so the file is read back.
   const bool ok = db.Pripoj(subor) && db.SQL("SELECT Cislo FROM Verzia;") == 1 &&
                   db.Text("Cislo") == verzia && NacitajNastavenia(db).has_value() &&
-                  db.SQL("SELECT * FROM Nastavenia;") == 1;
+                  db.SQL("SELECT * FROM Nastavenia;") == 1 &&
+                  db.SQL("SELECT count(*) AS Pocet FROM Konverzie;") == 1;
   db.Zavri();
   if (!ok) {
     std::error_code kod;

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "evidencia_databazy.h"
 #include "mirvano_heslo.h"
 #include "mirvano_verzia.h"
 #include "subory.h"
@@ -16,11 +17,11 @@ const std::string_view kChybaSuborov =
     "Súbory aplikácie nie sú v poriadku, preto nemožno využívať jej funkcie v plnom rozsahu.\n\n"
     "Odporúčame uskutočniť novú inštaláciu, čím sa chýbajúce alebo poškodené súbory nahradia.";
 
-const std::array<std::string_view, 27> ZnameVerzie = {
+const std::array<std::string_view, 28> ZnameVerzie = {
     "1.0.1.0",  "1.0.2.0",  "1.0.2.1",  "1.0.3.0",  "1.1.0.0",  "1.1.1.0",  "1.1.2.0",
     "1.1.3.0",  "1.1.4.0",  "1.1.4.1",  "1.1.4.2",  "1.1.5.0",  "1.1.6.0",  "1.1.6.1",
     "1.1.7.0",  "1.1.8.0",  "1.1.9.0",  "1.1.10.0", "1.1.11.0", "1.1.11.1", "1.1.12.0",
-    "1.1.12.1", "1.1.13.0", "1.1.14.0", "1.1.14.1", "1.1.15.0", "1.1.16.0"};
+    "1.1.12.1", "1.1.13.0", "1.1.14.0", "1.1.14.1", "1.1.15.0", "1.1.16.0", "1.1.16.1"};
 
 namespace {
 
@@ -70,6 +71,10 @@ bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty,
       // not take leaves the template's value there.
       for (std::size_t i = 0; i < prenesene->size(); ++i)
         UlozNastavenie(db, kVsetkyStlpce[i], (*prenesene)[i]);
+      // The record of conversions of a version that keeps one comes along
+      // whole, or the old file stays.
+      if (const Vysledok<void> v = PrenesEvidenciu(db, cesty.CestaDatabaza, db.Heslo()); !v)
+        kod = std::make_error_code(std::errc::io_error);
       db.Zavri();
     } else {
       kod = std::make_error_code(std::errc::io_error);
@@ -164,8 +169,19 @@ VysledokSpustenia ZahodZalohu(VysledokSpustenia vysledok) {
   return vysledok;
 }
 
-// A user.dat of this version whose settings do not read under the password
-// (a damaged page): kept, replaced by the template, and its settings loaded.
+// True when a page of the database open in `db` does not read under the
+// password or its structure is broken; a check that cannot run for another
+// reason (a lock, an I/O error) finds nothing.
+bool Poskodena(Databaza& db) {
+  std::string odpoved;
+  const Vysledok<void> v = db.Dotaz("PRAGMA quick_check(1);", {}, [&](const Databaza::Riadok& r) {
+    if (odpoved.empty()) odpoved = r.Text(0);
+  });
+  return v ? odpoved != "ok" : db.PoslednyStav() == Databaza::Stav::Necitatelna;
+}
+
+// A user.dat of this version that is damaged past its version: kept,
+// replaced by the template, and its settings loaded.
 void NahradPoskodenu(Databaza& db, const CestyAplikacie& cesty, VysledokSpustenia& vysledok) {
   db.Zavri();
   if (!PripravNahradu(db, cesty, std::string(), vysledok)) return;
@@ -206,6 +222,7 @@ CestyAplikacie CestyAplikacie::Z(const fs::path& priecinokProgramu) {
   c.CestaInfo = priecinokProgramu / "release.nfo";
   c.CestaPomoc = priecinokProgramu / "TeamViewerQS_sk.exe";
   c.CestaNovaDatabaza = priecinokProgramu / "user.dat.novy";
+  c.CestaZamku = priecinokProgramu / "user.dat.lock";
   return c;
 }
 
@@ -291,10 +308,10 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
     }
   }
 
-  vysledok.nastavenia = NacitajNastavenia(db);
-  if (!vysledok.nastavenia && db.PoslednyStav() == Databaza::Stav::Necitatelna &&
-      vysledok.zalohaPovodnej.empty())
+  if (vysledok.zalohaPovodnej.empty() && Poskodena(db))
     NahradPoskodenu(db, cesty, vysledok);
+  else
+    vysledok.nastavenia = NacitajNastavenia(db);
   if (!vysledok.nastavenia && vysledok.chyba.empty())
     vysledok.chyba =
         "Nastavenia sa nepodarilo načítať zo súboru " + CestaUtf8(cesty.CestaDatabaza) + ".";

@@ -23,20 +23,22 @@ extern const std::string_view kChybaSuborov;
 inline constexpr std::string_view kNadpisChyby = "Chyba";
 
 // Earlier database versions whose settings are carried across, compared exactly.
-extern const std::array<std::string_view, 27> ZnameVerzie;
+extern const std::array<std::string_view, 28> ZnameVerzie;
 
 // Paths of the program's files, all in the program folder.
 struct CestyAplikacie {
   std::filesystem::path CestaSablona, CestaDatabaza, CestaInfo, CestaPomoc;
   // Where a new user database is put together before it replaces user.dat.
   std::filesystem::path CestaNovaDatabaza;
+  // The lock that lets one conversion run at a time in the program folder.
+  std::filesystem::path CestaZamku;
   // Empty paths when the program folder is unknown (empty).
   static CestyAplikacie Z(const std::filesystem::path& priecinokProgramu);
 };
 
 // The database password this build was made with.
 std::string HesloDatabazy();
-// The program version, four dot-separated numbers ("1.1.16.1"), or kNezistena.
+// The program version, four dot-separated numbers ("1.1.17.1"), or kNezistena.
 std::string VerziaProgramu();
 
 // True when a file exists at the path.

@@ -1,6 +1,7 @@
 #include "pomocnik.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -65,6 +66,70 @@ std::string SuborTatraTxt(std::initializer_list<const char*> datumy) {
     riadky.push_back(r);
   }
   return SuborTatraTxt(riadky);
+}
+
+std::string PametovaEvidencia::Odtlacok(std::string_view bajty) const {
+  // FNV-1a, twice with other seeds: enough to tell test files apart.
+  std::string text;
+  for (std::uint64_t zaklad : {14695981039346656037ull, 1099511628211ull, 7ull, 11ull}) {
+    std::uint64_t h = zaklad;
+    for (const char c : bajty) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    char blok[17];
+    std::snprintf(blok, sizeof blok, "%016llx", static_cast<unsigned long long>(h));
+    text += blok;
+  }
+  return text;
+}
+
+Vysledok<std::vector<ExportVEvidencii>> PametovaEvidencia::PodlaOdtlacku(
+    const std::string& odtlacok) {
+  std::vector<ExportVEvidencii> najdene;
+  for (auto it = exporty.rbegin(); it != exporty.rend(); ++it)
+    if (it->Odtlacok == odtlacok) najdene.push_back(*it);
+  return najdene;
+}
+
+Vysledok<std::vector<ZaznamenanaPolozka>> PametovaEvidencia::Polozky(
+    const std::vector<std::string>& kluce, int format, const std::string& cisloUctu) {
+  std::vector<ZaznamenanaPolozka> vysledok(kluce.size());
+  for (std::size_t i = 0; i < kluce.size(); ++i)
+    for (const ExportVEvidencii& e : exporty) {
+      if (e.Format != format || e.CisloUctu != cisloUctu) continue;
+      for (const VypisVEvidencii& v : e.Vypisy) {
+        const auto pocet = std::count(v.Polozky.begin(), v.Polozky.end(), kluce[i]);
+        if (pocet == 0) continue;
+        vysledok[i].pocet += static_cast<int>(pocet);
+        vysledok[i].vypisy.push_back({v.Cislo, v.Nazov, v.Datum, v.Odtlacok, {}});
+      }
+    }
+  return vysledok;
+}
+
+Vysledok<std::int64_t> PametovaEvidencia::Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
+                                                const std::vector<std::int64_t>& presunute) {
+  if (zlyhaZapis) return Chyba{"do databázy nastavení nemožno zapisovať"};
+  ExportVEvidencii novy = vypis;
+  novy.Id = static_cast<std::int64_t>(exporty.size()) + 1;
+  novy.Kedy = "2026-12-16 14:03:00";
+  exporty.push_back(std::move(novy));
+  if (dalsieCislo > 0) ulozene.push_back(dalsieCislo);
+  (void)OznacPresunute(presunute);
+  return exporty.back().Id;
+}
+
+Vysledok<void> PametovaEvidencia::OznacPresunute(const std::vector<std::int64_t>& presunute) {
+  for (const std::int64_t id : presunute)
+    if (id >= 1 && id <= static_cast<std::int64_t>(exporty.size()))
+      exporty[static_cast<std::size_t>(id - 1)].Presunuty = true;
+  return {};
+}
+
+VysledokBehu VykonajBeh(ZaznamovyHost& host) {
+  NastaveniaBehu n = host.nastavenia;
+  n.CisloVypisu = host.cislo;
+  const VysledokBehu v = mirvano::VykonajBeh(n, host.evidencia, host);
+  host.cislo = v.dalsieCislo;
+  return v;
 }
 
 }  // namespace mirvano::test

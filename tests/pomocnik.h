@@ -33,25 +33,37 @@ std::string SuborTatraTxt(const std::vector<RiadokTxt>& riadky);
 // Rows dated by the given processing dates (dd.mm.yyyy).
 std::string SuborTatraTxt(std::initializer_list<const char*> datumy);
 
-// Records what a run does with its host.
-class ZaznamovyHost : public HostBehu {
+// The record of conversions in memory, for runs without a settings database.
+class PametovaEvidencia : public EvidenciaKonverzii {
+ public:
+  std::vector<ExportVEvidencii> exporty;  // oldest first
+  std::vector<int> ulozene;               // the next number stored by each transaction
+  bool zlyhaZapis = false;                // every transaction fails
+
+  std::string Odtlacok(std::string_view bajty) const override;
+  Vysledok<std::vector<ExportVEvidencii>> PodlaOdtlacku(const std::string& odtlacok) override;
+  Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(const std::vector<std::string>& kluce,
+                                                    int format,
+                                                    const std::string& cisloUctu) override;
+  Vysledok<std::int64_t> Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
+                               const std::vector<std::int64_t>& presunute) override;
+  Vysledok<void> OznacPresunute(const std::vector<std::int64_t>& presunute) override;
+};
+
+// Records what a run reports, and keeps its record in memory.
+class ZaznamovyHost : public PozorovatelBehu {
  public:
   NastaveniaBehu nastavenia;
-  int cislo = 1;
+  int cislo = 1;  // the next statement number, as the run leaves it
   std::vector<std::string> riadky;
-  std::vector<int> ulozene;
-  std::vector<std::string> udalosti;  // stav/kurzor/okno, in order
+  PametovaEvidencia evidencia;
+  std::vector<int>& ulozene = evidencia.ulozene;
 
-  void NastavStav(const std::string& text) override { udalosti.push_back("stav:" + text); }
-  void NastavKurzorCakania(bool c) override {
-    udalosti.push_back(c ? "kurzor:cakaj" : "kurzor:normal");
-  }
-  void PovolOkno(bool p) override { udalosti.push_back(p ? "okno:povol" : "okno:zakaz"); }
-  void PridajRiadok(const std::string& r) override { riadky.push_back(r); }
-  NastaveniaBehu Nastavenia() override { return nastavenia; }
-  int CisloVypisu() override { return cislo; }
-  void NastavCisloVypisu(int c) override { cislo = std::min(std::max(c, 1), 999); }
-  void UlozCisloVypisu(int c) override { ulozene.push_back(c); }
+  void Riadok(const std::string& r) override { riadky.push_back(r); }
+  void VypisZapisany(int, int dalsie) override { cislo = dalsie; }
 };
+
+// A run on the host's settings, numbered from host.cislo.
+VysledokBehu VykonajBeh(ZaznamovyHost& host);
 
 }  // namespace mirvano::test

@@ -44,6 +44,7 @@ TEST_F(Beh, FilesAreConvertedByDateThenMarkerThenName) {
   ZapisSubor(vstup() / "a.txt", SuborTatraTxt({"31.01.2011", "01.01.2011"}));  // descending
   ZapisSubor(vstup() / "A2.txt", SuborTatraTxt({"15.01.2011"}));
   host.cislo = 12;
+  host.nastavenia.Znova = true;  // the files share items; the order is what counts here
 
   const VysledokBehu v = Spusti();
 
@@ -58,9 +59,6 @@ TEST_F(Beh, FilesAreConvertedByDateThenMarkerThenName) {
   EXPECT_TRUE(v.BezVynimiek());
   EXPECT_TRUE(Subory(vstup()).empty());
   EXPECT_EQ(Subory(vystup()).size(), 8u);  // four statements and the four moved inputs
-  EXPECT_EQ(host.udalosti,
-            (std::vector<std::string>{"stav:Čakajte na dokončenie operácie... ", "kurzor:cakaj",
-                                      "okno:zakaz", "stav:", "okno:povol", "kurzor:normal"}));
 }
 
 TEST_F(Beh, PerInputOrPerDay) {
@@ -75,7 +73,9 @@ TEST_F(Beh, PerInputOrPerDay) {
 
   host.riadky.clear();
   fs::remove(vystup() / "v.txt");
+  fs::remove(vystup() / "v.txt (20110201).clr");
   ZapisSubor(vstup() / "v.txt", subor);
+  host.evidencia.exporty.clear();  // a record that never saw it
   host.nastavenia.Periodicita = 1;
   Spusti();
   EXPECT_EQ(Zaznam(), (std::vector<std::string>{"Vygenerovaný výpis č. 2: v.txt (20110130).clr",
@@ -90,6 +90,7 @@ TEST_F(Beh, PerInputOrPerDay) {
 
 TEST_F(Beh, DailyStatementsOfTwoFilesForTheSameDayStaySeparate) {
   host.nastavenia.Periodicita = 1;
+  host.nastavenia.Znova = true;  // the same items twice, on purpose
   ZapisSubor(vstup() / "a.txt", SuborTatraTxt({"15.01.2011"}));
   ZapisSubor(vstup() / "b.txt", SuborTatraTxt({"15.01.2011"}));
   Spusti();
@@ -117,9 +118,12 @@ TEST_F(Beh, NumberingStopsAt999) {
   EXPECT_EQ(Zaznam(),
             (std::vector<std::string>{"Vygenerovaný výpis č. 998: v.txt (20110101).clr",
                                       "Vygenerovaný výpis č. 999: v.txt (20110102).clr",
+                                      "Výpis dostal najvyššie číslo 999; každý ďalší výpis "
+                                      "dostane tiež číslo 999. Nastavte nižšie číslo ďalšieho "
+                                      "výpisu.",
                                       "Vygenerovaný výpis č. 999: v.txt (20110103).clr"}));
   EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: 999");
-  EXPECT_EQ(host.ulozene, (std::vector<int>{999, 999, 999}));
+  EXPECT_EQ(host.ulozene, (std::vector<int>{999}));  // one transaction for the export
 }
 
 TEST_F(Beh, RejectedFilesAreNamedInListingOrderWithTheirReasons) {
@@ -151,18 +155,19 @@ TEST_F(Beh, EmptyOrMissingInputFolder) {
   EXPECT_EQ(host.riadky[1], "Vstupný priečinok neobsahuje žiadne *.txt súbory.");
 }
 
-TEST_F(Beh, AnInputThatCannotBeMovedStaysAndIsNamed) {
+TEST_F(Beh, AnExportWhoseNameIsTakenIsMovedUnderTheNextFreeName) {
   const std::string subor = SuborTatraTxt({"15.01.2011"});
   ZapisSubor(vstup() / "v.txt", subor);
   ZapisSubor(vystup() / "v.txt", "older file of the same name");
+  ZapisSubor(vystup() / "v (2).txt", "and another");
   const VysledokBehu v = Spusti();
   EXPECT_EQ(Zaznam(), (std::vector<std::string>{
                           "Vygenerovaný výpis č. 1: v.txt (20110115).clr",
-                          "Súbor v.txt sa nepodarilo presunúť do výstupného priečinka (v cieľovom "
-                          "priečinku už je súbor s rovnakým názvom). Zostáva vo vstupnom "
-                          "priečinku; pri ďalšom spustení by sa skonvertoval znova."}));
-  EXPECT_EQ(v.nepresunute, 1);
-  EXPECT_EQ(CitajSubor(vstup() / "v.txt"), subor);
+                          "Súbor v.txt sa presunul do výstupného priečinka ako v (3).txt, lebo "
+                          "jeho názov tam už má iný súbor."}));
+  EXPECT_TRUE(v.BezVynimiek());
+  EXPECT_TRUE(Subory(vstup()).empty());
+  EXPECT_EQ(CitajSubor(vystup() / "v (3).txt"), subor);
   EXPECT_EQ(CitajSubor(vystup() / "v.txt"), "older file of the same name");
 }
 

@@ -508,6 +508,8 @@ void TestOkno::behZTlacidla_data() {
       << 998 << 1
       << QStringList{QStringLiteral("Vygenerovaný výpis č. 998: a.txt (20110103).clr"),
                      QStringLiteral("Vygenerovaný výpis č. 999: a.txt (20110104).clr"),
+                     QStringLiteral("Výpis dostal najvyššie číslo 999; každý ďalší výpis dostane "
+                                    "tiež číslo 999. Nastavte nižšie číslo ďalšieho výpisu."),
                      QStringLiteral("Vygenerovaný výpis č. 999: b.txt (20110105).clr")}
       << 999;
 }
@@ -853,7 +855,7 @@ void TestOkno::zlyhanieSpustenia() {
   QVERIFY(!fs::exists(p.userDat()));
   // The version is shown all the same, and the editors keep their initial
   // state.
-  QCOMPARE(p.w<QLabel>("lblVerziaCislo")->text(), QStringLiteral("1.1.16.1"));
+  QCOMPARE(p.w<QLabel>("lblVerziaCislo")->text(), QStringLiteral("1.1.17.1"));
   QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("1"));
   QCOMPARE(p.w<QComboBox>("cbFormat")->currentIndex(), -1);
   QCOMPARE(p.w<QLabel>("lblKodBanky")->text(), QString());

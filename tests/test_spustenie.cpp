@@ -21,7 +21,7 @@ using test::NastaveniaSuboru;
 using test::SablonoveNastavenia;
 using test::VerziaSuboru;
 
-constexpr std::string_view kVerzia = "1.1.16.1";
+constexpr std::string_view kVerzia = "1.1.17.1";
 
 const Nastavenia kStare{"C:\\Banka\\O'Neill", "C:\\Pohoda\\Výpisy", 2, "2612345678", 57, 1};
 
@@ -55,7 +55,7 @@ TEST(SuboryProgramu, BuildShipsTemplateOfThisVersionAndWindows1250Notes) {
   EXPECT_EQ(NastaveniaSuboru(test::Sablona()), SablonoveNastavenia());
 
   const std::string nfo = CitajSubor(test::Info());
-  EXPECT_NE(nfo.find("Mirvano 1.1.16.1\r\n"), std::string::npos);
+  EXPECT_NE(nfo.find("Mirvano 1.1.17.1\r\n"), std::string::npos);
   EXPECT_NE(nfo.find("v\xFDpis"), std::string::npos);  // "výpis" in Windows-1250
   EXPECT_EQ(nfo.find("\xC3"), std::string::npos);      // no UTF-8 left
   for (std::size_t i = nfo.find('\n'); i != std::string::npos; i = nfo.find('\n', i + 1))
@@ -167,7 +167,8 @@ TEST_F(SpustenieTest, UnknownOrUnreadableUserDatIsKeptAndReplacedByTheTemplate) 
       {"garbage", poskod([](std::string o) { return Zmenene(o, 0, o.size()); }), false},
       {"4 bytes changed in the middle",
        poskod([](std::string o) { return Zmenene(o, o.size() / 2); }), false},
-      // The version reads, the settings do not.
+      // Damage in a page that start-up needs neither for the version nor
+      // for the settings.
       {"4 bytes changed in the last page",
        poskod([](std::string o) { return Zmenene(o, o.size() - 100); }), false},
   };

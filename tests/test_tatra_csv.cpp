@@ -378,6 +378,7 @@ class TatraCsvBeh : public ::testing::Test {
     host.nastavenia.Format = 2;
     host.nastavenia.CisloUctu = "2612345678";
     host.nastavenia.KodBanky = "1100";
+    host.nastavenia.Znova = true;  // the samples share items; the order is what counts here
     host.cislo = 7;
   }
   fs::path vstup() const { return tmp / "vstup"; }

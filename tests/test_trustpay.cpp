@@ -299,6 +299,7 @@ class TrustPayBeh : public ::testing::Test {
     host.nastavenia.CisloUctu = "2612345678";
     host.nastavenia.KodBanky = "9952";
     host.nastavenia.Periodicita = periodicita;
+    host.nastavenia.Znova = true;  // the samples share items; the order is what counts here
     host.cislo = cislo;
     VykonajBeh(host);
     Vysledok v;

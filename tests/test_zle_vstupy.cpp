@@ -63,7 +63,6 @@ TEST(ZleVstupy, TheRunEndsAndLosesNothing) {
   host.nastavenia.KodBanky = "1100";
   const VysledokBehu v = VykonajBeh(host);
 
-  EXPECT_EQ(host.udalosti.back(), "kurzor:normal");
   EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: 4");
   EXPECT_EQ(v.vypisy, 3);
   auto obsahuje = [&](const std::string& text) {

@@ -1,0 +1,77 @@
+// The record of conversions as the run sees it: which exports were converted
+// into which statements, the items those statements hold, and the numbering
+// of the next statement, kept together so that one transaction stores an
+// export, its statements and the next number at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vypis.h"
+#include "vysledok.h"
+
+namespace mirvano {
+
+// One statement that a converted export gave.
+struct VypisVEvidencii {
+  int Cislo = 0;
+  std::string Nazov;     // output file name, UTF-8
+  std::string Datum;     // yyyymmdd
+  std::string Odtlacok;  // fingerprint of the statement file's bytes
+  // Fingerprints of its items (KlucPolozky), in the statement's order. Only
+  // filled when an export is stored; the look-ups leave it empty.
+  std::vector<std::string> Polozky;
+};
+
+// One converted export.
+struct ExportVEvidencii {
+  std::int64_t Id = 0;
+  std::string Nazov;     // the name it was converted under, UTF-8
+  std::string Odtlacok;  // fingerprint of its bytes
+  int Format = 0;        // the conversion
+  std::string CisloUctu;
+  std::string Kedy;                     // local time, "yyyy-mm-dd hh:mm:ss"
+  bool Presunuty = false;               // known to have been moved into the output folder
+  std::vector<VypisVEvidencii> Vypisy;  // in the order of their numbers
+};
+
+// Recorded items that carry one item fingerprint, and where they stand.
+struct ZaznamenanaPolozka {
+  int pocet = 0;                        // how many recorded items carry it
+  std::vector<VypisVEvidencii> vypisy;  // the statements that hold them (no items)
+};
+
+// What the run asks of the store of the record. Every answer that can fail
+// says why.
+class EvidenciaKonverzii {
+ public:
+  virtual ~EvidenciaKonverzii() = default;
+  // Fingerprint of bytes: 64 lower-case hexadecimal digits.
+  virtual std::string Odtlacok(std::string_view bajty) const = 0;
+  // Exports converted from bytes of this fingerprint, newest first, each with
+  // its statements.
+  virtual Vysledok<std::vector<ExportVEvidencii>> PodlaOdtlacku(const std::string& odtlacok) = 0;
+  // For each of `kluce` (item fingerprints), the recorded items of exports of
+  // the conversion `format` and the account `cisloUctu` that carry it; in the
+  // order of `kluce`.
+  virtual Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(const std::vector<std::string>& kluce,
+                                                            int format,
+                                                            const std::string& cisloUctu) = 0;
+  // One transaction: records `vypis` with its statements and their items,
+  // stores `dalsieCislo` as the next statement number when it is above 0, and
+  // marks the exports `presunute` as moved. Answers the new export's Id.
+  // Nothing of it is stored when it fails.
+  virtual Vysledok<std::int64_t> Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
+                                       const std::vector<std::int64_t>& presunute) = 0;
+  // Marks exports as moved into the output folder.
+  virtual Vysledok<void> OznacPresunute(const std::vector<std::int64_t>& presunute) = 0;
+};
+
+// The bytes that identify an item: every field but its position in the
+// statement, each with its length in front, so that no two different items
+// give the same bytes.
+std::string KlucPolozky(const PolozkaVypisu& polozka);
+
+}  // namespace mirvano

@@ -1,0 +1,49 @@
+// The record of conversions in the settings database: tables Konverzie,
+// VypisyKonverzii and PolozkyKonverzii beside the settings, encrypted with
+// them, and the next statement number stored in the same transactions.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "databaza.h"
+#include "evidencia.h"
+
+namespace mirvano {
+
+// The statements that make the record's tables in a new settings database.
+extern const std::vector<std::string> kSchemaEvidencie;
+
+class EvidenciaDatabazy final : public EvidenciaKonverzii {
+ public:
+  // Works on the open connection of `db`, which must outlive it.
+  explicit EvidenciaDatabazy(Databaza& db) : db_(db) {}
+
+  // SHA-256 of the bytes.
+  std::string Odtlacok(std::string_view bajty) const override;
+  Vysledok<std::vector<ExportVEvidencii>> PodlaOdtlacku(const std::string& odtlacok) override;
+  Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(const std::vector<std::string>& kluce,
+                                                    int format,
+                                                    const std::string& cisloUctu) override;
+  Vysledok<std::int64_t> Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
+                               const std::vector<std::int64_t>& presunute) override;
+  Vysledok<void> OznacPresunute(const std::vector<std::int64_t>& presunute) override;
+
+ private:
+  Vysledok<void> ZapisVTransakcii(const ExportVEvidencii& vypis, int dalsieCislo,
+                                  const std::vector<std::int64_t>& presunute, std::int64_t& id);
+
+  Databaza& db_;
+};
+
+// The whole record, newest export first, each with its statements.
+Vysledok<std::vector<ExportVEvidencii>> HistoriaKonverzii(Databaza& db);
+
+// Copies the record of the database file `stara` (with the password of `db`)
+// into the database open in `db`, which has empty record tables, then closes
+// `db`. A file without a record carries nothing across and is no failure.
+Vysledok<void> PrenesEvidenciu(Databaza& db, const std::filesystem::path& stara,
+                               const std::string& heslo);
+
+}  // namespace mirvano

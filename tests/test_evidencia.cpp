@@ -1,0 +1,467 @@
+// The record of conversions through mirvano-cli on real folders: every
+// export converted once, whatever repeats, taken names, failed stores, other
+// runs or stops in the middle of a run happen.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "evidencia_databazy.h"
+#include "pomocnik.h"
+#include "pomocnik_nastavenia.h"
+#include "subory.h"
+
+namespace mirvano {
+namespace {
+
+using test::CitajSubor;
+using test::SuborTatraTxt;
+using test::ZapisSubor;
+
+struct Beh {
+  int kod = -1;
+  bool zastaveny = false;  // stopped dead by the test seam
+  std::string vystup, chyby;
+};
+
+// What a run leaves: the files of both folders with their bytes, the stored
+// number and the record without its times.
+struct Stav {
+  std::map<std::string, std::string> vstup, vystup;
+  int cislo = 0;
+  std::vector<std::string> evidencia;
+  friend bool operator==(const Stav&, const Stav&) = default;
+};
+
+void PrintTo(const Stav& s, std::ostream* os) {
+  *os << "{vstup:";
+  for (const auto& [n, o] : s.vstup) *os << " " << n;
+  *os << "; vystup:";
+  for (const auto& [n, o] : s.vystup) *os << " " << n << "(" << o.size() << ")";
+  *os << "; cislo " << s.cislo << "; evidencia:";
+  for (const auto& e : s.evidencia) *os << " [" << e << "]";
+  *os << "}";
+}
+
+std::map<std::string, std::string> Obsah(const fs::path& priecinok) {
+  std::map<std::string, std::string> obsah;
+  for (const auto& e : fs::directory_iterator(priecinok))
+    obsah[e.path().filename().string()] = CitajSubor(e.path());
+  return obsah;
+}
+
+// A program folder of its own with input and output folders, and the
+// settings that point at them.
+class Evidencia : public ::testing::Test {
+ protected:
+  Evidencia() { Priprav(tmp.cesta()); }
+
+  void Priprav(const fs::path& koren, const fs::path& vystup = {}) {
+    koren_ = koren;
+    vystup_ = vystup.empty() ? koren / "výstup" : vystup;
+    fs::create_directories(program());
+    fs::create_directories(vstup());
+    fs::create_directories(vystup_);
+    fs::copy_file(MIRVANO_CLI, program() / "mirvano-cli", fs::copy_options::overwrite_existing);
+    fs::copy_file(test::Sablona(), program() / "default.dat", fs::copy_options::overwrite_existing);
+    fs::copy_file(test::Info(), program() / "release.nfo", fs::copy_options::overwrite_existing);
+  }
+  fs::path program() const { return koren_ / "program"; }
+  fs::path vstup() const { return koren_ / "vstup"; }
+  fs::path vystup() const { return vystup_; }
+
+  std::string Volby() const {
+    return "--input '" + vstup().string() + "' --output '" + vystup().string() +
+           "' --format 0 --account 2612345678 --periodicity 1";
+  }
+
+  Beh Spusti(const std::string& volby, const std::string& prostredie = "") {
+    const fs::path out = koren_ / "stdout.txt";
+    const fs::path err = koren_ / "stderr.txt";
+    const std::string prikaz = prostredie + " '" + (program() / "mirvano-cli").string() + "' " +
+                               volby + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int stav = std::system(prikaz.c_str());
+    Beh beh;
+    beh.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
+    beh.zastaveny = (WIFSIGNALED(stav) && WTERMSIG(stav) == SIGKILL) ||
+                    (WIFEXITED(stav) && WEXITSTATUS(stav) == 128 + SIGKILL);  // the shell's answer
+    beh.vystup = CitajSubor(out);
+    beh.chyby = CitajSubor(err);
+    return beh;
+  }
+  // A first run sets the number; every run after it takes the stored one.
+  Beh Konvertuj(const std::string& ine = "") { return Spusti(Volby() + " " + ine); }
+
+  int UlozeneCislo() const { return test::NastaveniaSuboru(program() / "user.dat").CisloVypisu; }
+
+  Stav Zachyt() const {
+    Stav s;
+    s.vstup = Obsah(vstup());
+    s.vystup = Obsah(vystup());
+    s.cislo = UlozeneCislo();
+    Databaza db(HesloDatabazy());
+    EXPECT_TRUE(db.Pripoj(program() / "user.dat"));
+    const auto historia = HistoriaKonverzii(db);
+    EXPECT_TRUE(historia.ok()) << historia.dovod();
+    for (const ExportVEvidencii& e : *historia) {
+      std::string text = e.Nazov + " " + e.Odtlacok.substr(0, 8) + ":";
+      for (const VypisVEvidencii& v : e.Vypisy)
+        text += " " + std::to_string(v.Cislo) + " " + v.Nazov + " " + v.Odtlacok.substr(0, 8);
+      s.evidencia.push_back(text);
+    }
+    return s;
+  }
+
+  static bool Obsahuje(const std::string& text, const std::string& cast) {
+    return text.find(cast) != std::string::npos;
+  }
+
+  test::DocasnyPriecinok tmp;
+  fs::path koren_, vystup_;
+};
+
+TEST_F(Evidencia, TheSameExportTwiceIsConvertedOnce) {
+  const std::string vypis = SuborTatraTxt({"03.01.2011", "04.01.2011"});
+  ZapisSubor(vstup() / "vypis.txt", vypis);
+  ZapisSubor(vstup() / "vypis(1).txt", vypis);  // downloaded twice
+  Beh beh = Konvertuj("--number 17");
+  EXPECT_EQ(beh.kod, 3) << beh.vystup;
+  EXPECT_TRUE(Obsahuje(beh.vystup, "Vygenerovaný výpis č. 17: vypis(1).txt (20110103).clr\n"))
+      << beh.vystup;
+  EXPECT_TRUE(Obsahuje(beh.vystup, "Súbor vypis.txt už bol skonvertovaný ")) << beh.vystup;
+  EXPECT_TRUE(Obsahuje(beh.vystup,
+                       " do výpisov č. 17 a 18 (vypis(1).txt (20110103).clr, vypis(1).txt "
+                       "(20110104).clr); znova sa nekonvertuje.\n"))
+      << beh.vystup;
+  EXPECT_TRUE(Obsahuje(beh.vystup, "Číslo ďalšieho výpisu: 19\n"));
+  EXPECT_EQ(Obsah(vstup()).size(), 1u);
+  EXPECT_EQ(UlozeneCislo(), 19);
+
+  // Put back into the input folder, it is held back in a later run too.
+  fs::copy_file(vystup() / "vypis(1).txt", vstup() / "vypis(1).txt");
+  fs::remove(vstup() / "vypis.txt");
+  beh = Konvertuj();
+  EXPECT_EQ(beh.kod, 3) << beh.vystup;
+  EXPECT_TRUE(Obsahuje(beh.vystup, "Súbor vypis(1).txt už bol skonvertovaný")) << beh.vystup;
+  EXPECT_EQ(UlozeneCislo(), 19);
+  EXPECT_TRUE(fs::exists(vstup() / "vypis(1).txt"));
+
+  // Asked for, it is converted again, beside what stands already.
+  beh = Konvertuj("--again");
+  EXPECT_EQ(beh.kod, 0) << beh.vystup;
+  EXPECT_TRUE(Obsahuje(beh.vystup, "Vygenerovaný výpis č. 19: vypis(1).txt (20110103 2).clr\n"))
+      << beh.vystup;
+  // The export stands in the output folder already: the copy goes.
+  EXPECT_TRUE(Obsahuje(beh.vystup,
+                       "Súbor vypis(1).txt už vo výstupnom priečinku je; jeho kópia vo vstupnom "
+                       "priečinku sa odstránila.\n"))
+      << beh.vystup;
+  EXPECT_EQ(UlozeneCislo(), 21);
+  EXPECT_TRUE(Obsah(vstup()).empty());
+
+  // --history lists the record, newest first.
+  beh = Spusti("--history");
+  EXPECT_EQ(beh.kod, 0);
+  const auto prvy = beh.vystup.find("    č. 19: vypis(1).txt (20110103 2).clr\n");
+  const auto druhy = beh.vystup.find("    č. 17: vypis(1).txt (20110103).clr\n");
+  EXPECT_NE(prvy, std::string::npos) << beh.vystup;
+  EXPECT_NE(druhy, std::string::npos) << beh.vystup;
+  EXPECT_LT(prvy, druhy);
+}
+
+TEST_F(Evidencia, AnExportOverlappingAnEarlierOneIsHeldBack) {
+  ZapisSubor(vstup() / "januar.txt", SuborTatraTxt({"03.01.2011", "04.01.2011"}));
+  ASSERT_EQ(Konvertuj("--number 5 --periodicity 0").kod, 0);
+  // The next export repeats the item of the 4th.
+  ZapisSubor(vstup() / "od4.txt", SuborTatraTxt({"04.01.2011", "05.01.2011"}));
+  // Two equal payments of one day in one export are no repeat.
+  ZapisSubor(vstup() / "dvakrat.txt", SuborTatraTxt({"10.01.2011", "10.01.2011"}));
+  const Beh beh = Konvertuj("--periodicity 0");
+  EXPECT_EQ(beh.kod, 3) << beh.vystup;
+  EXPECT_TRUE(Obsahuje(beh.vystup,
+                       "Súbor od4.txt obsahuje 1 položku, ktoré už boli skonvertované z iného "
+                       "súboru do výpisu č. 5 (januar.txt (20110104).clr); nekonvertuje sa.\n"))
+      << beh.vystup;
+  EXPECT_TRUE(Obsahuje(beh.vystup, "Vygenerovaný výpis č. 6: dvakrat.txt (20110110).clr\n"))
+      << beh.vystup;
+  EXPECT_TRUE(fs::exists(vstup() / "od4.txt"));
+  EXPECT_EQ(UlozeneCislo(), 7);
+}
+
+TEST_F(Evidencia, NoFileInTheOutputFolderIsEverReplaced) {
+  const std::string vypis = SuborTatraTxt({"15.01.2011"});
+  // What the run writes, from a run in other folders.
+  {
+    test::DocasnyPriecinok ine;
+    Evidencia::Priprav(ine.cesta());
+    ZapisSubor(vstup() / "v.txt", vypis);
+    ASSERT_EQ(Konvertuj("--number 3").kod, 0);
+    const std::string ocakavany = CitajSubor(vystup() / "v.txt (20110115).clr");
+    Evidencia::Priprav(tmp.cesta());
+    ZapisSubor(vystup() / "v.txt (20110115).clr", ocakavany);
+  }
+  // Identical bytes stand for the statement; another file keeps its name.
+  ZapisSubor(vstup() / "v.txt", vypis);
+  ZapisSubor(vstup() / "w.txt", SuborTatraTxt({"16.01.2011"}));
+  ZapisSubor(vystup() / "w.txt (20110116).clr", "iný výpis");
+  const Beh beh = Konvertuj("--number 3");
+  EXPECT_EQ(beh.kod, 0) << beh.vystup;
+  EXPECT_EQ(beh.vystup, std::string(100, '-') +
+                            "\nVygenerovaný výpis č. 3: v.txt (20110115).clr\n"
+                            "Vygenerovaný výpis č. 4: w.txt (20110116 2).clr\n"
+                            "  Názov w.txt (20110116).clr už má vo výstupnom priečinku iný súbor, "
+                            "preto sa výpis zapísal ako w.txt (20110116 2).clr.\n"
+                            "Číslo ďalšieho výpisu: 5\n");
+  EXPECT_EQ(CitajSubor(vystup() / "w.txt (20110116).clr"), "iný výpis");
+}
+
+TEST_F(Evidencia, AFailedTransactionStopsTheRunAndLeavesTheExport) {
+  ZapisSubor(vstup() / "a.txt", SuborTatraTxt({"03.01.2011"}));
+  ZapisSubor(vstup() / "b.txt", SuborTatraTxt({"04.01.2011"}));
+  ASSERT_EQ(Konvertuj("--input '" + (koren_ / "nic").string() + "'").kod, 2);  // makes user.dat
+  {
+    // The store refuses the record, as a full disk would.
+    Databaza db(HesloDatabazy());
+    ASSERT_TRUE(db.Pripoj(program() / "user.dat"));
+    ASSERT_TRUE(
+        db.Vykonaj("CREATE TRIGGER Plny BEFORE INSERT ON Konverzie "
+                   "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"));
+  }
+  const Beh beh = Konvertuj("--number 9");
+  EXPECT_EQ(beh.kod, 5) << beh.vystup;
+  EXPECT_TRUE(Obsahuje(beh.vystup,
+                       "Záznam o konverzii súboru a.txt sa nepodarilo uložiť do databázy "
+                       "nastavení ("))
+      << beh.vystup;
+  EXPECT_FALSE(Obsahuje(beh.vystup, "b.txt")) << beh.vystup;
+  EXPECT_TRUE(Obsahuje(beh.vystup, "Číslo ďalšieho výpisu: 9\n")) << beh.vystup;
+  EXPECT_EQ(Obsah(vstup()).size(), 2u);
+  EXPECT_TRUE(Obsah(vystup()).empty());
+}
+
+TEST_F(Evidencia, ASecondRunInTheSameProgramFolderTouchesNothing) {
+  ZapisSubor(vstup() / "a.txt", SuborTatraTxt({"03.01.2011"}));
+  ZamokSuboru zamok;
+  std::error_code kod;
+  ASSERT_TRUE(zamok.Zamkni(program() / "user.dat.lock", kod)) << kod.message();
+  const Beh beh = Konvertuj("--number 9");
+  EXPECT_EQ(beh.kod, 4);
+  EXPECT_EQ(beh.chyby, "V tomto priečinku programu už prebieha iná konverzia.\n");
+  EXPECT_TRUE(beh.vystup.empty());
+  EXPECT_EQ(Obsah(vstup()).size(), 1u);
+  EXPECT_TRUE(Obsah(vystup()).empty());
+  EXPECT_FALSE(fs::exists(program() / "user.dat"));
+}
+
+TEST_F(Evidencia, RunsStartedTogetherNeverShareANumber) {
+  for (int i = 1; i <= 40; ++i) {
+    const std::string den = std::to_string(10 + i % 18);
+    ZapisSubor(vstup() / ("v" + std::to_string(i) + ".txt"),
+               SuborTatraTxt({(den + ".01.2011").c_str(), (den + ".02.2011").c_str()}));
+  }
+  ASSERT_EQ(Konvertuj("--input '" + (koren_ / "nic").string() + "'").kod, 2);  // makes user.dat
+  const std::string prikaz =
+      "'" + (program() / "mirvano-cli").string() + "' " + Volby() + " --again >/dev/null 2>&1";
+  const std::string naraz = "(" + prikaz + " & " + prikaz + " & " + prikaz + " & wait)";
+  ASSERT_EQ(std::system(naraz.c_str()), 0);
+
+  // Whoever ran, every statement has a number of its own, and the stored
+  // number follows the last.
+  Databaza db(HesloDatabazy());
+  ASSERT_TRUE(db.Pripoj(program() / "user.dat"));
+  const auto historia = HistoriaKonverzii(db);
+  ASSERT_TRUE(historia.ok());
+  std::set<int> cisla;
+  std::size_t vypisy = 0;
+  for (const ExportVEvidencii& e : *historia)
+    for (const VypisVEvidencii& v : e.Vypisy) {
+      cisla.insert(v.Cislo);
+      ++vypisy;
+      EXPECT_TRUE(fs::exists(vystup() / v.Nazov)) << v.Nazov;
+    }
+  EXPECT_EQ(vypisy, 80u);
+  EXPECT_EQ(cisla.size(), vypisy);
+  EXPECT_EQ(UlozeneCislo(), *cisla.rbegin() + 1);
+  EXPECT_TRUE(Obsah(vstup()).empty());
+}
+
+TEST_F(Evidencia, AClosedPipeNeitherStopsTheRunNorPassesForSuccess) {
+  ZapisSubor(vstup() / "a.txt", SuborTatraTxt({"03.01.2011", "04.01.2011"}));
+  ZapisSubor(vstup() / "b.txt", SuborTatraTxt({"05.01.2011"}));
+  int rura[2];
+  ASSERT_EQ(pipe(rura), 0);
+  close(rura[0]);  // nobody reads: every line of the log meets a closed pipe
+  const std::string cli = (program() / "mirvano-cli").string();
+  const std::vector<std::string> argumenty = {
+      cli,         "--input",    vstup().string(), "--output", vystup().string(), "--format", "0",
+      "--account", "2612345678", "--number",       "3",        "--periodicity",   "1"};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(rura[1], 1);
+    std::vector<char*> argv;
+    for (const std::string& a : argumenty) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(cli.c_str(), argv.data());
+    _exit(127);
+  }
+  close(rura[1]);
+  int stav = 0;
+  ASSERT_EQ(waitpid(pid, &stav, 0), pid);
+  ASSERT_TRUE(WIFEXITED(stav)) << "stopped by signal " << WTERMSIG(stav);
+  EXPECT_EQ(WEXITSTATUS(stav), 6);
+  EXPECT_TRUE(Obsah(vstup()).empty());
+  EXPECT_EQ(Obsah(vystup()).size(), 5u);
+  EXPECT_EQ(UlozeneCislo(), 6);
+}
+
+TEST_F(Evidencia, NamesThatAreNoTextAreShownReadably) {
+  ZapisSubor(vstup() / "a\nb.txt", SuborTatraTxt({"03.01.2011"}));
+  ZapisSubor(vstup() / "\xff.txt", "nie je to výpis");
+  const Beh beh = Konvertuj("--number 3");
+  EXPECT_TRUE(Obsahuje(beh.vystup, "Vygenerovaný výpis č. 3: a\\nb.txt (20110103).clr\n"))
+      << beh.vystup;
+  EXPECT_TRUE(Obsahuje(beh.vystup, "Súbory, ktoré nie sú platnými bankovými výpismi: \\xFF.txt\n"))
+      << beh.vystup;
+  EXPECT_TRUE(fs::exists(vystup() / "a\nb.txt"));
+  EXPECT_TRUE(fs::exists(vstup() / "\xff.txt"));
+}
+
+// A run stopped dead at each of its steps, then run again, ends exactly as a
+// run that was never stopped.
+class ZastavenyBeh : public Evidencia, public ::testing::WithParamInterface<bool> {
+ protected:
+  // Three exports, daily statements; one statement name and one export name
+  // are taken in the output folder by other files.
+  void Naplnit() {
+    ZapisSubor(vstup() / "a.txt", SuborTatraTxt({"03.01.2011", "04.01.2011"}));
+    ZapisSubor(vstup() / "b.txt", SuborTatraTxt({"05.01.2011"}));
+    ZapisSubor(vstup() / "c.txt", SuborTatraTxt({"07.01.2011", "06.01.2011"}));
+    ZapisSubor(vystup() / "b.txt", "iný súbor");
+    ZapisSubor(vystup() / "c.txt (20110107).clr", "iný výpis");
+    // The start-up done and a number stored, before any stop.
+    ASSERT_EQ(Konvertuj("--input '" + (koren_ / "nic").string() + "'").kod, 2);
+    Databaza db(HesloDatabazy());
+    ASSERT_TRUE(db.Pripoj(program() / "user.dat"));
+    ASSERT_TRUE(UlozCisloVypisu(db, 7));
+  }
+  // The output folder: beside the input, or on another disk.
+  fs::path InyDisk() const {
+    if (!GetParam()) return {};
+    struct stat a {
+    }, b{};
+    if (stat(tmp.cesta().c_str(), &a) != 0 || stat("/dev/shm", &b) != 0 || a.st_dev == b.st_dev)
+      return {};
+    return fs::path("/dev/shm") / ("mirvano-test-" + std::to_string(getpid()));
+  }
+};
+
+TEST_P(ZastavenyBeh, EndsAsAnUninterruptedRun) {
+  const fs::path inyDisk = InyDisk();
+  if (GetParam() && inyDisk.empty()) GTEST_SKIP() << "no second file system at /dev/shm";
+  struct Upratanie {
+    fs::path p;
+    ~Upratanie() {
+      std::error_code k;
+      if (!p.empty()) fs::remove_all(p, k);
+    }
+  } upratanie{inyDisk};
+
+  const fs::path vzor = tmp.cesta() / "vzor";
+  Priprav(vzor, inyDisk.empty() ? fs::path() : inyDisk / "vzor");
+  Naplnit();
+  const Beh celyBeh = Konvertuj();
+  ASSERT_EQ(celyBeh.kod, 0) << celyBeh.vystup;
+  const Stav ocakavany = Zachyt();
+  ASSERT_EQ(ocakavany.evidencia.size(), 3u);
+
+  int kroky = 0;
+  for (int k = 1; k < 100; ++k) {
+    const fs::path koren = tmp.cesta() / ("k" + std::to_string(k));
+    Priprav(koren, inyDisk.empty() ? fs::path() : inyDisk / ("k" + std::to_string(k)));
+    Naplnit();
+    const Beh zastaveny = Spusti(Volby(), "MIRVANO_TEST_ZASTAV_PO_KROKU=" + std::to_string(k));
+    if (!zastaveny.zastaveny) {
+      EXPECT_EQ(zastaveny.kod, 0) << zastaveny.vystup;
+      break;
+    }
+    kroky = k;
+    const Beh dalsi = Konvertuj();
+    EXPECT_EQ(dalsi.kod, 0) << "stopped at step " << k << "\n" << dalsi.vystup;
+    EXPECT_EQ(Zachyt(), ocakavany) << "stopped at step " << k << "\n" << dalsi.vystup;
+    fs::remove_all(koren);
+  }
+  // Every step was reached: temporary files, placing, the record, the moves.
+  EXPECT_GE(kroky, GetParam() ? 24 : 18);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disky, ZastavenyBeh, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "InyDisk" : "JedenDisk"; });
+
+// --- The record in the settings database ------------------------------
+
+TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
+  test::DocasnyPriecinok tmp;
+  const fs::path program = tmp.cesta();
+  fs::copy_file(test::Sablona(), program / "default.dat");
+  fs::copy_file(test::Info(), program / "release.nfo");
+  const Nastavenia stare{"/vstup", "/výstup", 2, "2612345678", 269, 1};
+
+  // A database of the previous version: settings only.
+  test::VytvorDatabazu(program / "user.dat", "1.1.16.1", stare);
+  {
+    Databaza db(HesloDatabazy());
+    ASSERT_TRUE(db.Pripoj(program / "user.dat"));
+    for (const char* tabulka : {"PolozkyKonverzii", "VypisyKonverzii", "Konverzie"})
+      ASSERT_TRUE(db.Vykonaj(std::string("DROP TABLE ") + tabulka + ";"));
+  }
+  Databaza db(HesloDatabazy());
+  VysledokSpustenia start = SpustenieAplikacie(db, CestyAplikacie::Z(program), VerziaProgramu());
+  ASSERT_TRUE(start.nastavenia.has_value()) << start.chyba;
+  EXPECT_EQ(*start.nastavenia, stare);
+  EXPECT_EQ(test::VerziaSuboru(program / "user.dat"), VerziaProgramu());
+  auto historia = HistoriaKonverzii(db);
+  ASSERT_TRUE(historia.ok()) << historia.dovod();
+  EXPECT_TRUE(historia->empty());
+
+  // A version that keeps a record: the record comes along whole.
+  EvidenciaDatabazy evidencia(db);
+  ExportVEvidencii e{0,
+                     "v.txt",
+                     evidencia.Odtlacok("v"),
+                     0,
+                     "2612345678",
+                     "",
+                     false,
+                     {{7, "v.txt (20110115).clr", "20110115", evidencia.Odtlacok("s"), {"p1"}}}};
+  ASSERT_TRUE(evidencia.Zapis(e, 8, {}).ok());
+  ASSERT_TRUE(db.Vykonaj("UPDATE Verzia SET Cislo = '1.1.16.1';"));
+  db.Zavri();
+  start = SpustenieAplikacie(db, CestyAplikacie::Z(program), VerziaProgramu());
+  ASSERT_TRUE(start.nastavenia.has_value()) << start.chyba;
+  EXPECT_EQ(start.nastavenia->CisloVypisu, 8);
+  historia = HistoriaKonverzii(db);
+  ASSERT_TRUE(historia.ok()) << historia.dovod();
+  ASSERT_EQ(historia->size(), 1u);
+  EXPECT_EQ(historia->front().Nazov, "v.txt");
+  ASSERT_EQ(historia->front().Vypisy.size(), 1u);
+  EXPECT_EQ(historia->front().Vypisy[0].Nazov, "v.txt (20110115).clr");
+  const auto polozky = EvidenciaDatabazy(db).Polozky({"p1", "p2"}, 0, "2612345678");
+  ASSERT_TRUE(polozky.ok());
+  EXPECT_EQ((*polozky)[0].pocet, 1);
+  EXPECT_EQ((*polozky)[1].pocet, 0);
+}
+
+TEST(EvidenciaDatabazy, FingerprintsAreSha256) {
+  Databaza db(HesloDatabazy());
+  const EvidenciaDatabazy evidencia(db);
+  EXPECT_EQ(evidencia.Odtlacok("abc"),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+}  // namespace
+}  // namespace mirvano
