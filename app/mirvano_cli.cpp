@@ -197,13 +197,6 @@ int SkontrolujNastavenia(const NastaveniaBehu& n) {
   return 0;
 }
 
-// "2026-12-16 14:03:05" as "16.12.2026 14:03".
-std::string Kedy(const std::string& kedy) {
-  if (kedy.size() < 16) return kedy;
-  return kedy.substr(8, 2) + "." + kedy.substr(5, 2) + "." + kedy.substr(0, 4) + " " +
-         kedy.substr(11, 5);
-}
-
 // The record of conversions, newest first.
 int VypisHistoriu(Databaza& db) {
   const Vysledok<std::vector<ExportVEvidencii>> historia = HistoriaKonverzii(db);
@@ -214,7 +207,7 @@ int VypisHistoriu(Databaza& db) {
   }
   if (historia->empty()) std::cout << "Záznam o konverziách je prázdny.\n";
   for (const ExportVEvidencii& e : *historia) {
-    std::cout << Kedy(e.Kedy) << "  " << CitatelnyNazov(e.Nazov) << "  (účet " << e.CisloUctu
+    std::cout << ZobrazenyCas(e.Kedy) << "  " << CitatelnyNazov(e.Nazov) << "  (účet " << e.CisloUctu
               << ")\n";
     for (const VypisVEvidencii& v : e.Vypisy)
       std::cout << "    č. " << v.Cislo << ": " << CitatelnyNazov(v.Nazov) << '\n';

@@ -76,13 +76,6 @@ std::string DoVypisov(const std::vector<VypisVEvidencii>& vypisy) {
          " (" + nazvy + ")";
 }
 
-// "2026-12-16 14:03:05" as "16.12.2026 14:03".
-std::string Kedy(const std::string& kedy) {
-  if (kedy.size() < 16) return kedy;
-  return kedy.substr(8, 2) + "." + kedy.substr(5, 2) + "." + kedy.substr(0, 4) + " " +
-         kedy.substr(11, 5);
-}
-
 // "vypis.csv" with the number 2 gives "vypis (2).csv".
 std::string NazovSPoradim(const std::string& nazov, int poradie) {
   const std::size_t bodka = nazov.rfind('.');
@@ -228,7 +221,7 @@ class RamecKonverzie {
     }
     for (const ExportVEvidencii& zaznam : *zaznamy) {
       if (zaznam.Nazov != nazov || zaznam.Presunuty || !VypisyStoja(zaznam)) continue;
-      Riadok("Súbor " + CitatelnyNazov(nazov) + " sa skonvertoval " + Kedy(zaznam.Kedy) + " " +
+      Riadok("Súbor " + CitatelnyNazov(nazov) + " sa skonvertoval " + ZobrazenyCas(zaznam.Kedy) + " " +
              DoVypisov(zaznam.Vypisy) +
              ", ale beh sa prerušil pred jeho presunom; presun sa teraz dokončí.");
       if (PresunExport(nazov, odtlacok)) presunute_.push_back(zaznam.Id);
@@ -236,7 +229,7 @@ class RamecKonverzie {
     }
     if (zaznamy->empty() || nastavenia_.Znova) return true;
     const ExportVEvidencii& posledny = zaznamy->front();
-    Zadrz("Súbor " + CitatelnyNazov(nazov) + " už bol skonvertovaný " + Kedy(posledny.Kedy) + " " +
+    Zadrz("Súbor " + CitatelnyNazov(nazov) + " už bol skonvertovaný " + ZobrazenyCas(posledny.Kedy) + " " +
           DoVypisov(posledny.Vypisy) + "; znova sa nekonvertuje.");
     return false;
   }
@@ -615,6 +608,12 @@ std::string CitatelnyNazov(std::string_view nazov) {
     i += dlzka;
   }
   return text;
+}
+
+std::string ZobrazenyCas(const std::string& kedy) {
+  if (kedy.size() < 16) return kedy;
+  return kedy.substr(8, 2) + "." + kedy.substr(5, 2) + "." + kedy.substr(0, 4) + " " +
+         kedy.substr(11, 5);
 }
 
 std::string KlucPolozky(const PolozkaVypisu& p) {

@@ -69,6 +69,10 @@ class EvidenciaKonverzii {
   virtual Vysledok<void> OznacPresunute(const std::vector<std::int64_t>& presunute) = 0;
 };
 
+// The time of a record ("2026-12-16 14:03:05") as the log shows it
+// ("16.12.2026 14:03").
+std::string ZobrazenyCas(const std::string& kedy);
+
 // The bytes that identify an item: every field but its position in the
 // statement, each with its length in front, so that no two different items
 // give the same bytes.

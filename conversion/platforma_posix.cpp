@@ -10,8 +10,11 @@
 
 namespace mirvano {
 
-bool PlatformaSynchronizuj(const fs::path& cesta, std::error_code& chyba) {
-  const int fd = ::open(cesta.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// Opens `cesta` with `priznaky` and flushes it to the disk.
+bool Fsync(const fs::path& cesta, int priznaky, std::error_code& chyba) {
+  const int fd = ::open(cesta.c_str(), priznaky | O_CLOEXEC);
   if (fd < 0) {
     chyba.assign(errno, std::generic_category());
     return false;
@@ -24,6 +27,12 @@ bool PlatformaSynchronizuj(const fs::path& cesta, std::error_code& chyba) {
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool PlatformaSynchronizuj(const fs::path& cesta, std::error_code& chyba) {
+  return Fsync(cesta, O_RDONLY, chyba);
 }
 
 bool PlatformaSynchronizujVsetky(const std::vector<fs::path>& subory, std::error_code& chyba) {
@@ -44,19 +53,7 @@ bool PlatformaSynchronizujVsetky(const std::vector<fs::path>& subory, std::error
 }
 
 bool PlatformaSynchronizujPriecinok(const fs::path& priecinok, std::error_code& chyba) {
-  const int fd = ::open(priecinok.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    chyba.assign(errno, std::generic_category());
-    return false;
-  }
-  const int vysledok = ::fsync(fd);
-  const int kodChyby = errno;
-  ::close(fd);
-  if (vysledok != 0) {
-    chyba.assign(kodChyby, std::generic_category());
-    return false;
-  }
-  return true;
+  return Fsync(priecinok, O_RDONLY | O_DIRECTORY, chyba);
 }
 
 std::intptr_t PlatformaZamkni(const fs::path& cesta, std::error_code& chyba) {

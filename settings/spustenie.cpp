@@ -206,7 +206,12 @@ fs::path ZalohujSubor(const fs::path& subor, std::chrono::system_clock::time_poi
     fs::path zaloha = subor;
     zaloha += kedy + (poradie > 1 ? "-" + std::to_string(poradie) : std::string()) + ".bak";
     kod.clear();
-    if (PlatformaPremenujBezNahradenia(docasny, zaloha, kod)) return zaloha;
+    if (PlatformaPremenujBezNahradenia(docasny, zaloha, kod)) {
+      // The copy's name is on the disk before user.dat is replaced.
+      std::error_code ignoruj;
+      PlatformaSynchronizujPriecinok(subor.parent_path(), ignoruj);
+      return zaloha;
+    }
     if (kod != std::errc::file_exists) break;
   }
   chyba = PopisChyby(kod);

@@ -206,6 +206,51 @@ TEST_F(Beh, FoldersAndUndatedFilesAreSkippedAndTheRunGoesOn) {
   EXPECT_EQ(Subory(vstup()), (std::vector<std::string>{"bez.txt", "priecinok.txt"}));
 }
 
+TEST_F(Beh, AFailedRecordTakesTheStatementsBackAndStopsTheRun) {
+  host.nastavenia.Periodicita = 1;
+  ZapisSubor(vstup() / "a.txt", SuborTatraTxt({"01.01.2011", "02.01.2011"}));
+  ZapisSubor(vstup() / "b.txt", SuborTatraTxt({"03.01.2011"}));
+  host.cislo = 5;
+  host.evidencia.zlyhaZapis = true;
+  const VysledokBehu v = Spusti();
+  EXPECT_EQ(Zaznam(), (std::vector<std::string>{
+                          "Vygenerovaný výpis č. 5: a.txt (20110101).clr",
+                          "Vygenerovaný výpis č. 6: a.txt (20110102).clr",
+                          "Záznam o konverzii súboru a.txt sa nepodarilo uložiť do databázy "
+                          "nastavení (do databázy nastavení nemožno zapisovať). Jeho výpisy sa z "
+                          "výstupného priečinka odstránili, súbor zostáva vo vstupnom priečinku a "
+                          "konverzia sa zastavila."}));
+  EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: 5");
+  EXPECT_TRUE(v.zastaveny);
+  EXPECT_EQ(v.vypisy, 0);
+  EXPECT_FALSE(v.BezVynimiek());
+  EXPECT_EQ(Subory(vstup()), (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_TRUE(Subory(vystup()).empty());
+}
+
+TEST_F(Beh, TemporaryFilesOfAnInterruptedRunAreRemovedAtTheStart) {
+  ZapisSubor(vystup() / ".mirvano-123.tmp", "half a statement");
+  ZapisSubor(vystup() / ".mirvano-.tmp.keep", "not ours");
+  Spusti();
+  EXPECT_EQ(host.riadky[1],
+            "Z výstupného priečinka sa odstránili dočasné súbory prerušeného behu (1).");
+  EXPECT_EQ(Subory(vystup()), std::vector<std::string>{".mirvano-.tmp.keep"});
+}
+
+TEST(CitatelnyNazov, ShowsWhatIsNoTextAsEscapes) {
+  for (const auto& [nazov, zobrazeny] : std::vector<std::pair<std::string, std::string>>{
+           {"výpis marec.txt", "výpis marec.txt"},
+           {"a\\nb.txt", "a\\nb.txt"},
+           {"a\nb\r\t.txt", "a\\nb\\r\\t.txt"},
+           {"\x01\x7f.txt", "\\x01\\x7F.txt"},
+           {"\xff\xc3.txt", "\\xFF\\xC3.txt"},           // a lone lead byte
+           {"\xc0\xaf.txt", "\\xC0\\xAF.txt"},           // an overlong form
+           {"\xed\xa0\x80.txt", "\\xED\\xA0\\x80.txt"},  // a surrogate
+           {"\xf0\x9f\x92\xb6.txt", "\xf0\x9f\x92\xb6.txt"},
+       })
+    EXPECT_EQ(CitatelnyNazov(nazov), zobrazeny) << nazov;
+}
+
 TEST_F(Beh, NoTemporaryFileIsLeftBehind) {
   host.nastavenia.Periodicita = 1;
   ZapisSubor(vstup() / "v.txt", SuborTatraTxt({"01.01.2011", "02.01.2011"}));

@@ -4,6 +4,7 @@
 // for a run. Dialogs and the desktop are replaced through SluzbyOkna, so that
 // nothing waits for a person.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include "nastavenia.h"
 #include "pomocnik.h"
 #include "spustenie.h"
+#include "subory.h"
 #include "up_down.h"
 
 namespace mirvano {
@@ -161,6 +163,7 @@ class TestOkno : public QObject {
   void upDownKlavesami();
   void priecinkyPriOdchode();
   void neulozeneNastavenie();
+  void opakovanieAZamok();
   void zlyhanieSpustenia_data();
   void zlyhanieSpustenia();
   void poskodenaDatabaza_data();
@@ -827,6 +830,60 @@ void TestOkno::neulozeneNastavenie() {
 
   QCOMPARE(p.Ulozene(), pred);
   QVERIFY(p.chyby.empty());
+}
+
+// A repeat is held back until the check box asks for it, the check box is
+// cleared after every run, the number that a console run stored meanwhile is
+// taken, and a second run in the same program folder is refused.
+void TestOkno::opakovanieAZamok() {
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  const std::string vypis = test::SuborTatraTxt({"03.01.2011"});
+  test::ZapisSubor(p / "vstup" / "a.txt", vypis);
+  p.PredNastav(VsetkoVPoriadku(p));
+  p.Spusti();
+  auto* start = p.w<QPushButton>("btnStart");
+  auto* znova = p.w<QCheckBox>("chbZnova");
+  auto spusti = [&] {
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
+  };
+  spusti();
+  QCOMPARE(p.Ulozene().CisloVypisu, 13);
+
+  // The same export again, and a console run that stored 40 meanwhile.
+  test::ZapisSubor(p / "vstup" / "a(1).txt", vypis);
+  {
+    Databaza db(HesloDatabazy());
+    QVERIFY(db.Pripoj(p.userDat()));
+    QVERIFY(UlozCisloVypisu(db, 40));
+  }
+  spusti();
+  QVERIFY(p.Zaznam().last() == QStringLiteral("Číslo ďalšieho výpisu: 40"));
+  QVERIFY(p.Zaznam().filter(QStringLiteral("Súbor a(1).txt už bol skonvertovaný")).size() == 1);
+  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("40"));
+  QVERIFY(fs::exists(p / "vstup" / "a(1).txt"));
+
+  znova->setChecked(true);
+  spusti();
+  QVERIFY(p.Zaznam().contains(QStringLiteral("Vygenerovaný výpis č. 40: a(1).txt (20110103).clr")));
+  QVERIFY(!znova->isChecked());
+  QCOMPARE(p.Ulozene().CisloVypisu, 41);
+
+  // Another run holds the program folder: nothing starts.
+  test::ZapisSubor(p / "vstup" / "b.txt", test::SuborTatraTxt({"04.01.2011"}));
+  ZamokSuboru zamok;
+  std::error_code kod;
+  QVERIFY(zamok.Zamkni(p.priecinok() / "user.dat.lock", kod));
+  QTest::mouseClick(start, Qt::LeftButton);
+  QVERIFY(!p.okno->BehPrebieha());
+  QCOMPARE(p.Zaznam().last(),
+           QStringLiteral("V tomto priečinku programu už prebieha iná konverzia."));
+  QVERIFY(fs::exists(p / "vstup" / "b.txt"));
+  zamok.Uvolni();
+  spusti();
+  QVERIFY(!fs::exists(p / "vstup" / "b.txt"));
 }
 
 // --- Start-up failure ---------------------------------------------------
