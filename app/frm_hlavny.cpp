@@ -497,6 +497,7 @@ void TfrmHlavny::btnStartClick() {
   auto* vlakno = new TStartThread(std::move(nastavenia), cesty_.CestaDatabaza, db_.Heslo());
   connect(vlakno, &TStartThread::riadok, this, &TfrmHlavny::PridajRiadok);
   connect(vlakno, &TStartThread::vypisZapisany, this, &TfrmHlavny::VypisZapisany);
+  connect(vlakno, &TStartThread::postup, this, &TfrmHlavny::Postup);
   connect(vlakno, &QThread::finished, this, [this, vlakno] { KoniecBehu(vlakno); });
   connect(vlakno, &QThread::finished, vlakno, &QObject::deleteLater);
   vlakno->start();
@@ -522,6 +523,13 @@ void TfrmHlavny::NacitajCisloVypisu() {
 
 void TfrmHlavny::VypisZapisany(int, int dalsieCislo) {
   m_ui->udCisloVypisu->NastavPoziciu(dalsieCislo);
+}
+
+void TfrmHlavny::Postup(int poradie, int pocet, const QString& nazov) {
+  const QString zaciatok = QStringLiteral("Konvertujem %1 z %2: ").arg(poradie).arg(pocet);
+  const QFontMetrics miera(panelStav_->font());
+  const int miesto = std::max(0, panelStav_->width() - miera.horizontalAdvance(zaciatok) - 8);
+  NastavStavBehu(zaciatok + miera.elidedText(nazov, Qt::ElideMiddle, miesto));
 }
 
 void TfrmHlavny::NastavStavBehu(const QString& text) { panelStav_->setText(text); }

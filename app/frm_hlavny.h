@@ -142,6 +142,8 @@ class TfrmHlavny : public QWidget {
   void PridajRiadok(const QString& riadok);
   NastaveniaBehu NastaveniaBehuZEditorov() const;
   void VypisZapisany(int cislo, int dalsieCislo);
+  // Which export of how many the run converts, in the status bar.
+  void Postup(int poradie, int pocet, const QString& nazov);
 
   std::unique_ptr<Ui::frmHlavny> m_ui;
   QLabel* panelVyrobca_ = nullptr;

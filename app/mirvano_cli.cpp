@@ -84,17 +84,29 @@ sa nepresunul),
 // run; it is remembered for the exit code.
 class KonzolovyPozorovatel final : public PozorovatelBehu {
  public:
-  KonzolovyPozorovatel() {
+  KonzolovyPozorovatel() : postupNaTerminal_(PlatformaChybovyVystupJeTerminal()) {
     // A test seam: the process stops dead at the given step of the run.
     if (const char* k = std::getenv("MIRVANO_TEST_ZASTAV_PO_KROKU")) zastavPo_ = std::atoi(k);
   }
+  ~KonzolovyPozorovatel() override { ZmazPostup(); }
 
   void Riadok(const std::string& riadok) override {
+    ZmazPostup();
     std::cout << riadok << '\n' << std::flush;
     if (!std::cout) {
       chybaVypisu_ = true;
       std::cout.clear();
     }
+    UkazPostup();
+  }
+  // On a terminal, the export being converted stands on one line of
+  // standard error, below the log; in a pipe or a file nothing is written.
+  void Postup(int poradie, int pocet, const std::string& nazov) override {
+    if (!postupNaTerminal_) return;
+    ZmazPostup();
+    postup_ = "Konvertujem " + std::to_string(poradie) + " z " + std::to_string(pocet) + ": " +
+              CitatelnyNazov(nazov);
+    UkazPostup();
   }
   void Krok() override {
     if (zastavPo_ > 0 && ++kroky_ == zastavPo_) Zastav();
@@ -109,6 +121,15 @@ class KonzolovyPozorovatel final : public PozorovatelBehu {
     std::_Exit(137);
   }
 
+  void UkazPostup() {
+    if (!postup_.empty()) std::cerr << postup_ << std::flush;
+  }
+  void ZmazPostup() {
+    if (!postup_.empty()) std::cerr << "\r\033[K" << std::flush;
+  }
+
+  const bool postupNaTerminal_;
+  std::string postup_;
   bool chybaVypisu_ = false;
   int zastavPo_ = 0;
   int kroky_ = 0;
@@ -207,8 +228,8 @@ int VypisHistoriu(Databaza& db) {
   }
   if (historia->empty()) std::cout << "Záznam o konverziách je prázdny.\n";
   for (const ExportVEvidencii& e : *historia) {
-    std::cout << ZobrazenyCas(e.Kedy) << "  " << CitatelnyNazov(e.Nazov) << "  (účet " << e.CisloUctu
-              << ")\n";
+    std::cout << ZobrazenyCas(e.Kedy) << "  " << CitatelnyNazov(e.Nazov) << "  (účet "
+              << e.CisloUctu << ")\n";
     for (const VypisVEvidencii& v : e.Vypisy)
       std::cout << "    č. " << v.Cislo << ": " << CitatelnyNazov(v.Nazov) << '\n';
   }

@@ -1,8 +1,12 @@
-// A run of mirvano-cli over an input folder of more than 100 MB of Tatra banka
-// text statements, beside a plain `cp -r` of the same folder, on the same
-// machine in the same process. Each iteration starts from a fresh copy of the
-// generated folder (not timed). Counters: MB of input, peak memory of the
-// child process (MB), and the largest input file (MB).
+// A run of mirvano-cli beside `cp -r` and a double read (`cat` twice) of the
+// same folder, on the same machine in the same process, for two folders:
+//   0: more than 100 MB of Tatra banka text exports, one statement each;
+//   1: 1 MB of exports with one item a day, daily statements (about 4,300).
+// Each iteration starts from a fresh copy of the generated folder and a fresh
+// program folder (not timed). Counters: MB of input, the largest input file,
+// peak memory of the child process (MB), statements written, and the flushes
+// (fsync, fdatasync, syncfs) the child made. The run of the daily folder is
+// also measured with every flush made a no-op, to compare against.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -21,8 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Folder 0: 20 files of about 5.3 MB.
 constexpr int kSuborov = 20;
-constexpr int kRiadkovNaSubor = 19000;  // about 5.3 MB a file
+constexpr int kRiadkovNaSubor = 19000;
+// Folder 1: 2 files of one item a day for 2,150 days each.
+constexpr int kDennychSuborov = 2;
+constexpr int kDni = 2150;
 
 fs::path Koren() {
   static const fs::path koren = [] {
@@ -36,11 +44,9 @@ fs::path Koren() {
   return koren;
 }
 
-std::string Riadok(int den, int i) {
+std::string Riadok(const std::string& datum, int i) {
   std::string r(278, ' ');
   for (int p : {13, 26, 45, 52, 61, 70, 83, 93, 106, 119, 132, 205, 278}) r[p - 1] = '|';
-  char datum[16];
-  std::snprintf(datum, sizeof datum, "%02d.01.2011", den);
   auto vloz = [&](int pozicia, const std::string& text) {
     r.replace(pozicia - 1, text.size(), text);
   };
@@ -57,25 +63,57 @@ std::string Riadok(int den, int i) {
   return r;
 }
 
-// The generated input folder, made once.
-const fs::path& Vzor() {
-  static const fs::path vzor = [] {
-    const fs::path p = Koren() / "vzor";
-    fs::create_directories(p);
-    const std::string ciara(mirvano::CitacTatraTxt::kCiara);
-    for (int s = 0; s < kSuborov; ++s) {
-      std::ofstream f(p / ("vypis" + std::to_string(s) + ".txt"), std::ios::binary);
-      f << ciara << "\r\n"
-        << mirvano::CitacTatraTxt::kHlavicka1 << "\r\n"
-        << mirvano::CitacTatraTxt::kHlavicka2 << "\r\n"
-        << ciara << "\r\n";
-      for (int i = 0; i < kRiadkovNaSubor; ++i)
-        f << Riadok(1 + i * 28 / kRiadkovNaSubor, i) << "\r\n";
-      f << ciara << "\r\n";
-    }
-    return p;
-  }();
-  return vzor;
+// dd.mm.yyyy of the n-th day after 1 January 2005.
+std::string Den(int n) {
+  static const int kDniMesiaca[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int rok = 2005, mesiac = 0;
+  for (;;) {
+    const bool prestupny = rok % 4 == 0 && (rok % 100 != 0 || rok % 400 == 0);
+    const int dlzka = kDniMesiaca[mesiac] + (mesiac == 1 && prestupny ? 1 : 0);
+    if (n < dlzka) break;
+    n -= dlzka;
+    if (++mesiac == 12) mesiac = 0, ++rok;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d", n + 1, mesiac + 1, rok);
+  return text;
+}
+
+void ZapisVypis(const fs::path& cesta, int riadkov, const auto& riadok) {
+  std::ofstream f(cesta, std::ios::binary);
+  const std::string ciara(mirvano::CitacTatraTxt::kCiara);
+  f << ciara << "\r\n"
+    << mirvano::CitacTatraTxt::kHlavicka1 << "\r\n"
+    << mirvano::CitacTatraTxt::kHlavicka2 << "\r\n"
+    << ciara << "\r\n";
+  for (int i = 0; i < riadkov; ++i) f << riadok(i) << "\r\n";
+  f << ciara << "\r\n";
+}
+
+// The generated input folder of each kind, made once.
+const fs::path& Vzor(int druh) {
+  static const fs::path vzory[2] = {
+      [] {
+        const fs::path p = Koren() / "vzor-vypisy";
+        fs::create_directories(p);
+        for (int s = 0; s < kSuborov; ++s)
+          ZapisVypis(p / ("vypis" + std::to_string(s) + ".txt"), kRiadkovNaSubor, [&](int i) {
+            char datum[16];
+            std::snprintf(datum, sizeof datum, "%02d.01.2011", 1 + i * 28 / kRiadkovNaSubor);
+            return Riadok(datum, s * kRiadkovNaSubor + i);
+          });
+        return p;
+      }(),
+      [] {
+        const fs::path p = Koren() / "vzor-denne";
+        fs::create_directories(p);
+        for (int s = 0; s < kDennychSuborov; ++s)
+          ZapisVypis(p / ("ucet" + std::to_string(s) + ".txt"), kDni,
+                     [&](int i) { return Riadok(Den(s * kDni + i), s * kDni + i); });
+        return p;
+      }(),
+  };
+  return vzory[druh];
 }
 
 double VelkostMB(const fs::path& priecinok, double* najvacsi = nullptr) {
@@ -89,73 +127,146 @@ double VelkostMB(const fs::path& priecinok, double* najvacsi = nullptr) {
   return spolu;
 }
 
-// Runs a program and answers its peak resident memory in MB.
-double Spusti(const std::vector<std::string>& argumenty) {
+// What a child process did.
+struct Proces {
+  int kod = -1;
+  double pamatMB = 0;  // peak resident memory
+  long flushe = 0;     // fsync, fdatasync and syncfs calls
+};
+
+// Runs a program with the flush counter; `bezFlush` makes each flush a no-op.
+Proces Spusti(const std::vector<std::string>& argumenty, bool bezFlush = false) {
+  const fs::path pocitadlo = Koren() / "flushe.txt";
+  fs::remove(pocitadlo);
   const pid_t pid = ::fork();
   if (pid == 0) {
+    ::setenv("LD_PRELOAD", MIRVANO_POCITADLO_FLUSH, 1);
+    ::setenv("MIRVANO_BENCH_FLUSH", pocitadlo.c_str(), 1);
+    if (bezFlush) ::setenv("MIRVANO_BENCH_BEZ_FLUSH", "1", 1);
     std::vector<char*> argv;
     for (const auto& a : argumenty) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     const int nul = ::open("/dev/null", O_WRONLY);
     ::dup2(nul, 1);
+    ::dup2(nul, 2);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
   int stav = 0;
   rusage vyuzitie{};
   ::wait4(pid, &stav, 0, &vyuzitie);
-  if (!WIFEXITED(stav) || WEXITSTATUS(stav) != 0) std::abort();
-  return static_cast<double>(vyuzitie.ru_maxrss) / 1024.0;
+  Proces p;
+  p.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
+  p.pamatMB = static_cast<double>(vyuzitie.ru_maxrss) / 1024.0;
+  std::ifstream(pocitadlo) >> p.flushe;
+  return p;
 }
 
-void Priprav(const fs::path& vstup, const fs::path& vystup) {
+Proces SpustiUspesne(const std::vector<std::string>& argumenty, bool bezFlush = false) {
+  const Proces p = Spusti(argumenty, bezFlush);
+  if (p.kod != 0) std::abort();
+  return p;
+}
+
+void Priprav(int druh, const fs::path& vstup, const fs::path& vystup) {
   fs::remove_all(vstup);
   fs::remove_all(vystup);
-  fs::copy(Vzor(), vstup);
+  fs::copy(Vzor(druh), vstup);
   fs::create_directories(vystup);
 }
 
+// A fresh program folder with its settings database made, so that each run
+// starts with an empty record of conversions. Answers mirvano-cli in it.
+std::string NovyProgram() {
+  const fs::path program = Koren() / "program";
+  const fs::path bin = fs::path(MIRVANO_CLI).parent_path();
+  fs::remove_all(program);
+  fs::create_directories(program);
+  for (const char* subor : {"mirvano-cli", "default.dat", "release.nfo"})
+    fs::copy_file(bin / subor, program / subor);
+  const Proces p = Spusti({(program / "mirvano-cli").string(), "--input", "/neexistuje"});
+  if (p.kod != 2 || !fs::exists(program / "user.dat")) std::abort();
+  return (program / "mirvano-cli").string();
+}
+
+void Pocitadla(benchmark::State& state, int druh, const Proces& p) {
+  double najvacsi = 0;
+  state.counters["vstup_MB"] = VelkostMB(Vzor(druh), &najvacsi);
+  state.counters["najvacsi_subor_MB"] = najvacsi;
+  state.counters["pamat_MB"] = p.pamatMB;
+  state.counters["flushe"] = static_cast<double>(p.flushe);
+}
+
 void BM_KopiaCpR(benchmark::State& state) {
+  const int druh = static_cast<int>(state.range(0));
   const fs::path vstup = Koren() / "vstup", ciel = Koren() / "kopia";
-  double pamat = 0;
+  Proces p;
   for (auto _ : state) {
     state.PauseTiming();
-    Priprav(vstup, Koren() / "vystup");
+    Priprav(druh, vstup, Koren() / "vystup");
     fs::remove_all(ciel);
     state.ResumeTiming();
-    pamat = Spusti({"/bin/cp", "-r", vstup.string(), ciel.string()});
+    p = SpustiUspesne({"/bin/cp", "-r", vstup.string(), ciel.string()});
   }
-  double najvacsi = 0;
-  state.counters["vstup_MB"] = VelkostMB(Vzor(), &najvacsi);
-  state.counters["najvacsi_subor_MB"] = najvacsi;
-  state.counters["pamat_MB"] = pamat;
+  Pocitadla(state, druh, p);
 }
 
-void BM_KonverziaCli(benchmark::State& state) {
-  const fs::path vstup = Koren() / "vstup", vystup = Koren() / "vystup";
-  double pamat = 0;
+void BM_CitanieDvakrat(benchmark::State& state) {
+  const int druh = static_cast<int>(state.range(0));
+  const fs::path vstup = Koren() / "vstup";
+  Proces p;
   for (auto _ : state) {
     state.PauseTiming();
-    Priprav(vstup, vystup);
+    Priprav(druh, vstup, Koren() / "vystup");
     state.ResumeTiming();
-    pamat = Spusti({MIRVANO_CLI, "--input", vstup.string(), "--output", vystup.string(), "--format",
-                    "0", "--account", "2612345678", "--number", "1", "--periodicity",
-                    std::to_string(state.range(0))});
+    const std::string vsetky = "'" + vstup.string() + "'/*";
+    p = SpustiUspesne(
+        {"/bin/sh", "-c", "cat " + vsetky + " >/dev/null; cat " + vsetky + " >/dev/null"});
   }
-  double najvacsi = 0;
-  state.counters["vstup_MB"] = VelkostMB(Vzor(), &najvacsi);
-  state.counters["najvacsi_subor_MB"] = najvacsi;
-  state.counters["pamat_MB"] = pamat;
-  state.counters["ciel_pamat_MB"] = 3 * najvacsi + 30;
+  Pocitadla(state, druh, p);
 }
 
-BENCHMARK(BM_KopiaCpR)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_KonverziaCli)
+// Folder 0 one statement per export, folder 1 daily; range(1) 1: no flushes.
+void BM_Konverzia(benchmark::State& state) {
+  const int druh = static_cast<int>(state.range(0));
+  const bool bezFlush = state.range(1) == 1;
+  const fs::path vstup = Koren() / "vstup", vystup = Koren() / "vystup";
+  Proces p;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Priprav(druh, vstup, vystup);
+    const std::string cli = NovyProgram();
+    state.ResumeTiming();
+    p = SpustiUspesne(
+        {cli, "--input", vstup.string(), "--output", vystup.string(), "--format", "0", "--account",
+         "2612345678", "--number", "1", "--periodicity", std::to_string(druh)},
+        bezFlush);
+  }
+  Pocitadla(state, druh, p);
+  double najvacsi = 0;
+  VelkostMB(Vzor(druh), &najvacsi);
+  state.counters["ciel_pamat_MB"] = 2 * najvacsi + 30;
+  int vypisy = 0;
+  for (const auto& e : fs::directory_iterator(vystup))
+    if (e.path().extension() == ".clr") ++vypisy;
+  state.counters["vypisy"] = vypisy;
+}
+
+BENCHMARK(BM_KopiaCpR)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CitanieDvakrat)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(5);
+    ->Iterations(3);
+BENCHMARK(BM_Konverzia)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -32,11 +31,11 @@ struct HotovyVypis {
   std::string text;
   std::string datum;
   int cislo = 0;
-  std::vector<std::string> polozky;  // item fingerprints
-  std::string nazov;                 // the output name, once chosen
-  std::string obsadenyNazov;         // the name it would have had, when another file holds it
-  bool uzStoji = false;              // a file of this name with exactly these bytes stands already
-  bool umiestneny = false;           // put in place by this run
+  std::vector<PolozkaVEvidencii> polozky;
+  std::string nazov;          // the output name, once chosen
+  std::string obsadenyNazov;  // the name it would have had, when another file holds it
+  bool uzStoji = false;       // a file of this name with exactly these bytes stands already
+  bool umiestneny = false;    // put in place by this run
   fs::path docasny;
 };
 
@@ -221,16 +220,17 @@ class RamecKonverzie {
     }
     for (const ExportVEvidencii& zaznam : *zaznamy) {
       if (zaznam.Nazov != nazov || zaznam.Presunuty || !VypisyStoja(zaznam)) continue;
-      Riadok("Súbor " + CitatelnyNazov(nazov) + " sa skonvertoval " + ZobrazenyCas(zaznam.Kedy) + " " +
-             DoVypisov(zaznam.Vypisy) +
+      Riadok("Súbor " + CitatelnyNazov(nazov) + " sa skonvertoval " + ZobrazenyCas(zaznam.Kedy) +
+             " " + DoVypisov(zaznam.Vypisy) +
              ", ale beh sa prerušil pred jeho presunom; presun sa teraz dokončí.");
       if (PresunExport(nazov, odtlacok)) presunute_.push_back(zaznam.Id);
       return false;
     }
     if (zaznamy->empty() || nastavenia_.Znova) return true;
     const ExportVEvidencii& posledny = zaznamy->front();
-    Zadrz("Súbor " + CitatelnyNazov(nazov) + " už bol skonvertovaný " + ZobrazenyCas(posledny.Kedy) + " " +
-          DoVypisov(posledny.Vypisy) + "; znova sa nekonvertuje.");
+    Zadrz("Súbor " + CitatelnyNazov(nazov) + " už bol skonvertovaný " +
+          ZobrazenyCas(posledny.Kedy) + " " + DoVypisov(posledny.Vypisy) +
+          "; znova sa nekonvertuje.");
     return false;
   }
 
@@ -253,11 +253,19 @@ class RamecKonverzie {
   // Holds the export back when its items were converted before from another
   // export of the same account. Answers true when it is to be converted.
   bool PosudPolozky(const std::string& nazov, const std::vector<HotovyVypis>& vypisy) {
-    std::map<std::string, int> pocty;
+    std::vector<PolozkaVEvidencii> vsetky;
     for (const HotovyVypis& vypis : vypisy)
-      for (const std::string& kluc : vypis.polozky) ++pocty[kluc];
-    std::vector<std::string> kluce;
-    for (const auto& [kluc, pocet] : pocty) kluce.push_back(kluc);
+      vsetky.insert(vsetky.end(), vypis.polozky.begin(), vypis.polozky.end());
+    std::sort(vsetky.begin(), vsetky.end());
+    std::vector<PolozkaVEvidencii> kluce;  // distinct, with how often the export holds each
+    std::vector<int> pocty;
+    for (const PolozkaVEvidencii& p : vsetky) {
+      if (kluce.empty() || kluce.back() != p) {
+        kluce.push_back(p);
+        pocty.push_back(0);
+      }
+      ++pocty.back();
+    }
     const Vysledok<std::vector<ZaznamenanaPolozka>> zaznamenane =
         evidencia_.Polozky(kluce, nastavenia_.Format, nastavenia_.CisloUctu);
     if (!zaznamenane) {
@@ -270,7 +278,7 @@ class RamecKonverzie {
     for (std::size_t i = 0; i < kluce.size(); ++i) {
       const ZaznamenanaPolozka& z = (*zaznamenane)[i];
       if (z.pocet <= 0) continue;
-      opakovane += std::min(pocty[kluce[i]], z.pocet);
+      opakovane += std::min(pocty[i], z.pocet);
       for (const VypisVEvidencii& v : z.vypisy)
         if (videne.insert({v.Cislo, v.Nazov}).second) kde.push_back(v);
     }
@@ -297,7 +305,7 @@ class RamecKonverzie {
 
     int cislo = cislo_;
     std::string predchadzajuciDen;
-    std::vector<std::string> polozky;
+    std::vector<PolozkaVEvidencii> polozky;
     auto uzavri = [&] {
       HotovyVypis vypis;
       vypis.text = zapisovac_.Uzavri(cislo);
@@ -316,7 +324,7 @@ class RamecKonverzie {
           if (denne_ && !polozky.empty() && den != predchadzajuciDen) uzavri();
           predchadzajuciDen = den;
           zapisovac_.Pridaj(p);
-          polozky.push_back(evidencia_.Odtlacok(KlucPolozky(p)));
+          polozky.push_back(PolozkaDoEvidencie(p, evidencia_.Odtlacok(KlucPolozky(p))));
         });
     if (!chybaCitania.empty()) return chybaCitania;
     if (!polozky.empty()) uzavri();
@@ -348,6 +356,11 @@ class RamecKonverzie {
       if (!vypis.uzStoji && !Umiestni(vstupnyNazov, vypis, vypisy)) return false;
       OznamVypis(vypis);
       pozorovatel_.Krok();
+    }
+    // The new names, durable together before the record counts on them.
+    if (std::string chyba; !SynchronizujPriecinok(vystup_, chyba)) {
+      vysledok_.vypisy -= static_cast<int>(vypisy.size());
+      return ZlyhanieZapisu(vstupnyNazov, vypisy, vypisy.front().nazov, chyba);
     }
     return true;
   }
@@ -614,6 +627,18 @@ std::string ZobrazenyCas(const std::string& kedy) {
   if (kedy.size() < 16) return kedy;
   return kedy.substr(8, 2) + "." + kedy.substr(5, 2) + "." + kedy.substr(0, 4) + " " +
          kedy.substr(11, 5);
+}
+
+PolozkaVEvidencii PolozkaDoEvidencie(const PolozkaVypisu& polozka, std::string_view odtlacok) {
+  PolozkaVEvidencii v;
+  v.Datum = CeleCislo(polozka.DatumSpracovania).value_or(0);
+  std::uint64_t bity = 0;
+  for (const char c : odtlacok.substr(0, 16)) {
+    const int cifra = c >= '0' && c <= '9' ? c - '0' : (c >= 'a' && c <= 'f' ? c - 'a' + 10 : 0);
+    bity = bity << 4 | static_cast<std::uint64_t>(cifra);
+  }
+  v.Odtlacok = static_cast<std::int64_t>(bity);
+  return v;
 }
 
 std::string KlucPolozky(const PolozkaVypisu& p) {

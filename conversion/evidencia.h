@@ -14,15 +14,24 @@
 
 namespace mirvano {
 
+// What identifies an item in the record: its processing date, and the first
+// 64 bits of the fingerprint of KlucPolozky. The date first, so that the
+// items of new statements join the record at its end.
+struct PolozkaVEvidencii {
+  std::int32_t Datum = 0;  // yyyymmdd
+  std::int64_t Odtlacok = 0;
+  auto operator<=>(const PolozkaVEvidencii&) const = default;
+};
+
 // One statement that a converted export gave.
 struct VypisVEvidencii {
   int Cislo = 0;
   std::string Nazov;     // output file name, UTF-8
   std::string Datum;     // yyyymmdd
   std::string Odtlacok;  // fingerprint of the statement file's bytes
-  // Fingerprints of its items (KlucPolozky), in the statement's order. Only
-  // filled when an export is stored; the look-ups leave it empty.
-  std::vector<std::string> Polozky;
+  // Its items, in the statement's order. Only filled when an export is
+  // stored; the look-ups leave it empty.
+  std::vector<PolozkaVEvidencii> Polozky;
 };
 
 // One converted export.
@@ -53,12 +62,11 @@ class EvidenciaKonverzii {
   // Exports converted from bytes of this fingerprint, newest first, each with
   // its statements.
   virtual Vysledok<std::vector<ExportVEvidencii>> PodlaOdtlacku(const std::string& odtlacok) = 0;
-  // For each of `kluce` (item fingerprints), the recorded items of exports of
+  // For each of `kluce` (distinct items), the recorded items of exports of
   // the conversion `format` and the account `cisloUctu` that carry it; in the
   // order of `kluce`.
-  virtual Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(const std::vector<std::string>& kluce,
-                                                            int format,
-                                                            const std::string& cisloUctu) = 0;
+  virtual Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(
+      const std::vector<PolozkaVEvidencii>& kluce, int format, const std::string& cisloUctu) = 0;
   // One transaction: records `vypis` with its statements and their items,
   // stores `dalsieCislo` as the next statement number when it is above 0, and
   // marks the exports `presunute` as moved. Answers the new export's Id.
@@ -77,5 +85,8 @@ std::string ZobrazenyCas(const std::string& kedy);
 // statement, each with its length in front, so that no two different items
 // give the same bytes.
 std::string KlucPolozky(const PolozkaVypisu& polozka);
+// An item as the record keeps it; `odtlacok` is the fingerprint (hexadecimal)
+// of its KlucPolozky.
+PolozkaVEvidencii PolozkaDoEvidencie(const PolozkaVypisu& polozka, std::string_view odtlacok);
 
 }  // namespace mirvano

@@ -84,6 +84,8 @@ void PlatformaOdomkni(std::intptr_t handle) {
   ::close(static_cast<int>(handle));
 }
 
+bool PlatformaChybovyVystupJeTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
 fs::path PlatformaPriecinokProgramu() {
   std::error_code chyba;
   const fs::path program = fs::read_symlink("/proc/self/exe", chyba);

@@ -1,4 +1,6 @@
 // The Windows side of the file work.
+#include <io.h>
+#include <stdio.h>
 #include <windows.h>
 
 #include <string>
@@ -63,6 +65,8 @@ void PlatformaOdomkni(std::intptr_t handle) {
   ::UnlockFileEx(h, 0, 1, 0, &od);
   ::CloseHandle(h);
 }
+
+bool PlatformaChybovyVystupJeTerminal() { return ::_isatty(::_fileno(stderr)) != 0; }
 
 fs::path PlatformaPriecinokProgramu() {
   std::wstring cesta(MAX_PATH, L'\0');

@@ -204,10 +204,14 @@ bool NahradSubor(const fs::path& docasny, const fs::path& ciel, std::string& chy
 }
 
 bool UmiestniSubor(const fs::path& docasny, const fs::path& ciel, std::error_code& kod) {
-  if (!PlatformaPremenujBezNahradenia(docasny, ciel, kod)) return false;
-  std::error_code ignoruj;
-  PlatformaSynchronizujPriecinok(ciel.parent_path(), ignoruj);
-  return true;
+  return PlatformaPremenujBezNahradenia(docasny, ciel, kod);
+}
+
+bool SynchronizujPriecinok(const fs::path& priecinok, std::string& chyba) {
+  std::error_code kod;
+  if (PlatformaSynchronizujPriecinok(priecinok, kod)) return true;
+  chyba = PopisChyby(kod);
+  return false;
 }
 
 bool PresunSubor(const fs::path& zdroj, const fs::path& ciel, std::error_code& kod,
@@ -238,6 +242,9 @@ bool PresunSubor(const fs::path& zdroj, const fs::path& ciel, std::error_code& k
     fs::remove(docasny, ignoruj);
     return false;
   }
+  // The copy must stand for good before the original goes.
+  std::error_code ignoruj;
+  PlatformaSynchronizujPriecinok(ciel.parent_path(), ignoruj);
   if (krok) krok();
   if (!fs::remove(zdroj, kod) || kod) {
     if (!kod) kod = std::make_error_code(std::errc::io_error);

@@ -58,8 +58,11 @@ bool NahradSubor(const fs::path& docasny, const fs::path& ciel, std::string& chy
 
 // Puts a finished file in place under its final name, never replacing a file
 // of that name (then it fails with file_exists and the file stays where it
-// was), and makes the new name durable.
+// was). The new name is durable once the folder is synchronized
+// (SynchronizujPriecinok).
 bool UmiestniSubor(const fs::path& docasny, const fs::path& ciel, std::error_code& kod);
+// Makes the names in a folder durable: files put in place or removed.
+bool SynchronizujPriecinok(const fs::path& priecinok, std::string& chyba);
 
 // Moves a file to another path; never replaces an existing file. On failure
 // the file stays where it was (kod file_exists when the target is taken).
@@ -105,6 +108,8 @@ bool PlatformaSynchronizujPriecinok(const fs::path& priecinok, std::error_code& 
 // and the reason (resource_unavailable_try_again when another holds it).
 std::intptr_t PlatformaZamkni(const fs::path& cesta, std::error_code& chyba);
 void PlatformaOdomkni(std::intptr_t handle);
+// True when standard error goes to a terminal (not a pipe or a file).
+bool PlatformaChybovyVystupJeTerminal();
 // The folder of the running program's executable; empty when unknown.
 fs::path PlatformaPriecinokProgramu();
 // Renames without replacing: fails with file_exists when the target exists.

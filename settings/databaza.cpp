@@ -253,6 +253,12 @@ std::string Databaza::Riadok::Text(int stlpec) const {
   return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(prikaz_, stlpec)));
 }
 
+std::string Databaza::Riadok::Bajty(int stlpec) const {
+  const auto* bajty = static_cast<const char*>(sqlite3_column_blob(prikaz_, stlpec));
+  if (bajty == nullptr) return {};
+  return std::string(bajty, static_cast<std::size_t>(sqlite3_column_bytes(prikaz_, stlpec)));
+}
+
 std::int64_t Databaza::Riadok::Cislo(int stlpec) const {
   return sqlite3_column_int64(prikaz_, stlpec);
 }
@@ -276,8 +282,7 @@ sqlite3_stmt* Databaza::Priprav(const std::string& prikaz, std::string& chyba) {
   return s;
 }
 
-Vysledok<void> Databaza::Krokuj(const std::string& prikaz,
-                                const std::vector<std::string>& parametre,
+Vysledok<void> Databaza::Krokuj(const std::string& prikaz, const std::vector<Parameter>& parametre,
                                 const std::function<void(const Riadok&)>* riadok) {
   ZahodVysledok();
   std::string chyba;
@@ -289,9 +294,14 @@ Vysledok<void> Databaza::Krokuj(const std::string& prikaz,
     return Chyba{chyba};
   }
   bool ok = sqlite3_bind_parameter_count(s) == static_cast<int>(parametre.size());
-  for (std::size_t i = 0; ok && i < parametre.size(); ++i)
-    ok = sqlite3_bind_text(s, static_cast<int>(i + 1), parametre[i].data(),
-                           static_cast<int>(parametre[i].size()), SQLITE_TRANSIENT) == SQLITE_OK;
+  for (std::size_t i = 0; ok && i < parametre.size(); ++i) {
+    const std::string& h = parametre[i].hodnota;
+    const int poradie = static_cast<int>(i + 1);
+    const int dlzka = static_cast<int>(h.size());
+    ok = (parametre[i].blob
+              ? sqlite3_bind_blob(s, poradie, h.data(), dlzka, SQLITE_TRANSIENT)
+              : sqlite3_bind_text(s, poradie, h.data(), dlzka, SQLITE_TRANSIENT)) == SQLITE_OK;
+  }
   int krok = SQLITE_MISUSE;
   while (ok && (krok = sqlite3_step(s)) == SQLITE_ROW)
     if (riadok != nullptr && *riadok) (*riadok)(Riadok(s));
@@ -305,11 +315,11 @@ Vysledok<void> Databaza::Krokuj(const std::string& prikaz,
 }
 
 Vysledok<void> Databaza::Vykonaj(const std::string& prikaz,
-                                 const std::vector<std::string>& parametre) {
+                                 const std::vector<Parameter>& parametre) {
   return Krokuj(prikaz, parametre, nullptr);
 }
 
-Vysledok<void> Databaza::Dotaz(const std::string& prikaz, const std::vector<std::string>& parametre,
+Vysledok<void> Databaza::Dotaz(const std::string& prikaz, const std::vector<Parameter>& parametre,
                                const std::function<void(const Riadok&)>& riadok) {
   return Krokuj(prikaz, parametre, &riadok);
 }

@@ -18,6 +18,19 @@ struct sqlite3_stmt;
 
 namespace mirvano {
 
+// One value bound to a statement: a text, or bytes bound as a blob.
+struct Parameter {
+  Parameter(std::string text) : hodnota(std::move(text)) {}
+  Parameter(const char* text) : hodnota(text) {}
+  static Parameter Blob(std::string bajty) {
+    Parameter p(std::move(bajty));
+    p.blob = true;
+    return p;
+  }
+  std::string hodnota;
+  bool blob = false;
+};
+
 class Databaza {
  public:
   // How the last open or statement ended.
@@ -90,6 +103,8 @@ class Databaza {
    public:
     explicit Riadok(sqlite3_stmt* prikaz) : prikaz_(prikaz) {}
     std::string Text(int stlpec) const;
+    // The bytes of a blob (or of a text).
+    std::string Bajty(int stlpec) const;
     std::int64_t Cislo(int stlpec) const;
 
    private:
@@ -97,12 +112,11 @@ class Databaza {
   };
 
   // Runs one statement that is no query and answers whether it went through,
-  // with the engine's reason when not. `parametre` are bound as text to ?1,
-  // ?2, ... The statement is kept prepared for the next call with the same
-  // text.
-  Vysledok<void> Vykonaj(const std::string& prikaz, const std::vector<std::string>& parametre = {});
+  // with the engine's reason when not. `parametre` are bound to ?1, ?2, ...
+  // The statement is kept prepared for the next call with the same text.
+  Vysledok<void> Vykonaj(const std::string& prikaz, const std::vector<Parameter>& parametre = {});
   // Runs a query and hands each row to `riadok`, in order.
-  Vysledok<void> Dotaz(const std::string& prikaz, const std::vector<std::string>& parametre,
+  Vysledok<void> Dotaz(const std::string& prikaz, const std::vector<Parameter>& parametre,
                        const std::function<void(const Riadok&)>& riadok);
   // The row id that the last INSERT gave.
   std::int64_t PoslednyRiadok() const;
@@ -125,7 +139,7 @@ class Databaza {
   // A prepared statement for `prikaz`, kept until the connection closes;
   // nullptr and the reason when it cannot be prepared.
   sqlite3_stmt* Priprav(const std::string& prikaz, std::string& chyba);
-  Vysledok<void> Krokuj(const std::string& prikaz, const std::vector<std::string>& parametre,
+  Vysledok<void> Krokuj(const std::string& prikaz, const std::vector<Parameter>& parametre,
                         const std::function<void(const Riadok&)>* riadok);
   const Hodnota* NajdiStlpec(std::string_view stlpec) const;
 

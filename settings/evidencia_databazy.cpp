@@ -2,7 +2,7 @@
 
 #include <openssl/evp.h>
 
-#include <map>
+#include <algorithm>
 
 #include "subory.h"
 
@@ -13,13 +13,15 @@ const std::vector<std::string> kSchemaEvidencie = {
     "Odtlacok TEXT NOT NULL, Format INTEGER NOT NULL, CisloUctu TEXT NOT NULL, "
     "Kedy TEXT NOT NULL, Presunuty INTEGER NOT NULL DEFAULT 0);",
     "CREATE INDEX KonverzieOdtlacok ON Konverzie (Odtlacok);",
+    // Polozky: the statement's items, 12 bytes each (the date as 4 bytes,
+    // the fingerprint as 8, both little-endian), sorted; DatumOd and DatumDo
+    // the first and last of their dates.
     "CREATE TABLE VypisyKonverzii (Id INTEGER PRIMARY KEY, "
     "IdKonverzie INTEGER NOT NULL REFERENCES Konverzie (Id), Cislo INTEGER NOT NULL, "
-    "Nazov TEXT NOT NULL, Datum TEXT NOT NULL, Odtlacok TEXT NOT NULL);",
+    "Nazov TEXT NOT NULL, Datum TEXT NOT NULL, Odtlacok TEXT NOT NULL, "
+    "DatumOd INTEGER NOT NULL, DatumDo INTEGER NOT NULL, Polozky BLOB NOT NULL);",
     "CREATE INDEX VypisyKonverziiKonverzia ON VypisyKonverzii (IdKonverzie);",
-    "CREATE TABLE PolozkyKonverzii (IdVypisu INTEGER NOT NULL REFERENCES VypisyKonverzii (Id), "
-    "Kluc TEXT NOT NULL);",
-    "CREATE INDEX PolozkyKonverziiKluc ON PolozkyKonverzii (Kluc);",
+    "CREATE INDEX VypisyKonverziiDatum ON VypisyKonverzii (DatumDo);",
 };
 
 namespace {
@@ -44,12 +46,59 @@ VypisVEvidencii VypisZRiadku(const Databaza::Riadok& r, int od) {
   return {static_cast<int>(r.Cislo(od)), r.Text(od + 1), r.Text(od + 2), r.Text(od + 3), {}};
 }
 
+constexpr std::size_t kDlzkaPolozky = 12;
+
+void PridajLittleEndian(std::string& bajty, std::uint64_t hodnota, int pocet) {
+  for (int i = 0; i < pocet; ++i) bajty += static_cast<char>(hodnota >> (8 * i) & 0xFF);
+}
+
+std::uint64_t CitajLittleEndian(std::string_view bajty) {
+  std::uint64_t hodnota = 0;
+  for (std::size_t i = bajty.size(); i-- > 0;)
+    hodnota = hodnota << 8 | static_cast<unsigned char>(bajty[i]);
+  return hodnota;
+}
+
+// The items of a statement as the record keeps them.
+std::string PolozkyNaBajty(std::vector<PolozkaVEvidencii> polozky) {
+  std::sort(polozky.begin(), polozky.end());
+  std::string bajty;
+  bajty.reserve(polozky.size() * kDlzkaPolozky);
+  for (const PolozkaVEvidencii& p : polozky) {
+    PridajLittleEndian(bajty, static_cast<std::uint32_t>(p.Datum), 4);
+    PridajLittleEndian(bajty, static_cast<std::uint64_t>(p.Odtlacok), 8);
+  }
+  return bajty;
+}
+
+PolozkaVEvidencii PolozkaZBajtov(std::string_view bajty) {
+  return {static_cast<std::int32_t>(CitajLittleEndian(bajty.substr(0, 4))),
+          static_cast<std::int64_t>(CitajLittleEndian(bajty.substr(4, 8)))};
+}
+
 }  // namespace
+
+struct EvidenciaDatabazy::Sha256 {
+  EVP_MD* algoritmus = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  EVP_MD_CTX* kontext = EVP_MD_CTX_new();
+  ~Sha256() {
+    EVP_MD_CTX_free(kontext);
+    EVP_MD_free(algoritmus);
+  }
+};
+
+EvidenciaDatabazy::EvidenciaDatabazy(Databaza& db) : db_(db), sha256_(std::make_unique<Sha256>()) {}
+
+EvidenciaDatabazy::~EvidenciaDatabazy() = default;
 
 std::string EvidenciaDatabazy::Odtlacok(std::string_view bajty) const {
   unsigned char odtlacok[EVP_MAX_MD_SIZE];
   unsigned int dlzka = 0;
-  if (EVP_Digest(bajty.data(), bajty.size(), odtlacok, &dlzka, EVP_sha256(), nullptr) != 1)
+  EVP_MD_CTX* k = sha256_->kontext;
+  if (sha256_->algoritmus == nullptr || k == nullptr ||
+      EVP_DigestInit_ex(k, sha256_->algoritmus, nullptr) != 1 ||
+      EVP_DigestUpdate(k, bajty.data(), bajty.size()) != 1 ||
+      EVP_DigestFinal_ex(k, odtlacok, &dlzka) != 1)
     return {};
   static constexpr char kHex[] = "0123456789abcdef";
   std::string text;
@@ -78,20 +127,38 @@ Vysledok<std::vector<ExportVEvidencii>> EvidenciaDatabazy::PodlaOdtlacku(
 }
 
 Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
-    const std::vector<std::string>& kluce, int format, const std::string& cisloUctu) {
+    const std::vector<PolozkaVEvidencii>& kluce, int format, const std::string& cisloUctu) {
   std::vector<ZaznamenanaPolozka> vysledok(kluce.size());
-  for (std::size_t i = 0; i < kluce.size(); ++i) {
-    ZaznamenanaPolozka& z = vysledok[i];
-    const Vysledok<void> v = db_.Dotaz(
-        "SELECT v.Cislo, v.Nazov, v.Datum, v.Odtlacok, count(*) FROM PolozkyKonverzii p "
-        "JOIN VypisyKonverzii v ON v.Id = p.IdVypisu JOIN Konverzie k ON k.Id = v.IdKonverzie "
-        "WHERE p.Kluc = ?1 AND k.Format = ?2 AND k.CisloUctu = ?3 GROUP BY v.Id ORDER BY v.Id;",
-        {kluce[i], std::to_string(format), cisloUctu}, [&](const Databaza::Riadok& r) {
-          z.vypisy.push_back(VypisZRiadku(r, 0));
-          z.pocet += static_cast<int>(r.Cislo(4));
-        });
-    if (!v) return Chyba{v.dovod()};
-  }
+  if (kluce.empty()) return vysledok;
+  // The items looked for, sorted as a statement keeps its own: each statement
+  // is then walked beside them once.
+  std::vector<std::pair<PolozkaVEvidencii, std::size_t>> hladane;
+  for (std::size_t i = 0; i < kluce.size(); ++i) hladane.emplace_back(kluce[i], i);
+  std::sort(hladane.begin(), hladane.end());
+  const std::int32_t od = hladane.front().first.Datum, po = hladane.back().first.Datum;
+  // Only statements whose days meet the export's days can hold its items.
+  const Vysledok<void> v = db_.Dotaz(
+      "SELECT v.Cislo, v.Nazov, v.Datum, v.Odtlacok, v.Polozky FROM VypisyKonverzii v "
+      "JOIN Konverzie k ON k.Id = v.IdKonverzie WHERE v.DatumDo >= ?1 AND v.DatumOd <= ?2 "
+      "AND k.Format = ?3 AND k.CisloUctu = ?4 ORDER BY v.Id;",
+      {std::to_string(od), std::to_string(po), std::to_string(format), cisloUctu},
+      [&](const Databaza::Riadok& r) {
+        const VypisVEvidencii vypis = VypisZRiadku(r, 0);
+        const std::string polozky = r.Bajty(4);
+        auto h = hladane.begin();
+        for (std::size_t i = 0; i + kDlzkaPolozky <= polozky.size() && h != hladane.end();
+             i += kDlzkaPolozky) {
+          const PolozkaVEvidencii p = PolozkaZBajtov(std::string_view(polozky).substr(i));
+          while (h != hladane.end() && h->first < p) ++h;
+          if (h == hladane.end() || p < h->first) continue;
+          ZaznamenanaPolozka& z = vysledok[h->second];
+          if (z.vypisy.empty() || z.vypisy.back().Nazov != vypis.Nazov ||
+              z.vypisy.back().Cislo != vypis.Cislo)
+            z.vypisy.push_back(vypis);
+          ++z.pocet;
+        }
+      });
+  if (!v) return Chyba{v.dovod()};
   return vysledok;
 }
 
@@ -118,17 +185,17 @@ Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis
   if (!v) return v;
   id = db_.PoslednyRiadok();
   for (const VypisVEvidencii& s : vypis.Vypisy) {
-    v = db_.Vykonaj(
-        "INSERT INTO VypisyKonverzii (IdKonverzie, Cislo, Nazov, Datum, Odtlacok) "
-        "VALUES (?1, ?2, ?3, ?4, ?5);",
-        {std::to_string(id), std::to_string(s.Cislo), s.Nazov, s.Datum, s.Odtlacok});
-    if (!v) return v;
-    const std::string idVypisu = std::to_string(db_.PoslednyRiadok());
-    for (const std::string& kluc : s.Polozky) {
-      v = db_.Vykonaj("INSERT INTO PolozkyKonverzii (IdVypisu, Kluc) VALUES (?1, ?2);",
-                      {idVypisu, kluc});
-      if (!v) return v;
+    std::int32_t od = 0, po = 0;
+    for (const PolozkaVEvidencii& p : s.Polozky) {
+      od = od == 0 ? p.Datum : std::min(od, p.Datum);
+      po = std::max(po, p.Datum);
     }
+    v = db_.Vykonaj(
+        "INSERT INTO VypisyKonverzii (IdKonverzie, Cislo, Nazov, Datum, Odtlacok, DatumOd, "
+        "DatumDo, Polozky) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8);",
+        {std::to_string(id), std::to_string(s.Cislo), s.Nazov, s.Datum, s.Odtlacok,
+         std::to_string(od), std::to_string(po), Parameter::Blob(PolozkyNaBajty(s.Polozky))});
+    if (!v) return v;
   }
   if (dalsieCislo > 0) {
     v = db_.Vykonaj("UPDATE Nastavenia SET CisloVypisu = ?1;", {std::to_string(dalsieCislo)});
@@ -184,17 +251,16 @@ Vysledok<void> PrenesEvidenciu(Databaza& db, const std::filesystem::path& stara,
   std::int64_t tabulky = 0;
   v = db.Dotaz(
       "SELECT count(*) FROM stara.sqlite_master WHERE type = 'table' AND name IN "
-      "('Konverzie', 'VypisyKonverzii', 'PolozkyKonverzii');",
+      "('Konverzie', 'VypisyKonverzii');",
       {}, [&](const Databaza::Riadok& r) { tabulky = r.Cislo(0); });
-  if (v && tabulky == 3) {
+  if (v && tabulky == 2) {
     v = db.Vykonaj("BEGIN;");
     for (const char* prikaz :
          {"INSERT INTO Konverzie (Id, Nazov, Odtlacok, Format, CisloUctu, Kedy, Presunuty) "
           "SELECT Id, Nazov, Odtlacok, Format, CisloUctu, Kedy, Presunuty FROM stara.Konverzie;",
-          "INSERT INTO VypisyKonverzii (Id, IdKonverzie, Cislo, Nazov, Datum, Odtlacok) "
-          "SELECT Id, IdKonverzie, Cislo, Nazov, Datum, Odtlacok FROM stara.VypisyKonverzii;",
-          "INSERT INTO PolozkyKonverzii (IdVypisu, Kluc) "
-          "SELECT IdVypisu, Kluc FROM stara.PolozkyKonverzii;"})
+          "INSERT INTO VypisyKonverzii (Id, IdKonverzie, Cislo, Nazov, Datum, Odtlacok, DatumOd, "
+          "DatumDo, Polozky) SELECT Id, IdKonverzie, Cislo, Nazov, Datum, Odtlacok, DatumOd, "
+          "DatumDo, Polozky FROM stara.VypisyKonverzii;"})
       if (v) v = db.Vykonaj(prikaz);
     if (v) v = db.Vykonaj("COMMIT;");
     if (!v) (void)db.Vykonaj("ROLLBACK;");

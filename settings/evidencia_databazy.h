@@ -1,9 +1,11 @@
-// The record of conversions in the settings database: tables Konverzie,
-// VypisyKonverzii and PolozkyKonverzii beside the settings, encrypted with
-// them, and the next statement number stored in the same transactions.
+// The record of conversions in the settings database: tables Konverzie and
+// VypisyKonverzii (with the items of each statement) beside the settings,
+// encrypted with them, and the next statement number stored in the same
+// transactions.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,12 +20,15 @@ extern const std::vector<std::string> kSchemaEvidencie;
 class EvidenciaDatabazy final : public EvidenciaKonverzii {
  public:
   // Works on the open connection of `db`, which must outlive it.
-  explicit EvidenciaDatabazy(Databaza& db) : db_(db) {}
+  explicit EvidenciaDatabazy(Databaza& db);
+  ~EvidenciaDatabazy() override;
+  EvidenciaDatabazy(const EvidenciaDatabazy&) = delete;
+  EvidenciaDatabazy& operator=(const EvidenciaDatabazy&) = delete;
 
   // SHA-256 of the bytes.
   std::string Odtlacok(std::string_view bajty) const override;
   Vysledok<std::vector<ExportVEvidencii>> PodlaOdtlacku(const std::string& odtlacok) override;
-  Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(const std::vector<std::string>& kluce,
+  Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(const std::vector<PolozkaVEvidencii>& kluce,
                                                     int format,
                                                     const std::string& cisloUctu) override;
   Vysledok<std::int64_t> Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
@@ -35,6 +40,10 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
                                   const std::vector<std::int64_t>& presunute, std::int64_t& id);
 
   Databaza& db_;
+  // The digest and its context, made once: a run takes a fingerprint of every
+  // item.
+  struct Sha256;
+  std::unique_ptr<Sha256> sha256_;
 };
 
 // The whole record, newest export first, each with its statements.

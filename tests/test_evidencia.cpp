@@ -331,6 +331,24 @@ TEST_F(Evidencia, NamesThatAreNoTextAreShownReadably) {
   EXPECT_TRUE(fs::exists(vstup() / "\xff.txt"));
 }
 
+TEST_F(Evidencia, ProgressShowsOnATerminalOnly) {
+  ZapisSubor(vstup() / "a.txt", SuborTatraTxt({"03.01.2011"}));
+  ZapisSubor(vstup() / "b.txt", SuborTatraTxt({"04.01.2011"}));
+  // bsdutils' script gives the run a terminal.
+  const fs::path zaznam = koren_ / "terminal.txt";
+  const std::string prikaz = "script -qec \"'" + (program() / "mirvano-cli").string() + "' " +
+                             Volby() + " --number 3\" '" + zaznam.string() + "' >/dev/null";
+  ASSERT_EQ(std::system(prikaz.c_str()), 0);
+  const std::string terminal = CitajSubor(zaznam);
+  EXPECT_TRUE(Obsahuje(terminal, "Konvertujem 1 z 2: a.txt")) << terminal;
+  EXPECT_TRUE(Obsahuje(terminal, "Konvertujem 2 z 2: b.txt")) << terminal;
+
+  ZapisSubor(vstup() / "c.txt", SuborTatraTxt({"05.01.2011"}));
+  const Beh beh = Konvertuj();
+  EXPECT_EQ(beh.kod, 0);
+  EXPECT_TRUE(beh.chyby.empty()) << beh.chyby;
+}
+
 // A run stopped dead at each of its steps, then run again, ends exactly as a
 // run that was never stopped.
 class ZastavenyBeh : public Evidencia, public ::testing::WithParamInterface<bool> {
@@ -416,7 +434,7 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
   {
     Databaza db(HesloDatabazy());
     ASSERT_TRUE(db.Pripoj(program / "user.dat"));
-    for (const char* tabulka : {"PolozkyKonverzii", "VypisyKonverzii", "Konverzie"})
+    for (const char* tabulka : {"VypisyKonverzii", "Konverzie"})
       ASSERT_TRUE(db.Vykonaj(std::string("DROP TABLE ") + tabulka + ";"));
   }
   Databaza db(HesloDatabazy());
@@ -430,14 +448,15 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
 
   // A version that keeps a record: the record comes along whole.
   EvidenciaDatabazy evidencia(db);
-  ExportVEvidencii e{0,
-                     "v.txt",
-                     evidencia.Odtlacok("v"),
-                     0,
-                     "2612345678",
-                     "",
-                     false,
-                     {{7, "v.txt (20110115).clr", "20110115", evidencia.Odtlacok("s"), {"p1"}}}};
+  ExportVEvidencii e{
+      0,
+      "v.txt",
+      evidencia.Odtlacok("v"),
+      0,
+      "2612345678",
+      "",
+      false,
+      {{7, "v.txt (20110115).clr", "20110115", evidencia.Odtlacok("s"), {{20110115, -42}}}}};
   ASSERT_TRUE(evidencia.Zapis(e, 8, {}).ok());
   ASSERT_TRUE(db.Vykonaj("UPDATE Verzia SET Cislo = '1.1.16.1';"));
   db.Zavri();
@@ -450,7 +469,8 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
   EXPECT_EQ(historia->front().Nazov, "v.txt");
   ASSERT_EQ(historia->front().Vypisy.size(), 1u);
   EXPECT_EQ(historia->front().Vypisy[0].Nazov, "v.txt (20110115).clr");
-  const auto polozky = EvidenciaDatabazy(db).Polozky({"p1", "p2"}, 0, "2612345678");
+  const auto polozky =
+      EvidenciaDatabazy(db).Polozky({{20110115, -42}, {20110115, 42}}, 0, "2612345678");
   ASSERT_TRUE(polozky.ok());
   EXPECT_EQ((*polozky)[0].pocet, 1);
   EXPECT_EQ((*polozky)[1].pocet, 0);

@@ -558,12 +558,17 @@ void TestOkno::behZTlacidla() {
   QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
 
   QVERIFY(!pocasBehu.empty());
+  QStringList stavy;
   for (const Stav& s : pocasBehu) {
     QVERIFY(!s.stranky);
     QVERIFY(!s.start);
     QVERIFY(s.cakanie);
-    QCOMPARE(s.stav, QStringLiteral("Čakajte na dokončenie operácie... "));
+    if (stavy.isEmpty() || stavy.last() != s.stav) stavy << s.stav;
   }
+  // First the wait, then which export of how many.
+  QCOMPARE(stavy, (QStringList{QStringLiteral("Čakajte na dokončenie operácie... "),
+                               QStringLiteral("Konvertujem 1 z 2: a.txt"),
+                               QStringLiteral("Konvertujem 2 z 2: b.txt")}));
   QVERIFY(stranky->isEnabled());
   QVERIFY(start->isEnabled());
   QCOMPARE(stav->text(), QString());
