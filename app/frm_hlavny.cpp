@@ -10,18 +10,24 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScreen>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QToolTip>
+#include <QTreeView>
 #include <algorithm>
 #include <exception>
 #include <utility>
 
+#include "evidencia_databazy.h"
 #include "frm_info.h"
 #include "start_thread.h"
 #include "text.h"
@@ -173,9 +179,24 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
   connect(m_ui->edtCisloUctu, &QLineEdit::textChanged, this, &TfrmHlavny::edtCisloUctuChange);
   connect(m_ui->edtCisloVypisu, &QLineEdit::textChanged, this, &TfrmHlavny::edtCisloVypisuChange);
 
+  // History tab.
+  modelHistorie_ = new QStandardItemModel(this);
+  filterHistorie_ = new QSortFilterProxyModel(this);
+  filterHistorie_->setSourceModel(modelHistorie_);
+  filterHistorie_->setFilterKeyColumn(-1);
+  filterHistorie_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+  filterHistorie_->setRecursiveFilteringEnabled(true);
+  filterHistorie_->setAutoAcceptChildRows(true);
+  m_ui->tvHistoria->setModel(filterHistorie_);
+  m_ui->tsHistoria->installEventFilter(this);
+  connect(m_ui->edtHladat, &QLineEdit::textChanged, filterHistorie_,
+          &QSortFilterProxyModel::setFilterFixedString);
+  connect(m_ui->tvHistoria, &QTreeView::doubleClicked, this, &TfrmHlavny::tvHistoriaDoubleClick);
+
   // Run tab.
   m_ui->tsSpustenie->installEventFilter(this);
   connect(m_ui->btnStart, &QPushButton::clicked, this, &TfrmHlavny::btnStartClick);
+  connect(m_ui->btnSkuska, &QPushButton::clicked, this, &TfrmHlavny::btnSkuskaClick);
 
   PripravOAplikacii();
   for (QLabel* stitok : findChildren<QLabel*>())
@@ -189,6 +210,7 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
 TfrmHlavny::~TfrmHlavny() {
   // A run in progress needs this window's thread to finish.
   while (behBezi_) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (nacitavacHistorie_) nacitavacHistorie_->wait();
   if (kurzorCakania_) QApplication::restoreOverrideCursor();
   FormDestroy();
 }
@@ -321,6 +343,7 @@ void TfrmHlavny::FormCreate() {
     }
     upozornenie_ = ZUtf8(vysledok.upozornenie);
     NaplnEditory(*vysledok.nastavenia);
+    spustenieUspesne_ = true;
     m_ui->PageControl->setCurrentWidget(m_ui->tsSpustenie);
   } catch (const std::exception& chyba) {
     ZobrazVseobecnuChybu(QString::fromUtf8(chyba.what()));
@@ -331,6 +354,7 @@ void TfrmHlavny::ChybaSpustenia(const QString& text) {
   sluzby_.ZobrazChybu(this, ZUtf8(kNadpisChyby), text);
   m_ui->PageControl->setTabEnabled(m_ui->PageControl->indexOf(m_ui->tsSpustenie), false);
   m_ui->PageControl->setTabEnabled(m_ui->PageControl->indexOf(m_ui->tsNastavenie), false);
+  m_ui->PageControl->setTabEnabled(m_ui->PageControl->indexOf(m_ui->tsHistoria), false);
   m_ui->PageControl->setCurrentWidget(m_ui->tsOaplikacii);
 }
 
@@ -379,6 +403,7 @@ bool TfrmHlavny::eventFilter(QObject* objekt, QEvent* udalost) {
   switch (udalost->type()) {
     case QEvent::Show:
       if (objekt == m_ui->tsSpustenie && !udalost->spontaneous()) tsSpustenieShow();
+      if (objekt == m_ui->tsHistoria && !udalost->spontaneous()) tsHistoriaShow();
       break;
     case QEvent::FocusOut: {
       // Switching to another program or opening a context menu is no exit.
@@ -470,11 +495,16 @@ bool TfrmHlavny::KontrolaNastaveni() {
   pridaj(QStringLiteral("Uvedené parametre môžete zmeniť na záložke Nastavenie."));
 
   m_ui->btnStart->setEnabled(vysledok);
+  m_ui->btnSkuska->setEnabled(vysledok);
   if (vysledok) pridaj(QStringLiteral("Operáciu spustíte kliknutím na tlačidlo Štart!"));
   return vysledok;
 }
 
-void TfrmHlavny::btnStartClick() {
+void TfrmHlavny::btnStartClick() { SpustiBeh(false); }
+
+void TfrmHlavny::btnSkuskaClick() { SpustiBeh(true); }
+
+void TfrmHlavny::SpustiBeh(bool skuska) {
   if (behBezi_) return;
   // One run at a time in this program folder, from the window or the console.
   std::error_code kod;
@@ -494,6 +524,9 @@ void TfrmHlavny::btnStartClick() {
   NastaveniaBehu nastavenia = NastaveniaBehuZEditorov();
   nastavenia.CisloVypisu = m_ui->udCisloVypisu->Pozicia();
   nastavenia.Znova = m_ui->chbZnova->isChecked();
+  nastavenia.Skuska = skuska;
+  nastavenia.UlozitCislo = !skuska;
+  skuska_ = skuska;
   auto* vlakno = new TStartThread(std::move(nastavenia), cesty_.CestaDatabaza, db_.Heslo());
   connect(vlakno, &TStartThread::riadok, this, &TfrmHlavny::PridajRiadok);
   connect(vlakno, &TStartThread::vypisZapisany, this, &TfrmHlavny::VypisZapisany);
@@ -505,13 +538,14 @@ void TfrmHlavny::btnStartClick() {
 
 void TfrmHlavny::KoniecBehu(TStartThread* vlakno) {
   // The store holds the number of the last export recorded.
-  m_ui->udCisloVypisu->NastavPoziciu(vlakno->Vysledok().dalsieCislo);
+  if (!skuska_) m_ui->udCisloVypisu->NastavPoziciu(vlakno->Vysledok().dalsieCislo);
   behBezi_ = false;
   NacitajCisloVypisu();
   NastavStavBehu({});
   PovolOkno(true);
   NastavKurzorCakania(false);
-  m_ui->chbZnova->setChecked(false);
+  // The choice holds for one run; a trial leaves it for the run it tried.
+  if (!skuska_) m_ui->chbZnova->setChecked(false);
   zamok_.Uvolni();
   if (zatvorPoBehu_) close();
 }
@@ -547,8 +581,10 @@ void TfrmHlavny::PovolOkno(bool povolit) {
   if (povolit) {
     m_ui->PageControl->setEnabled(true);
     m_ui->btnStart->setEnabled(true);
+    m_ui->btnSkuska->setEnabled(true);
   } else {
     m_ui->btnStart->setEnabled(false);
+    m_ui->btnSkuska->setEnabled(false);
     m_ui->PageControl->setEnabled(false);
   }
 }
@@ -694,6 +730,98 @@ void TfrmHlavny::edtCisloVypisuChange() {
 
 void TfrmHlavny::cbPeriodicitaChange(int index) {
   Uloz(Stlpec::Periodicita, QString::number(index));
+}
+
+// --- History tab --------------------------------------------------------
+
+void TfrmHlavny::tsHistoriaShow() {
+  if (nacitavacHistorie_ || !spustenieUspesne_) return;
+  const std::filesystem::path databaza = cesty_.CestaDatabaza;
+  const std::string heslo = db_.Heslo();
+  nacitavacHistorie_ = QThread::create([this, databaza, heslo] {
+    Databaza db(heslo);
+    std::vector<ExportVEvidencii> historia;
+    QString chyba;
+    if (!db.Pripoj(databaza)) {
+      chyba = QStringLiteral("Databázu nastavení sa nepodarilo otvoriť.");
+    } else if (Vysledok<std::vector<ExportVEvidencii>> v = HistoriaKonverzii(db); v) {
+      historia = std::move(*v);
+    } else {
+      chyba = ZUtf8(v.dovod());
+    }
+    QMetaObject::invokeMethod(
+        this, [this, historia = std::move(historia), chyba] { ZobrazHistoriu(historia, chyba); },
+        Qt::QueuedConnection);
+  });
+  connect(nacitavacHistorie_, &QThread::finished, nacitavacHistorie_, &QObject::deleteLater);
+  m_ui->tvHistoria->setCursor(Qt::BusyCursor);
+  nacitavacHistorie_->start();
+}
+
+void TfrmHlavny::ZobrazHistoriu(const std::vector<ExportVEvidencii>& historia,
+                                const QString& chyba) {
+  nacitavacHistorie_ = nullptr;
+  m_ui->tvHistoria->unsetCursor();
+  NaplnModelHistorie(*modelHistorie_, historia, chyba);
+  m_ui->tvHistoria->expandAll();
+  m_ui->tvHistoria->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+void NaplnModelHistorie(QStandardItemModel& model, const std::vector<ExportVEvidencii>& historia,
+                        const QString& chyba) {
+  model.clear();
+  model.setHorizontalHeaderLabels({QStringLiteral("Kedy / výpis"), QStringLiteral("Súbor"),
+                                   QStringLiteral("Položky"), QStringLiteral("Príjmy"),
+                                   QStringLiteral("Výdavky"), QStringLiteral("Konečný zostatok")});
+  if (!chyba.isEmpty()) {
+    model.appendRow(
+        new QStandardItem(QStringLiteral("Záznam o konverziách sa nepodarilo načítať: ") + chyba));
+    return;
+  }
+  auto riadok = [](const QStringList& texty, const QString& priecinok) {
+    QList<QStandardItem*> bunky;
+    for (const QString& text : texty) {
+      auto* bunka = new QStandardItem(text);
+      bunka->setData(priecinok, Qt::UserRole);
+      if (bunky.size() >= 2) bunka->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      bunky << bunka;
+    }
+    return bunky;
+  };
+  auto suma = [](std::int64_t stotiny, const std::string& mena) {
+    return ZUtf8(SumaSlovensky(stotiny) + " " + mena);
+  };
+  for (const ExportVEvidencii& e : historia) {
+    const QString priecinok = ZUtf8(e.PriecinokVystup);
+    // The export's own row sums its statements when they share a currency.
+    int polozky = 0;
+    std::int64_t kredit = 0, debet = 0;
+    bool jednaMena = true;
+    for (const VypisVEvidencii& v : e.Vypisy) {
+      polozky += v.PocetPoloziek;
+      kredit = SucetBezPretecenia(kredit, v.Kredit);
+      debet = SucetBezPretecenia(debet, v.Debet);
+      jednaMena = jednaMena && v.Mena == e.Vypisy.front().Mena;
+    }
+    const std::string mena = e.Vypisy.empty() ? std::string() : e.Vypisy.front().Mena;
+    QList<QStandardItem*> export_ =
+        riadok({ZUtf8(ZobrazenyCas(e.Kedy)), ZUtf8(CitatelnyNazov(e.Nazov)),
+                QString::number(polozky), jednaMena ? suma(kredit, mena) : QString(),
+                jednaMena ? suma(debet, mena) : QString(), QString()},
+               priecinok);
+    for (const VypisVEvidencii& v : e.Vypisy)
+      export_.front()->appendRow(
+          riadok({QStringLiteral("č. %1").arg(v.Cislo), ZUtf8(CitatelnyNazov(v.Nazov)),
+                  QString::number(v.PocetPoloziek), suma(v.Kredit, v.Mena), suma(v.Debet, v.Mena),
+                  suma(v.Zostatok, v.Mena)},
+                 priecinok));
+    model.appendRow(export_);
+  }
+}
+
+void TfrmHlavny::tvHistoriaDoubleClick(const QModelIndex& index) {
+  const QString priecinok = index.data(Qt::UserRole).toString();
+  if (!priecinok.isEmpty()) sluzby_.OtvorAdresu(QUrl::fromLocalFile(priecinok));
 }
 
 // --- About tab ----------------------------------------------------------

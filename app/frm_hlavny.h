@@ -21,6 +21,10 @@
 
 class QLabel;
 class QLineEdit;
+class QModelIndex;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QThread;
 
 namespace Ui {
 class frmHlavny;
@@ -62,6 +66,14 @@ extern const QString kPoznamkaVyrobcu;
 extern const QString kNeulozene;
 extern const QString kNadpisUpozornenia;
 
+// The record of conversions as the history tab shows it: a row per export
+// (when, its name, its items and, in one currency, its credits and debits)
+// with a row per statement below it (number, name, items, credits, debits,
+// closing balance); every cell holds the output folder as Qt::UserRole. With
+// `chyba` not empty, one row says why the record could not be read.
+void NaplnModelHistorie(QStandardItemModel& model, const std::vector<ExportVEvidencii>& historia,
+                        const QString& chyba);
+
 class TfrmHlavny : public QWidget {
   Q_OBJECT
 
@@ -91,8 +103,8 @@ class TfrmHlavny : public QWidget {
 
  private:
   void FormCreate();
-  // The "Chyba" box of the start-up with `text`; the run and settings tabs
-  // are then disabled and the about tab is shown.
+  // The "Chyba" box of the start-up with `text`; the run, settings and
+  // history tabs are then disabled and the about tab is shown.
   void ChybaSpustenia(const QString& text);
   void FormDestroy();
   void NaplnEditory(const Nastavenia& nastavenia);
@@ -103,6 +115,9 @@ class TfrmHlavny : public QWidget {
   // Run tab.
   void tsSpustenieShow();
   void btnStartClick();
+  void btnSkuskaClick();
+  // Starts a run, or a trial run that changes nothing.
+  void SpustiBeh(bool skuska);
   void KoniecBehu(TStartThread* vlakno);
   // The next statement number as the store holds it, into the up-down.
   void NacitajCisloVypisu();
@@ -127,6 +142,12 @@ class TfrmHlavny : public QWidget {
   // bar's run panel (the editor keeps its text), one that goes through takes
   // it away again. Answers whether it went through.
   bool Uloz(Stlpec stlpec, const QString& hodnota);
+
+  // History tab: the record of conversions, loaded on a thread of its own
+  // each time the tab is shown.
+  void tsHistoriaShow();
+  void ZobrazHistoriu(const std::vector<ExportVEvidencii>& historia, const QString& chyba);
+  void tvHistoriaDoubleClick(const QModelIndex& index);
 
   // About tab.
   void lblVerziaCisloClick();
@@ -156,11 +177,15 @@ class TfrmHlavny : public QWidget {
   bool behBezi_ = false;
   bool zatvorPoBehu_ = false;
   bool zatvara_ = false;
+  bool skuska_ = false;  // the run in progress is a trial
   QPointer<TfrmInfo> frmInfo_;
   // What the start-up has to tell once the window shows; empty when nothing.
   QString upozornenie_;
   // Held from the click on the start button until the run has ended.
   ZamokSuboru zamok_;
+  QStandardItemModel* modelHistorie_ = nullptr;
+  QSortFilterProxyModel* filterHistorie_ = nullptr;
+  QThread* nacitavacHistorie_ = nullptr;  // while the record loads
 };
 
 }  // namespace mirvano

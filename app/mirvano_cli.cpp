@@ -35,6 +35,7 @@ constexpr int kKodZapisuZaznamu = 6;
 constexpr std::string_view kPomoc =
     R"(Použitie: mirvano-cli [--input PRIEČINOK] [--output PRIEČINOK] [--format 0|1|2]
                    [--account ČÍSLO] [--number N] [--periodicity 0|1] [--again]
+                   [--dry-run]
        mirvano-cli --history
 
 Skonvertuje bankové výpisy zo vstupného priečinka do výstupného priečinka
@@ -62,6 +63,9 @@ zapísanom výpise uloží do databázy nastavení, takže ďalší beh bez voľ
                         1 denné výpisy (výpis za každý deň)
   --again               skonvertuje aj súbory, ktoré už boli skonvertované
                         (inak ich záznam o konverziách zadrží)
+  --dry-run             skúšobný beh: vypíše záznam o behu ako skutočný beh
+                        (so súčtami výpisov), ale nič nezapíše, nepresunie
+                        ani neuloží
   --history             vypíše záznam o konverziách, najnovšie najskôr
   --help                zobrazí tento text
 
@@ -141,6 +145,7 @@ struct Volby {
   bool pomoc = false;
   bool znova = false;
   bool historia = false;
+  bool skuska = false;
 };
 
 int Chyba(const std::string& sprava) {
@@ -169,6 +174,10 @@ int NacitajVolby(int argc, char** argv, Volby& v) {
     }
     if (volba == "--history") {
       v.historia = true;
+      continue;
+    }
+    if (volba == "--dry-run") {
+      v.skuska = true;
       continue;
     }
     if (i + 1 >= argc) return Chyba("voľba " + std::string(volba) + " potrebuje hodnotu");
@@ -294,6 +303,8 @@ int main(int argc, char** argv) {
   n.Periodicita = v.periodicita.value_or(ulozene.Periodicita);
   n.CisloVypisu = std::clamp(v.cislo.value_or(ulozene.CisloVypisu), 1, kNajvyssieCisloVypisu);
   n.Znova = v.znova;
+  n.Skuska = v.skuska;
+  n.UlozitCislo = !v.skuska;
   if (const int kod = SkontrolujNastavenia(n)) return kod;
 
   EvidenciaDatabazy evidencia(db);

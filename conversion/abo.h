@@ -19,6 +19,7 @@ class AboZapisovac final : public Zapisovac {
   void Pridaj(const PolozkaVypisu& polozka) override;
   const std::string& Uzavri(int cisloVypisu) override;
   const std::string& DatumVypisu() const override { return vypis_.DatumVypisu; }
+  const Vypis& StavVypisu() const override { return vypis_; }
   // The input name less its extension (its last four characters), " (",
   // the date and ").gpc": export.csv gives "export (20120331).gpc".
   std::string VystupnyNazov(std::string_view vstupnyNazov, std::string_view datum) const override;

@@ -1,7 +1,9 @@
 #include "beh.h"
 
 #include <algorithm>
+#include <ctime>
 #include <exception>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -32,6 +34,7 @@ struct HotovyVypis {
   std::string datum;
   int cislo = 0;
   std::vector<PolozkaVEvidencii> polozky;
+  Vypis stav;                 // its items counted and totalled
   std::string nazov;          // the output name, once chosen
   std::string obsadenyNazov;  // the name it would have had, when another file holds it
   bool uzStoji = false;       // a file of this name with exactly these bytes stands already
@@ -40,6 +43,16 @@ struct HotovyVypis {
 };
 
 int DalsieCislo(int cislo) { return std::min(cislo + 1, kNajvyssieCisloVypisu); }
+
+// "1 položka", "3 položky", "5 položiek"; "1 výpis", "3 výpisy", "5 výpisov".
+std::string Pocet(long long pocet, const char* jeden, const char* dva, const char* pat) {
+  return std::to_string(pocet) + " " + (pocet == 1 ? jeden : pocet >= 2 && pocet <= 4 ? dva : pat);
+}
+
+// Totals of the statements of a run, by currency.
+struct SuctyMeny {
+  std::int64_t kredit = 0, debet = 0;
+};
 
 // "1 položku", "3 položky", "5 položiek".
 std::string PocetPoloziek(int pocet) {
@@ -92,6 +105,61 @@ void OdstranDocasne(std::vector<HotovyVypis>& vypisy) {
   }
 }
 
+// The local time as the record keeps it: "2026-12-16 14:03:05".
+std::string Teraz() {
+  const std::time_t teraz = std::time(nullptr);
+  char text[32] = {};
+  if (const std::tm* cas = std::localtime(&teraz))
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", cas);
+  return text;
+}
+
+// The record as a trial run sees it: the real one, read only, with what the
+// trial would have stored kept in memory beside it.
+class SkusobnaEvidencia final : public EvidenciaKonverzii {
+ public:
+  explicit SkusobnaEvidencia(EvidenciaKonverzii& skutocna) : skutocna_(skutocna) {}
+
+  std::string Odtlacok(std::string_view bajty) const override { return skutocna_.Odtlacok(bajty); }
+  Vysledok<std::vector<ExportVEvidencii>> PodlaOdtlacku(const std::string& odtlacok) override {
+    Vysledok<std::vector<ExportVEvidencii>> zaznamy = skutocna_.PodlaOdtlacku(odtlacok);
+    if (!zaznamy) return zaznamy;
+    for (const ExportVEvidencii& e : exporty_)
+      if (e.Odtlacok == odtlacok) zaznamy->insert(zaznamy->begin(), e);
+    return zaznamy;
+  }
+  Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(const std::vector<PolozkaVEvidencii>& kluce,
+                                                    int format,
+                                                    const std::string& cisloUctu) override {
+    Vysledok<std::vector<ZaznamenanaPolozka>> vysledok =
+        skutocna_.Polozky(kluce, format, cisloUctu);
+    if (!vysledok) return vysledok;
+    for (const ExportVEvidencii& e : exporty_) {
+      if (e.Format != format || e.CisloUctu != cisloUctu) continue;
+      for (const VypisVEvidencii& v : e.Vypisy)
+        for (std::size_t i = 0; i < kluce.size(); ++i) {
+          const auto pocet = std::count(v.Polozky.begin(), v.Polozky.end(), kluce[i]);
+          if (pocet == 0) continue;
+          (*vysledok)[i].pocet += static_cast<int>(pocet);
+          (*vysledok)[i].vypisy.push_back(v);
+        }
+    }
+    return vysledok;
+  }
+  Vysledok<std::int64_t> Zapis(const ExportVEvidencii& vypis, int,
+                               const std::vector<std::int64_t>&) override {
+    exporty_.push_back(vypis);
+    exporty_.back().Id = -static_cast<std::int64_t>(exporty_.size());
+    exporty_.back().Kedy = Teraz();
+    return exporty_.back().Id;
+  }
+  Vysledok<void> OznacPresunute(const std::vector<std::int64_t>&) override { return {}; }
+
+ private:
+  EvidenciaKonverzii& skutocna_;
+  std::vector<ExportVEvidencii> exporty_;
+};
+
 class RamecKonverzie {
  public:
   RamecKonverzie(Konverzia& konverzia, const NastaveniaBehu& nastavenia,
@@ -110,7 +178,9 @@ class RamecKonverzie {
         cislo_(vysledok.dalsieCislo) {}
 
   void Spusti() {
-    if (const int odstranene = OdstranDocasneSubory(vystup_); odstranene > 0)
+    if (skuska_)
+      Riadok("Skúšobný beh: výpisy sa nezapíšu, súbory sa nepresunú a nič sa neuloží.");
+    else if (const int odstranene = OdstranDocasneSubory(vystup_); odstranene > 0)
       Riadok("Z výstupného priečinka sa odstránili dočasné súbory prerušeného behu (" +
              std::to_string(odstranene) + ").");
     const std::vector<PolozkaZoznamu> zoznam = ZoznamPriecinka(vstup_, konverzia_.pripona);
@@ -128,12 +198,29 @@ class RamecKonverzie {
       presunute_.clear();
       pozorovatel_.Krok();
     }
+    OznamSucet();
     OznamOdmietnute();
     if (vysledok_.zadrzane > 0)
       Riadok(
           "Súbory, ktoré už boli skonvertované, sa skonvertujú znova, len ak to výslovne "
           "zvolíte (v okne „Skonvertovať aj súbory, ktoré už boli skonvertované“, "
           "v mirvano-cli voľba --again).");
+    if (skuska_)
+      Riadok(
+          "Skúšobný beh sa skončil: žiadny súbor sa nezapísal ani nepresunul a nič sa "
+          "neuložilo.");
+  }
+
+  // One line for the whole run: statements, items, and per currency the
+  // credits and debits.
+  void OznamSucet() {
+    if (pocetVypisov_ == 0) return;
+    std::string riadok = "Spolu " + Pocet(pocetVypisov_, "výpis", "výpisy", "výpisov") + ", " +
+                         Pocet(pocetPoloziek_, "položka", "položky", "položiek");
+    for (const auto& [mena, sucty] : sucty_)
+      riadok += "; " + mena + ": príjmy " + SumaSlovensky(sucty.kredit) + ", výdavky " +
+                SumaSlovensky(sucty.debet);
+    Riadok(riadok + ".");
   }
 
  private:
@@ -309,6 +396,7 @@ class RamecKonverzie {
     auto uzavri = [&] {
       HotovyVypis vypis;
       vypis.text = zapisovac_.Uzavri(cislo);
+      vypis.stav = zapisovac_.StavVypisu();
       vypis.datum = zapisovac_.DatumVypisu();
       vypis.cislo = cislo;
       vypis.polozky = std::move(polozky);
@@ -337,6 +425,14 @@ class RamecKonverzie {
   // nothing of the export left in the output folder, when one cannot be
   // written.
   bool ZapisVypisy(const std::string& vstupnyNazov, std::vector<HotovyVypis>& vypisy) {
+    if (skuska_) {
+      // The names a real run would give, and nothing written.
+      for (HotovyVypis& vypis : vypisy) {
+        ZvolNazov(vstupnyNazov, vypis);
+        OznamVypis(vypis);
+      }
+      return true;
+    }
     for (HotovyVypis& vypis : vypisy) {
       ZvolNazov(vstupnyNazov, vypis);
       if (vypis.uzStoji) continue;
@@ -390,14 +486,24 @@ class RamecKonverzie {
   }
 
   void OznamVypis(const HotovyVypis& vypis) {
+    const Vypis& v = vypis.stav;
     Riadok(std::string(kVygenerovanyVypis) + std::to_string(vypis.cislo) + ": " +
            CitatelnyNazov(vypis.nazov));
+    Riadok("  " + Pocet(v.PocetPoloziek, "položka", "položky", "položiek") + ", príjmy " +
+           SumaSlovensky(v.ObratKredit) + " " + v.MenaVypisu + ", výdavky " +
+           SumaSlovensky(v.ObratDebet) + " " + v.MenaVypisu + ", konečný zostatok " +
+           SumaSlovensky(v.KonecnyZostatok()) + " " + v.MenaVypisu);
+    ++pocetVypisov_;
+    pocetPoloziek_ += v.PocetPoloziek;
+    SuctyMeny& sucty = sucty_[v.MenaVypisu];
+    sucty.kredit = SucetBezPretecenia(sucty.kredit, v.ObratKredit);
+    sucty.debet = SucetBezPretecenia(sucty.debet, v.ObratDebet);
     if (!vypis.obsadenyNazov.empty())
       Riadok("  Názov " + CitatelnyNazov(vypis.obsadenyNazov) +
              " už má vo výstupnom priečinku iný súbor, preto sa výpis zapísal ako " +
              CitatelnyNazov(vypis.nazov) + ".");
     ++vysledok_.vypisy;
-    pozorovatel_.VypisZapisany(vypis.cislo, DalsieCislo(vypis.cislo));
+    if (!skuska_) pozorovatel_.VypisZapisany(vypis.cislo, DalsieCislo(vypis.cislo));
     if (vypis.cislo == kNajvyssieCisloVypisu && !oznamene999_) {
       oznamene999_ = true;
       Riadok(
@@ -463,8 +569,16 @@ class RamecKonverzie {
     zaznam.Odtlacok = odtlacok;
     zaznam.Format = nastavenia_.Format;
     zaznam.CisloUctu = nastavenia_.CisloUctu;
-    for (const HotovyVypis& v : vypisy)
-      zaznam.Vypisy.push_back({v.cislo, v.nazov, v.datum, evidencia_.Odtlacok(v.text), v.polozky});
+    zaznam.PriecinokVystup = nastavenia_.PriecinokVystup;
+    for (const HotovyVypis& v : vypisy) {
+      VypisVEvidencii z{v.cislo, v.nazov, v.datum, evidencia_.Odtlacok(v.text), v.polozky};
+      z.PocetPoloziek = v.stav.PocetPoloziek;
+      z.Kredit = v.stav.ObratKredit;
+      z.Debet = v.stav.ObratDebet;
+      z.Zostatok = v.stav.KonecnyZostatok();
+      z.Mena = v.stav.MenaVypisu;
+      zaznam.Vypisy.push_back(std::move(z));
+    }
     const int dalsie = DalsieCislo(vypisy.back().cislo);
     const Vysledok<std::int64_t> id =
         evidencia_.Zapis(zaznam, nastavenia_.UlozitCislo ? dalsie : 0, presunute_);
@@ -496,14 +610,14 @@ class RamecKonverzie {
       std::error_code kod;
       if (fs::exists(fs::symlink_status(ciel, kod))) {
         if (!MaOdtlacok(ciel, odtlacok)) continue;
-        if (fs::remove(zdroj, kod)) {
+        if (skuska_ || fs::remove(zdroj, kod)) {
           Riadok("Súbor " + CitatelnyNazov(nazov) + " už vo výstupnom priečinku je" +
                  (poradie == 1 ? "" : " ako " + CitatelnyNazov(cielNazov)) +
                  "; jeho kópia vo vstupnom priečinku sa odstránila.");
           pozorovatel_.Krok();
           return true;
         }
-      } else if (PresunSubor(zdroj, ciel, kod, [this] { pozorovatel_.Krok(); })) {
+      } else if (skuska_ || PresunSubor(zdroj, ciel, kod, [this] { pozorovatel_.Krok(); })) {
         if (poradie > 1)
           Riadok("Súbor " + CitatelnyNazov(nazov) + " sa presunul do výstupného priečinka ako " +
                  CitatelnyNazov(cielNazov) + ", lebo jeho názov tam už má iný súbor.");
@@ -567,6 +681,10 @@ class RamecKonverzie {
   std::set<std::string> zapisane_;  // names this run gave, in lower case
   std::vector<std::int64_t> presunute_;  // moved exports not yet marked in the record
   bool oznamene999_ = false;
+  const bool skuska_ = nastavenia_.Skuska;
+  int pocetVypisov_ = 0;
+  long long pocetPoloziek_ = 0;
+  std::map<std::string, SuctyMeny> sucty_;
 };
 
 }  // namespace
@@ -621,6 +739,18 @@ std::string CitatelnyNazov(std::string_view nazov) {
     i += dlzka;
   }
   return text;
+}
+
+std::string SumaSlovensky(std::int64_t stotiny) {
+  const bool zaporna = stotiny < 0;
+  // The magnitude without overflow for the smallest value.
+  const std::uint64_t velkost = zaporna ? std::uint64_t{0} - static_cast<std::uint64_t>(stotiny)
+                                        : static_cast<std::uint64_t>(stotiny);
+  std::string cele = std::to_string(velkost / 100);
+  for (std::size_t i = cele.size(); i > 3; i -= 3) cele.insert(i - 3, " ");
+  const std::uint64_t centy = velkost % 100;
+  return (zaporna ? "-" : "") + cele + "," + static_cast<char>('0' + centy / 10) +
+         static_cast<char>('0' + centy % 10);
 }
 
 std::string ZobrazenyCas(const std::string& kedy) {
@@ -683,7 +813,12 @@ VysledokBehu VykonajBeh(const NastaveniaBehu& nastavenia, EvidenciaKonverzii& ev
   pozorovatel.Riadok(std::string(100, '-'));
   try {
     Konverzia konverzia = VyberKonverziu(nastavenia);
-    Konvertuj(konverzia, nastavenia, evidencia, pozorovatel, vysledok);
+    if (nastavenia.Skuska) {
+      SkusobnaEvidencia skusobna(evidencia);
+      Konvertuj(konverzia, nastavenia, skusobna, pozorovatel, vysledok);
+    } else {
+      Konvertuj(konverzia, nastavenia, evidencia, pozorovatel, vysledok);
+    }
   } catch (const std::exception&) {
     ++vysledok.preskocene;
     pozorovatel.Riadok("Konverziu prerušila neočakávaná chyba.");

@@ -33,6 +33,9 @@ struct NastaveniaBehu {
   bool UlozitCislo = true;
   // Converts exports that the record holds as converted before, too.
   bool Znova = false;
+  // A trial: the whole run and its log, but no file written, moved or
+  // removed and nothing stored.
+  bool Skuska = false;
 };
 
 // Hears what a run does. Every call comes from the run's own thread, in the
@@ -97,6 +100,9 @@ VysledokBehu VykonajBeh(const NastaveniaBehu& nastavenia, EvidenciaKonverzii& ev
 // The conversion frame alone, for a given conversion.
 void Konvertuj(Konverzia& konverzia, const NastaveniaBehu& nastavenia,
                EvidenciaKonverzii& evidencia, PozorovatelBehu& pozorovatel, VysledokBehu& vysledok);
+
+// Hundredths in the Slovak way: "1 234,56", "-0,05".
+std::string SumaSlovensky(std::int64_t stotiny);
 
 // A file name as the log shows it: control characters (a line break) and
 // bytes that are not UTF-8 written as \n, \t or \xHH; a backslash stays.

@@ -32,6 +32,11 @@ struct VypisVEvidencii {
   // Its items, in the statement's order. Only filled when an export is
   // stored; the look-ups leave it empty.
   std::vector<PolozkaVEvidencii> Polozky;
+  // What it holds, as the statement file states it: items, credits and
+  // debits in hundredths, the closing balance, the currency.
+  int PocetPoloziek = 0;
+  std::int64_t Kredit = 0, Debet = 0, Zostatok = 0;
+  std::string Mena;
 };
 
 // One converted export.
@@ -44,6 +49,7 @@ struct ExportVEvidencii {
   std::string Kedy;                     // local time, "yyyy-mm-dd hh:mm:ss"
   bool Presunuty = false;               // known to have been moved into the output folder
   std::vector<VypisVEvidencii> Vypisy;  // in the order of their numbers
+  std::string PriecinokVystup;          // where the statements were written, UTF-8
 };
 
 // Recorded items that carry one item fingerprint, and where they stand.

@@ -59,6 +59,8 @@ class Zapisovac {
   virtual const std::string& Uzavri(int cisloVypisu) = 0;
   // Date of the statement: the processing date of its last item.
   virtual const std::string& DatumVypisu() const = 0;
+  // The statement as it stands: its items counted and totalled.
+  virtual const Vypis& StavVypisu() const = 0;
   // Output file name of a statement of the input file `vstupnyNazov` with
   // the date text `datum`.
   virtual std::string VystupnyNazov(std::string_view vstupnyNazov,
@@ -75,6 +77,7 @@ class ClrZapisovac final : public Zapisovac {
   void Pridaj(const PolozkaVypisu& polozka) override;
   const std::string& Uzavri(int cisloVypisu) override;
   const std::string& DatumVypisu() const override { return vypis_.DatumVypisu; }
+  const Vypis& StavVypisu() const override { return vypis_; }
   std::string VystupnyNazov(std::string_view vstupnyNazov, std::string_view datum) const override;
 
  private:

@@ -11,7 +11,8 @@ namespace mirvano {
 const std::vector<std::string> kSchemaEvidencie = {
     "CREATE TABLE Konverzie (Id INTEGER PRIMARY KEY, Nazov TEXT NOT NULL, "
     "Odtlacok TEXT NOT NULL, Format INTEGER NOT NULL, CisloUctu TEXT NOT NULL, "
-    "Kedy TEXT NOT NULL, Presunuty INTEGER NOT NULL DEFAULT 0);",
+    "Kedy TEXT NOT NULL, Presunuty INTEGER NOT NULL DEFAULT 0, "
+    "PriecinokVystup TEXT NOT NULL DEFAULT '');",
     "CREATE INDEX KonverzieOdtlacok ON Konverzie (Odtlacok);",
     // Polozky: the statement's items, 12 bytes each (the date as 4 bytes,
     // the fingerprint as 8, both little-endian), sorted; DatumOd and DatumDo
@@ -19,16 +20,29 @@ const std::vector<std::string> kSchemaEvidencie = {
     "CREATE TABLE VypisyKonverzii (Id INTEGER PRIMARY KEY, "
     "IdKonverzie INTEGER NOT NULL REFERENCES Konverzie (Id), Cislo INTEGER NOT NULL, "
     "Nazov TEXT NOT NULL, Datum TEXT NOT NULL, Odtlacok TEXT NOT NULL, "
-    "DatumOd INTEGER NOT NULL, DatumDo INTEGER NOT NULL, Polozky BLOB NOT NULL);",
+    "DatumOd INTEGER NOT NULL, DatumDo INTEGER NOT NULL, Polozky BLOB NOT NULL, "
+    "PocetPoloziek INTEGER NOT NULL DEFAULT 0, Kredit INTEGER NOT NULL DEFAULT 0, "
+    "Debet INTEGER NOT NULL DEFAULT 0, Zostatok INTEGER NOT NULL DEFAULT 0, "
+    "Mena TEXT NOT NULL DEFAULT '');",
     "CREATE INDEX VypisyKonverziiKonverzia ON VypisyKonverzii (IdKonverzie);",
     "CREATE INDEX VypisyKonverziiDatum ON VypisyKonverzii (DatumDo);",
 };
 
 namespace {
 
+// The columns of a statement that VypisZRiadku reads, in its order.
+#define MIRVANO_STLPCE_VYPISU(v)                                                        \
+  v "Cislo, " v "Nazov, " v "Datum, " v "Odtlacok, " v "PocetPoloziek, " v "Kredit, " v \
+    "Debet, " v "Zostatok, " v "Mena"
+constexpr int kStlpcovVypisu = 9;
+// The columns of an export that ExportZRiadku reads, in its order.
+#define MIRVANO_STLPCE_EXPORTU(k)                                                               \
+  k "Id, " k "Nazov, " k "Odtlacok, " k "Format, " k "CisloUctu, " k "Kedy, " k "Presunuty, " k \
+    "PriecinokVystup"
+constexpr int kStlpcovExportu = 8;
+
 constexpr char kVypisyExportu[] =
-    "SELECT Cislo, Nazov, Datum, Odtlacok FROM VypisyKonverzii WHERE IdKonverzie = ?1 "
-    "ORDER BY Id;";
+    "SELECT " MIRVANO_STLPCE_VYPISU("") " FROM VypisyKonverzii WHERE IdKonverzie = ?1 ORDER BY Id;";
 
 ExportVEvidencii ExportZRiadku(const Databaza::Riadok& r) {
   ExportVEvidencii e;
@@ -39,11 +53,19 @@ ExportVEvidencii ExportZRiadku(const Databaza::Riadok& r) {
   e.CisloUctu = r.Text(4);
   e.Kedy = r.Text(5);
   e.Presunuty = r.Cislo(6) != 0;
+  e.PriecinokVystup = r.Text(7);
   return e;
 }
 
 VypisVEvidencii VypisZRiadku(const Databaza::Riadok& r, int od) {
-  return {static_cast<int>(r.Cislo(od)), r.Text(od + 1), r.Text(od + 2), r.Text(od + 3), {}};
+  VypisVEvidencii v{
+      static_cast<int>(r.Cislo(od)), r.Text(od + 1), r.Text(od + 2), r.Text(od + 3), {}};
+  v.PocetPoloziek = static_cast<int>(r.Cislo(od + 4));
+  v.Kredit = r.Cislo(od + 5);
+  v.Debet = r.Cislo(od + 6);
+  v.Zostatok = r.Cislo(od + 7);
+  v.Mena = r.Text(od + 8);
+  return v;
 }
 
 constexpr std::size_t kDlzkaPolozky = 12;
@@ -114,8 +136,7 @@ Vysledok<std::vector<ExportVEvidencii>> EvidenciaDatabazy::PodlaOdtlacku(
     const std::string& odtlacok) {
   std::vector<ExportVEvidencii> exporty;
   Vysledok<void> v = db_.Dotaz(
-      "SELECT Id, Nazov, Odtlacok, Format, CisloUctu, Kedy, Presunuty FROM Konverzie "
-      "WHERE Odtlacok = ?1 ORDER BY Id DESC;",
+      "SELECT " MIRVANO_STLPCE_EXPORTU("") " FROM Konverzie WHERE Odtlacok = ?1 ORDER BY Id DESC;",
       {odtlacok}, [&](const Databaza::Riadok& r) { exporty.push_back(ExportZRiadku(r)); });
   if (!v) return Chyba{v.dovod()};
   for (ExportVEvidencii& e : exporty) {
@@ -138,13 +159,13 @@ Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
   const std::int32_t od = hladane.front().first.Datum, po = hladane.back().first.Datum;
   // Only statements whose days meet the export's days can hold its items.
   const Vysledok<void> v = db_.Dotaz(
-      "SELECT v.Cislo, v.Nazov, v.Datum, v.Odtlacok, v.Polozky FROM VypisyKonverzii v "
+      "SELECT " MIRVANO_STLPCE_VYPISU("v.") ", v.Polozky FROM VypisyKonverzii v "
       "JOIN Konverzie k ON k.Id = v.IdKonverzie WHERE v.DatumDo >= ?1 AND v.DatumOd <= ?2 "
       "AND k.Format = ?3 AND k.CisloUctu = ?4 ORDER BY v.Id;",
       {std::to_string(od), std::to_string(po), std::to_string(format), cisloUctu},
       [&](const Databaza::Riadok& r) {
         const VypisVEvidencii vypis = VypisZRiadku(r, 0);
-        const std::string polozky = r.Bajty(4);
+        const std::string polozky = r.Bajty(kStlpcovVypisu);
         auto h = hladane.begin();
         for (std::size_t i = 0; i + kDlzkaPolozky <= polozky.size() && h != hladane.end();
              i += kDlzkaPolozky) {
@@ -179,9 +200,10 @@ Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis
                                                    const std::vector<std::int64_t>& presunute,
                                                    std::int64_t& id) {
   Vysledok<void> v = db_.Vykonaj(
-      "INSERT INTO Konverzie (Nazov, Odtlacok, Format, CisloUctu, Kedy) "
-      "VALUES (?1, ?2, ?3, ?4, datetime('now', 'localtime'));",
-      {vypis.Nazov, vypis.Odtlacok, std::to_string(vypis.Format), vypis.CisloUctu});
+      "INSERT INTO Konverzie (Nazov, Odtlacok, Format, CisloUctu, Kedy, PriecinokVystup) "
+      "VALUES (?1, ?2, ?3, ?4, datetime('now', 'localtime'), ?5);",
+      {vypis.Nazov, vypis.Odtlacok, std::to_string(vypis.Format), vypis.CisloUctu,
+       vypis.PriecinokVystup});
   if (!v) return v;
   id = db_.PoslednyRiadok();
   for (const VypisVEvidencii& s : vypis.Vypisy) {
@@ -192,9 +214,12 @@ Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis
     }
     v = db_.Vykonaj(
         "INSERT INTO VypisyKonverzii (IdKonverzie, Cislo, Nazov, Datum, Odtlacok, DatumOd, "
-        "DatumDo, Polozky) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8);",
+        "DatumDo, Polozky, PocetPoloziek, Kredit, Debet, Zostatok, Mena) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13);",
         {std::to_string(id), std::to_string(s.Cislo), s.Nazov, s.Datum, s.Odtlacok,
-         std::to_string(od), std::to_string(po), Parameter::Blob(PolozkyNaBajty(s.Polozky))});
+         std::to_string(od), std::to_string(po), Parameter::Blob(PolozkyNaBajty(s.Polozky)),
+         std::to_string(s.PocetPoloziek), std::to_string(s.Kredit), std::to_string(s.Debet),
+         std::to_string(s.Zostatok), s.Mena});
     if (!v) return v;
   }
   if (dalsieCislo > 0) {
@@ -233,12 +258,13 @@ Vysledok<void> EvidenciaDatabazy::OznacPresunute(const std::vector<std::int64_t>
 Vysledok<std::vector<ExportVEvidencii>> HistoriaKonverzii(Databaza& db) {
   std::vector<ExportVEvidencii> exporty;
   const Vysledok<void> v = db.Dotaz(
-      "SELECT k.Id, k.Nazov, k.Odtlacok, k.Format, k.CisloUctu, k.Kedy, k.Presunuty, "
-      "v.Cislo, v.Nazov, v.Datum, v.Odtlacok FROM Konverzie k "
-      "LEFT JOIN VypisyKonverzii v ON v.IdKonverzie = k.Id ORDER BY k.Id DESC, v.Id;",
+      "SELECT " MIRVANO_STLPCE_EXPORTU("k.") ", " MIRVANO_STLPCE_VYPISU(
+          "v.") " FROM Konverzie k LEFT JOIN VypisyKonverzii v ON v.IdKonverzie = k.Id "
+                "ORDER BY k.Id DESC, v.Id;",
       {}, [&](const Databaza::Riadok& r) {
         if (exporty.empty() || exporty.back().Id != r.Cislo(0)) exporty.push_back(ExportZRiadku(r));
-        if (!r.Text(8).empty()) exporty.back().Vypisy.push_back(VypisZRiadku(r, 7));
+        if (!r.Text(kStlpcovExportu + 1).empty())
+          exporty.back().Vypisy.push_back(VypisZRiadku(r, kStlpcovExportu));
       });
   if (!v) return Chyba{v.dovod()};
   return exporty;
@@ -256,11 +282,12 @@ Vysledok<void> PrenesEvidenciu(Databaza& db, const std::filesystem::path& stara,
   if (v && tabulky == 2) {
     v = db.Vykonaj("BEGIN;");
     for (const char* prikaz :
-         {"INSERT INTO Konverzie (Id, Nazov, Odtlacok, Format, CisloUctu, Kedy, Presunuty) "
-          "SELECT Id, Nazov, Odtlacok, Format, CisloUctu, Kedy, Presunuty FROM stara.Konverzie;",
-          "INSERT INTO VypisyKonverzii (Id, IdKonverzie, Cislo, Nazov, Datum, Odtlacok, DatumOd, "
-          "DatumDo, Polozky) SELECT Id, IdKonverzie, Cislo, Nazov, Datum, Odtlacok, DatumOd, "
-          "DatumDo, Polozky FROM stara.VypisyKonverzii;"})
+         {"INSERT INTO Konverzie (" MIRVANO_STLPCE_EXPORTU("") ") SELECT " MIRVANO_STLPCE_EXPORTU(
+              "") " FROM stara.Konverzie;",
+          "INSERT INTO VypisyKonverzii (Id, IdKonverzie, DatumOd, DatumDo, "
+          "Polozky, " MIRVANO_STLPCE_VYPISU("") ") SELECT Id, IdKonverzie, DatumOd, DatumDo, "
+                                                "Polozky, " MIRVANO_STLPCE_VYPISU(
+                                                    "") " FROM stara.VypisyKonverzii;"})
       if (v) v = db.Vykonaj(prikaz);
     if (v) v = db.Vykonaj("COMMIT;");
     if (!v) (void)db.Vykonaj("ROLLBACK;");

@@ -124,6 +124,15 @@ Vysledok<void> PametovaEvidencia::OznacPresunute(const std::vector<std::int64_t>
   return {};
 }
 
+std::vector<std::string> BezSuctov(std::vector<std::string> riadky) {
+  std::erase_if(riadky, [](const std::string& r) {
+    const bool suctyVypisu = r.size() > 3 && r.compare(0, 2, "  ") == 0 && r[2] >= '0' &&
+                             r[2] <= '9' && r.find(", príjmy ") != std::string::npos;
+    return suctyVypisu || r.rfind("Spolu ", 0) == 0;
+  });
+  return riadky;
+}
+
 VysledokBehu VykonajBeh(ZaznamovyHost& host) {
   NastaveniaBehu n = host.nastavenia;
   n.CisloVypisu = host.cislo;

@@ -63,6 +63,10 @@ class ZaznamovyHost : public PozorovatelBehu {
   void VypisZapisany(int, int dalsie) override { cislo = dalsie; }
 };
 
+// The log lines of a run without the totals of each statement and of the run,
+// for tests of what is converted and in which order.
+std::vector<std::string> BezSuctov(std::vector<std::string> riadky);
+
 // A run on the host's settings, numbered from host.cislo.
 VysledokBehu VykonajBeh(ZaznamovyHost& host);
 

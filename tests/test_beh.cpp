@@ -31,7 +31,7 @@ class Beh : public ::testing::Test {
   VysledokBehu Spusti() { return VykonajBeh(host); }
   // The run-log lines between the separator and the closing number.
   std::vector<std::string> Zaznam() const {
-    return {host.riadky.begin() + 1, host.riadky.end() - 1};
+    return test::BezSuctov({host.riadky.begin() + 1, host.riadky.end() - 1});
   }
 
   DocasnyPriecinok tmp;
@@ -235,6 +235,53 @@ TEST_F(Beh, TemporaryFilesOfAnInterruptedRunAreRemovedAtTheStart) {
   EXPECT_EQ(host.riadky[1],
             "Z výstupného priečinka sa odstránili dočasné súbory prerušeného behu (1).");
   EXPECT_EQ(Subory(vystup()), std::vector<std::string>{".mirvano-.tmp.keep"});
+}
+
+TEST(SumaSlovensky, GroupsThousandsWithBlanksAndUsesADecimalComma) {
+  for (const auto& [stotiny, text] : std::vector<std::pair<std::int64_t, std::string>>{
+           {0, "0,00"},
+           {5, "0,05"},
+           {-5, "-0,05"},
+           {123456, "1 234,56"},
+           {100000000, "1 000 000,00"},
+           {2147483648, "21 474 836,48"},
+           {INT64_MIN, "-92 233 720 368 547 758,08"},
+       })
+    EXPECT_EQ(SumaSlovensky(stotiny), text) << stotiny;
+}
+
+TEST_F(Beh, EveryStatementIsFollowedByItsTotalsAndTheRunBySums) {
+  // Two large credits and a debit in EUR, then a payment in CZK: totals past
+  // the 32-bit range, and one sum per currency.
+  test::RiadokTxt velky;
+  velky.suma = "20000000.00";
+  velky.cislo = "1234567890";
+  velky.kod = "0200";
+  test::RiadokTxt druhy = velky;
+  druhy.ucel = "Druha platba";
+  test::RiadokTxt debet = velky;
+  debet.suma = "0.05";
+  debet.typ = "Debet";
+  ZapisSubor(vstup() / "eur.txt", test::SuborTatraTxt({velky, druhy, debet}));
+  test::RiadokTxt czk = velky;
+  czk.spracovanie = czk.zuctovanie = "16.01.2011";
+  czk.suma = "1234.50";
+  czk.mena = "CZK";
+  ZapisSubor(vstup() / "czk.txt", test::SuborTatraTxt({czk}));
+  Spusti();
+  const std::vector<std::string> r(host.riadky.begin() + 1, host.riadky.end() - 1);
+  EXPECT_EQ(r, (std::vector<std::string>{
+                   "Vygenerovaný výpis č. 1: eur.txt (20110115).clr",
+                   "  3 položky, príjmy 40 000 000,00 EUR, výdavky 0,05 EUR, konečný zostatok "
+                   "39 999 999,95 EUR",
+                   "Vygenerovaný výpis č. 2: czk.txt (20110116).clr",
+                   "  1 položka, príjmy 1 234,50 CZK, výdavky 0,00 CZK, konečný zostatok "
+                   "1 234,50 CZK",
+                   "Spolu 2 výpisy, 4 položky; CZK: príjmy 1 234,50, výdavky 0,00; EUR: príjmy "
+                   "40 000 000,00, výdavky 0,05."}));
+  // The statement file states the same turnovers and balance.
+  EXPECT_NE(CitajSubor(vystup() / "eur.txt (20110115).clr").find("KV:5 5 + 4000000000 + "),
+            std::string::npos);
 }
 
 TEST(CitatelnyNazov, ShowsWhatIsNoTextAsEscapes) {

@@ -67,6 +67,9 @@ TEST_F(Cli, RunsTheConversionAndPrintsTheRunLog) {
   EXPECT_EQ(v.kod, 0) << v.text;
   EXPECT_EQ(v.text, std::string(100, '-') +
                         "\nVygenerovaný výpis č. 7: v.txt (20110115).clr\n"
+                        "  1 položka, príjmy 150,00 EUR, výdavky 0,00 EUR, konečný zostatok "
+                        "150,00 EUR\n"
+                        "Spolu 1 výpis, 1 položka; EUR: príjmy 150,00, výdavky 0,00.\n"
                         "Číslo ďalšieho výpisu: 8\n");
   EXPECT_EQ(Subory(tmp / "výstup s medzerou"),
             (std::vector<std::string>{"v.txt", "v.txt (20110115).clr"}));
@@ -81,6 +84,9 @@ TEST_F(Cli, FormatTwoConvertsTatraBankaCsvToAbo) {
   EXPECT_EQ(v.kod, 0) << v.text;
   EXPECT_EQ(v.text, std::string(100, '-') +
                         "\nVygenerovaný výpis č. 7: Vypis (20120330).gpc\n"
+                        "  1 položka, príjmy 80,50 EUR, výdavky 0,00 EUR, konečný zostatok "
+                        "80,50 EUR\n"
+                        "Spolu 1 výpis, 1 položka; EUR: príjmy 80,50, výdavky 0,00.\n"
                         "Číslo ďalšieho výpisu: 8\n");
   EXPECT_EQ(Subory(tmp / "výstup s medzerou"),
             (std::vector<std::string>{"Vypis (20120330).gpc", "Vypis.CSV"}));
@@ -105,11 +111,16 @@ TEST_F(Cli, FormatOneIsTheTrustPayConversion) {
   EXPECT_EQ(v.kod, 3) << v.text;
   EXPECT_EQ(v.text, std::string(100, '-') +
                         "\nVygenerovaný výpis č. 7: v.csv (20120331).clr\n"
+                        "  1 položka, príjmy 0,00 EUR, výdavky 1 250,00 EUR, konečný zostatok "
+                        "-1 250,00 EUR\n"
+                        "Spolu 1 výpis, 1 položka; EUR: príjmy 0,00, výdavky 1 250,00.\n"
                         "Súbory, ktoré nie sú platnými bankovými výpismi: zly.csv\n"
                         "  zly.csv: riadok 1: neplatná suma\n"
                         "Číslo ďalšieho výpisu: 8\n");
   const std::string vypis = test::CitajSubor(tmp / "výstup s medzerou" / "v.csv (20120331).clr");
   EXPECT_EQ(vypis.rfind("HD:11 20120331 9952 1 5600\r\n", 0), 0u) << vypis;
+  // The totals of the log are those of the statement's closing record.
+  EXPECT_NE(vypis.find("\r\nKV:3 125000 + 0 + "), std::string::npos) << vypis;
   EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"zly.csv"});
 }
 

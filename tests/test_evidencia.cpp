@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "evidencia_databazy.h"
@@ -213,9 +214,14 @@ TEST_F(Evidencia, NoFileInTheOutputFolderIsEverReplaced) {
   EXPECT_EQ(beh.kod, 0) << beh.vystup;
   EXPECT_EQ(beh.vystup, std::string(100, '-') +
                             "\nVygenerovaný výpis č. 3: v.txt (20110115).clr\n"
+                            "  1 položka, príjmy 150,00 EUR, výdavky 0,00 EUR, konečný zostatok "
+                            "150,00 EUR\n"
                             "Vygenerovaný výpis č. 4: w.txt (20110116 2).clr\n"
+                            "  1 položka, príjmy 150,00 EUR, výdavky 0,00 EUR, konečný zostatok "
+                            "150,00 EUR\n"
                             "  Názov w.txt (20110116).clr už má vo výstupnom priečinku iný súbor, "
                             "preto sa výpis zapísal ako w.txt (20110116 2).clr.\n"
+                            "Spolu 2 výpisy, 2 položky; EUR: príjmy 300,00, výdavky 0,00.\n"
                             "Číslo ďalšieho výpisu: 5\n");
   EXPECT_EQ(CitajSubor(vystup() / "w.txt (20110116).clr"), "iný výpis");
 }
@@ -329,6 +335,49 @@ TEST_F(Evidencia, NamesThatAreNoTextAreShownReadably) {
       << beh.vystup;
   EXPECT_TRUE(fs::exists(vystup() / "a\nb.txt"));
   EXPECT_TRUE(fs::exists(vstup() / "\xff.txt"));
+}
+
+TEST_F(Evidencia, ATrialRunTouchesNothingAndTellsWhatTheRunWillDo) {
+  const std::string vypis = SuborTatraTxt({"03.01.2011", "04.01.2011"});
+  ZapisSubor(vstup() / "a.txt", vypis);
+  ZapisSubor(vstup() / "a(1).txt", vypis);
+  ZapisSubor(vstup() / "b.txt", SuborTatraTxt({"05.01.2011"}));
+  ZapisSubor(vystup() / "b.txt (20110105).clr", "iný výpis");
+  ZapisSubor(vystup() / ".mirvano-1.tmp", "zvyšok");
+  ASSERT_EQ(Konvertuj("--number 30 --input '" + (koren_ / "nic").string() + "'").kod, 2);
+  ASSERT_EQ(Konvertuj("--number 30 --input '" + (koren_ / "nic").string() + "'").kod, 2);
+  {
+    Databaza db(HesloDatabazy());
+    ASSERT_TRUE(db.Pripoj(program() / "user.dat"));
+    ASSERT_TRUE(UlozCisloVypisu(db, 30));
+  }
+  const Stav pred = Zachyt();
+  const fs::path userDat = program() / "user.dat";
+  const std::string databaza = CitajSubor(userDat);
+
+  const Beh skuska = Konvertuj("--dry-run");
+  EXPECT_EQ(skuska.kod, 3) << skuska.vystup;  // the repeat is held back, as it will be
+  EXPECT_EQ(Zachyt(), pred);
+  EXPECT_EQ(CitajSubor(userDat), databaza);
+  EXPECT_TRUE(Obsahuje(skuska.vystup, "Skúšobný beh: výpisy sa nezapíšu")) << skuska.vystup;
+  EXPECT_TRUE(Obsahuje(skuska.vystup, "Skúšobný beh sa skončil")) << skuska.vystup;
+
+  const Beh beh = Konvertuj();
+  auto vygenerovane = [](const std::string& zaznam) {
+    std::vector<std::string> riadky;
+    for (std::size_t i = 0, j; (j = zaznam.find('\n', i)) != std::string::npos; i = j + 1) {
+      // The time a repeat was converted may have moved on by a minute.
+      const std::string r = std::regex_replace(
+          zaznam.substr(i, j - i), std::regex("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d"), "ČAS");
+      if (r.rfind("Vygenerovaný", 0) == 0 || r.rfind("  ", 0) == 0 || r.rfind("Súbor", 0) == 0 ||
+          r.rfind("Spolu", 0) == 0)
+        riadky.push_back(r);
+    }
+    return riadky;
+  };
+  EXPECT_EQ(vygenerovane(skuska.vystup), vygenerovane(beh.vystup)) << beh.vystup;
+  EXPECT_EQ(vygenerovane(beh.vystup).size(), 10u) << beh.vystup;
+  EXPECT_EQ(UlozeneCislo(), 33);
 }
 
 TEST_F(Evidencia, ProgressShowsOnATerminalOnly) {

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -164,6 +165,7 @@ class TestOkno : public QObject {
   void priecinkyPriOdchode();
   void neulozeneNastavenie();
   void opakovanieAZamok();
+  void historia();
   void zlyhanieSpustenia_data();
   void zlyhanieSpustenia();
   void poskodenaDatabaza_data();
@@ -577,7 +579,12 @@ void TestOkno::behZTlacidla() {
   // The run writes below the summary.
   QStringList ocakavane = suhrn;
   ocakavane << QString(100, QLatin1Char('-')) << vypisy;
-  const QStringList zaznam = p.Zaznam();
+  // What was converted in which order; the totals have tests of their own.
+  QStringList zaznam = p.Zaznam();
+  zaznam.removeIf([](const QString& r) {
+    return r.startsWith(QStringLiteral("Spolu ")) ||
+           (r.startsWith(QStringLiteral("  ")) && r.contains(QStringLiteral(", príjmy ")));
+  });
   QCOMPARE(zaznam.mid(0, ocakavane.size()), ocakavane);
   QVERIFY(
       zaznam.contains(QStringLiteral("Súbory, ktoré nie sú platnými bankovými výpismi: zly.txt")));
@@ -870,7 +877,18 @@ void TestOkno::opakovanieAZamok() {
   QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("40"));
   QVERIFY(fs::exists(p / "vstup" / "a(1).txt"));
 
+  // A trial with the box ticked tells what the run will do, and does nothing.
   znova->setChecked(true);
+  QTest::mouseClick(p.w<QPushButton>("btnSkuska"), Qt::LeftButton);
+  QVERIFY(p.okno->BehPrebieha());
+  QVERIFY(!start->isEnabled());
+  QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
+  QVERIFY(p.Zaznam().contains(QStringLiteral("Vygenerovaný výpis č. 40: a(1).txt (20110103).clr")));
+  QVERIFY(p.Zaznam().filter(QStringLiteral("Skúšobný beh")).size() == 2);
+  QVERIFY(fs::exists(p / "vstup" / "a(1).txt"));
+  QCOMPARE(p.Ulozene().CisloVypisu, 40);
+  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("40"));
+  QVERIFY(znova->isChecked());
   spusti();
   QVERIFY(p.Zaznam().contains(QStringLiteral("Vygenerovaný výpis č. 40: a(1).txt (20110103).clr")));
   QVERIFY(!znova->isChecked());
@@ -889,6 +907,48 @@ void TestOkno::opakovanieAZamok() {
   zamok.Uvolni();
   spusti();
   QVERIFY(!fs::exists(p / "vstup" / "b.txt"));
+}
+
+// The history tab lists the record newest first, filters it by any text
+// and opens the output folder of a row.
+void TestOkno::historia() {
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  test::ZapisSubor(p / "vstup" / "a.txt", test::SuborTatraTxt({"03.01.2011", "04.01.2011"}));
+  test::ZapisSubor(p / "vstup" / "b.txt", test::SuborTatraTxt({"05.01.2011"}));
+  Nastavenia n = VsetkoVPoriadku(p);
+  n.Periodicita = 1;
+  p.PredNastav(n);
+  p.Spusti();
+  QTest::mouseClick(p.w<QPushButton>("btnStart"), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
+
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  stranky->setCurrentWidget(p.w<QWidget>("tsHistoria"));
+  auto* strom = p.w<QTreeView>("tvHistoria");
+  QTRY_COMPARE(strom->model()->rowCount(), 2);
+  const QAbstractItemModel* m = strom->model();
+  QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("b.txt"));  // newest first
+  QCOMPARE(m->index(1, 1).data().toString(), QStringLiteral("a.txt"));
+  const QModelIndex a = m->index(1, 0);
+  QCOMPARE(m->rowCount(a), 2);
+  QCOMPARE(m->index(0, 0, a).data().toString(), QStringLiteral("č. 12"));
+  QCOMPARE(m->index(1, 1, a).data().toString(), QStringLiteral("a.txt (20110104).clr"));
+  QCOMPARE(m->index(1, 3, a).data().toString(), QStringLiteral("150,00 EUR"));
+
+  // A statement's number finds its export.
+  p.edit("edtHladat")->setText(QStringLiteral("č. 14"));
+  QCOMPARE(m->rowCount(), 1);
+  QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("b.txt"));
+  p.edit("edtHladat")->setText(QStringLiteral("nič také"));
+  QCOMPARE(m->rowCount(), 0);
+  p.edit("edtHladat")->clear();
+  QCOMPARE(m->rowCount(), 2);
+
+  emit strom->doubleClicked(m->index(1, 1, a));
+  QCOMPARE(p.adresy.size(), 1u);
+  QCOMPARE(p.adresy[0], QUrl::fromLocalFile(Q(p / "vystup")));
 }
 
 // --- Start-up failure ---------------------------------------------------
@@ -913,7 +973,8 @@ void TestOkno::zlyhanieSpustenia() {
   QCOMPARE(stranky->currentWidget()->objectName(), QStringLiteral("tsOaplikacii"));
   QVERIFY(!stranky->isTabEnabled(0));
   QVERIFY(!stranky->isTabEnabled(1));
-  QVERIFY(stranky->isTabEnabled(2));
+  QVERIFY(!stranky->isTabEnabled(stranky->indexOf(p.w<QWidget>("tsHistoria"))));
+  QVERIFY(stranky->isTabEnabled(stranky->indexOf(p.w<QWidget>("tsOaplikacii"))));
   QVERIFY(!fs::exists(p.userDat()));
   // The version is shown all the same, and the editors keep their initial
   // state.

@@ -389,7 +389,7 @@ class TatraCsvBeh : public ::testing::Test {
     VykonajBeh(host);
     EXPECT_EQ(host.riadky.front(), std::string(100, '-'));
     EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: " + std::to_string(host.cislo));
-    return {host.riadky.begin() + 1, host.riadky.end() - 1};
+    return test::BezSuctov({host.riadky.begin() + 1, host.riadky.end() - 1});
   }
 
   DocasnyPriecinok tmp;

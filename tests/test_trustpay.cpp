@@ -304,7 +304,7 @@ class TrustPayBeh : public ::testing::Test {
     VykonajBeh(host);
     Vysledok v;
     EXPECT_EQ(host.riadky.front(), std::string(100, '-'));
-    v.zaznam.assign(host.riadky.begin() + 1, host.riadky.end() - 1);
+    v.zaznam = test::BezSuctov({host.riadky.begin() + 1, host.riadky.end() - 1});
     v.posledny = host.riadky.back();
     v.ulozene = host.ulozene;
     for (const auto& nazov : test::Subory(beh / "vystup"))
