@@ -20,6 +20,7 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QThread>
+#include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
 #include <algorithm>
@@ -41,6 +42,9 @@ namespace mirvano {
 const QString kAdresaPohody = QStringLiteral("https://www.stormware.sk/pohoda/");
 const QString kAdresaVyrobcu = QStringLiteral(MIRVANO_WEB_ADDRESS);
 const QString kPoznamkaVyrobcu = QStringLiteral("© Mirvano");
+// The trailing blank keeps the text off the window edge, as the run status does.
+const QString kNeulozene = QStringLiteral("Nastavenie sa nepodarilo uložiť! ");
+const QString kNadpisUpozornenia = QStringLiteral("Upozornenie");
 
 namespace {
 
@@ -102,6 +106,9 @@ SluzbyOkna SluzbyOkna::Systemove() {
   SluzbyOkna sluzby;
   sluzby.ZobrazChybu = [](QWidget* vlastnik, const QString& nadpis, const QString& text) {
     QMessageBox::critical(vlastnik, nadpis, text, QMessageBox::Ok);
+  };
+  sluzby.ZobrazInformaciu = [](QWidget* vlastnik, const QString& nadpis, const QString& text) {
+    QMessageBox::information(vlastnik, nadpis, text, QMessageBox::Ok);
   };
   sluzby.VyberPriecinok = [](QWidget* vlastnik, const QString& vyzva) -> std::optional<QString> {
     // Starts at the top of the file system with nothing preselected.
@@ -323,12 +330,8 @@ void TfrmHlavny::FormCreate() {
 
   try {
     VysledokSpustenia vysledok = SpustenieAplikacie(db_, cesty_, verzia);
-    if (!vysledok.ok) {
-      sluzby_.ZobrazChybu(this, ZUtf8(kNadpisChyby), ZUtf8(kChybaSuborov));
-      m_ui->PageControl->setTabEnabled(m_ui->PageControl->indexOf(m_ui->tsSpustenie), false);
-      m_ui->PageControl->setTabEnabled(m_ui->PageControl->indexOf(m_ui->tsNastavenie), false);
-      m_ui->PageControl->setTabEnabled(m_ui->PageControl->indexOf(m_ui->tsHistoria), false);
-      m_ui->PageControl->setCurrentWidget(m_ui->tsOaplikacii);
+    if (!vysledok.ok || vysledok.obsadena) {
+      ChybaSpustenia(vysledok.ok ? ZUtf8(vysledok.chyba) : ZUtf8(kChybaSuborov));
       return;
     }
     if (!vysledok.nastavenia) {
@@ -338,12 +341,21 @@ void TfrmHlavny::FormCreate() {
                                : ZUtf8(vysledok.chyba));
       return;
     }
+    upozornenie_ = ZUtf8(vysledok.upozornenie);
     NaplnEditory(*vysledok.nastavenia);
     spustenieUspesne_ = true;
     m_ui->PageControl->setCurrentWidget(m_ui->tsSpustenie);
   } catch (const std::exception& chyba) {
     ZobrazVseobecnuChybu(QString::fromUtf8(chyba.what()));
   }
+}
+
+void TfrmHlavny::ChybaSpustenia(const QString& text) {
+  sluzby_.ZobrazChybu(this, ZUtf8(kNadpisChyby), text);
+  m_ui->PageControl->setTabEnabled(m_ui->PageControl->indexOf(m_ui->tsSpustenie), false);
+  m_ui->PageControl->setTabEnabled(m_ui->PageControl->indexOf(m_ui->tsNastavenie), false);
+  m_ui->PageControl->setTabEnabled(m_ui->PageControl->indexOf(m_ui->tsHistoria), false);
+  m_ui->PageControl->setCurrentWidget(m_ui->tsOaplikacii);
 }
 
 void TfrmHlavny::FormDestroy() { db_.Zavri(); }
@@ -365,6 +377,15 @@ void TfrmHlavny::NaplnEditory(const Nastavenia& n) {
 
 void TfrmHlavny::ZobrazVseobecnuChybu(const QString& sprava) {
   sluzby_.ZobrazChybu(this, QApplication::applicationName(), sprava);
+}
+
+void TfrmHlavny::showEvent(QShowEvent* udalost) {
+  QWidget::showEvent(udalost);
+  if (upozornenie_.isEmpty()) return;
+  // Over the window once it stands on the screen, not while it is coming up.
+  QTimer::singleShot(0, this, [this, text = std::exchange(upozornenie_, QString())] {
+    sluzby_.ZobrazInformaciu(this, kNadpisUpozornenia, text);
+  });
 }
 
 void TfrmHlavny::closeEvent(QCloseEvent* udalost) {
@@ -583,8 +604,20 @@ NastaveniaBehu TfrmHlavny::NastaveniaBehuZEditorov() const {
 
 // --- Settings tab -------------------------------------------------------
 
-void TfrmHlavny::Uloz(Stlpec stlpec, const QString& hodnota) {
-  UlozNastavenie(db_, stlpec, hodnota.toStdString());
+bool TfrmHlavny::Uloz(Stlpec stlpec, const QString& hodnota) {
+  const bool ulozene = UlozNastavenie(db_, stlpec, hodnota.toStdString());
+  if (!ulozene) {
+    panelStav_->setText(kNeulozene);
+    panelStav_->setToolTip(
+        QStringLiteral("Zmenu nastavenia sa nepodarilo zapísať do súboru %1 (súbor je len na "
+                       "čítanie, disk je plný alebo súbor práve používa iný program). Editor "
+                       "zmenu drží, ale po ďalšom spustení programu sa stratí.")
+            .arg(TextZCesty(cesty_.CestaDatabaza)));
+  } else if (panelStav_->text() == kNeulozene) {
+    panelStav_->clear();
+    panelStav_->setToolTip(QString());
+  }
+  return ulozene;
 }
 
 bool TfrmHlavny::VyberPriecinok(const QString& vyzva, QString& cesta) {
@@ -632,24 +665,26 @@ void TfrmHlavny::NastavKodBanky(int format) {
 
 bool TfrmHlavny::FilterZnakov(QLineEdit* editor, int limit, QKeyEvent* udalost) {
   const int klaves = udalost->key();
-  const Qt::KeyboardModifiers modifikatory = udalost->modifiers();
-  const bool ctrl = modifikatory & Qt::ControlModifier;
-  // Focus keys and Alt shortcuts belong to the window; keys that type no
-  // character (Delete, the cursor keys, Shift+Insert, ...) to the editor.
-  if (klaves == Qt::Key_Tab || klaves == Qt::Key_Backtab) return false;
-  if ((modifikatory & (Qt::AltModifier | Qt::MetaModifier)) && !ctrl) return false;
-  if (klaves == Qt::Key_Delete) return false;
+  // Focus keys belong to the window; keys that type no character (Delete,
+  // the cursor keys, Shift+Insert, ...) to the editor.
+  if (klaves == Qt::Key_Tab || klaves == Qt::Key_Backtab || klaves == Qt::Key_Delete) return false;
+  // Ctrl, Alt, Meta or AltGr with any key is a chord and types nothing here.
+  // The window's shortcuts are matched before a key press reaches the editor,
+  // so a chord that gets here is no shortcut.
+  const bool akord = udalost->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
+                                             Qt::MetaModifier | Qt::GroupSwitchModifier);
+  const bool pismeno = klaves >= Qt::Key_A && klaves <= Qt::Key_Z;
   const QString znak = udalost->text();
-  const bool pismenoSCtrl = ctrl && klaves >= Qt::Key_A && klaves <= Qt::Key_Z;
-  if (klaves != Qt::Key_Backspace && znak.isEmpty() && !pismenoSCtrl) return false;
+  if (klaves != Qt::Key_Backspace && znak.isEmpty() && !(akord && pismeno)) return false;
 
   // A typed character: the filter alone changes the text.
+  if (akord) return true;
   const QString text = editor->text();
   const qsizetype zaciatok =
       editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
   const qsizetype vybrane = editor->hasSelectedText() ? editor->selectedText().size() : 0;
 
-  if (klaves == Qt::Key_Backspace && !ctrl) {
+  if (klaves == Qt::Key_Backspace) {
     if (vybrane > 0) {
       editor->setText(text.left(zaciatok) + text.mid(zaciatok + vybrane));
       editor->setCursorPosition(static_cast<int>(zaciatok));
@@ -659,8 +694,7 @@ bool TfrmHlavny::FilterZnakov(QLineEdit* editor, int limit, QKeyEvent* udalost) 
     }
     return true;
   }
-  if (!ctrl && znak.size() == 1 && znak.at(0) >= QLatin1Char('0') &&
-      znak.at(0) <= QLatin1Char('9')) {
+  if (znak.size() == 1 && znak.at(0) >= QLatin1Char('0') && znak.at(0) <= QLatin1Char('9')) {
     if (text.size() == limit && vybrane == 0) return true;
     editor->setText(text.left(zaciatok) + znak + text.mid(zaciatok + vybrane));
     editor->setCursorPosition(static_cast<int>(zaciatok + 1));

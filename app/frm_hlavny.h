@@ -43,6 +43,9 @@ struct SluzbyOkna {
   std::filesystem::path priecinokProgramu;
   // A modal error box over `vlastnik`.
   std::function<void(QWidget* vlastnik, const QString& nadpis, const QString& text)> ZobrazChybu;
+  // A modal information box over `vlastnik`.
+  std::function<void(QWidget* vlastnik, const QString& nadpis, const QString& text)>
+      ZobrazInformaciu;
   // The folder dialog: the chosen folder, or nothing when it was cancelled.
   std::function<std::optional<QString>(QWidget* vlastnik, const QString& vyzva)> VyberPriecinok;
   // Opens a web address in the user's browser.
@@ -58,6 +61,10 @@ extern const QString kAdresaPohody;
 extern const QString kAdresaVyrobcu;
 // The maker's notice in the status bar.
 extern const QString kPoznamkaVyrobcu;
+// The status bar's run panel after a setting could not be stored, and the
+// title of the box that tells of a user.dat replaced at start-up.
+extern const QString kNeulozene;
+extern const QString kNadpisUpozornenia;
 
 // The record of conversions as the history tab shows it: a row per export
 // (when, its name, its items and, in one currency, its credits and debits)
@@ -91,9 +98,14 @@ class TfrmHlavny : public QWidget {
  protected:
   bool eventFilter(QObject* objekt, QEvent* udalost) override;
   void closeEvent(QCloseEvent* udalost) override;
+  // The first showing tells what the start-up left to be told.
+  void showEvent(QShowEvent* udalost) override;
 
  private:
   void FormCreate();
+  // The "Chyba" box of the start-up with `text`; the run, settings and
+  // history tabs are then disabled and the about tab is shown.
+  void ChybaSpustenia(const QString& text);
   void FormDestroy();
   void NaplnEditory(const Nastavenia& nastavenia);
   void PripravOAplikacii();
@@ -126,7 +138,10 @@ class TfrmHlavny : public QWidget {
   void edtCisloUctuChange();
   void edtCisloVypisuChange();
   void cbPeriodicitaChange(int index);
-  void Uloz(Stlpec stlpec, const QString& hodnota);
+  // Stores one setting; a store that fails puts kNeulozene into the status
+  // bar's run panel (the editor keeps its text), one that goes through takes
+  // it away again. Answers whether it went through.
+  bool Uloz(Stlpec stlpec, const QString& hodnota);
 
   // History tab: the record of conversions, loaded on a thread of its own
   // each time the tab is shown.
@@ -164,6 +179,8 @@ class TfrmHlavny : public QWidget {
   bool zatvara_ = false;
   bool skuska_ = false;  // the run in progress is a trial
   QPointer<TfrmInfo> frmInfo_;
+  // What the start-up has to tell once the window shows; empty when nothing.
+  QString upozornenie_;
   // Held from the click on the start button until the run has ended.
   ZamokSuboru zamok_;
   QStandardItemModel* modelHistorie_ = nullptr;

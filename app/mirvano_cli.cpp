@@ -289,6 +289,8 @@ int main(int argc, char** argv) {
     std::cerr << "mirvano-cli: " << start.chyba << '\n';
     return kKodChybySuborov;
   }
+  // A user.dat replaced by the template: said once, and the run goes on.
+  if (!start.upozornenie.empty()) std::cerr << "mirvano-cli: " << start.upozornenie << '\n';
   if (v.historia) return VypisHistoriu(db);
   const Nastavenia& ulozene = *start.nastavenia;
 

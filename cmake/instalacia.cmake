@@ -7,6 +7,31 @@
 # icon go under <prefix>/share.
 set(MIRVANO_PRIECINOK_INSTALACIE lib/mirvano)
 
+# A build whose database password was made up (settings/CMakeLists.txt) makes
+# no release: its program cannot open the user.dat of any other build, takes
+# it for unreadable and starts on the template's settings. `cmake --install`
+# stops first of all (a test may let it through with
+# MIRVANO_INSTALL_MADE_UP_PASSWORD=1 in the environment); `cpack` stops
+# always (cmake/cpack_kontrola.cmake).
+if(DEFINED CACHE{MIRVANO_DB_PASSWORD_MADE_UP} AND
+   "$CACHE{MIRVANO_DB_PASSWORD}" STREQUAL "$CACHE{MIRVANO_DB_PASSWORD_MADE_UP}")
+  set(MIRVANO_HESLO_VYMYSLENE ON)
+else()
+  set(MIRVANO_HESLO_VYMYSLENE OFF)
+endif()
+set(MIRVANO_SPRAVA_VYMYSLENE_HESLO
+  "This build made up its MIRVANO_DB_PASSWORD, so its program cannot open the settings \
+(user.dat) that any other build of Mirvano wrote, and would start every bookkeeper on the \
+template's settings. Configure a release with -DMIRVANO_DB_PASSWORD=<the release password> \
+(20 ASCII letters and digits).")
+if(MIRVANO_HESLO_VYMYSLENE)
+  install(CODE "
+    if(NOT \"\$ENV{MIRVANO_INSTALL_MADE_UP_PASSWORD}\" STREQUAL \"1\")
+      message(FATAL_ERROR [[${MIRVANO_SPRAVA_VYMYSLENE_HESLO} To install this build for a test \
+all the same, set MIRVANO_INSTALL_MADE_UP_PASSWORD=1 in the environment.]])
+    endif()")
+endif()
+
 set(_mirvano_programy mirvano-cli)
 if(TARGET mirvano)
   list(APPEND _mirvano_programy mirvano)
@@ -40,4 +65,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libsqlcipher0 (>= 3.4)")
+set(CPACK_MIRVANO_HESLO_VYMYSLENE ${MIRVANO_HESLO_VYMYSLENE})
+set(CPACK_MIRVANO_SPRAVA_VYMYSLENE_HESLO "${MIRVANO_SPRAVA_VYMYSLENE_HESLO}")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_kontrola.cmake)
 include(CPack)

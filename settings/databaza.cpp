@@ -20,8 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// How long a statement waits for another program that holds the file.
-constexpr int kCakanieNaZamokMs = 2000;
+// How long an open or a statement waits for another program that holds the
+// file locked (another instance in the middle of a store, say) before it
+// gives up with Stav::Obsadena.
+constexpr int kCakanieNaZamokMs = 5000;
 
 bool RovnakeBezVelkosti(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -40,6 +42,32 @@ bool LenPrazdnyZvysok(const char* zvysok, const char* koniec) {
       return false;
   }
   return true;
+}
+
+Databaza::Stav StavZKodu(int kodSqlite) {
+  switch (kodSqlite & 0xFF) {  // extended codes carry the primary one in their low byte
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return Databaza::Stav::Uspech;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Databaza::Stav::Obsadena;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return Databaza::Stav::Necitatelna;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+    case SQLITE_PERM:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_NOLFS:
+    case SQLITE_PROTOCOL:
+      return Databaza::Stav::ChybaSuboru;
+    default:
+      return Databaza::Stav::Odmietnuty;
+  }
 }
 
 // Why a statement failed, in words for a bookkeeper; the engine's own text
@@ -99,30 +127,39 @@ bool Databaza::Vytvor(const fs::path& subor) { return Otvor(subor, true); }
 
 bool Databaza::Otvor(const fs::path& subor, bool vytvorit) {
   Zavri();
+  zmeneneRiadky_ = 0;
   // An empty key would give a plain, unencrypted file.
-  if (heslo_.empty() || subor.empty() || VerziaSifrovania().empty()) return false;
+  if (heslo_.empty() || subor.empty() || VerziaSifrovania().empty())
+    return Zaznamenaj(SQLITE_MISUSE);
   std::error_code kod;
-  if (vytvorit && fs::exists(fs::symlink_status(subor, kod))) return false;
+  if (vytvorit && fs::exists(fs::symlink_status(subor, kod))) return Zaznamenaj(SQLITE_CANTOPEN);
 
   const int priznaky = SQLITE_OPEN_READWRITE | (vytvorit ? SQLITE_OPEN_CREATE : 0);
   sqlite3* db = nullptr;
-  bool ok = sqlite3_open_v2(CestaUtf8(subor).c_str(), &db, priznaky, nullptr) == SQLITE_OK;
-  ok = ok && sqlite3_key(db, heslo_.data(), static_cast<int>(heslo_.size())) == SQLITE_OK;
-  // Another program writing the file at this moment must not make it look
-  // unreadable.
-  if (ok) sqlite3_busy_timeout(db, kCakanieNaZamokMs);
-  // A wrong password is accepted by the key call and shows only on the first
-  // read; so does a file that is no database.
-  ok = ok && sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) ==
-                 SQLITE_OK;
-  if (!ok) {
+  int vysledok = sqlite3_open_v2(CestaUtf8(subor).c_str(), &db, priznaky, nullptr);
+  if (vysledok == SQLITE_OK)
+    vysledok = sqlite3_key(db, heslo_.data(), static_cast<int>(heslo_.size()));
+  if (vysledok == SQLITE_OK) {
+    // Another program writing the file at this moment must not make it look
+    // unreadable.
+    sqlite3_busy_timeout(db, kCakanieNaZamokMs);
+    // A wrong password is accepted by the key call and shows only on the
+    // first read; so does a file that is no database.
+    vysledok = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+  }
+  if (vysledok != SQLITE_OK) {
     sqlite3_close(db);
     if (vytvorit) fs::remove(subor, kod);
-    return false;
+    return Zaznamenaj(vysledok);
   }
   spojenie_ = db;
   subor_ = subor;
-  return true;
+  return Zaznamenaj(SQLITE_OK);
+}
+
+bool Databaza::Zaznamenaj(int kodSqlite) {
+  stav_ = StavZKodu(kodSqlite);
+  return stav_ == Stav::Uspech;
 }
 
 void Databaza::Zavri() {
@@ -146,30 +183,37 @@ void Databaza::ZahodVysledok() {
 
 int Databaza::SQL(const std::string& prikaz, const std::vector<std::string>& parametre) {
   ZahodVysledok();
-  if (spojenie_ == nullptr) return -1;
+  zmeneneRiadky_ = 0;
+  if (spojenie_ == nullptr) {
+    Zaznamenaj(SQLITE_CANTOPEN);
+    return -1;
+  }
   const bool dotaz = prikaz.size() >= 6 && prikaz.compare(0, 6, "SELECT") == 0;
 
   sqlite3_stmt* s = nullptr;
   const char* zvysok = nullptr;
-  if (sqlite3_prepare_v2(spojenie_, prikaz.data(), static_cast<int>(prikaz.size()), &s, &zvysok) !=
-          SQLITE_OK ||
-      s == nullptr) {
+  int kod =
+      sqlite3_prepare_v2(spojenie_, prikaz.data(), static_cast<int>(prikaz.size()), &s, &zvysok);
+  if (kod != SQLITE_OK || s == nullptr) {
     sqlite3_finalize(s);
+    Zaznamenaj(kod != SQLITE_OK ? kod : SQLITE_MISUSE);
     return -1;
   }
   // One statement per call, and exactly one value for each parameter.
-  bool ok = LenPrazdnyZvysok(zvysok, prikaz.data() + prikaz.size()) &&
-            sqlite3_bind_parameter_count(s) == static_cast<int>(parametre.size());
-  for (std::size_t i = 0; ok && i < parametre.size(); ++i) {
-    ok = sqlite3_bind_text(s, static_cast<int>(i + 1), parametre[i].data(),
-                           static_cast<int>(parametre[i].size()), SQLITE_TRANSIENT) == SQLITE_OK;
+  if (!LenPrazdnyZvysok(zvysok, prikaz.data() + prikaz.size()) ||
+      sqlite3_bind_parameter_count(s) != static_cast<int>(parametre.size()))
+    kod = SQLITE_MISUSE;
+  for (std::size_t i = 0; kod == SQLITE_OK && i < parametre.size(); ++i) {
+    kod = sqlite3_bind_text(s, static_cast<int>(i + 1), parametre[i].data(),
+                            static_cast<int>(parametre[i].size()), SQLITE_TRANSIENT);
   }
 
+  const int zmenyPred = sqlite3_total_changes(spojenie_);
   int riadky = 0;
   std::vector<std::string> stlpce;
   std::vector<Hodnota> prvy;
-  int krok = SQLITE_DONE;
-  while (ok && (krok = sqlite3_step(s)) == SQLITE_ROW) {
+  while (kod == SQLITE_OK && (kod = sqlite3_step(s)) == SQLITE_ROW) {
+    kod = SQLITE_OK;
     if (!dotaz) continue;
     if (riadky == 0) {
       const int pocet = sqlite3_column_count(s);
@@ -190,9 +234,12 @@ int Databaza::SQL(const std::string& prikaz, const std::vector<std::string>& par
     }
     if (riadky < std::numeric_limits<int>::max()) ++riadky;
   }
-  ok = ok && krok == SQLITE_DONE;
   sqlite3_finalize(s);
-  if (!ok || !dotaz) return -1;
+  if (!Zaznamenaj(kod)) return -1;
+  if (!dotaz) {
+    zmeneneRiadky_ = sqlite3_total_changes(spojenie_) - zmenyPred;
+    return -1;
+  }
 
   maVysledok_ = true;
   stlpce_ = std::move(stlpce);
@@ -239,8 +286,13 @@ Vysledok<void> Databaza::Krokuj(const std::string& prikaz, const std::vector<Par
                                 const std::function<void(const Riadok&)>* riadok) {
   ZahodVysledok();
   std::string chyba;
+  zmeneneRiadky_ = 0;
   sqlite3_stmt* s = Priprav(prikaz, chyba);
-  if (s == nullptr) return Chyba{chyba};
+  if (s == nullptr) {
+    const int kod = spojenie_ == nullptr ? SQLITE_CANTOPEN : sqlite3_errcode(spojenie_);
+    Zaznamenaj(kod == SQLITE_OK ? SQLITE_MISUSE : kod);
+    return Chyba{chyba};
+  }
   bool ok = sqlite3_bind_parameter_count(s) == static_cast<int>(parametre.size());
   for (std::size_t i = 0; ok && i < parametre.size(); ++i) {
     const std::string& h = parametre[i].hodnota;
@@ -254,6 +306,7 @@ Vysledok<void> Databaza::Krokuj(const std::string& prikaz, const std::vector<Par
   while (ok && (krok = sqlite3_step(s)) == SQLITE_ROW)
     if (riadok != nullptr && *riadok) (*riadok)(Riadok(s));
   ok = ok && krok == SQLITE_DONE;
+  Zaznamenaj(ok ? SQLITE_OK : krok == SQLITE_ROW || krok == SQLITE_DONE ? SQLITE_MISUSE : krok);
   if (!ok) chyba = PopisChybySqlite(spojenie_);
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);

@@ -33,6 +33,23 @@ struct Parameter {
 
 class Databaza {
  public:
+  // How the last open or statement ended.
+  enum class Stav {
+    Uspech,
+    // Another connection or program holds the file locked, longer than the
+    // wait for it.
+    Obsadena,
+    // The file is no database, or does not read under the password (a wrong
+    // password, damaged pages).
+    Necitatelna,
+    // The file cannot be opened, read or written (missing, read-only, full
+    // disk, an I/O error), or there is no connection.
+    ChybaSuboru,
+    // The statement itself was refused: a syntax error, a missing table or
+    // column, a wrong number of values.
+    Odmietnuty,
+  };
+
   explicit Databaza(std::string heslo);
   ~Databaza();
   Databaza(const Databaza&) = delete;
@@ -40,8 +57,9 @@ class Databaza {
 
   // Closes the connection, then opens `subor` with the password. Never creates
   // a file. False when the file cannot be opened or read with the password
-  // (a missing file, no database, another password); the connection is then
-  // closed.
+  // (a missing file, no database, another password, a file held locked by
+  // another program for longer than a few seconds); the connection is then
+  // closed and PoslednyStav says why.
   bool Pripoj(const std::filesystem::path& subor);
   // Creates a new, empty database file with the password and stays connected
   // to it. False when a file or anything else already exists at the path or
@@ -58,8 +76,18 @@ class Databaza {
   // first six characters are exactly "SELECT" is a query: it answers the
   // number of rows, and its first row stays readable until the next call.
   // Anything else is executed and answers -1. Every failure answers -1 and
-  // leaves no result. `parametre` are bound as text to ?1, ?2, ... in order.
+  // leaves no result; PoslednyUspech tells it from success. `parametre` are
+  // bound as text to ?1, ?2, ... in order.
   int SQL(const std::string& prikaz, const std::vector<std::string>& parametre = {});
+
+  // How the last Pripoj, Vytvor, SQL, Vykonaj or Dotaz ended; Zavri and
+  // ZahodVysledok leave it as it was. Uspech before the first of them.
+  Stav PoslednyStav() const { return stav_; }
+  // True when the last Pripoj, Vytvor, SQL, Vykonaj or Dotaz went through.
+  bool PoslednyUspech() const { return stav_ == Stav::Uspech; }
+  // Rows that the last SQL changed when it went through and was no query;
+  // 0 otherwise.
+  int ZmeneneRiadky() const { return zmeneneRiadky_; }
 
   // Columns of the first row of the last query, by column name (in any letter
   // case). nullopt when there is no result, no row or no such column, and for
@@ -106,6 +134,8 @@ class Databaza {
   };
 
   bool Otvor(const std::filesystem::path& subor, bool vytvorit);
+  // Records how an open or statement ended; answers whether it went through.
+  bool Zaznamenaj(int kodSqlite);
   // A prepared statement for `prikaz`, kept until the connection closes;
   // nullptr and the reason when it cannot be prepared.
   sqlite3_stmt* Priprav(const std::string& prikaz, std::string& chyba);
@@ -116,6 +146,8 @@ class Databaza {
   std::string heslo_;
   sqlite3* spojenie_ = nullptr;
   std::filesystem::path subor_;
+  Stav stav_ = Stav::Uspech;
+  int zmeneneRiadky_ = 0;
   // The result of the last query: its column names and its first row.
   bool maVysledok_ = false;
   std::vector<std::string> stlpce_;

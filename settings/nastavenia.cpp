@@ -41,24 +41,27 @@ std::string_view NazovStlpca(Stlpec stlpec) {
   return {};
 }
 
-int UlozNastavenie(Databaza& db, Stlpec stlpec, const std::string& hodnota) {
+bool UlozNastavenie(Databaza& db, Stlpec stlpec, const std::string& hodnota) {
   const std::string_view nazov = NazovStlpca(stlpec);
-  if (nazov.empty()) return -1;
+  if (nazov.empty()) return false;
   const std::string prikaz = "UPDATE Nastavenia SET " + std::string(nazov) + " = ?1;";
-  if (stlpec != Stlpec::Format && stlpec != Stlpec::CisloVypisu && stlpec != Stlpec::Periodicita)
-    return db.SQL(prikaz, {hodnota});
-  // An integer column takes a whole number only: any other value (an empty
-  // text, say) is refused, as a typed column refuses it, and the column keeps
-  // its value. The database would otherwise keep such a value as text.
-  const std::optional<int> cislo = CeleCislo(hodnota);
-  if (!cislo) {
-    db.ZahodVysledok();  // as every statement does
-    return -1;
+  std::string hodnotaStlpca = hodnota;
+  if (stlpec == Stlpec::Format || stlpec == Stlpec::CisloVypisu || stlpec == Stlpec::Periodicita) {
+    // An integer column takes a whole number only: any other value (an empty
+    // text, say) is refused, as a typed column refuses it, and the column
+    // keeps its value. The database would otherwise keep such a value as text.
+    const std::optional<int> cislo = CeleCislo(hodnota);
+    if (!cislo) {
+      db.ZahodVysledok();  // as every statement does
+      return false;
+    }
+    hodnotaStlpca = std::to_string(*cislo);
   }
-  return db.SQL(prikaz, {std::to_string(*cislo)});
+  db.SQL(prikaz, {hodnotaStlpca});
+  return db.PoslednyUspech() && db.ZmeneneRiadky() > 0;
 }
 
-int UlozCisloVypisu(Databaza& db, int cislo) {
+bool UlozCisloVypisu(Databaza& db, int cislo) {
   return UlozNastavenie(db, Stlpec::CisloVypisu, std::to_string(cislo));
 }
 
@@ -71,7 +74,7 @@ bool UlozNastavenia(Databaza& db, const Nastavenia& n) {
         std::pair{Stlpec::CisloUctu, n.CisloUctu},
         std::pair{Stlpec::CisloVypisu, std::to_string(n.CisloVypisu)},
         std::pair{Stlpec::Periodicita, std::to_string(n.Periodicita)}})
-    ok = UlozNastavenie(db, stlpec, hodnota) == -1 && ok;
+    ok = UlozNastavenie(db, stlpec, hodnota) && ok;
   return ok;
 }
 

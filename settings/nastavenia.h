@@ -29,13 +29,15 @@ inline constexpr Stlpec kVsetkyStlpce[] = {Stlpec::PriecinokVstup, Stlpec::Priec
 std::string_view NazovStlpca(Stlpec stlpec);
 
 // Sets one column of the settings row to `hodnota`, passed as a bound value.
-// Answers what Databaza::SQL answers (-1); a value that the column does not
-// take (a text that is no whole number for an integer column) is not stored.
-int UlozNastavenie(Databaza& db, Stlpec stlpec, const std::string& hodnota);
-// Stores the number of the next statement.
-int UlozCisloVypisu(Databaza& db, int cislo);
-// Stores the whole settings record, one statement per setting; answers
-// whether every one went through.
+// Answers true when the row was changed in the file; false when the store
+// failed (no connection, a read-only or locked file, a full disk, no settings
+// row) or the column does not take the value (a text that is no whole number
+// for an integer column), which is then not stored.
+bool UlozNastavenie(Databaza& db, Stlpec stlpec, const std::string& hodnota);
+// Stores the number of the next statement; answers as UlozNastavenie.
+bool UlozCisloVypisu(Databaza& db, int cislo);
+// Stores the whole settings record, one statement per setting, each tried
+// even when one before failed; answers whether every one went through.
 bool UlozNastavenia(Databaza& db, const Nastavenia& n);
 
 // Reads the settings row; nullopt when the read fails. Null columns read as

@@ -1,6 +1,7 @@
 #include "spustenie.h"
 
 #include <algorithm>
+#include <ctime>
 #include <system_error>
 
 #include "evidencia_databazy.h"
@@ -93,7 +94,130 @@ bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty,
   return true;
 }
 
+// The local time as the name of a kept copy shows it: "2026-12-16-1403".
+std::string CasVNazve(std::chrono::system_clock::time_point cas) {
+  const std::time_t sekundy = std::chrono::system_clock::to_time_t(cas);
+  std::tm miestny{};
+#ifdef _WIN32
+  localtime_s(&miestny, &sekundy);
+#else
+  localtime_r(&sekundy, &miestny);
+#endif
+  char text[32] = {};
+  std::strftime(text, sizeof text, "%Y-%m-%d-%H%M", &miestny);
+  return text;
+}
+
+std::string NastaveniaObsadene(const fs::path& databaza) {
+  return "Nastavenia v súbore " + CestaUtf8(databaza) +
+         " práve používa iný program (napríklad ďalšie spustené okno programu Mirvano alebo "
+         "zálohovací program). Počkajte, kým ho uvoľní, a spustite program znova; "
+         "nastavenia zostali nezmenené.";
+}
+
+std::string UpozornenieNaZalohu(const fs::path& databaza, const std::string& verzia,
+                                const fs::path& zaloha) {
+  const std::string dovod =
+      verzia.empty() ? " sa nedal prečítať (je poškodený alebo bol uložený s iným heslom)"
+                     : " patrí neznámej verzii programu (" + verzia + ")";
+  return "Súbor nastavení " + CestaUtf8(databaza) + dovod +
+         ", preto program začína s predvolenými nastaveniami. Skontrolujte ich, najmä číslo "
+         "ďalšieho výpisu. Pôvodný súbor zostal uložený ako " +
+         CestaUtf8(zaloha) + "; ak chcete pôvodné nastavenia obnoviť, odovzdajte ho podpore.";
+}
+
+// Before user.dat of version `verzia` (empty: unreadable) is replaced, with
+// `db` as VerziaDatabazy left it: answers false, with the reason in
+// `vysledok`, when it must stay as it is (held locked by another program, or
+// not to be opened for another reason than being no database under the
+// password); keeps a copy of a user.dat whose settings are not carried across.
+bool PripravNahradu(const Databaza& db, const CestyAplikacie& cesty, const std::string& verzia,
+                    VysledokSpustenia& vysledok) {
+  if (!KontrolaSuboru(cesty.CestaDatabaza)) return true;
+  if (verzia.empty() && db.PoslednyStav() == Databaza::Stav::Obsadena) {
+    vysledok.obsadena = true;
+    vysledok.chyba = NastaveniaObsadene(cesty.CestaDatabaza);
+    return false;
+  }
+  if (verzia.empty() && db.PoslednyStav() == Databaza::Stav::ChybaSuboru) {
+    vysledok.chyba = "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) +
+                     " sa nepodarilo otvoriť. Pôvodný súbor zostal nezmenený.";
+    return false;
+  }
+  if (std::find(ZnameVerzie.begin(), ZnameVerzie.end(), verzia) != ZnameVerzie.end()) return true;
+
+  std::string chyba;
+  vysledok.zalohaPovodnej =
+      ZalohujSubor(cesty.CestaDatabaza, std::chrono::system_clock::now(), chyba);
+  if (vysledok.zalohaPovodnej.empty()) {
+    vysledok.chyba = "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) +
+                     " treba nahradiť šablónou, ale jej kópiu sa nepodarilo odložiť (" + chyba +
+                     "). Pôvodný súbor zostal nezmenený.";
+    return false;
+  }
+  vysledok.upozornenie = UpozornenieNaZalohu(cesty.CestaDatabaza, verzia, vysledok.zalohaPovodnej);
+  return true;
+}
+
+// After a failed replacement user.dat is as it was: its copy is not needed,
+// and there is nothing to tell.
+VysledokSpustenia ZahodZalohu(VysledokSpustenia vysledok) {
+  std::error_code ignoruj;
+  if (!vysledok.zalohaPovodnej.empty()) fs::remove(vysledok.zalohaPovodnej, ignoruj);
+  vysledok.zalohaPovodnej.clear();
+  vysledok.upozornenie.clear();
+  return vysledok;
+}
+
+// True when a page of the database open in `db` does not read under the
+// password or its structure is broken; a check that cannot run for another
+// reason (a lock, an I/O error) finds nothing.
+bool Poskodena(Databaza& db) {
+  std::string odpoved;
+  const Vysledok<void> v = db.Dotaz("PRAGMA quick_check(1);", {}, [&](const Databaza::Riadok& r) {
+    if (odpoved.empty()) odpoved = r.Text(0);
+  });
+  return v ? odpoved != "ok" : db.PoslednyStav() == Databaza::Stav::Necitatelna;
+}
+
+// A user.dat of this version that is damaged past its version: kept,
+// replaced by the template, and its settings loaded.
+void NahradPoskodenu(Databaza& db, const CestyAplikacie& cesty, VysledokSpustenia& vysledok) {
+  db.Zavri();
+  if (!PripravNahradu(db, cesty, std::string(), vysledok)) return;
+  if (!NahradDatabazu(db, cesty, std::nullopt, vysledok.chyba)) {
+    vysledok = ZahodZalohu(std::move(vysledok));
+    return;
+  }
+  if (db.Pripoj(cesty.CestaDatabaza)) vysledok.nastavenia = NacitajNastavenia(db);
+}
+
 }  // namespace
+
+fs::path ZalohujSubor(const fs::path& subor, std::chrono::system_clock::time_point cas,
+                      std::string& chyba) {
+  std::string obsah;
+  if (!NacitajSubor(subor, obsah, chyba)) return {};
+  const fs::path docasny = ZapisDocasnySubor(subor.parent_path(), obsah, chyba);
+  if (docasny.empty()) return {};
+  const std::string kedy = "." + CasVNazve(cas);
+  std::error_code kod;
+  for (int poradie = 1; poradie <= 1000; ++poradie) {
+    fs::path zaloha = subor;
+    zaloha += kedy + (poradie > 1 ? "-" + std::to_string(poradie) : std::string()) + ".bak";
+    kod.clear();
+    if (PlatformaPremenujBezNahradenia(docasny, zaloha, kod)) {
+      // The copy's name is on the disk before user.dat is replaced.
+      std::error_code ignoruj;
+      PlatformaSynchronizujPriecinok(subor.parent_path(), ignoruj);
+      return zaloha;
+    }
+    if (kod != std::errc::file_exists) break;
+  }
+  chyba = PopisChyby(kod);
+  fs::remove(docasny, kod);
+  return {};
+}
 
 CestyAplikacie CestyAplikacie::Z(const fs::path& priecinokProgramu) {
   CestyAplikacie c;
@@ -146,6 +270,10 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
   // stays connected and is used as it is.
   const std::string verzia = VerziaDatabazy(db, cesty.CestaDatabaza);
   if (verzia.empty() || verzia != verziaProgramu) {
+    if (!PripravNahradu(db, cesty, verzia, vysledok)) {
+      db.Zavri();
+      return vysledok;
+    }
     std::optional<HodnotyNastaveni> prenesene;
     if (std::find(ZnameVerzie.begin(), ZnameVerzie.end(), verzia) != ZnameVerzie.end()) {
       // The version was read, so the connection is on user.dat.
@@ -162,15 +290,22 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
         }
         hodnoty[i] = std::move(*text);
       }
-      if (riadky < 0) {
-        vysledok.chyba =
-            "Nastavenia sa nepodarilo prečítať zo súboru " + CestaUtf8(cesty.CestaDatabaza) + ".";
+      if (riadky < 0 && db.PoslednyStav() == Databaza::Stav::Necitatelna) {
+        // Damaged past its version: replaced as an unreadable file is.
+        if (!PripravNahradu(db, cesty, std::string(), vysledok)) return vysledok;
+      } else if (riadky < 0) {
+        vysledok.obsadena = db.PoslednyStav() == Databaza::Stav::Obsadena;
+        vysledok.chyba = vysledok.obsadena ? NastaveniaObsadene(cesty.CestaDatabaza)
+                                           : "Nastavenia sa nepodarilo prečítať zo súboru " +
+                                                 CestaUtf8(cesty.CestaDatabaza) + ".";
         return vysledok;
+      } else {
+        prenesene = std::move(hodnoty);
       }
-      prenesene = std::move(hodnoty);
     }
     db.Zavri();
-    if (!NahradDatabazu(db, cesty, prenesene, vysledok.chyba)) return vysledok;
+    if (!NahradDatabazu(db, cesty, prenesene, vysledok.chyba))
+      return ZahodZalohu(std::move(vysledok));
     if (!db.Pripoj(cesty.CestaDatabaza)) {
       vysledok.chyba =
           "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) + " sa nepodarilo otvoriť.";
@@ -178,8 +313,11 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
     }
   }
 
-  vysledok.nastavenia = NacitajNastavenia(db);
-  if (!vysledok.nastavenia)
+  if (vysledok.zalohaPovodnej.empty() && Poskodena(db))
+    NahradPoskodenu(db, cesty, vysledok);
+  else
+    vysledok.nastavenia = NacitajNastavenia(db);
+  if (!vysledok.nastavenia && vysledok.chyba.empty())
     vysledok.chyba =
         "Nastavenia sa nepodarilo načítať zo súboru " + CestaUtf8(cesty.CestaDatabaza) + ".";
   return vysledok;

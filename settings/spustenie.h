@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -51,6 +52,15 @@ std::string VerziaDatabazy(Databaza& db, const std::filesystem::path& cesta);
 bool KontrolaDatabazy(Databaza& db, const std::filesystem::path& cesta,
                       std::string_view verziaProgramu);
 
+// Keeps a copy of `subor` beside it under a name that says what and when:
+// the file's name, the local time `cas` and ".bak"
+// ("user.dat.2026-12-16-1403.bak", then "user.dat.2026-12-16-1403-2.bak" and
+// so on when that name is taken). The copy is on the disk before this
+// answers, and never replaces a file. Answers its path, or an empty path and
+// the reason in `chyba`.
+std::filesystem::path ZalohujSubor(const std::filesystem::path& subor,
+                                   std::chrono::system_clock::time_point cas, std::string& chyba);
+
 struct VysledokSpustenia {
   // False: the shipped files are not in order; show the "Chyba" box. The user
   // database was neither examined nor created.
@@ -59,6 +69,14 @@ struct VysledokSpustenia {
   std::optional<Nastavenia> nastavenia;
   // When ok is true but no settings came: why (for the general error box).
   std::string chyba;
+  // True when user.dat is held locked by another program: nothing was
+  // changed, no settings came, and `chyba` says so (for the "Chyba" box).
+  bool obsadena = false;
+  // The copy of a user.dat that was replaced by the template without its
+  // settings (an unknown version, no database, another password); empty when
+  // none was. Then `upozornenie` says so, to be told to the user once.
+  std::filesystem::path zalohaPovodnej;
+  std::string upozornenie;
 };
 
 // From checking the shipped files to loading the settings: checks default.dat
@@ -66,7 +84,11 @@ struct VysledokSpustenia {
 // `verziaProgramu`, replacing it by a copy of the template (carrying the
 // settings across from a version in ZnameVerzie) where needed. user.dat is
 // never removed before its replacement is complete: a failed replacement
-// leaves the old file as it was. On success `db` stays connected to user.dat.
+// leaves the old file as it was. A user.dat replaced without carrying its
+// settings across is first kept (ZalohujSubor); one held locked by another
+// program, or one that cannot be opened or read for another reason than
+// being no database under the password, is never replaced. On success `db`
+// stays connected to user.dat.
 VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
                                      std::string_view verziaProgramu);
 

@@ -1,5 +1,12 @@
 #include "docasne.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
+
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -22,6 +29,46 @@ DocasnyPriecinok::~DocasnyPriecinok() {
   std::error_code ignoruj;
   fs::permissions(cesta_, fs::perms::owner_all, fs::perm_options::add, ignoruj);
   fs::remove_all(cesta_, ignoruj);
+}
+
+namespace {
+
+// Sets or clears the immutable flag of a file; false where that cannot be done.
+bool NastavNemenny([[maybe_unused]] const fs::path& subor, [[maybe_unused]] bool nemenny) {
+#ifdef __linux__
+  const int fd = ::open(subor.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int priznaky = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &priznaky) == 0;
+  priznaky = nemenny ? (priznaky | FS_IMMUTABLE_FL) : (priznaky & ~FS_IMMUTABLE_FL);
+  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &priznaky) == 0;
+  ::close(fd);
+  return ok;
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+LenNaCitanie::LenNaCitanie(fs::path subor) : subor_(std::move(subor)) {
+  std::error_code ignoruj;
+  fs::permissions(subor_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove, ignoruj);
+  if (!Funguje()) nemenny_ = NastavNemenny(subor_, true);
+}
+
+LenNaCitanie::~LenNaCitanie() {
+  if (nemenny_) NastavNemenny(subor_, false);
+  std::error_code ignoruj;
+  fs::permissions(subor_, fs::perms::owner_write, fs::perm_options::add, ignoruj);
+}
+
+bool LenNaCitanie::Funguje() const {
+  const int fd = ::open(subor_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  ::close(fd);
+  return false;
 }
 
 void ZapisSubor(const fs::path& cesta, std::string_view obsah) {

@@ -25,6 +25,22 @@ class DocasnyPriecinok {
   fs::path cesta_;
 };
 
+// Makes a file read-only for its own life, also for a superuser, whom file
+// permissions do not stop (the file is then made immutable where the file
+// system allows it). Funguje() tells whether the file now refuses writing.
+class LenNaCitanie {
+ public:
+  explicit LenNaCitanie(fs::path subor);
+  ~LenNaCitanie();
+  LenNaCitanie(const LenNaCitanie&) = delete;
+  LenNaCitanie& operator=(const LenNaCitanie&) = delete;
+  bool Funguje() const;
+
+ private:
+  fs::path subor_;
+  bool nemenny_ = false;
+};
+
 void ZapisSubor(const fs::path& cesta, std::string_view obsah);
 // A whole file's bytes; empty when it cannot be read.
 std::string CitajSubor(const fs::path& cesta);

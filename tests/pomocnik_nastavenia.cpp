@@ -32,6 +32,14 @@ void VytvorDatabazu(const fs::path& cesta, std::string_view verzia, const Nastav
   ASSERT_EQ(*ulozene, n);
 }
 
+Zamok::Zamok(const fs::path& cesta) {
+  EXPECT_TRUE(db_.Pripoj(cesta)) << cesta;
+  db_.SQL("BEGIN EXCLUSIVE;");
+  EXPECT_TRUE(db_.PoslednyUspech()) << "no lock on " << cesta;
+}
+
+Zamok::~Zamok() { db_.SQL("ROLLBACK;"); }
+
 std::string VerziaSuboru(const fs::path& cesta) {
   Databaza db(HesloDatabazy());
   return VerziaDatabazy(db, cesta);

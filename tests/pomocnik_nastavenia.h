@@ -31,6 +31,19 @@ Nastavenia SablonoveNastavenia();
 void VytvorDatabazu(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,
                     const std::string& heslo = HesloDatabazy());
 
+// Another program in the middle of a write: a connection of its own that
+// holds the database at `cesta` locked for its whole life.
+class Zamok {
+ public:
+  explicit Zamok(const fs::path& cesta);
+  ~Zamok();
+  Zamok(const Zamok&) = delete;
+  Zamok& operator=(const Zamok&) = delete;
+
+ private:
+  Databaza db_{HesloDatabazy()};
+};
+
 // Reads the version and the settings of a database with the build's password.
 std::string VerziaSuboru(const fs::path& cesta);
 Nastavenia NastaveniaSuboru(const fs::path& cesta);

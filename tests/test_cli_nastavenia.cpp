@@ -89,6 +89,45 @@ TEST_F(CliNastaveniaTest, ShippedFilesNotInOrderGiveTheErrorTextAndExitOne) {
   EXPECT_FALSE(fs::exists(userDat_));
 }
 
+// A damaged user.dat: kept beside the fresh one, said on standard error, and
+// the run works on the template's settings.
+TEST_F(CliNastaveniaTest, DamagedUserDatIsKeptAndSaidAndTheRunGoesOn) {
+  test::ZapisSubor(userDat_, "poškodený súbor nastavení");
+  test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
+  const Beh beh = Spusti(Volby() + " --account 2612345678 --format 0");
+  ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 1:"), std::string::npos) << beh.vystup;
+
+  std::vector<fs::path> zalohy;
+  for (const auto& polozka : fs::directory_iterator(program_))
+    if (polozka.path().extension() == ".bak") zalohy.push_back(polozka.path());
+  ASSERT_EQ(zalohy.size(), 1u);
+  EXPECT_EQ(CitajSubor(zalohy[0]), "poškodený súbor nastavení");
+  EXPECT_NE(beh.chyby.find("mirvano-cli: Súbor nastavení"), std::string::npos) << beh.chyby;
+  EXPECT_NE(beh.chyby.find(zalohy[0].string()), std::string::npos) << beh.chyby;
+
+  // Said once only.
+  EXPECT_EQ(Spusti(Volby() + " --account 2612345678").chyby, "");
+}
+
+// Another program holds user.dat locked: exit 1 with the reason, the file
+// untouched and no run.
+TEST_F(CliNastaveniaTest, LockedUserDatStopsWithExitOne) {
+  test::VytvorDatabazu(userDat_, "1.1.16.1", test::SablonoveNastavenia());
+  const std::string pred = CitajSubor(userDat_);
+  test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
+  Beh beh;
+  {
+    test::Zamok zamok(userDat_);
+    beh = Spusti(Volby() + " --account 2612345678 --format 0");
+  }
+  EXPECT_EQ(beh.kod, 1);
+  EXPECT_NE(beh.chyby.find("práve používa iný program"), std::string::npos) << beh.chyby;
+  EXPECT_EQ(beh.vystup, "");
+  EXPECT_EQ(CitajSubor(userDat_), pred);
+  EXPECT_TRUE(fs::exists(vstup_ / "a.txt"));
+}
+
 TEST_F(CliNastaveniaTest, FirstRunMakesUserDatAndOptionsOverrideForOneRun) {
   // The template's settings name no folders: nothing to run on yet.
   Beh beh = Spusti("");

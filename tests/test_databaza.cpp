@@ -2,6 +2,9 @@
 // the encrypted file on disk.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "databaza.h"
 #include "nastavenia.h"
 #include "pomocnik_nastavenia.h"
@@ -57,12 +60,14 @@ TEST_F(DatabazaTest, SqlOpensOnlyUpperCaseSelectAndDropsThePreviousResult) {
 TEST_F(DatabazaTest, SettingsRoundTripAsBoundValues) {
   const Nastavenia n{
       "C:\\Účty\\O'Brien's 'výpisy'", "D:\\x'); DROP TABLE Verzia; --", 2, "1234567890", 57, 1};
-  UlozNastavenie(db_, Stlpec::PriecinokVstup, n.PriecinokVstup);
-  UlozNastavenie(db_, Stlpec::PriecinokVystup, n.PriecinokVystup);
-  UlozNastavenie(db_, Stlpec::Format, "2");
-  UlozNastavenie(db_, Stlpec::CisloUctu, n.CisloUctu);
-  UlozCisloVypisu(db_, 57);
-  UlozNastavenie(db_, Stlpec::Periodicita, "1");
+  EXPECT_TRUE(UlozNastavenie(db_, Stlpec::PriecinokVstup, n.PriecinokVstup));
+  EXPECT_TRUE(UlozNastavenie(db_, Stlpec::PriecinokVystup, n.PriecinokVystup));
+  EXPECT_TRUE(UlozNastavenie(db_, Stlpec::Format, "2"));
+  EXPECT_TRUE(UlozNastavenie(db_, Stlpec::CisloUctu, n.CisloUctu));
+  EXPECT_TRUE(UlozCisloVypisu(db_, 57));
+  // Storing the value the column already holds goes through as well.
+  EXPECT_TRUE(UlozNastavenie(db_, Stlpec::Periodicita, "1"));
+  EXPECT_TRUE(UlozNastavenie(db_, Stlpec::Periodicita, "1"));
 
   ASSERT_TRUE(db_.Pripoj(cesta_));  // read back from the file, not from the connection
   EXPECT_EQ(NacitajNastavenia(db_), n);
@@ -70,15 +75,70 @@ TEST_F(DatabazaTest, SettingsRoundTripAsBoundValues) {
 }
 
 TEST_F(DatabazaTest, IntegerColumnsKeepTheirValueWhenGivenNoWholeNumber) {
-  UlozCisloVypisu(db_, 15);
+  ASSERT_TRUE(UlozCisloVypisu(db_, 15));
   for (const char* zla : {"", "abc", "1.5", "99999999999"}) {
-    UlozNastavenie(db_, Stlpec::CisloVypisu, zla);
-    UlozNastavenie(db_, Stlpec::Format, zla);
+    EXPECT_FALSE(UlozNastavenie(db_, Stlpec::CisloVypisu, zla));
+    EXPECT_FALSE(UlozNastavenie(db_, Stlpec::Format, zla));
   }
   const auto n = NacitajNastavenia(db_);
   ASSERT_TRUE(n.has_value());
   EXPECT_EQ(n->CisloVypisu, 15);
   EXPECT_EQ(n->Format, 0);
+}
+
+// Every way a store can fail is answered as a failure, by each store
+// function, while SQL keeps answering -1 for success and failure alike.
+TEST_F(DatabazaTest, FailedStoresAreAnsweredAsFailures) {
+  const Nastavenia n{"C:\\Vstup", "C:\\Vystup", 1, "2612345678", 42, 1};
+  ASSERT_TRUE(UlozNastavenia(db_, n));
+  EXPECT_EQ(db_.SQL("UPDATE Nastavenia SET Format = 2;"), -1);
+  EXPECT_TRUE(db_.PoslednyUspech());
+  EXPECT_EQ(db_.ZmeneneRiadky(), 1);
+  ASSERT_TRUE(UlozNastavenie(db_, Stlpec::Format, "1"));
+  const std::string pred = CitajSubor(cesta_);
+
+  struct Pripad {
+    const char* nazov;
+    std::function<void()> pokaz;
+    Databaza::Stav stav;
+  };
+  std::unique_ptr<test::LenNaCitanie> lenNaCitanie;
+  const std::vector<Pripad> pripady = {
+      {"read-only user.dat",
+       [&] {
+         lenNaCitanie = std::make_unique<test::LenNaCitanie>(cesta_);
+         ASSERT_TRUE(db_.Pripoj(cesta_));  // opens for reading
+       },
+       Databaza::Stav::ChybaSuboru},
+      {"no connection", [&] { db_.Zavri(); }, Databaza::Stav::ChybaSuboru},
+  };
+  for (const Pripad& p : pripady) {
+    SCOPED_TRACE(p.nazov);
+    p.pokaz();
+    if (lenNaCitanie && !lenNaCitanie->Funguje()) {
+      ADD_FAILURE() << "the file cannot be made read-only here";
+      lenNaCitanie.reset();
+      continue;
+    }
+    for (Stlpec stlpec : kVsetkyStlpce) {
+      SCOPED_TRACE(NazovStlpca(stlpec));
+      EXPECT_FALSE(UlozNastavenie(db_, stlpec, "3"));
+      EXPECT_EQ(db_.PoslednyStav(), p.stav);
+    }
+    EXPECT_FALSE(UlozCisloVypisu(db_, 43));
+    EXPECT_EQ(db_.SQL("UPDATE Nastavenia SET Format = 2;"), -1);
+    EXPECT_FALSE(db_.PoslednyUspech());
+    EXPECT_FALSE(UlozNastavenia(db_, n));
+    lenNaCitanie.reset();
+    EXPECT_EQ(CitajSubor(cesta_), pred);
+    ASSERT_TRUE(db_.Pripoj(cesta_));
+  }
+
+  // A statement that goes through but finds no settings row stores nothing.
+  db_.SQL("DELETE FROM Nastavenia;");
+  EXPECT_FALSE(UlozCisloVypisu(db_, 43));
+  EXPECT_TRUE(db_.PoslednyUspech());
+  EXPECT_FALSE(UlozNastavenia(db_, n));
 }
 
 TEST_F(DatabazaTest, NullColumnsLoadAsEmptyTextAndZero) {
@@ -116,6 +176,51 @@ TEST(Sifrovanie, FileIsEncryptedAndOpensOnlyWithItsPassword) {
   EXPECT_FALSE(db.Pripoj(priecinok.cesta() / "text.dat"));
   EXPECT_FALSE(db.JePripojena());
   EXPECT_FALSE(db.Vytvor(cesta));
+}
+
+// Why an open fails: only a file that is no database under the password is
+// unreadable; a locked one is busy, a missing one a file error.
+TEST(Sifrovanie, FailedOpenSaysWhy) {
+  test::DocasnyPriecinok priecinok;
+  const fs::path cesta = priecinok.cesta() / "user.dat";
+  test::VytvorDatabazu(cesta, "1.1.16.1", test::SablonoveNastavenia());
+  test::ZapisSubor(priecinok.cesta() / "text.dat", "Toto nie je databáza.\r\n");
+
+  struct Pripad {
+    const char* nazov;
+    std::string heslo;
+    std::function<bool(Databaza&)> skus;
+    Databaza::Stav stav;
+  };
+  const std::string heslo = HesloDatabazy();
+  const std::vector<Pripad> pripady = {
+      {"another password", "InyHeslo0123456789ab", [&](Databaza& db) { return db.Pripoj(cesta); },
+       Databaza::Stav::Necitatelna},
+      {"no database", heslo,
+       [&](Databaza& db) { return db.Pripoj(priecinok.cesta() / "text.dat"); },
+       Databaza::Stav::Necitatelna},
+      {"missing file", heslo,
+       [&](Databaza& db) { return db.Pripoj(priecinok.cesta() / "nie.dat"); },
+       Databaza::Stav::ChybaSuboru},
+      {"held by another connection", heslo,
+       [&](Databaza& db) {
+         test::Zamok zamok(cesta);
+         return db.Pripoj(cesta);
+       },
+       Databaza::Stav::Obsadena},
+      {"missing table", heslo,
+       [&](Databaza& db) { return db.Pripoj(cesta) && db.SQL("SELECT Cislo FROM Chyba;") >= 0; },
+       Databaza::Stav::Odmietnuty},
+  };
+  for (const Pripad& p : pripady) {
+    SCOPED_TRACE(p.nazov);
+    Databaza db(p.heslo);
+    EXPECT_FALSE(p.skus(db));
+    EXPECT_EQ(db.PoslednyStav(), p.stav);
+    EXPECT_FALSE(db.PoslednyUspech());
+    // The lock is gone: the same file opens again.
+    EXPECT_EQ(Databaza(heslo).Pripoj(cesta), true);
+  }
 }
 
 }  // namespace

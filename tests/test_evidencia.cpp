@@ -349,7 +349,7 @@ TEST_F(Evidencia, ATrialRunTouchesNothingAndTellsWhatTheRunWillDo) {
   {
     Databaza db(HesloDatabazy());
     ASSERT_TRUE(db.Pripoj(program() / "user.dat"));
-    ASSERT_EQ(UlozCisloVypisu(db, 30), -1);
+    ASSERT_TRUE(UlozCisloVypisu(db, 30));
   }
   const Stav pred = Zachyt();
   const fs::path userDat = program() / "user.dat";
@@ -414,7 +414,7 @@ class ZastavenyBeh : public Evidencia, public ::testing::WithParamInterface<bool
     ASSERT_EQ(Konvertuj("--input '" + (koren_ / "nic").string() + "'").kod, 2);
     Databaza db(HesloDatabazy());
     ASSERT_TRUE(db.Pripoj(program() / "user.dat"));
-    ASSERT_EQ(UlozCisloVypisu(db, 7), -1);
+    ASSERT_TRUE(UlozCisloVypisu(db, 7));
   }
   // The output folder: beside the input, or on another disk.
   fs::path InyDisk() const {

@@ -2,15 +2,29 @@
 # The installed program: `cmake --install` lays out the program folder, the
 # launchers, the desktop entry and the icon under one prefix, and a user who
 # may not write into the installed folder gets a program folder of their own
-# in which a run works and keeps its settings.
+# in which a run works and keeps its settings. A build that made up its
+# database password is refused by `cmake --install` and `cpack`; the test
+# then installs it through the opt-in meant for tests.
 #   test_instalacia.sh BUILD_DIR
 set -euo pipefail
-build=$1
+build=$(realpath "$1")
 tmp=$(mktemp -d)
 chmod 755 "$tmp"
 trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
 
+if grep -q '^set(CPACK_MIRVANO_HESLO_VYMYSLENE "ON")' "$build/CPackConfig.cmake"; then
+  for prikaz in "cmake --install $build --prefix $prefix" "cpack --config $build/CPackConfig.cmake -B $tmp/balik"; do
+    if $prikaz >"$tmp/vystup.txt" 2>&1; then
+      echo "not refused with a made-up password: $prikaz"; exit 1
+    fi
+    grep -q 'made up its MIRVANO_DB_PASSWORD' "$tmp/vystup.txt" ||
+      { cat "$tmp/vystup.txt"; echo "no reason given: $prikaz"; exit 1; }
+  done
+  [ ! -e "$prefix" ] && [ -z "$(ls "$tmp/balik" 2>/dev/null)" ] ||
+    { echo "something was installed or packaged with a made-up password"; exit 1; }
+  export MIRVANO_INSTALL_MADE_UP_PASSWORD=1
+fi
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for subor in lib/mirvano/mirvano-cli lib/mirvano/default.dat lib/mirvano/release.nfo \
     bin/mirvano-cli; do

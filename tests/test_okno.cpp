@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <regex>
 
 #include "databaza.h"
 #include "frm_hlavny.h"
@@ -67,6 +70,11 @@ class Program {
     sluzby.ZobrazChybu = [this](QWidget*, const QString& nadpis, const QString& text) {
       chyby.push_back({nadpis, text});
     };
+    sluzby.ZobrazInformaciu = [this](QWidget* vlastnik, const QString& nadpis,
+                                     const QString& text) {
+      // Only over the window that is already on the screen.
+      if (vlastnik == okno.get() && okno->isVisible()) informacie.push_back({nadpis, text});
+    };
     sluzby.VyberPriecinok = [this](QWidget*, const QString& vyzva) {
       vyzvy.push_back(vyzva);
       return vybranyPriecinok;
@@ -92,6 +100,7 @@ class Program {
     return widget;
   }
   QLineEdit* edit(const char* meno) const { return w<QLineEdit>(meno); }
+  QString Stav() const { return w<QLabel>("panelStav")->text(); }
 
   QStringList Zaznam() const {
     return w<QPlainTextEdit>("mmStart")->toPlainText().split(QLatin1Char('\n'));
@@ -108,6 +117,7 @@ class Program {
   std::unique_ptr<TfrmHlavny> okno;
   std::unique_ptr<TfrmInfo> info;
   std::vector<std::pair<QString, QString>> chyby;
+  std::vector<std::pair<QString, QString>> informacie;
   std::optional<QString> vybranyPriecinok;
   QStringList vyzvy;
   std::vector<QUrl> adresy;
@@ -146,10 +156,21 @@ class TestOkno : public QObject {
   void behZTlacidla_data();
   void behZTlacidla();
   void zatvorenieAzPoBehu();
+  void akordyVEditoroch_data();
+  void akordyVEditoroch();
+  void skratkaOknaZCiselnehoEditora();
+  void ulozeneHodnotyPriSpusteni_data();
+  void ulozeneHodnotyPriSpusteni();
+  void upDownKlavesami();
+  void priecinkyPriOdchode();
+  void neulozeneNastavenie();
   void opakovanieAZamok();
   void historia();
   void zlyhanieSpustenia_data();
   void zlyhanieSpustenia();
+  void poskodenaDatabaza_data();
+  void poskodenaDatabaza();
+  void obsadenaDatabaza();
   void databazaSaNedaVytvorit();
   void poznamkyVydania();
   void odkazyOAplikacii();
@@ -602,6 +623,227 @@ void TestOkno::zatvorenieAzPoBehu() {
   QCOMPARE(p.Ulozene().CisloVypisu, 13);
 }
 
+// --- Settings tab: chords in the number editors -------------------------
+
+void TestOkno::akordyVEditoroch_data() {
+  QTest::addColumn<QString>("editor");
+  QTest::addColumn<int>("klaves");
+  QTest::addColumn<int>("modifikatory");
+  QTest::addColumn<QString>("po");  // from "12" with the caret at the end
+
+  const struct {
+    const char* nazov;
+    Qt::Key klaves;
+    Qt::KeyboardModifiers modifikatory;
+    const char* po;
+  } pripady[] = {
+      {"Alt+A", Qt::Key_A, Qt::AltModifier, "12"},
+      {"Alt+5", Qt::Key_5, Qt::AltModifier, "12"},
+      {"Alt+minus", Qt::Key_Minus, Qt::AltModifier, "12"},
+      {"Alt+Backspace", Qt::Key_Backspace, Qt::AltModifier, "12"},
+      {"Meta+7", Qt::Key_7, Qt::MetaModifier, "12"},
+      {"Meta+A", Qt::Key_A, Qt::MetaModifier, "12"},
+      {"AltGr+5", Qt::Key_5, Qt::GroupSwitchModifier, "12"},
+      {"AltGr as Ctrl+Alt, +7", Qt::Key_7, Qt::ControlModifier | Qt::AltModifier, "12"},
+      {"Ctrl+5", Qt::Key_5, Qt::ControlModifier, "12"},
+      {"Alt+Shift+5", Qt::Key_5, Qt::AltModifier | Qt::ShiftModifier, "12"},
+      // Digits on a Slovak keyboard come with Shift, and from the keypad.
+      {"Shift+5 types 5", Qt::Key_5, Qt::ShiftModifier, "125"},
+      {"keypad 5 types 5", Qt::Key_5, Qt::KeypadModifier, "125"},
+      {"Shift+A", Qt::Key_A, Qt::ShiftModifier, "12"},
+      {"Shift+Backspace is Backspace", Qt::Key_Backspace, Qt::ShiftModifier, "1"},
+  };
+  for (const char* editor : {"edtCisloUctu", "edtCisloVypisu"})
+    for (const auto& p : pripady)
+      QTest::addRow("%s, %s", editor, p.nazov) << QString::fromLatin1(editor) << int(p.klaves)
+                                               << int(p.modifikatory) << QString::fromLatin1(p.po);
+}
+
+void TestOkno::akordyVEditoroch() {
+  QFETCH(QString, editor);
+  QFETCH(int, klaves);
+  QFETCH(int, modifikatory);
+  QFETCH(QString, po);
+
+  Program& p = Editory();
+  p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
+  QLineEdit* e = p.edit(editor.toLatin1().constData());
+  e->setText(QStringLiteral("12"));
+  e->setCursorPosition(2);
+
+  QTest::keyClick(e, static_cast<Qt::Key>(klaves), Qt::KeyboardModifiers(modifikatory));
+
+  QCOMPARE(e->text(), po);
+  const Nastavenia ulozene = p.Ulozene();
+  QCOMPARE(editor == QStringLiteral("edtCisloUctu") ? QString::fromStdString(ulozene.CisloUctu)
+                                                    : QString::number(ulozene.CisloVypisu),
+           po);
+}
+
+// The window's Alt shortcuts are not kept from it by the filter.
+void TestOkno::skratkaOknaZCiselnehoEditora() {
+  Program& p = Editory();
+  p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
+  QApplication::setActiveWindow(p.okno.get());
+  QVERIFY(QTest::qWaitForWindowActive(p.okno.get()));
+  QShortcut skratka(QKeySequence(Qt::ALT | Qt::Key_S), p.okno.get());
+  QSignalSpy aktivovana(&skratka, &QShortcut::activated);
+  for (const char* meno : {"edtCisloUctu", "edtCisloVypisu"}) {
+    QLineEdit* e = p.edit(meno);
+    e->setFocus();
+    e->setText(QStringLiteral("12"));
+    QTest::keyClick(e, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(e->text(), QStringLiteral("12"));
+  }
+  QCOMPARE(aktivovana.count(), 2);
+}
+
+// --- Settings tab: stored values loaded at start ------------------------
+
+void TestOkno::ulozeneHodnotyPriSpusteni_data() {
+  QTest::addColumn<int>("cislo");  // stored before the start
+  QTest::addColumn<int>("format");
+  QTest::addColumn<int>("periodicita");
+  QTest::addColumn<QString>("text");  // the statement number editor afterwards
+  QTest::addColumn<int>("ulozene");   // CisloVypisu stored back at once
+  QTest::addColumn<int>("zoznamFormat");
+  QTest::addColumn<int>("zoznamPeriodicita");
+  QTest::addColumn<QString>("kod");
+
+  QTest::newRow("0, format 7, periodicity 5") << 0 << 7 << 5 << "1" << 1 << -1 << -1 << "9952";
+  QTest::newRow("-1, format -1, periodicity 2") << -1 << -1 << 2 << "1" << 1 << -1 << -1 << "9952";
+  QTest::newRow("1000, format 1, periodicity 1")
+      << 1000 << 1 << 1 << "999" << 999 << 1 << 1 << "9952";
+  // The up-down holds 16 bits: 70000 comes in as 4464.
+  QTest::newRow("70000, format 2, periodicity 0")
+      << 70000 << 2 << 0 << "999" << 999 << 2 << 0 << "1100";
+  QTest::newRow("7, format 0, periodicity 0") << 7 << 0 << 0 << "7" << 7 << 0 << 0 << "1100";
+}
+
+void TestOkno::ulozeneHodnotyPriSpusteni() {
+  QFETCH(int, cislo);
+  QFETCH(int, format);
+  QFETCH(int, periodicita);
+  QFETCH(QString, text);
+  QFETCH(int, ulozene);
+  QFETCH(int, zoznamFormat);
+  QFETCH(int, zoznamPeriodicita);
+  QFETCH(QString, kod);
+
+  Program p;
+  Nastavenia n = VsetkoVPoriadku(p);
+  n.CisloVypisu = cislo;
+  n.Format = format;
+  n.Periodicita = periodicita;
+  p.PredNastav(n);
+  p.Spusti();
+
+  QCOMPARE(p.edit("edtCisloVypisu")->text(), text);
+  QCOMPARE(p.w<QComboBox>("cbFormat")->currentIndex(), zoznamFormat);
+  QCOMPARE(p.w<QComboBox>("cbPeriodicita")->currentIndex(), zoznamPeriodicita);
+  QCOMPARE(p.w<QLabel>("lblKodBanky")->text(), kod);
+  // The number is written back at once; the lists store nothing until picked.
+  Nastavenia ocakavane = n;
+  ocakavane.CisloVypisu = ulozene;
+  QCOMPARE(p.Ulozene(), ocakavane);
+  QCOMPARE(p.Stav(), QString());
+}
+
+// The up-down's own arrow keys step the number and store it, within 1..999.
+void TestOkno::upDownKlavesami() {
+  Program& p = Editory();
+  p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
+  QLineEdit* e = p.edit("edtCisloVypisu");
+  auto* ud = p.w<UpDown>("udCisloVypisu");
+  const struct {
+    const char* pred;
+    Qt::Key klaves;
+    const char* po;
+  } kroky[] = {{"41", Qt::Key_Up, "42"},
+               {"41", Qt::Key_Down, "40"},
+               {"999", Qt::Key_Up, "999"},
+               {"1", Qt::Key_Down, "1"},
+               {"998", Qt::Key_Up, "999"}};
+  for (const auto& k : kroky) {
+    e->setText(QString::fromLatin1(k.pred));
+    QTest::keyClick(ud, k.klaves);
+    QCOMPARE(e->text(), QString::fromLatin1(k.po));
+    QCOMPARE(p.Ulozene().CisloVypisu, QString::fromLatin1(k.po).toInt());
+  }
+}
+
+// A typed folder is stored when the focus leaves its editor by Tab or by a
+// switch to another tab, and not when the window is closed.
+void TestOkno::priecinkyPriOdchode() {
+  Program p;
+  p.Spusti();
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  stranky->setCurrentIndex(1);
+  QApplication::setActiveWindow(p.okno.get());
+  QVERIFY(QTest::qWaitForWindowActive(p.okno.get()));
+  QLineEdit* vstup = p.edit("edtPriecinokVstup");
+  QLineEdit* vystup = p.edit("edtPriecinokVystup");
+
+  vstup->setFocus();
+  QTest::keyClicks(vstup, QStringLiteral("/tmp/vstup"));
+  QTest::keyClick(vstup, Qt::Key_Tab);
+  QVERIFY(!vstup->hasFocus());
+  QCOMPARE(p.Ulozene().PriecinokVstup, std::string("/tmp/vstup"));
+
+  vystup->setFocus();
+  QTest::keyClicks(vystup, QStringLiteral("/tmp/vystup 2"));
+  QCOMPARE(p.Ulozene().PriecinokVystup, std::string());
+  QTabBar* listy = stranky->tabBar();
+  QTest::mouseClick(listy, Qt::LeftButton, {}, listy->tabRect(0).center());
+  QCOMPARE(stranky->currentIndex(), 0);
+  QCOMPARE(p.Ulozene().PriecinokVystup, std::string("/tmp/vystup 2"));
+
+  stranky->setCurrentIndex(1);
+  vstup->setFocus();
+  QTest::keyClicks(vstup, QStringLiteral("/zmena"));
+  QVERIFY(p.okno->close());
+  p.Zavri();
+  QCOMPARE(p.Ulozene().PriecinokVstup, std::string("/tmp/vstup"));
+}
+
+// A read-only user.dat: every store fails and says so in the status bar,
+// and the editors keep what was put into them.
+void TestOkno::neulozeneNastavenie() {
+  Program p;
+  p.PredNastav(VsetkoVPoriadku(p));
+  const Nastavenia pred = p.Ulozene();
+  test::LenNaCitanie lenNaCitanie(p.userDat());
+  if (!lenNaCitanie.Funguje()) QSKIP("user.dat cannot be made read-only here");
+  p.Spusti();
+  // Loading writes the statement number back, which fails already.
+  QCOMPARE(p.Stav(), kNeulozene);
+  QVERIFY(p.w<QLabel>("panelStav")->toolTip().contains(Q(p.userDat())));
+
+  p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
+  auto* stav = p.w<QLabel>("panelStav");
+  QLineEdit* ucet = p.edit("edtCisloUctu");
+  ucet->setCursorPosition(ucet->text().size());
+  stav->clear();
+  QTest::keyClick(ucet, Qt::Key_Backspace);
+  QCOMPARE(ucet->text(), QStringLiteral("261234567"));
+  QCOMPARE(p.Stav(), kNeulozene);
+
+  stav->clear();
+  p.vybranyPriecinok = QStringLiteral("/tmp/iný");
+  QTest::mouseClick(p.w<QPushButton>("btnPriecinokVstup"), Qt::LeftButton);
+  QCOMPARE(p.edit("edtPriecinokVstup")->text(), QStringLiteral("/tmp/iný"));
+  QCOMPARE(p.Stav(), kNeulozene);
+
+  stav->clear();
+  auto* format = p.w<QComboBox>("cbFormat");
+  QTest::keyClick(format, Qt::Key_Down);
+  QCOMPARE(format->currentIndex(), 1);
+  QCOMPARE(p.Stav(), kNeulozene);
+
+  QCOMPARE(p.Ulozene(), pred);
+  QVERIFY(p.chyby.empty());
+}
+
 // A repeat is held back until the check box asks for it, the check box is
 // cleared after every run, the number that a console run stored meanwhile is
 // taken, and a second run in the same program folder is refused.
@@ -627,7 +869,7 @@ void TestOkno::opakovanieAZamok() {
   {
     Databaza db(HesloDatabazy());
     QVERIFY(db.Pripoj(p.userDat()));
-    QCOMPARE(UlozCisloVypisu(db, 40), -1);
+    QVERIFY(UlozCisloVypisu(db, 40));
   }
   spusti();
   QVERIFY(p.Zaznam().last() == QStringLiteral("Číslo ďalšieho výpisu: 40"));
@@ -757,6 +999,87 @@ void TestOkno::databazaSaNedaVytvorit() {
   QCOMPARE(stranky->currentWidget()->objectName(), QStringLiteral("tsOaplikacii"));
   QVERIFY(!fs::exists(p.userDat()));
   QCOMPARE(p.edit("edtPriecinokVstup")->text(), QString());
+}
+
+// A damaged user.dat: kept beside the fresh one, told once in a box over the
+// shown window, and the program works on the template's settings.
+void TestOkno::poskodenaDatabaza_data() {
+  QTest::addColumn<int>("dlzka");    // the file cut to this many bytes; -1: whole
+  QTest::addColumn<int>("zmenene");  // bytes turned over from the middle on; -1: all
+  QTest::newRow("truncated to 1000 bytes") << 1000 << 0;
+  QTest::newRow("zero-length") << 0 << 0;
+  QTest::newRow("garbage") << -1 << -1;
+  QTest::newRow("4 bytes changed in the middle") << -1 << 4;
+}
+
+void TestOkno::poskodenaDatabaza() {
+  QFETCH(int, dlzka);
+  QFETCH(int, zmenene);
+
+  Program p;
+  p.PredNastav(VsetkoVPoriadku(p));
+  std::string obsah = test::CitajSubor(p.userDat());
+  if (dlzka >= 0) obsah.resize(static_cast<std::size_t>(dlzka));
+  const std::size_t od = zmenene < 0 ? 0 : obsah.size() / 2;
+  const std::size_t pocet = zmenene < 0 ? obsah.size() : static_cast<std::size_t>(zmenene);
+  for (std::size_t i = od; i < obsah.size() && i < od + pocet; ++i)
+    obsah[i] = static_cast<char>(~obsah[i]);
+  test::ZapisSubor(p.userDat(), obsah);
+  p.Spusti();
+
+  std::vector<fs::path> zalohy;
+  for (const auto& polozka : fs::directory_iterator(p.priecinok()))
+    if (polozka.path().extension() == ".bak") zalohy.push_back(polozka.path());
+  QCOMPARE(zalohy.size(), std::size_t{1});
+  QCOMPARE(test::CitajSubor(zalohy[0]), obsah);
+
+  QTRY_COMPARE(p.informacie.size(), std::size_t{1});
+  QCOMPARE(p.informacie[0].first, QStringLiteral("Upozornenie"));
+  QVERIFY2(p.informacie[0].second.contains(Q(zalohy[0])), qPrintable(p.informacie[0].second));
+  QVERIFY(p.chyby.empty());
+
+  // A working program on the template's settings.
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  QCOMPARE(stranky->currentWidget()->objectName(), QStringLiteral("tsSpustenie"));
+  QVERIFY(stranky->isTabEnabled(1));
+  QCOMPARE(p.edit("edtCisloUctu")->text(), QString());
+  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("1"));
+  stranky->setCurrentIndex(1);
+  QTest::keyClick(p.edit("edtCisloUctu"), Qt::Key_7);
+  QCOMPARE(p.Ulozene().CisloUctu, std::string("7"));
+
+  // Told once: showing the window again tells nothing more.
+  p.okno->hide();
+  p.okno->show();
+  QTest::qWait(20);
+  QCOMPARE(p.informacie.size(), std::size_t{1});
+}
+
+// Another program holds user.dat locked: the start-up error box says so,
+// the tabs stay disabled, and user.dat is neither replaced nor kept aside.
+void TestOkno::obsadenaDatabaza() {
+  Program p;
+  p.PredNastav(VsetkoVPoriadku(p));
+  const std::string pred = test::CitajSubor(p.userDat());
+  {
+    Databaza zamok(HesloDatabazy());
+    QVERIFY(zamok.Pripoj(p.userDat()));
+    zamok.SQL("BEGIN EXCLUSIVE;");
+    QVERIFY(zamok.PoslednyUspech());
+    p.Spusti();
+    zamok.SQL("ROLLBACK;");
+  }
+  QCOMPARE(p.chyby.size(), std::size_t{1});
+  QCOMPARE(p.chyby[0].first, QStringLiteral("Chyba"));
+  QVERIFY2(p.chyby[0].second.contains(QStringLiteral("práve používa iný program")),
+           qPrintable(p.chyby[0].second));
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  QCOMPARE(stranky->currentWidget()->objectName(), QStringLiteral("tsOaplikacii"));
+  QVERIFY(!stranky->isTabEnabled(0));
+  QVERIFY(!stranky->isTabEnabled(1));
+  QCOMPARE(test::CitajSubor(p.userDat()), pred);
+  QCOMPARE(std::distance(fs::directory_iterator(p.priecinok()), fs::directory_iterator()), 3);
+  QVERIFY(p.informacie.empty());
 }
 
 // --- About tab and release notes ----------------------------------------

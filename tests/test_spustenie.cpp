@@ -2,7 +2,13 @@
 // template, carried across from an earlier version, or used as it is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <functional>
+#include <iterator>
+#include <regex>
+#include <tuple>
 
 #include "pomocnik_nastavenia.h"
 #include "spustenie.h"
@@ -18,6 +24,14 @@ using test::VerziaSuboru;
 constexpr std::string_view kVerzia = "1.1.17.1";
 
 const Nastavenia kStare{"C:\\Banka\\O'Neill", "C:\\Pohoda\\Výpisy", 2, "2612345678", 57, 1};
+
+// The kept copies beside user.dat.
+std::vector<fs::path> Zalohy(const fs::path& priecinok) {
+  std::vector<fs::path> zalohy;
+  for (const auto& polozka : fs::directory_iterator(priecinok))
+    if (polozka.path().extension() == ".bak") zalohy.push_back(polozka.path());
+  return zalohy;
+}
 
 class SpustenieTest : public ::testing::Test {
  protected:
@@ -75,6 +89,29 @@ TEST_F(SpustenieTest, KnownEarlierVersionIsMigratedWithItsSettings) {
   EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), migrovana);
 }
 
+// Every known earlier version is carried across, and nothing is kept aside.
+class MigraciaTest : public SpustenieTest,
+                     public ::testing::WithParamInterface<std::string_view> {};
+
+TEST_P(MigraciaTest, SettingsAreCarriedAcross) {
+  test::VytvorDatabazu(cesty_.CestaDatabaza, GetParam(), kStare);
+  const VysledokSpustenia v = Spusti();
+  EXPECT_EQ(v.nastavenia, kStare) << v.chyba;
+  EXPECT_EQ(v.upozornenie, "");
+  db_.Zavri();
+  EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
+  EXPECT_EQ(NastaveniaSuboru(cesty_.CestaDatabaza), kStare);
+  EXPECT_EQ(std::distance(fs::directory_iterator(priecinok_.cesta()), fs::directory_iterator()),
+            3);  // default.dat, release.nfo, user.dat
+}
+
+INSTANTIATE_TEST_SUITE_P(ZnameVerzie, MigraciaTest, ::testing::ValuesIn(ZnameVerzie),
+                         [](const ::testing::TestParamInfo<std::string_view>& info) {
+                           std::string meno(info.param);
+                           std::replace(meno.begin(), meno.end(), '.', '_');
+                           return meno;
+                         });
+
 TEST_F(SpustenieTest, MigratedNullNumberKeepsTheTemplatesValue) {
   test::VytvorDatabazu(cesty_.CestaDatabaza, "1.0.1.0", kStare);
   {
@@ -100,25 +137,127 @@ TEST_F(SpustenieTest, CurrentVersionIsUsedUnchanged) {
   EXPECT_EQ(fs::last_write_time(cesty_.CestaDatabaza), cas);
 }
 
-TEST_F(SpustenieTest, UnknownOrUnreadableUserDatIsReplacedByTheTemplate) {
-  const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> pripady = {
-      {"newer version", [](auto& c) { test::VytvorDatabazu(c, "1.2.0.0", kStare); }},
-      {"version with a blank", [](auto& c) { test::VytvorDatabazu(c, "1.1.16.0 ", kStare); }},
-      {"another password",
-       [](auto& c) { test::VytvorDatabazu(c, "1.1.12.1", kStare, "InyHeslo0123456789ab"); }},
-      {"no database", [](auto& c) { test::ZapisSubor(c, "Mirvano\r\nnie databáza\r\n"); }},
-      {"empty file", [](auto& c) { test::ZapisSubor(c, ""); }},
+// Bytes of a file with `pocet` bytes from `pozicia` on turned over.
+std::string Zmenene(std::string obsah, std::size_t pozicia, std::size_t pocet = 4) {
+  for (std::size_t i = pozicia; i < pozicia + pocet && i < obsah.size(); ++i)
+    obsah[i] = static_cast<char>(~obsah[i]);
+  return obsah;
+}
+
+// A user.dat that start-up cannot use is replaced by the template, but only
+// after a copy of it is kept beside it; the result says so once.
+TEST_F(SpustenieTest, UnknownOrUnreadableUserDatIsKeptAndReplacedByTheTemplate) {
+  using Vytvor = std::function<void(const fs::path&)>;
+  // Damage done to a user.dat of this version that holds kStare.
+  auto poskod = [](std::function<std::string(std::string)> zmen) -> Vytvor {
+    return [zmen](const fs::path& c) {
+      test::VytvorDatabazu(c, kVerzia, kStare);
+      test::ZapisSubor(c, zmen(CitajSubor(c)));
+    };
   };
-  for (const auto& [nazov, vytvor] : pripady) {
+  const std::vector<std::tuple<const char*, Vytvor, bool>> pripady = {
+      // name, user.dat, whether its version could be read
+      {"newer version", [](auto& c) { test::VytvorDatabazu(c, "1.2.0.0", kStare); }, true},
+      {"version with a blank", [](auto& c) { test::VytvorDatabazu(c, "1.1.16.0 ", kStare); }, true},
+      {"another password",
+       [](auto& c) { test::VytvorDatabazu(c, "1.1.12.1", kStare, "InyHeslo0123456789ab"); }, false},
+      {"no database", [](auto& c) { test::ZapisSubor(c, "Mirvano\r\nnie databáza\r\n"); }, false},
+      {"zero-length", [](auto& c) { test::ZapisSubor(c, ""); }, false},
+      {"truncated to 1000 bytes", poskod([](std::string o) { return o.substr(0, 1000); }), false},
+      {"garbage", poskod([](std::string o) { return Zmenene(o, 0, o.size()); }), false},
+      {"4 bytes changed in the middle",
+       poskod([](std::string o) { return Zmenene(o, o.size() / 2); }), false},
+      // Damage in a page that start-up needs neither for the version nor
+      // for the settings.
+      {"4 bytes changed in the last page",
+       poskod([](std::string o) { return Zmenene(o, o.size() - 100); }), false},
+  };
+  const std::regex menoZalohy(R"(user\.dat\.\d{4}-\d{2}-\d{2}-\d{4}\.bak)");
+  for (const auto& [nazov, vytvor, verziaCitatelna] : pripady) {
     SCOPED_TRACE(nazov);
+    for (const fs::path& z : Zalohy(priecinok_.cesta())) fs::remove(z);
     fs::remove(cesty_.CestaDatabaza);
     vytvor(cesty_.CestaDatabaza);
-    const VysledokSpustenia v = Spusti();
+    const std::string povodny = CitajSubor(cesty_.CestaDatabaza);
+
+    VysledokSpustenia v = Spusti();
     ASSERT_TRUE(v.ok);
-    EXPECT_EQ(v.nastavenia, SablonoveNastavenia());
+    EXPECT_EQ(v.nastavenia, SablonoveNastavenia()) << v.chyba;
     db_.Zavri();
     EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
+
+    const std::vector<fs::path> zalohy = Zalohy(priecinok_.cesta());
+    ASSERT_EQ(zalohy.size(), 1u);
+    EXPECT_EQ(v.zalohaPovodnej, zalohy[0]);
+    EXPECT_TRUE(std::regex_match(zalohy[0].filename().string(), menoZalohy)) << zalohy[0];
+    EXPECT_EQ(CitajSubor(zalohy[0]), povodny);
+    EXPECT_NE(v.upozornenie.find(zalohy[0].string()), std::string::npos) << v.upozornenie;
+    EXPECT_NE(v.upozornenie.find("predvolenými nastaveniami"), std::string::npos);
+    EXPECT_EQ(v.upozornenie.find("neznámej verzii") != std::string::npos, verziaCitatelna)
+        << v.upozornenie;
+
+    // Told once: the next start finds the fresh user.dat in order.
+    v = Spusti();
+    EXPECT_EQ(v.nastavenia, SablonoveNastavenia());
+    EXPECT_EQ(v.upozornenie, "");
+    EXPECT_EQ(v.zalohaPovodnej, fs::path());
+    EXPECT_EQ(Zalohy(priecinok_.cesta()).size(), 1u);
   }
+}
+
+// Another program holds user.dat locked for longer than start-up waits:
+// nothing is replaced or kept, and the result says the settings are busy.
+TEST_F(SpustenieTest, LockedUserDatIsNotReplaced) {
+  test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.12.1", kStare);
+  const std::string pred = CitajSubor(cesty_.CestaDatabaza);
+  {
+    test::Zamok zamok(cesty_.CestaDatabaza);
+    const VysledokSpustenia v = Spusti();
+    EXPECT_TRUE(v.ok);
+    EXPECT_TRUE(v.obsadena);
+    EXPECT_EQ(v.nastavenia, std::nullopt);
+    EXPECT_NE(v.chyba.find("práve používa iný program"), std::string::npos) << v.chyba;
+    EXPECT_FALSE(db_.JePripojena());
+  }
+  EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), pred);
+  EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
+  EXPECT_FALSE(fs::exists(cesty_.CestaNovaDatabaza));
+
+  // Once it is free, the settings are carried across as usual.
+  EXPECT_EQ(Spusti().nastavenia, kStare);
+}
+
+TEST(ZalohujSubor, KeepsACopyUnderTheTimeAndNeverReplacesOne) {
+  test::DocasnyPriecinok priecinok;
+  const fs::path subor = priecinok.cesta() / "user.dat";
+  test::ZapisSubor(subor, std::string("obsah\0\xFF", 7));
+  std::tm miestny{};
+  miestny.tm_year = 2026 - 1900;
+  miestny.tm_mon = 11;
+  miestny.tm_mday = 16;
+  miestny.tm_hour = 14;
+  miestny.tm_min = 3;
+  miestny.tm_sec = 59;
+  miestny.tm_isdst = -1;
+  const auto cas = std::chrono::system_clock::from_time_t(std::mktime(&miestny));
+
+  std::string chyba;
+  std::vector<std::string> mena;
+  for (int i = 0; i < 3; ++i) {
+    const fs::path zaloha = ZalohujSubor(subor, cas, chyba);
+    ASSERT_FALSE(zaloha.empty()) << chyba;
+    EXPECT_EQ(zaloha.parent_path(), priecinok.cesta());
+    EXPECT_EQ(CitajSubor(zaloha), CitajSubor(subor));
+    mena.push_back(zaloha.filename().string());
+  }
+  EXPECT_EQ(mena, (std::vector<std::string>{"user.dat.2026-12-16-1403.bak",
+                                            "user.dat.2026-12-16-1403-2.bak",
+                                            "user.dat.2026-12-16-1403-3.bak"}));
+  // Nothing but the file and its copies: no temporary file is left.
+  EXPECT_EQ(std::distance(fs::directory_iterator(priecinok.cesta()), fs::directory_iterator()), 4);
+
+  EXPECT_TRUE(ZalohujSubor(priecinok.cesta() / "nie.dat", cas, chyba).empty());
+  EXPECT_FALSE(chyba.empty());
 }
 
 TEST_F(SpustenieTest, ShippedFilesNotInOrderFailTheCheckAndLeaveUserDatAlone) {
@@ -177,6 +316,9 @@ TEST_F(SpustenieTest, FailedReplacementLeavesTheOldUserDat) {
     EXPECT_EQ(v.nastavenia, std::nullopt);
     EXPECT_NE(v.chyba.find("user.dat"), std::string::npos) << v.chyba;
     EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), pred);
+    // user.dat is as it was, so nothing is kept aside and nothing told.
+    EXPECT_EQ(v.upozornenie, "");
+    EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
   }
 }
 
