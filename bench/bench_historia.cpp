@@ -44,11 +44,9 @@ const fs::path& Databaza_() {
       e.CisloUctu = "2612345678";
       e.PriecinokVystup = "/home/uctovnicka/vypisy";
       for (int v = 0; v < 3; ++v) {
-        VypisVEvidencii s{(3 * i + v) % 999 + 1,
-                          e.Nazov + " (2012010" + std::to_string(v + 1) + ").clr",
-                          "2012010" + std::to_string(v + 1),
-                          e.Odtlacok,
-                          {{20120101 + v, i}}};
+        VypisVEvidencii s = NovyVypisVEvidencii(
+            (3 * i + v) % 999 + 1, e.Nazov + " (2012010" + std::to_string(v + 1) + ").clr",
+            "2012010" + std::to_string(v + 1), e.Odtlacok, {{20120101 + v, i}});
         s.PocetPoloziek = 12;
         s.Kredit = 123456;
         s.Mena = "EUR";

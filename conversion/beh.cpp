@@ -571,7 +571,8 @@ class RamecKonverzie {
     zaznam.CisloUctu = nastavenia_.CisloUctu;
     zaznam.PriecinokVystup = nastavenia_.PriecinokVystup;
     for (const HotovyVypis& v : vypisy) {
-      VypisVEvidencii z{v.cislo, v.nazov, v.datum, evidencia_.Odtlacok(v.text), v.polozky};
+      VypisVEvidencii z =
+          NovyVypisVEvidencii(v.cislo, v.nazov, v.datum, evidencia_.Odtlacok(v.text), v.polozky);
       z.PocetPoloziek = v.stav.PocetPoloziek;
       z.Kredit = v.stav.ObratKredit;
       z.Debet = v.stav.ObratDebet;

@@ -39,6 +39,19 @@ struct VypisVEvidencii {
   std::string Mena;
 };
 
+// A statement of the record with the fields that identify it.
+inline VypisVEvidencii NovyVypisVEvidencii(int cislo, std::string nazov, std::string datum,
+                                           std::string odtlacok,
+                                           std::vector<PolozkaVEvidencii> polozky = {}) {
+  VypisVEvidencii v;
+  v.Cislo = cislo;
+  v.Nazov = std::move(nazov);
+  v.Datum = std::move(datum);
+  v.Odtlacok = std::move(odtlacok);
+  v.Polozky = std::move(polozky);
+  return v;
+}
+
 // One converted export.
 struct ExportVEvidencii {
   std::int64_t Id = 0;

@@ -58,8 +58,8 @@ ExportVEvidencii ExportZRiadku(const Databaza::Riadok& r) {
 }
 
 VypisVEvidencii VypisZRiadku(const Databaza::Riadok& r, int od) {
-  VypisVEvidencii v{
-      static_cast<int>(r.Cislo(od)), r.Text(od + 1), r.Text(od + 2), r.Text(od + 3), {}};
+  VypisVEvidencii v = NovyVypisVEvidencii(static_cast<int>(r.Cislo(od)), r.Text(od + 1),
+                                          r.Text(od + 2), r.Text(od + 3));
   v.PocetPoloziek = static_cast<int>(r.Cislo(od + 4));
   v.Kredit = r.Cislo(od + 5);
   v.Debet = r.Cislo(od + 6);

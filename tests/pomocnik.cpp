@@ -111,7 +111,7 @@ Vysledok<std::vector<ZaznamenanaPolozka>> PametovaEvidencia::Polozky(
         const auto pocet = std::count(v.Polozky.begin(), v.Polozky.end(), kluce[i]);
         if (pocet == 0) continue;
         vysledok[i].pocet += static_cast<int>(pocet);
-        vysledok[i].vypisy.push_back({v.Cislo, v.Nazov, v.Datum, v.Odtlacok, {}});
+        vysledok[i].vypisy.push_back(NovyVypisVEvidencii(v.Cislo, v.Nazov, v.Datum, v.Odtlacok));
       }
     }
   return vysledok;

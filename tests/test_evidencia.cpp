@@ -497,15 +497,12 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
 
   // A version that keeps a record: the record comes along whole.
   EvidenciaDatabazy evidencia(db);
-  ExportVEvidencii e{
-      0,
-      "v.txt",
-      evidencia.Odtlacok("v"),
-      0,
-      "2612345678",
-      "",
-      false,
-      {{7, "v.txt (20110115).clr", "20110115", evidencia.Odtlacok("s"), {{20110115, -42}}}}};
+  ExportVEvidencii e;
+  e.Nazov = "v.txt";
+  e.Odtlacok = evidencia.Odtlacok("v");
+  e.CisloUctu = "2612345678";
+  e.Vypisy.push_back(NovyVypisVEvidencii(7, "v.txt (20110115).clr", "20110115",
+                                         evidencia.Odtlacok("s"), {{20110115, -42}}));
   ASSERT_TRUE(evidencia.Zapis(e, 8, {}).ok());
   ASSERT_TRUE(db.Vykonaj("UPDATE Verzia SET Cislo = '1.1.16.1';"));
   db.Zavri();
