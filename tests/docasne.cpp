@@ -1,7 +1,9 @@
 #include "docasne.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 #ifdef __linux__
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -65,10 +67,15 @@ LenNaCitanie::~LenNaCitanie() {
 }
 
 bool LenNaCitanie::Funguje() const {
+#ifdef _WIN32
+  // The read-only attribute holds for every user.
+  return !std::ofstream(subor_, std::ios::binary | std::ios::app);
+#else
   const int fd = ::open(subor_.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return true;
   ::close(fd);
   return false;
+#endif
 }
 
 void ZapisSubor(const fs::path& cesta, std::string_view obsah) {
