@@ -537,10 +537,11 @@ void TfrmHlavny::SpustiBeh(bool skuska) {
 }
 
 void TfrmHlavny::KoniecBehu(TStartThread* vlakno) {
-  // The store holds the number of the last export recorded.
-  if (!skuska_) m_ui->udCisloVypisu->NastavPoziciu(vlakno->Vysledok().dalsieCislo);
   behBezi_ = false;
-  NacitajCisloVypisu();
+  // The store holds the number of the last export recorded; should it not
+  // answer, the run's own count stands in for it.
+  if (!NacitajCisloVypisu() && !skuska_)
+    m_ui->udCisloVypisu->NastavPoziciu(vlakno->Vysledok().dalsieCislo);
   NastavStavBehu({});
   PovolOkno(true);
   NastavKurzorCakania(false);
@@ -550,9 +551,10 @@ void TfrmHlavny::KoniecBehu(TStartThread* vlakno) {
   if (zatvorPoBehu_) close();
 }
 
-void TfrmHlavny::NacitajCisloVypisu() {
-  if (const std::optional<Nastavenia> ulozene = NacitajNastavenia(db_))
-    m_ui->udCisloVypisu->NastavPoziciu(ulozene->CisloVypisu);
+bool TfrmHlavny::NacitajCisloVypisu() {
+  const std::optional<Nastavenia> ulozene = NacitajNastavenia(db_);
+  if (ulozene) m_ui->udCisloVypisu->NastavPoziciu(ulozene->CisloVypisu);
+  return ulozene.has_value();
 }
 
 void TfrmHlavny::VypisZapisany(int, int dalsieCislo) {

@@ -119,8 +119,9 @@ class TfrmHlavny : public QWidget {
   // Starts a run, or a trial run that changes nothing.
   void SpustiBeh(bool skuska);
   void KoniecBehu(TStartThread* vlakno);
-  // The next statement number as the store holds it, into the up-down.
-  void NacitajCisloVypisu();
+  // The next statement number as the store holds it, into the up-down;
+  // false when the store cannot be read.
+  bool NacitajCisloVypisu();
 
   // Settings tab.
   bool VyberPriecinok(const QString& vyzva, QString& cesta);

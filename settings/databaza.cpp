@@ -324,6 +324,14 @@ Vysledok<void> Databaza::Dotaz(const std::string& prikaz, const std::vector<Para
   return Krokuj(prikaz, parametre, &riadok);
 }
 
+Vysledok<void> Databaza::Transakcia(const std::function<Vysledok<void>()>& telo) {
+  if (Vysledok<void> v = Vykonaj("BEGIN IMMEDIATE;"); !v) return v;
+  Vysledok<void> v = telo();
+  if (v) v = Vykonaj("COMMIT;");
+  if (!v) (void)Vykonaj("ROLLBACK;");
+  return v;
+}
+
 std::int64_t Databaza::PoslednyRiadok() const {
   return spojenie_ == nullptr ? 0 : sqlite3_last_insert_rowid(spojenie_);
 }

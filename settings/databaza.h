@@ -118,6 +118,9 @@ class Databaza {
   // Runs a query and hands each row to `riadok`, in order.
   Vysledok<void> Dotaz(const std::string& prikaz, const std::vector<Parameter>& parametre,
                        const std::function<void(const Riadok&)>& riadok);
+  // Runs `telo` in one transaction that holds the write lock from its start:
+  // committed when `telo` and the commit go through, rolled back otherwise.
+  Vysledok<void> Transakcia(const std::function<Vysledok<void>()>& telo);
   // The row id that the last INSERT gave.
   std::int64_t PoslednyRiadok() const;
 

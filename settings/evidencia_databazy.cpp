@@ -185,15 +185,11 @@ Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
 
 Vysledok<std::int64_t> EvidenciaDatabazy::Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
                                                 const std::vector<std::int64_t>& presunute) {
-  if (Vysledok<void> v = db_.Vykonaj("BEGIN IMMEDIATE;"); !v) return Chyba{v.dovod()};
   std::int64_t id = 0;
-  const Vysledok<void> v = ZapisVTransakcii(vypis, dalsieCislo, presunute, id);
-  if (v) {
-    if (Vysledok<void> k = db_.Vykonaj("COMMIT;"); k) return id;
-  }
-  const std::string dovod = v ? "transakciu nemožno dokončiť" : v.dovod();
-  (void)db_.Vykonaj("ROLLBACK;");
-  return Chyba{dovod};
+  const Vysledok<void> v =
+      db_.Transakcia([&] { return ZapisVTransakcii(vypis, dalsieCislo, presunute, id); });
+  if (!v) return Chyba{v.dovod()};
+  return id;
 }
 
 Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis, int dalsieCislo,
@@ -231,28 +227,20 @@ Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis
     if (!v) return v;
     if (zmenene < 1) return Chyba{"v databáze nastavení chýba riadok nastavení"};
   }
+  return OznacVTransakcii(presunute);
+}
+
+Vysledok<void> EvidenciaDatabazy::OznacVTransakcii(const std::vector<std::int64_t>& presunute) {
   for (const std::int64_t p : presunute) {
-    v = db_.Vykonaj("UPDATE Konverzie SET Presunuty = 1 WHERE Id = ?1;", {std::to_string(p)});
+    Vysledok<void> v =
+        db_.Vykonaj("UPDATE Konverzie SET Presunuty = 1 WHERE Id = ?1;", {std::to_string(p)});
     if (!v) return v;
   }
   return {};
 }
 
 Vysledok<void> EvidenciaDatabazy::OznacPresunute(const std::vector<std::int64_t>& presunute) {
-  if (Vysledok<void> v = db_.Vykonaj("BEGIN IMMEDIATE;"); !v) return v;
-  for (const std::int64_t p : presunute) {
-    const Vysledok<void> v =
-        db_.Vykonaj("UPDATE Konverzie SET Presunuty = 1 WHERE Id = ?1;", {std::to_string(p)});
-    if (!v) {
-      (void)db_.Vykonaj("ROLLBACK;");
-      return v;
-    }
-  }
-  if (Vysledok<void> v = db_.Vykonaj("COMMIT;"); !v) {
-    (void)db_.Vykonaj("ROLLBACK;");
-    return v;
-  }
-  return {};
+  return db_.Transakcia([&] { return OznacVTransakcii(presunute); });
 }
 
 Vysledok<std::vector<ExportVEvidencii>> HistoriaKonverzii(Databaza& db) {
@@ -280,17 +268,18 @@ Vysledok<void> PrenesEvidenciu(Databaza& db, const std::filesystem::path& stara,
       "('Konverzie', 'VypisyKonverzii');",
       {}, [&](const Databaza::Riadok& r) { tabulky = r.Cislo(0); });
   if (v && tabulky == 2) {
-    v = db.Vykonaj("BEGIN;");
-    for (const char* prikaz :
-         {"INSERT INTO Konverzie (" MIRVANO_STLPCE_EXPORTU("") ") SELECT " MIRVANO_STLPCE_EXPORTU(
-              "") " FROM stara.Konverzie;",
-          "INSERT INTO VypisyKonverzii (Id, IdKonverzie, DatumOd, DatumDo, "
-          "Polozky, " MIRVANO_STLPCE_VYPISU("") ") SELECT Id, IdKonverzie, DatumOd, DatumDo, "
-                                                "Polozky, " MIRVANO_STLPCE_VYPISU(
-                                                    "") " FROM stara.VypisyKonverzii;"})
-      if (v) v = db.Vykonaj(prikaz);
-    if (v) v = db.Vykonaj("COMMIT;");
-    if (!v) (void)db.Vykonaj("ROLLBACK;");
+    v = db.Transakcia([&] {
+      Vysledok<void> krok;
+      for (const char* prikaz :
+           {"INSERT INTO Konverzie (" MIRVANO_STLPCE_EXPORTU("") ") SELECT " MIRVANO_STLPCE_EXPORTU(
+                "") " FROM stara.Konverzie;",
+            "INSERT INTO VypisyKonverzii (Id, IdKonverzie, DatumOd, DatumDo, "
+            "Polozky, " MIRVANO_STLPCE_VYPISU("") ") SELECT Id, IdKonverzie, DatumOd, DatumDo, "
+                                                  "Polozky, " MIRVANO_STLPCE_VYPISU(
+                                                      "") " FROM stara.VypisyKonverzii;"})
+        if (krok) krok = db.Vykonaj(prikaz);
+      return krok;
+    });
   }
   // The attached file is let go whatever happened.
   db.Zavri();

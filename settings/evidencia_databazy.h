@@ -38,6 +38,8 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
  private:
   Vysledok<void> ZapisVTransakcii(const ExportVEvidencii& vypis, int dalsieCislo,
                                   const std::vector<std::int64_t>& presunute, std::int64_t& id);
+  // Marks exports as moved, inside a transaction already open.
+  Vysledok<void> OznacVTransakcii(const std::vector<std::int64_t>& presunute);
 
   Databaza& db_;
   // The digest and its context, made once: a run takes a fingerprint of every
