@@ -1,4 +1,4 @@
-#include "frm_hlavny.h"
+#include "app/frm_hlavny.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -27,12 +27,12 @@
 #include <exception>
 #include <utility>
 
-#include "evidencia_databazy.h"
-#include "frm_info.h"
-#include "start_thread.h"
-#include "text.h"
+#include "settings/evidencia_databazy.h"
+#include "app/frm_info.h"
+#include "app/start_thread.h"
+#include "common/text.h"
 #include "ui_frm_hlavny.h"
-#include "up_down.h"
+#include "app/up_down.h"
 
 // Resources of a static library are registered by name, outside any namespace.
 static void RegistrujZdroje() { Q_INIT_RESOURCE(mirvano); }

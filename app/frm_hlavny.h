@@ -13,11 +13,11 @@
 #include <memory>
 #include <optional>
 
-#include "beh.h"
-#include "databaza.h"
-#include "nastavenia.h"
-#include "spustenie.h"
-#include "subory.h"
+#include "conversion/beh.h"
+#include "settings/databaza.h"
+#include "settings/nastavenia.h"
+#include "settings/spustenie.h"
+#include "common/subory.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "frm_info.h"
+#include "app/frm_info.h"
 
 #include <QFontMetrics>
 #include <QScreen>
@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <string>
 
-#include "frm_hlavny.h"
-#include "kodovanie.h"
-#include "spustenie.h"
-#include "subory.h"
-#include "text.h"
+#include "app/frm_hlavny.h"
+#include "app/kodovanie.h"
+#include "settings/spustenie.h"
+#include "common/subory.h"
+#include "common/text.h"
 #include "ui_frm_info.h"
 
 namespace mirvano {

@@ -1,4 +1,4 @@
-#include "kodovanie.h"
+#include "app/kodovanie.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "frm_hlavny.h"
-#include "frm_info.h"
+#include "app/frm_hlavny.h"
+#include "app/frm_info.h"
 
 int main(int argc, char** argv) {
   QApplication aplikacia(argc, argv);

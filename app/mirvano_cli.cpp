@@ -13,13 +13,13 @@
 #include <string>
 #include <string_view>
 
-#include "beh.h"
-#include "databaza.h"
-#include "evidencia_databazy.h"
-#include "nastavenia.h"
-#include "spustenie.h"
-#include "subory.h"
-#include "text.h"
+#include "conversion/beh.h"
+#include "settings/databaza.h"
+#include "settings/evidencia_databazy.h"
+#include "settings/nastavenia.h"
+#include "settings/spustenie.h"
+#include "common/subory.h"
+#include "common/text.h"
 
 namespace {
 

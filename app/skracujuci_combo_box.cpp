@@ -1,4 +1,4 @@
-#include "skracujuci_combo_box.h"
+#include "app/skracujuci_combo_box.h"
 
 #include <QAbstractItemView>
 #include <QStyleOptionComboBox>

@@ -1,8 +1,8 @@
-#include "start_thread.h"
+#include "app/start_thread.h"
 
-#include "databaza.h"
-#include "evidencia_databazy.h"
-#include "subory.h"
+#include "settings/databaza.h"
+#include "settings/evidencia_databazy.h"
+#include "common/subory.h"
 
 namespace mirvano {
 

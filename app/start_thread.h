@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "beh.h"
+#include "conversion/beh.h"
 
 namespace mirvano {
 

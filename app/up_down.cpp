@@ -1,4 +1,4 @@
-#include "up_down.h"
+#include "app/up_down.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "text.h"
+#include "common/text.h"
 
 namespace mirvano {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "tatra_txt.h"
+#include "conversion/tatra_txt.h"
 
 namespace fs = std::filesystem;
 

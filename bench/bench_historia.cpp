@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "evidencia_databazy.h"
-#include "frm_hlavny.h"
-#include "nastavenia.h"
-#include "spustenie.h"
+#include "settings/evidencia_databazy.h"
+#include "app/frm_hlavny.h"
+#include "settings/nastavenia.h"
+#include "settings/spustenie.h"
 
 namespace fs = std::filesystem;
 using namespace mirvano;

@@ -1,8 +1,8 @@
-#include "abo.h"
+#include "conversion/abo.h"
 
 #include <cstdint>
 
-#include "text.h"
+#include "common/text.h"
 
 namespace mirvano {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "vypis.h"
+#include "conversion/vypis.h"
 
 namespace mirvano {
 

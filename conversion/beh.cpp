@@ -1,4 +1,4 @@
-#include "beh.h"
+#include "conversion/beh.h"
 
 #include <algorithm>
 #include <ctime>
@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "subory.h"
+#include "common/subory.h"
 
 namespace mirvano {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "citac.h"
-#include "evidencia.h"
-#include "vypis.h"
+#include "conversion/citac.h"
+#include "conversion/evidencia.h"
+#include "conversion/vypis.h"
 
 namespace mirvano {
 

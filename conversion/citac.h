@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "text.h"
-#include "vypis.h"
+#include "common/text.h"
+#include "conversion/vypis.h"
 
 namespace mirvano {
 

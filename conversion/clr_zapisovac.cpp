@@ -1,5 +1,5 @@
-#include "text.h"
-#include "vypis.h"
+#include "common/text.h"
+#include "conversion/vypis.h"
 
 namespace mirvano {
 

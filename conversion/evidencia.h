@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "vypis.h"
-#include "vysledok.h"
+#include "conversion/vypis.h"
+#include "common/vysledok.h"
 
 namespace mirvano {
 

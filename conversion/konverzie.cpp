@@ -1,9 +1,9 @@
 // The three conversions: which files, which reader, which writer.
-#include "abo.h"
-#include "beh.h"
-#include "tatra_csv.h"
-#include "tatra_txt.h"
-#include "trustpay.h"
+#include "conversion/abo.h"
+#include "conversion/beh.h"
+#include "conversion/tatra_csv.h"
+#include "conversion/tatra_txt.h"
+#include "conversion/trustpay.h"
 
 namespace mirvano {
 

@@ -1,4 +1,4 @@
-#include "tatra_csv.h"
+#include "conversion/tatra_csv.h"
 
 #include <algorithm>
 

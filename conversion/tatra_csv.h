@@ -3,7 +3,7 @@
 // lines when a quoted text holds a line break.
 #pragma once
 
-#include "citac.h"
+#include "conversion/citac.h"
 
 namespace mirvano {
 

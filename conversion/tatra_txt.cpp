@@ -1,4 +1,4 @@
-#include "tatra_txt.h"
+#include "conversion/tatra_txt.h"
 
 namespace mirvano {
 

@@ -2,7 +2,7 @@
 // tables (*.txt) of 13 columns between rule lines.
 #pragma once
 
-#include "citac.h"
+#include "conversion/citac.h"
 
 namespace mirvano {
 

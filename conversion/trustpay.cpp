@@ -1,4 +1,4 @@
-#include "trustpay.h"
+#include "conversion/trustpay.h"
 
 #include <algorithm>
 #include <vector>

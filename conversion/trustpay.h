@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "citac.h"
+#include "conversion/citac.h"
 
 namespace mirvano {
 

@@ -1,4 +1,4 @@
-#include "databaza.h"
+#include "settings/databaza.h"
 
 #include <charconv>
 #include <cmath>
@@ -11,8 +11,8 @@
 #endif
 #include <sqlcipher/sqlite3.h>
 
-#include "subory.h"
-#include "text.h"
+#include "common/subory.h"
+#include "common/text.h"
 
 namespace mirvano {
 

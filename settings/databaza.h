@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vysledok.h"
+#include "common/vysledok.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,10 +1,10 @@
-#include "evidencia_databazy.h"
+#include "settings/evidencia_databazy.h"
 
 #include <openssl/evp.h>
 
 #include <algorithm>
 
-#include "subory.h"
+#include "common/subory.h"
 
 namespace mirvano {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "databaza.h"
-#include "evidencia.h"
+#include "settings/databaza.h"
+#include "conversion/evidencia.h"
 
 namespace mirvano {
 

@@ -1,9 +1,9 @@
-#include "nastavenia.h"
+#include "settings/nastavenia.h"
 
 #include <system_error>
 
-#include "evidencia_databazy.h"
-#include "text.h"
+#include "settings/evidencia_databazy.h"
+#include "common/text.h"
 
 namespace mirvano {
 

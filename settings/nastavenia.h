@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "databaza.h"
+#include "settings/databaza.h"
 
 namespace mirvano {
 

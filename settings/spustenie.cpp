@@ -1,13 +1,13 @@
-#include "spustenie.h"
+#include "settings/spustenie.h"
 
 #include <algorithm>
 #include <ctime>
 #include <system_error>
 
-#include "evidencia_databazy.h"
+#include "settings/evidencia_databazy.h"
 #include "mirvano_heslo.h"
 #include "mirvano_verzia.h"
-#include "subory.h"
+#include "common/subory.h"
 
 namespace mirvano {
 

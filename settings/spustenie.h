@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "databaza.h"
-#include "nastavenia.h"
+#include "settings/databaza.h"
+#include "settings/nastavenia.h"
 
 namespace mirvano {
 

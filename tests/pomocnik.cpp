@@ -10,8 +10,8 @@
 #include <unistd.h>
 #endif
 
-#include "subory.h"
-#include "tatra_txt.h"
+#include "common/subory.h"
+#include "conversion/tatra_txt.h"
 
 namespace mirvano::test {
 

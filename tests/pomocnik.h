@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "beh.h"
+#include "conversion/beh.h"
 #include "docasne.h"
 
 namespace mirvano::test {

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "docasne.h"
-#include "nastavenia.h"
-#include "spustenie.h"
+#include "settings/nastavenia.h"
+#include "settings/spustenie.h"
 
 namespace mirvano {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "abo.h"
+#include "conversion/abo.h"
 
 namespace mirvano {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "beh.h"
+#include "conversion/beh.h"
 #include "pomocnik.h"
-#include "subory.h"
+#include "common/subory.h"
 
 namespace mirvano {
 namespace {

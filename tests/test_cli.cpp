@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "pomocnik.h"
-#include "tatra_csv.h"
+#include "conversion/tatra_csv.h"
 
 namespace mirvano {
 namespace {

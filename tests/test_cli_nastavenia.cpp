@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "pomocnik_nastavenia.h"
-#include "spustenie.h"
-#include "tatra_txt.h"
+#include "settings/spustenie.h"
+#include "conversion/tatra_txt.h"
 
 namespace mirvano {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pomocnik.h"
-#include "vypis.h"
+#include "conversion/vypis.h"
 
 namespace mirvano {
 namespace {

@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "databaza.h"
-#include "nastavenia.h"
+#include "settings/databaza.h"
+#include "settings/nastavenia.h"
 #include "pomocnik_nastavenia.h"
-#include "spustenie.h"
+#include "settings/spustenie.h"
 
 namespace mirvano {
 namespace {

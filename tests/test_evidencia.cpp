@@ -12,10 +12,10 @@
 #include <regex>
 #include <set>
 
-#include "evidencia_databazy.h"
+#include "settings/evidencia_databazy.h"
 #include "pomocnik.h"
 #include "pomocnik_nastavenia.h"
-#include "subory.h"
+#include "common/subory.h"
 
 namespace mirvano {
 namespace {

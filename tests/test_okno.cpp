@@ -24,14 +24,14 @@
 #include <optional>
 #include <regex>
 
-#include "databaza.h"
-#include "frm_hlavny.h"
-#include "frm_info.h"
-#include "nastavenia.h"
+#include "settings/databaza.h"
+#include "app/frm_hlavny.h"
+#include "app/frm_info.h"
+#include "settings/nastavenia.h"
 #include "pomocnik.h"
-#include "spustenie.h"
-#include "subory.h"
-#include "up_down.h"
+#include "settings/spustenie.h"
+#include "common/subory.h"
+#include "app/up_down.h"
 
 namespace mirvano {
 namespace {

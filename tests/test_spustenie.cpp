@@ -11,7 +11,7 @@
 #include <tuple>
 
 #include "pomocnik_nastavenia.h"
-#include "spustenie.h"
+#include "settings/spustenie.h"
 
 namespace mirvano {
 namespace {

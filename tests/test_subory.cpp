@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "pomocnik.h"
-#include "subory.h"
+#include "common/subory.h"
 
 namespace mirvano {
 namespace {

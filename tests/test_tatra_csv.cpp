@@ -4,8 +4,8 @@
 #include <tuple>
 
 #include "pomocnik.h"
-#include "subory.h"
-#include "tatra_csv.h"
+#include "common/subory.h"
+#include "conversion/tatra_csv.h"
 
 namespace mirvano {
 namespace {

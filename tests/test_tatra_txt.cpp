@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pomocnik.h"
-#include "tatra_txt.h"
+#include "conversion/tatra_txt.h"
 
 namespace mirvano {
 namespace {

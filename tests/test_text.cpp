@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "text.h"
+#include "common/text.h"
 
 namespace mirvano {
 namespace {

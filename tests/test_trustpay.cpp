@@ -5,8 +5,8 @@
 #include <map>
 
 #include "pomocnik.h"
-#include "subory.h"
-#include "trustpay.h"
+#include "common/subory.h"
+#include "conversion/trustpay.h"
 
 namespace mirvano {
 namespace {

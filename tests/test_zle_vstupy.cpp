@@ -7,10 +7,10 @@
 
 #include <fstream>
 
-#include "beh.h"
+#include "conversion/beh.h"
 #include "pomocnik.h"
-#include "subory.h"
-#include "tatra_txt.h"
+#include "common/subory.h"
+#include "conversion/tatra_txt.h"
 
 namespace mirvano {
 namespace {

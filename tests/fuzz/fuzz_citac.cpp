@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "beh.h"
+#include "conversion/beh.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "subory.h"
+#include "common/subory.h"
 
 namespace mirvano {
 

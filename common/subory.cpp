@@ -1,4 +1,4 @@
-#include "subory.h"
+#include "common/subory.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,7 +7,7 @@
 #include <new>
 #include <random>
 
-#include "text.h"
+#include "common/text.h"
 
 namespace mirvano {
 

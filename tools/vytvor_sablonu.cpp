@@ -7,9 +7,9 @@
 #include <iostream>
 #include <system_error>
 
-#include "databaza.h"
-#include "nastavenia.h"
-#include "spustenie.h"
+#include "settings/databaza.h"
+#include "settings/nastavenia.h"
+#include "settings/spustenie.h"
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;

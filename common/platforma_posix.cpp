@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "subory.h"
+#include "common/subory.h"
 
 namespace mirvano {
 
