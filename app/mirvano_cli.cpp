@@ -307,7 +307,7 @@ int main(int argc, char** argv) {
   n.UlozitCislo = !v.skuska;
   if (const int kod = SkontrolujNastavenia(n)) return kod;
 
-  EvidenciaDatabazy evidencia(db);
+  EvidenciaDatabazy evidencia(db, start.profil);
   KonzolovyPozorovatel pozorovatel;
   const VysledokBehu vysledok = VykonajBeh(n, evidencia, pozorovatel);
   if (pozorovatel.ChybaVypisu()) return kKodZapisuZaznamu;

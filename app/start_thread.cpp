@@ -2,6 +2,7 @@
 
 #include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
+#include "settings/profily.h"
 #include "common/subory.h"
 
 namespace mirvano {
@@ -13,7 +14,7 @@ QString ZUtf8(const std::string& text) {
 }
 
 // Turns the run's events into the worker's signals.
-class PozorovatelVlakna final : public PozorovatelBehu {
+class PozorovatelVlakna final : public PozorovatelProfilov {
  public:
   explicit PozorovatelVlakna(TStartThread& vlakno) : vlakno_(vlakno) {}
 
@@ -21,6 +22,7 @@ class PozorovatelVlakna final : public PozorovatelBehu {
   void VypisZapisany(int cislo, int dalsieCislo) override {
     emit vlakno_.vypisZapisany(cislo, dalsieCislo);
   }
+  void ZaciatokProfilu(const Profil& profil) override { emit vlakno_.profilBehu(profil.Id); }
   void Postup(int poradie, int pocet, const std::string& nazov) override {
     emit vlakno_.postup(poradie, pocet, ZUtf8(CitatelnyNazov(nazov)));
   }
@@ -31,9 +33,13 @@ class PozorovatelVlakna final : public PozorovatelBehu {
 
 }  // namespace
 
-TStartThread::TStartThread(NastaveniaBehu nastavenia, std::filesystem::path databaza,
-                           std::string heslo)
-    : nastavenia_(std::move(nastavenia)), databaza_(std::move(databaza)), heslo_(std::move(heslo)) {
+TStartThread::TStartThread(NastaveniaBehu nastavenia, std::int64_t profil,
+                           std::filesystem::path databaza, std::string heslo, bool vsetky)
+    : nastavenia_(std::move(nastavenia)),
+      profil_(profil),
+      databaza_(std::move(databaza)),
+      heslo_(std::move(heslo)),
+      vsetky_(vsetky) {
   vysledok_.dalsieCislo = nastavenia_.CisloVypisu;
 }
 
@@ -47,7 +53,11 @@ void TStartThread::Execute() {
     vysledok_.zastaveny = true;
     return;
   }
-  EvidenciaDatabazy evidencia(db);
+  if (vsetky_) {
+    vysledok_ = VykonajProfily(db, nastavenia_, pozorovatel);
+    return;
+  }
+  EvidenciaDatabazy evidencia(db, profil_);
   vysledok_ = VykonajBeh(nastavenia_, evidencia, pozorovatel);
 }
 

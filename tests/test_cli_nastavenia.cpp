@@ -157,10 +157,10 @@ TEST_F(CliNastaveniaTest, RunWithoutOptionsWorksOnTheStoredSettingsAndGoesOnNumb
   {
     Databaza db(HesloDatabazy());
     ASSERT_TRUE(db.Pripoj(userDat_));
-    UlozNastavenie(db, Stlpec::PriecinokVstup, vstup_.string());
-    UlozNastavenie(db, Stlpec::PriecinokVystup, vystup_.string());
-    UlozNastavenie(db, Stlpec::CisloUctu, "2612345678");
-    UlozCisloVypisu(db, 40);
+    UlozNastavenie(db, *VybranyProfil(db), Stlpec::PriecinokVstup, vstup_.string());
+    UlozNastavenie(db, *VybranyProfil(db), Stlpec::PriecinokVystup, vystup_.string());
+    UlozNastavenie(db, *VybranyProfil(db), Stlpec::CisloUctu, "2612345678");
+    UlozCisloVypisu(db, *VybranyProfil(db), 40);
   }
   test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
   Beh beh = Spusti("");
