@@ -1,8 +1,9 @@
 // mirvano-cli: the conversion run of the window, for scripted and scheduled
 // use. It works on the settings of the window's settings database in the
 // program folder (checked and created at start just as the window does);
-// options override them for one run. Every run-log line goes to standard
-// output.
+// options override them for one run, or --save stores them. Every run-log
+// line goes to standard output, and into the kept log file that the window
+// writes too.
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -12,11 +13,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "app/volby_cli.h"
+#include "common/dennik.h"
 #include "conversion/beh.h"
+#include "conversion/zaznam_behu.h"
 #include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
 #include "settings/nastavenia.h"
+#include "settings/profily.h"
 #include "settings/spustenie.h"
 #include "common/subory.h"
 #include "common/text.h"
@@ -31,57 +37,6 @@ constexpr int kKodVynimiek = 3;
 constexpr int kKodInejKonverzie = 4;
 constexpr int kKodZastavenia = 5;
 constexpr int kKodZapisuZaznamu = 6;
-
-constexpr std::string_view kPomoc =
-    R"(Použitie: mirvano-cli [--input PRIEČINOK] [--output PRIEČINOK] [--format 0|1|2]
-                   [--account ČÍSLO] [--number N] [--periodicity 0|1] [--again]
-                   [--dry-run]
-       mirvano-cli --history
-
-Skonvertuje bankové výpisy zo vstupného priečinka do výstupného priečinka
-rovnako ako tlačidlo Štart v okne programu Mirvano. Každý riadok záznamu
-o behu vypíše na štandardný výstup.
-
-Pracuje s nastaveniami programu Mirvano uloženými v databáze nastavení
-user.dat v priečinku programu; pri spustení skontroluje súbory programu
-a databázu nastavení rovnako ako okno programu (chýbajúcu databázu vytvorí
-zo šablóny, nastavenia zo staršej verzie prenesie). Voľby prepíšu nastavenia
-len pre tento beh a neuložia sa. Číslo ďalšieho výpisu sa po každom
-zapísanom výpise uloží do databázy nastavení, takže ďalší beh bez voľby
---number pokračuje nasledujúcim číslom.
-
-  --input PRIEČINOK     vstupný priečinok s výpismi na konverziu
-  --output PRIEČINOK    výstupný priečinok (musí sa líšiť od vstupného);
-                        skonvertované vstupné súbory sa presunú doň
-  --format 0|1|2        konverzia:
-                          0  Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr
-                          1  Trust Pay *.csv -> Tatra Banka InternetBanking *.clr
-                          2  Tatra banka (nový IB) *.csv -> formát ABO *.gpc
-  --account ČÍSLO       číslo vlastného bankového účtu, 1 až 10 číslic
-  --number N            číslo ďalšieho výpisu, 1 až 999
-  --periodicity 0|1     0 podľa vstupu (výpis za každý vstupný súbor),
-                        1 denné výpisy (výpis za každý deň)
-  --again               skonvertuje aj súbory, ktoré už boli skonvertované
-                        (inak ich záznam o konverziách zadrží)
-  --dry-run             skúšobný beh: vypíše záznam o behu ako skutočný beh
-                        (so súčtami výpisov), ale nič nezapíše, nepresunie
-                        ani neuloží
-  --history             vypíše záznam o konverziách, najnovšie najskôr
-  --help                zobrazí tento text
-
-Všetky voľby sú nepovinné; čo chýba, sa vezme z nastavení.
-
-Návratový kód: 0 beh prebehol a nič nebolo odmietnuté ani preskočené,
-3 niektorý súbor bol odmietnutý, preskočený, zadržaný ako už skonvertovaný
-alebo sa nedal presunúť,
-2 chybná voľba alebo hodnota, chýbajúci alebo rovnaký priečinok alebo
-chýbajúce číslo účtu (žiadny výpis sa nezapísal a žiadny súbor
-sa nepresunul),
-1 súbory programu nie sú v poriadku alebo sa nedajú načítať nastavenia,
-4 v tom istom priečinku programu už prebieha iná konverzia (nič sa nezmenilo),
-5 záznam o konverzii sa nepodarilo uložiť a beh sa zastavil,
-6 záznam o behu sa nepodarilo vypísať (beh prebehol do konca).
-)";
 
 // The console as the run's listener: the log goes to standard output, line
 // by line. A log that cannot be written (a closed pipe) does not stop the
@@ -139,71 +94,9 @@ class KonzolovyPozorovatel final : public PozorovatelBehu {
   int kroky_ = 0;
 };
 
-struct Volby {
-  std::optional<std::string> vstup, vystup, ucet;
-  std::optional<int> format, cislo, periodicita;
-  bool pomoc = false;
-  bool znova = false;
-  bool historia = false;
-  bool skuska = false;
-};
-
-int Chyba(const std::string& sprava) {
+int ChybnePouzitie(const std::string& sprava) {
   std::cerr << "mirvano-cli: " << sprava << "\nPomoc: mirvano-cli --help\n";
   return kKodChybnehoPouzitia;
-}
-
-std::optional<int> CisloVRozsahu(std::string_view text, int od, int po) {
-  if (!LenCislice(text) || text.size() > 4) return std::nullopt;
-  const int hodnota = *CeleCislo(text);
-  if (hodnota < od || hodnota > po) return std::nullopt;
-  return hodnota;
-}
-
-// Answers the exit code of a bad command line, or 0.
-int NacitajVolby(int argc, char** argv, Volby& v) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view volba = argv[i];
-    if (volba == "--help" || volba == "-h") {
-      v.pomoc = true;
-      return 0;
-    }
-    if (volba == "--again") {
-      v.znova = true;
-      continue;
-    }
-    if (volba == "--history") {
-      v.historia = true;
-      continue;
-    }
-    if (volba == "--dry-run") {
-      v.skuska = true;
-      continue;
-    }
-    if (i + 1 >= argc) return Chyba("voľba " + std::string(volba) + " potrebuje hodnotu");
-    const std::string_view hodnota = argv[++i];
-    if (volba == "--input") {
-      v.vstup = std::string(hodnota);
-    } else if (volba == "--output") {
-      v.vystup = std::string(hodnota);
-    } else if (volba == "--account") {
-      if (!LenCislice(hodnota) || hodnota.size() > 10)
-        return Chyba("číslo účtu musí mať 1 až 10 číslic: " + std::string(hodnota));
-      v.ucet = std::string(hodnota);
-    } else if (volba == "--format") {
-      v.format = CisloVRozsahu(hodnota, 0, 2);
-      if (!v.format) return Chyba("formát musí byť 0, 1 alebo 2: " + std::string(hodnota));
-    } else if (volba == "--number") {
-      v.cislo = CisloVRozsahu(hodnota, 1, kNajvyssieCisloVypisu);
-      if (!v.cislo) return Chyba("číslo výpisu musí byť od 1 do 999: " + std::string(hodnota));
-    } else if (volba == "--periodicity") {
-      v.periodicita = CisloVRozsahu(hodnota, 0, 1);
-      if (!v.periodicita) return Chyba("periodicita musí byť 0 alebo 1: " + std::string(hodnota));
-    } else {
-      return Chyba("neznáma voľba " + std::string(volba));
-    }
-  }
-  return 0;
 }
 
 // The same checks that the run tab makes before it lets a run start.
@@ -211,19 +104,19 @@ int SkontrolujNastavenia(const NastaveniaBehu& n) {
   std::error_code kod;
   const fs::path vstup = CestaZUtf8(n.PriecinokVstup);
   const fs::path vystup = CestaZUtf8(n.PriecinokVystup);
-  if (n.PriecinokVstup.empty()) return Chyba("nebol zadaný vstupný priečinok (--input)");
+  if (n.PriecinokVstup.empty()) return ChybnePouzitie("nebol zadaný vstupný priečinok (--input)");
   if (!fs::is_directory(vstup, kod))
-    return Chyba("vstupný priečinok neexistuje: " + n.PriecinokVstup);
-  if (n.PriecinokVystup.empty()) return Chyba("nebol zadaný výstupný priečinok (--output)");
+    return ChybnePouzitie("vstupný priečinok neexistuje: " + n.PriecinokVstup);
+  if (n.PriecinokVystup.empty()) return ChybnePouzitie("nebol zadaný výstupný priečinok (--output)");
   if (!fs::is_directory(vystup, kod))
-    return Chyba("výstupný priečinok neexistuje: " + n.PriecinokVystup);
+    return ChybnePouzitie("výstupný priečinok neexistuje: " + n.PriecinokVystup);
   if (n.PriecinokVstup == n.PriecinokVystup || fs::equivalent(vstup, vystup, kod))
-    return Chyba("výstupný priečinok sa musí líšiť od vstupného");
-  if (n.CisloUctu.empty()) return Chyba("nebolo zadané číslo účtu (--account)");
+    return ChybnePouzitie("výstupný priečinok sa musí líšiť od vstupného");
+  if (n.CisloUctu.empty()) return ChybnePouzitie("nebolo zadané číslo účtu (--account)");
   if (n.Format < 0 || n.Format > 2)
-    return Chyba("v nastaveniach nie je zvolená konverzia (--format 0|1|2)");
+    return ChybnePouzitie("v nastaveniach nie je zvolená konverzia (--format 0|1|2)");
   if (n.Periodicita < 0 || n.Periodicita > 1)
-    return Chyba("v nastaveniach nie je zvolená periodicita (--periodicity 0|1)");
+    return ChybnePouzitie("v nastaveniach nie je zvolená periodicita (--periodicity 0|1)");
   return 0;
 }
 
@@ -237,13 +130,180 @@ int VypisHistoriu(Databaza& db) {
   }
   if (historia->empty()) std::cout << "Záznam o konverziách je prázdny.\n";
   for (const ExportVEvidencii& e : *historia) {
-    std::cout << ZobrazenyCas(e.Kedy) << "  " << CitatelnyNazov(e.Nazov) << "  (účet "
-              << e.CisloUctu << ")\n";
+    std::cout << ZobrazenyCas(e.Kedy) << "  " << CitatelnyNazov(e.Nazov) << "  ("
+              << (e.Profil.empty() ? "" : "profil " + e.Profil + ", ") << "účet " << e.CisloUctu
+              << ")\n";
     for (const VypisVEvidencii& v : e.Vypisy)
       std::cout << "    č. " << v.Cislo << ": " << CitatelnyNazov(v.Nazov) << '\n';
   }
   std::cout << std::flush;
   return std::cout ? 0 : kKodZapisuZaznamu;
+}
+
+// The stored settings of a profile as the lines of a run name them, with
+// the stored next number; each line behind `odsadenie`.
+void VypisNastaveniaProfilu(const Nastavenia& ulozene, const std::string& odsadenie) {
+  const NastaveniaBehu n = NastaveniaBehuProfilu(ulozene, NastaveniaBehu{});
+  for (const std::string& riadok : RiadkyNastaveni(n)) std::cout << odsadenie << riadok << '\n';
+  std::cout << odsadenie << kCisloDalsiehoVypisu << ulozene.CisloVypisu << '\n';
+}
+
+// The stored settings of a profile, its name first.
+int VypisNastavenia(const Profil& profil) {
+  std::cout << NadpisProfilu(profil.Nazov) << '\n';
+  VypisNastaveniaProfilu(profil.nastavenia, "");
+  std::cout << std::flush;
+  return std::cout ? 0 : kKodZapisuZaznamu;
+}
+
+// Every profile with its settings; the one selected in the window marked,
+// and the profiles that would share an output folder under one account.
+int VypisProfily(Databaza& db, std::int64_t vybrany) {
+  const Vysledok<std::vector<Profil>> profily = NacitajProfily(db);
+  if (!profily) {
+    std::cerr << "mirvano-cli: profily sa nepodarilo prečítať (" << profily.dovod() << ")\n";
+    return kKodChybySuborov;
+  }
+  for (const Profil& p : *profily) {
+    std::cout << p.Nazov << (p.Id == vybrany ? "  (vybraný v okne)" : "") << '\n';
+    VypisNastaveniaProfilu(p.nastavenia, "  ");
+  }
+  for (const SpolocnyVystup& s : SpolocneVystupy(*profily))
+    std::cout << "Upozornenie: profily „" << s.prvy << "“ a „" << s.druhy
+              << "“ by presúvali výpisy účtu " << s.cisloUctu
+              << " do toho istého výstupného priečinka.\n";
+  std::cout << std::flush;
+  return std::cout ? 0 : kKodZapisuZaznamu;
+}
+
+int ChybaNastaveni(const Databaza& db) {
+  std::cerr << "mirvano-cli: nastavenia sa nepodarilo načítať zo súboru " << CestaUtf8(db.Subor())
+            << "\n";
+  return kKodChybySuborov;
+}
+
+// The profile of that Id with its name.
+Vysledok<Profil> ProfilPodlaId(Databaza& db, std::int64_t id) {
+  const Vysledok<std::vector<Profil>> profily = NacitajProfily(db);
+  if (!profily) return Chyba{profily.dovod()};
+  for (const Profil& p : *profily)
+    if (p.Id == id) return p;
+  return Chyba{"vybraný profil neexistuje"};
+}
+
+// A new profile of that name, with the template's settings, for --save.
+Vysledok<Profil> NovyProfil(Databaza& db, const std::string& nazov) {
+  const Vysledok<std::int64_t> id = PridajProfil(db, nazov, Nastavenia{"", "", 0, "", 1, 0});
+  if (!id) return Chyba{id.dovod()};
+  return ProfilPodlaId(db, *id);
+}
+
+// --save: the options given become the stored settings, then the stored
+// settings are printed as they now read.
+int UlozVolby(Databaza& db, std::int64_t profil, const VolbyCli& v) {
+  auto text = [](const std::optional<int>& cislo) {
+    return cislo ? std::optional<std::string>(std::to_string(*cislo)) : std::nullopt;
+  };
+  const std::pair<Stlpec, std::optional<std::string>> dane[] = {
+      {Stlpec::PriecinokVstup, v.vstup}, {Stlpec::PriecinokVystup, v.vystup},
+      {Stlpec::Format, text(v.format)},  {Stlpec::CisloUctu, v.ucet},
+      {Stlpec::CisloVypisu, text(v.cislo)}, {Stlpec::Periodicita, text(v.periodicita)}};
+  bool ulozene = true;
+  for (const auto& [stlpec, hodnota] : dane)
+    if (hodnota) ulozene = UlozNastavenie(db, profil, stlpec, *hodnota) && ulozene;
+  const Vysledok<Profil> nastavenia = ProfilPodlaId(db, profil);
+  if (!ulozene || !nastavenia) {
+    std::cerr << "mirvano-cli: nastavenia sa nepodarilo uložiť do súboru " << CestaUtf8(db.Subor())
+              << "\n";
+    return kKodChybySuborov;
+  }
+  return VypisNastavenia(*nastavenia);
+}
+
+// The settings of this run: the stored ones, with the options over them.
+NastaveniaBehu NastaveniaZVolieb(const VolbyCli& v, const Nastavenia& ulozene) {
+  NastaveniaBehu n;
+  n.PriecinokVstup = v.vstup.value_or(ulozene.PriecinokVstup);
+  n.PriecinokVystup = v.vystup.value_or(ulozene.PriecinokVystup);
+  n.Format = v.format.value_or(ulozene.Format);
+  n.CisloUctu = v.ucet.value_or(ulozene.CisloUctu);
+  n.KodBanky = n.Format == 1 ? "9952" : "1100";
+  n.Periodicita = v.periodicita.value_or(ulozene.Periodicita);
+  n.CisloVypisu = std::clamp(v.cislo.value_or(ulozene.CisloVypisu), 1, kNajvyssieCisloVypisu);
+  n.Znova = v.znova;
+  n.Skuska = v.skuska;
+  // A number given for this run numbers this run alone.
+  n.UlozitCislo = !v.skuska && !v.cislo;
+  return n;
+}
+
+// Opens the kept log file in the program's data folder into `dennik`; none
+// when that folder is unknown.
+void OtvorDennik(std::optional<DennikBehov>& dennik) {
+  const fs::path priecinokDat = PriecinokDatProgramu();
+  if (!priecinokDat.empty()) dennik.emplace(SuborDennika(priecinokDat));
+}
+
+// A run of every profile: its events on to the console and the log file,
+// and before each profile's run the settings it works on.
+class PozorovatelVsetkych final : public PozorovatelProfilov {
+ public:
+  PozorovatelVsetkych(PozorovatelSDennikom& dalsi, const NastaveniaBehu& volby)
+      : dalsi_(dalsi), volby_(volby) {}
+  void Riadok(const std::string& riadok) override { dalsi_.Riadok(riadok); }
+  void ZaciatokProfilu(const Profil& profil) override {
+    for (const std::string& r : RiadkyNastaveniBehu(NastaveniaBehuProfilu(profil.nastavenia, volby_)))
+      dalsi_.Riadok(r);
+  }
+  void VypisZapisany(int cislo, int dalsie) override { dalsi_.VypisZapisany(cislo, dalsie); }
+  void Postup(int poradie, int pocet, const std::string& nazov) override {
+    dalsi_.Postup(poradie, pocet, nazov);
+  }
+  void Krok() override { dalsi_.Krok(); }
+
+ private:
+  PozorovatelSDennikom& dalsi_;
+  const NastaveniaBehu& volby_;
+};
+
+int KodBehu(const KonzolovyPozorovatel& konzola, const VysledokBehu& vysledok) {
+  if (konzola.ChybaVypisu()) return kKodZapisuZaznamu;
+  if (vysledok.zastaveny) return kKodZastavenia;
+  return vysledok.BezVynimiek() ? 0 : kKodVynimiek;
+}
+
+// --all-profiles: every profile in turn, each under a heading with its name.
+int KonvertujVsetky(Databaza& db, const VolbyCli& v, const fs::path& program) {
+  NastaveniaBehu volby;
+  volby.Znova = v.znova;
+  volby.Skuska = v.skuska;
+  volby.UlozitCislo = !v.skuska;
+  KonzolovyPozorovatel konzola;
+  std::optional<DennikBehov> dennik;
+  OtvorDennik(dennik);
+  PozorovatelSDennikom sDennikom(konzola, dennik ? &*dennik : nullptr);
+  sDennikom.RiadokDennika("Konverzia všetkých profilov z mirvano-cli, priečinok programu " +
+                          CestaUtf8(program));
+  PozorovatelVsetkych pozorovatel(sDennikom, volby);
+  return KodBehu(konzola, VykonajProfily(db, volby, pozorovatel));
+}
+
+// The run itself, its log on standard output and in the kept log file.
+int Konvertuj(Databaza& db, const NastaveniaBehu& n, const Profil& profil,
+              const fs::path& program) {
+  const int ulozeneCislo = profil.nastavenia.CisloVypisu;
+  EvidenciaDatabazy evidencia(db, profil.Id);
+  KonzolovyPozorovatel konzola;
+  std::optional<DennikBehov> dennik;
+  OtvorDennik(dennik);
+  PozorovatelSDennikom pozorovatel(konzola, dennik ? &*dennik : nullptr);
+  pozorovatel.RiadokDennika("Konverzia z mirvano-cli, priečinok programu " + CestaUtf8(program));
+  pozorovatel.Riadok(NadpisProfilu(profil.Nazov));
+  for (const std::string& riadok : RiadkyNastaveniBehu(n)) pozorovatel.Riadok(riadok);
+  if (!n.UlozitCislo && !n.Skuska)
+    pozorovatel.Riadok("Číslo výpisu zadané voľbou --number platí len pre tento beh; uložené číslo "
+                       "ďalšieho výpisu (" + std::to_string(ulozeneCislo) + ") sa nezmení.");
+  return KodBehu(konzola, VykonajBeh(n, evidencia, pozorovatel));
 }
 
 }  // namespace
@@ -254,18 +314,25 @@ int main(int argc, char** argv) {
   // the middle of a run.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
-  Volby v;
-  if (const int kod = NacitajVolby(argc, argv, v)) return kod;
+  const Vysledok<VolbyCli> volby = NacitajVolbyCli(argc, argv);
+  if (!volby) return ChybnePouzitie(volby.dovod());
+  const VolbyCli& v = *volby;
   if (v.pomoc) {
-    std::cout << kPomoc;
+    std::cout << kPomocCli;
+    return 0;
+  }
+  if (v.verzia) {
+    std::cout << "mirvano-cli " << VerziaProgramu() << '\n';
     return 0;
   }
 
   // One run at a time in a program folder: the lock is taken before the
-  // settings are read, so the number read is the one to continue from.
-  const CestyAplikacie cesty = CestyAplikacie::Z(PlatformaPriecinokProgramu());
+  // settings are read, so the number read is the one to continue from, and
+  // settings stored by --save never land in the middle of a run.
+  const fs::path program = PlatformaPriecinokProgramu();
+  const CestyAplikacie cesty = CestyAplikacie::Z(program);
   ZamokSuboru zamok;
-  if (!v.historia) {
+  if (!v.historia && !v.nastavenia && !v.zoznamProfilov) {
     std::error_code kod;
     if (!zamok.Zamkni(cesty.CestaZamku, kod)) {
       if (kod == std::errc::resource_unavailable_try_again) {
@@ -282,7 +349,7 @@ int main(int argc, char** argv) {
   Databaza db(HesloDatabazy());
   const VysledokSpustenia start = SpustenieAplikacie(db, cesty, VerziaProgramu());
   if (!start.ok) {
-    std::cerr << kChybaSuborov << '\n';
+    std::cerr << TextChybySuborov(start) << '\n';
     return kKodChybySuborov;
   }
   if (!start.nastavenia) {
@@ -292,25 +359,18 @@ int main(int argc, char** argv) {
   // A user.dat replaced by the template: said once, and the run goes on.
   if (!start.upozornenie.empty()) std::cerr << "mirvano-cli: " << start.upozornenie << '\n';
   if (v.historia) return VypisHistoriu(db);
-  const Nastavenia& ulozene = *start.nastavenia;
+  if (v.zoznamProfilov) return VypisProfily(db, start.profil);
+  if (v.vsetkyProfily) return KonvertujVsetky(db, v, program);
 
-  NastaveniaBehu n;
-  n.PriecinokVstup = v.vstup.value_or(ulozene.PriecinokVstup);
-  n.PriecinokVystup = v.vystup.value_or(ulozene.PriecinokVystup);
-  n.Format = v.format.value_or(ulozene.Format);
-  n.CisloUctu = v.ucet.value_or(ulozene.CisloUctu);
-  n.KodBanky = n.Format == 1 ? "9952" : "1100";
-  n.Periodicita = v.periodicita.value_or(ulozene.Periodicita);
-  n.CisloVypisu = std::clamp(v.cislo.value_or(ulozene.CisloVypisu), 1, kNajvyssieCisloVypisu);
-  n.Znova = v.znova;
-  n.Skuska = v.skuska;
-  n.UlozitCislo = !v.skuska;
+  // The profile named, or the one last selected in the window.
+  Vysledok<Profil> profil =
+      v.profil ? NajdiProfil(db, *v.profil) : ProfilPodlaId(db, start.profil);
+  if (!profil && v.profil && v.uloz) profil = NovyProfil(db, *v.profil);
+  if (!profil) return v.profil ? ChybnePouzitie(profil.dovod()) : ChybaNastaveni(db);
+  if (v.nastavenia) return VypisNastavenia(*profil);
+  if (v.uloz) return UlozVolby(db, profil->Id, v);
+
+  const NastaveniaBehu n = NastaveniaZVolieb(v, profil->nastavenia);
   if (const int kod = SkontrolujNastavenia(n)) return kod;
-
-  EvidenciaDatabazy evidencia(db, start.profil);
-  KonzolovyPozorovatel pozorovatel;
-  const VysledokBehu vysledok = VykonajBeh(n, evidencia, pozorovatel);
-  if (pozorovatel.ChybaVypisu()) return kKodZapisuZaznamu;
-  if (vysledok.zastaveny) return kKodZastavenia;
-  return vysledok.BezVynimiek() ? 0 : kKodVynimiek;
+  return Konvertuj(db, n, *profil, program);
 }
