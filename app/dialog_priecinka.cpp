@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTranslator>
+#include <cstring>
+#include <utility>
 
 namespace mirvano {
 
@@ -21,7 +23,45 @@ QString ZaciatokDialogu(const QString& text) {
   return QDir::toNativeSeparators(cesta);
 }
 
+namespace {
+
+// The standard buttons of dialogs and message boxes (Cancel, Yes, No, ...),
+// which Qt's Slovak catalog leaves untranslated.
+class TlacidlaSlovensky final : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  QString translate(const char* kontext, const char* text, const char*, int) const override {
+    if (std::strcmp(kontext, "QPlatformTheme") != 0) return {};
+    static const std::pair<const char*, const char*> kTlacidla[] = {
+        {"OK", "OK"},
+        {"Save", "Uložiť"},
+        {"Save All", "Uložiť všetko"},
+        {"Open", "Otvoriť"},
+        {"&Yes", "&Áno"},
+        {"Yes to &All", "Áno pre &všetky"},
+        {"&No", "&Nie"},
+        {"N&o to All", "Ni&e pre všetky"},
+        {"Abort", "Prerušiť"},
+        {"Retry", "Opakovať"},
+        {"Ignore", "Ignorovať"},
+        {"Close", "Zavrieť"},
+        {"Cancel", "Zrušiť"},
+        {"Discard", "Zahodiť"},
+        {"Help", "Pomocník"},
+        {"Apply", "Použiť"},
+        {"Reset", "Obnoviť"},
+        {"Restore Defaults", "Obnoviť predvolené"}};
+    for (const auto& [anglicky, slovensky] : kTlacidla)
+      if (std::strcmp(text, anglicky) == 0) return QString::fromUtf8(slovensky);
+    return {};
+  }
+  bool isEmpty() const override { return false; }
+};
+
+}  // namespace
+
 bool NacitajPrekladyQt(QCoreApplication& aplikacia) {
+  QCoreApplication::installTranslator(new TlacidlaSlovensky(&aplikacia));
   const QLocale slovensky(QLocale::Slovak, QLocale::Slovakia);
   for (const QString& priecinok :
        {QLibraryInfo::path(QLibraryInfo::TranslationsPath),

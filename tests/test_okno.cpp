@@ -5,6 +5,7 @@
 // nothing waits for a person.
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QStandardPaths>
 #include <QCheckBox>
@@ -716,7 +717,10 @@ void TestOkno::dialogPriecinka() {
            QDir(Q(tmp / "výpisy")).canonicalPath());
   auto* hladat = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
   QVERIFY(hladat);
-  QVERIFY2(hladat->text() != QStringLiteral("Look in:"), qPrintable(hladat->text()));
+  QCOMPARE(hladat->text(), QStringLiteral("Hľadať v:"));
+  auto* tlacidla = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+  QVERIFY(tlacidla);
+  QCOMPARE(tlacidla->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Zrušiť"));
 
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
