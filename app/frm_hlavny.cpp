@@ -7,21 +7,23 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
 #include <algorithm>
@@ -29,8 +31,10 @@
 #include <utility>
 
 #include "settings/evidencia_databazy.h"
+#include "app/dialog_priecinka.h"
 #include "settings/profily.h"
 #include "app/frm_info.h"
+#include "common/dennik.h"
 #include "app/start_thread.h"
 #include "common/text.h"
 #include "ui_frm_hlavny.h"
@@ -112,11 +116,15 @@ SluzbyOkna SluzbyOkna::Systemove() {
   sluzby.ZobrazInformaciu = [](QWidget* vlastnik, const QString& nadpis, const QString& text) {
     QMessageBox::information(vlastnik, nadpis, text, QMessageBox::Ok);
   };
-  sluzby.VyberPriecinok = [](QWidget* vlastnik, const QString& vyzva) -> std::optional<QString> {
-    // Starts at the top of the file system with nothing preselected.
-    const QString priecinok = QFileDialog::getExistingDirectory(vlastnik, vyzva, QDir::rootPath());
-    if (priecinok.isEmpty()) return std::nullopt;
-    return QDir::toNativeSeparators(priecinok);
+  sluzby.VyberPriecinok = [](QWidget* vlastnik, const QString& vyzva,
+                             const QString& zaciatok) -> std::optional<QString> {
+    TDialogPriecinka dialog(vlastnik, vyzva, zaciatok);
+    if (dialog.exec() != QDialog::Accepted || dialog.Vybrany().isEmpty()) return std::nullopt;
+    return dialog.Vybrany();
+  };
+  sluzby.Otazka = [](QWidget* vlastnik, const QString& nadpis, const QString& otazka) {
+    return QMessageBox::question(vlastnik, nadpis, otazka, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
   };
   sluzby.ZadajText = [](QWidget* vlastnik, const QString& nadpis, const QString& vyzva,
                        const QString& text) -> std::optional<QString> {
@@ -128,13 +136,6 @@ SluzbyOkna SluzbyOkna::Systemove() {
     dialog.setCancelButtonText(QStringLiteral("Zrušiť"));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
-  };
-  sluzby.Potvrd = [](QWidget* vlastnik, const QString& nadpis, const QString& otazka) {
-    QMessageBox box(QMessageBox::Question, nadpis, otazka, QMessageBox::NoButton, vlastnik);
-    QPushButton* ano = box.addButton(QStringLiteral("Áno"), QMessageBox::YesRole);
-    box.setDefaultButton(box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole));
-    box.exec();
-    return box.clickedButton() == ano;
   };
   sluzby.OtvorAdresu = [](const QUrl& adresa) { QDesktopServices::openUrl(adresa); };
   sluzby.SpustiProgram = [](const QString& program) {
@@ -228,6 +229,29 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
           &TfrmHlavny::btnSpustitVsetkyClick);
   connect(m_ui->btnStart, &QPushButton::clicked, this, &TfrmHlavny::btnStartClick);
   connect(m_ui->btnSkuska, &QPushButton::clicked, this, &TfrmHlavny::btnSkuskaClick);
+  // Left of the run buttons: what there is to open, the log of runs and,
+  // after a run, its output folder.
+  auto* btnOtvorit = new QToolButton(m_ui->tsSpustenie);
+  btnOtvorit->setObjectName(QStringLiteral("btnOtvorit"));
+  btnOtvorit->setText(QStringLiteral("Otvoriť"));
+  btnOtvorit->setToolTip(
+      QStringLiteral("Otvorí záznam všetkých behov alebo výstupný priečinok posledného behu."));
+  btnOtvorit->setPopupMode(QToolButton::InstantPopup);
+  btnOtvorit->setGeometry(3, m_ui->btnStart->y(), m_ui->btnSkuska->x() - 9,
+                          m_ui->btnStart->height());
+  auto* ponuka = new QMenu(btnOtvorit);
+  actZaznamBehov_ = ponuka->addAction(QStringLiteral("Záznam behov"), this,
+                                      &TfrmHlavny::OtvorDennik);
+  actZaznamBehov_->setObjectName(QStringLiteral("actZaznamBehov"));
+  actVystupnyPriecinok_ = ponuka->addAction(QStringLiteral("Výstupný priečinok posledného behu"),
+                                            this, &TfrmHlavny::OtvorVystupnyPriecinok);
+  actVystupnyPriecinok_->setObjectName(QStringLiteral("actVystupnyPriecinok"));
+  actVystupnyPriecinok_->setEnabled(false);
+  connect(ponuka, &QMenu::aboutToShow, this, [this] {
+    std::error_code kod;
+    actZaznamBehov_->setEnabled(std::filesystem::is_regular_file(suborDennika_, kod));
+  });
+  btnOtvorit->setMenu(ponuka);
 
   PripravOAplikacii();
   for (QLabel* stitok : findChildren<QLabel*>())
@@ -353,6 +377,10 @@ void TfrmHlavny::FormCreate() {
                                               ? CestaZTextu(QCoreApplication::applicationDirPath())
                                               : sluzby_.priecinokProgramu;
   cesty_ = CestyAplikacie::Z(priecinok);
+  suborDennika_ = mirvano::SuborDennika(
+      sluzby_.priecinokDat.empty()
+          ? CestaZTextu(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+          : sluzby_.priecinokDat);
 
   const std::string verzia = VerziaProgramu();
   m_ui->lblVerziaCislo->setText(ZUtf8(verzia));
@@ -363,7 +391,7 @@ void TfrmHlavny::FormCreate() {
   try {
     VysledokSpustenia vysledok = SpustenieAplikacie(db_, cesty_, verzia);
     if (!vysledok.ok || vysledok.obsadena) {
-      ChybaSpustenia(vysledok.ok ? ZUtf8(vysledok.chyba) : ZUtf8(kChybaSuborov));
+      ChybaSpustenia(vysledok.ok ? ZUtf8(vysledok.chyba) : ZUtf8(TextChybySuborov(vysledok)));
       return;
     }
     if (!vysledok.nastavenia) {
@@ -425,10 +453,16 @@ void TfrmHlavny::showEvent(QShowEvent* udalost) {
 
 void TfrmHlavny::closeEvent(QCloseEvent* udalost) {
   if (behBezi_) {
-    // The run must end first; the window closes as soon as it has.
-    zatvorPoBehu_ = true;
-    udalost->ignore();
-    return;
+    // The run must end first; asked, the window closes as soon as it has.
+    const bool zatvorit = sluzby_.Otazka(
+        this, QApplication::applicationName(),
+        QStringLiteral("Konverzia ešte prebieha. Zatvoriť program, keď sa skončí?"));
+    if (!zatvorit || behBezi_) {
+      zatvorPoBehu_ = zatvorit;
+      udalost->ignore();
+      return;
+    }
+    // The run ended while the question was open.
   }
   zatvara_ = true;
   udalost->accept();
@@ -573,8 +607,10 @@ void TfrmHlavny::SpustiBeh(bool skuska, bool vsetky) {
   skuska_ = skuska;
   profilBehu_ = profil_;
   if (vsetky) m_ui->mmStart->clear();
+  vystupPoslednehoBehu_ = m_ui->edtPriecinokVystup->text();
   auto* vlakno =
-      new TStartThread(std::move(nastavenia), profil_, cesty_.CestaDatabaza, db_.Heslo(), vsetky);
+      new TStartThread(std::move(nastavenia), profil_, cesty_.CestaDatabaza, db_.Heslo(),
+                       suborDennika_, cesty_.CestaDatabaza.parent_path(), vsetky);
   connect(vlakno, &TStartThread::riadok, this, &TfrmHlavny::PridajRiadok);
   connect(vlakno, &TStartThread::profilBehu, this, &TfrmHlavny::ProfilBehu);
   connect(vlakno, &TStartThread::vypisZapisany, this, &TfrmHlavny::VypisZapisany);
@@ -596,7 +632,14 @@ void TfrmHlavny::KoniecBehu(TStartThread* vlakno) {
   // The choice holds for one run; a trial leaves it for the run it tried.
   if (!skuska_) m_ui->chbZnova->setChecked(false);
   zamok_.Uvolni();
+  actVystupnyPriecinok_->setEnabled(!vystupPoslednehoBehu_.isEmpty());
   if (zatvorPoBehu_) close();
+}
+
+void TfrmHlavny::OtvorDennik() { sluzby_.OtvorAdresu(QUrl::fromLocalFile(TextZCesty(suborDennika_))); }
+
+void TfrmHlavny::OtvorVystupnyPriecinok() {
+  sluzby_.OtvorAdresu(QUrl::fromLocalFile(vystupPoslednehoBehu_));
 }
 
 bool TfrmHlavny::NacitajCisloVypisu() {
@@ -690,7 +733,7 @@ bool TfrmHlavny::Uloz(Stlpec stlpec, const QString& hodnota) {
 
 bool TfrmHlavny::VyberPriecinok(const QString& vyzva, QString& cesta) {
   QWidget* vlastnik = QApplication::activeWindow() ? QApplication::activeWindow() : this;
-  const std::optional<QString> vybrany = sluzby_.VyberPriecinok(vlastnik, vyzva);
+  const std::optional<QString> vybrany = sluzby_.VyberPriecinok(vlastnik, vyzva, cesta);
   if (!vybrany) return false;
   cesta = *vybrany;
   return true;
@@ -701,7 +744,7 @@ void TfrmHlavny::edtPriecinokVstupExit() {
 }
 
 void TfrmHlavny::VyberPriecinokDoEditora(const QString& vyzva, QLineEdit* editor, Stlpec stlpec) {
-  QString cesta;
+  QString cesta = editor->text();
   if (!VyberPriecinok(vyzva, cesta)) return;
   editor->setText(cesta);
   editor->setCursorPosition(0);
@@ -876,7 +919,7 @@ void TfrmHlavny::btnPremenovatProfilClick() {
 
 void TfrmHlavny::btnOdstranitProfilClick() {
   if (m_ui->cbProfil->count() <= 1) return;
-  if (!sluzby_.Potvrd(this, QStringLiteral("Odstrániť profil"),
+  if (!sluzby_.Otazka(this, QStringLiteral("Odstrániť profil"),
                       QStringLiteral("Odstrániť profil „%1“? Jeho nastavenia sa stratia; záznam "
                                      "o konverziách jeho výpisov zostane.")
                           .arg(NazovProfilu())))

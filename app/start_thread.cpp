@@ -1,5 +1,9 @@
 #include "app/start_thread.h"
 
+#include <optional>
+
+#include "common/dennik.h"
+#include "conversion/zaznam_behu.h"
 #include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
 #include "settings/profily.h"
@@ -14,7 +18,7 @@ QString ZUtf8(const std::string& text) {
 }
 
 // Turns the run's events into the worker's signals.
-class PozorovatelVlakna final : public PozorovatelProfilov {
+class PozorovatelVlakna final : public PozorovatelBehu {
  public:
   explicit PozorovatelVlakna(TStartThread& vlakno) : vlakno_(vlakno) {}
 
@@ -22,7 +26,6 @@ class PozorovatelVlakna final : public PozorovatelProfilov {
   void VypisZapisany(int cislo, int dalsieCislo) override {
     emit vlakno_.vypisZapisany(cislo, dalsieCislo);
   }
-  void ZaciatokProfilu(const Profil& profil) override { emit vlakno_.profilBehu(profil.Id); }
   void Postup(int poradie, int pocet, const std::string& nazov) override {
     emit vlakno_.postup(poradie, pocet, ZUtf8(CitatelnyNazov(nazov)));
   }
@@ -31,20 +34,60 @@ class PozorovatelVlakna final : public PozorovatelProfilov {
   TStartThread& vlakno_;
 };
 
+// A run of every profile: its events on, each profile's start to the
+// window, and the settings of each profile's run to the log file.
+class PozorovatelProfilovVlakna final : public PozorovatelProfilov {
+ public:
+  PozorovatelProfilovVlakna(TStartThread& vlakno, PozorovatelSDennikom& dalsi,
+                            const NastaveniaBehu& volby)
+      : vlakno_(vlakno), dalsi_(dalsi), volby_(volby) {}
+
+  void Riadok(const std::string& riadok) override { dalsi_.Riadok(riadok); }
+  void ZaciatokProfilu(const Profil& profil) override {
+    emit vlakno_.profilBehu(profil.Id);
+    for (const std::string& r :
+         RiadkyNastaveniBehu(NastaveniaBehuProfilu(profil.nastavenia, volby_)))
+      dalsi_.RiadokDennika(r);
+  }
+  void VypisZapisany(int cislo, int dalsie) override { dalsi_.VypisZapisany(cislo, dalsie); }
+  void Postup(int poradie, int pocet, const std::string& nazov) override {
+    dalsi_.Postup(poradie, pocet, nazov);
+  }
+  void Krok() override { dalsi_.Krok(); }
+
+ private:
+  TStartThread& vlakno_;
+  PozorovatelSDennikom& dalsi_;
+  const NastaveniaBehu& volby_;
+};
+
 }  // namespace
 
 TStartThread::TStartThread(NastaveniaBehu nastavenia, std::int64_t profil,
-                           std::filesystem::path databaza, std::string heslo, bool vsetky)
+                           std::filesystem::path databaza, std::string heslo,
+                           std::filesystem::path dennik, std::filesystem::path priecinokProgramu,
+                           bool vsetky)
     : nastavenia_(std::move(nastavenia)),
       profil_(profil),
       databaza_(std::move(databaza)),
       heslo_(std::move(heslo)),
+      dennik_(std::move(dennik)),
+      priecinokProgramu_(std::move(priecinokProgramu)),
       vsetky_(vsetky) {
   vysledok_.dalsieCislo = nastavenia_.CisloVypisu;
 }
 
 void TStartThread::Execute() {
-  PozorovatelVlakna pozorovatel(*this);
+  PozorovatelVlakna vlakno(*this);
+  std::optional<DennikBehov> dennik;
+  if (!dennik_.empty()) dennik.emplace(dennik_);
+  PozorovatelSDennikom pozorovatel(vlakno, dennik ? &*dennik : nullptr);
+  // The window shows the settings above the run; the log file is told them.
+  pozorovatel.RiadokDennika("Konverzia z okna programu, priečinok programu " +
+                            CestaUtf8(priecinokProgramu_));
+  if (!vsetky_)
+    for (const std::string& riadok : RiadkyNastaveniBehu(nastavenia_))
+      pozorovatel.RiadokDennika(riadok);
   Databaza db(heslo_);
   if (!db.Pripoj(databaza_)) {
     pozorovatel.Riadok(std::string(100, '-'));
@@ -54,7 +97,8 @@ void TStartThread::Execute() {
     return;
   }
   if (vsetky_) {
-    vysledok_ = VykonajProfily(db, nastavenia_, pozorovatel);
+    PozorovatelProfilovVlakna profily(*this, pozorovatel, nastavenia_);
+    vysledok_ = VykonajProfily(db, nastavenia_, profily);
     return;
   }
   EvidenciaDatabazy evidencia(db, profil_);

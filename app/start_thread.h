@@ -22,8 +22,12 @@ class TStartThread : public QThread {
   // thread frees itself when the run has ended. The run of profile `profil`
   // with `nastavenia`; with `vsetky`, every profile in turn with its stored
   // settings, and of `nastavenia` only Znova, Skuska and UlozitCislo count.
+  // Every line of the run's log is also appended to the log file `dennik`,
+  // after a line naming the program folder and the lines of the run's
+  // settings; an empty path keeps no log file.
   TStartThread(NastaveniaBehu nastavenia, std::int64_t profil, std::filesystem::path databaza,
-               std::string heslo, bool vsetky = false);
+               std::string heslo, std::filesystem::path dennik = {},
+               std::filesystem::path priecinokProgramu = {}, bool vsetky = false);
 
   // How the run went (of every profile together, with `vsetky`); read it
   // after finished().
@@ -51,6 +55,8 @@ class TStartThread : public QThread {
   const std::int64_t profil_;
   const std::filesystem::path databaza_;
   const std::string heslo_;
+  const std::filesystem::path dennik_;
+  const std::filesystem::path priecinokProgramu_;
   const bool vsetky_;
   VysledokBehu vysledok_;
 };

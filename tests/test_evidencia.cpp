@@ -96,16 +96,14 @@ class Evidencia : public ::testing::Test {
     beh.chyby = CitajSubor(err);
     return beh;
   }
-  // A number given is stored first (--number alone numbers one run and
-  // stores nothing); every run after it takes the stored one.
-  Beh Konvertuj(std::string ine = "") {
-    static const std::regex kCislo("--number ([0-9]+)");
-    std::smatch cislo;
-    if (std::regex_search(ine, cislo, kCislo)) {
-      EXPECT_EQ(Spusti("--save --number " + cislo[1].str()).kod, 0);
-      ine = std::regex_replace(ine, kCislo, "");
-    }
-    return Spusti(Volby() + " " + ine);
+  // A number given ("--number N") is stored first, as a bookkeeper sets up the
+  // numbering (--save); every run takes the stored one and stores the next.
+  Beh Konvertuj(const std::string& ine = "") {
+    static const std::regex cislo("--number (\\d+) ?");
+    std::smatch m;
+    if (!std::regex_search(ine, m, cislo)) return Spusti(Volby() + " " + ine);
+    EXPECT_EQ(Spusti("--save --number " + m[1].str()).kod, 0);
+    return Spusti(Volby() + " " + m.prefix().str() + m.suffix().str());
   }
 
   int UlozeneCislo() const { return test::NastaveniaSuboru(program() / "user.dat").CisloVypisu; }
@@ -222,7 +220,6 @@ TEST_F(Evidencia, NoFileInTheOutputFolderIsEverReplaced) {
   ZapisSubor(vystup() / "w.txt (20110116).clr", "iný výpis");
   const Beh beh = Konvertuj("--number 3");
   EXPECT_EQ(beh.kod, 0) << beh.vystup;
-  // From the separator line on: what the run did.
   EXPECT_EQ(beh.vystup.substr(beh.vystup.find(std::string(100, '-'))), std::string(100, '-') +
                             "\nVygenerovaný výpis č. 3: v.txt (20110115).clr\n"
                             "  1 položka, príjmy 150,00 EUR, výdavky 0,00 EUR, konečný zostatok "
@@ -266,6 +263,8 @@ TEST_F(Evidencia, ASecondRunInTheSameProgramFolderTouchesNothing) {
   ZamokSuboru zamok;
   std::error_code kod;
   ASSERT_TRUE(zamok.Zamkni(program() / "user.dat.lock", kod)) << kod.message();
+  // Storing settings waits for no run either.
+  EXPECT_EQ(Spusti("--save --number 9").kod, 4);
   const Beh beh = Spusti(Volby() + " --number 9");
   EXPECT_EQ(beh.kod, 4);
   EXPECT_EQ(beh.chyby, "V tomto priečinku programu už prebieha iná konverzia.\n");
@@ -313,11 +312,11 @@ TEST_F(Evidencia, AClosedPipeNeitherStopsTheRunNorPassesForSuccess) {
   int rura[2];
   ASSERT_EQ(pipe(rura), 0);
   close(rura[0]);  // nobody reads: every line of the log meets a closed pipe
-  ASSERT_EQ(Spusti("--save --number 3").kod, 0);
   const std::string cli = (program() / "mirvano-cli").string();
+  ASSERT_EQ(Spusti("--save --number 3").kod, 0);
   const std::vector<std::string> argumenty = {
-      cli,         "--input",    vstup().string(), "--output", vystup().string(), "--format", "0",
-      "--account", "2612345678", "--periodicity",  "1"};
+      cli,         "--input",    vstup().string(), "--output",     vystup().string(), "--format",
+      "0",         "--account",  "2612345678",     "--periodicity", "1"};
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(rura[1], 1);
