@@ -160,8 +160,9 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  // The profile row stands over the tabs.
-  setFixedSize(444, 332);
+  // The profile row stands over the tabs, and "Spustiť všetky" below the
+  // run tab's row of buttons.
+  setFixedSize(444, 362);
   setWindowIcon(QIcon(QStringLiteral(":/mirvano/ikona-256.png")));
   if (const QScreen* obrazovka = screen()) {
     const QRect plocha = obrazovka->availableGeometry();
