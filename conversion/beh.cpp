@@ -250,9 +250,11 @@ class RamecKonverzie {
         obsah_ = riadky.Vrat();
         if (!kontrola.platny) {
           odmietnute_.push_back({polozka.nazov, std::move(kontrola)});
+          vysledok_.odmietnuteSubory.push_back(polozka.nazov);
           ++vysledok_.odmietnute;
           continue;
         }
+        vysledok_.prijateSubory.push_back(polozka.nazov);
         if (!kluc.chyba.empty()) {
           Preskoc(polozka.nazov, kluc.chyba);
           continue;

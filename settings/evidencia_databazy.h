@@ -19,8 +19,10 @@ extern const std::vector<std::string> kSchemaEvidencie;
 
 class EvidenciaDatabazy final : public EvidenciaKonverzii {
  public:
-  // Works on the open connection of `db`, which must outlive it.
-  explicit EvidenciaDatabazy(Databaza& db);
+  // Works on the open connection of `db`, which must outlive it, for the run
+  // of profile `profil`: its exports are noted as that profile's, and the
+  // next number is stored into that profile.
+  EvidenciaDatabazy(Databaza& db, std::int64_t profil);
   ~EvidenciaDatabazy() override;
   EvidenciaDatabazy(const EvidenciaDatabazy&) = delete;
   EvidenciaDatabazy& operator=(const EvidenciaDatabazy&) = delete;
@@ -42,19 +44,22 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
   Vysledok<void> OznacVTransakcii(const std::vector<std::int64_t>& presunute);
 
   Databaza& db_;
+  const std::int64_t profil_;
   // The digest and its context, made once: a run takes a fingerprint of every
   // item.
   struct Sha256;
   std::unique_ptr<Sha256> sha256_;
 };
 
-// The whole record, newest export first, each with its statements.
+// The whole record, newest export first, each with its statements and the
+// name of its profile (empty for a profile removed since).
 Vysledok<std::vector<ExportVEvidencii>> HistoriaKonverzii(Databaza& db);
 
 // Copies the record of the database file `stara` (with the password of `db`)
 // into the database open in `db`, which has empty record tables, then closes
 // `db`. A file without a record carries nothing across and is no failure.
+// Exports of a record kept before profiles become exports of `profil`.
 Vysledok<void> PrenesEvidenciu(Databaza& db, const std::filesystem::path& stara,
-                               const std::string& heslo);
+                               const std::string& heslo, std::int64_t profil);
 
 }  // namespace mirvano
