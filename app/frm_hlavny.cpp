@@ -27,12 +27,14 @@
 #include <exception>
 #include <utility>
 
-#include "settings/evidencia_databazy.h"
 #include "app/frm_info.h"
 #include "app/start_thread.h"
-#include "common/text.h"
-#include "ui_frm_hlavny.h"
 #include "app/up_down.h"
+#include "common/text.h"
+#include "conversion/konverzie.h"
+#include "conversion/kontrola_nastaveni.h"
+#include "settings/evidencia_databazy.h"
+#include "ui_frm_hlavny.h"
 
 // Resources of a static library are registered by name, outside any namespace.
 static void RegistrujZdroje() { Q_INIT_RESOURCE(mirvano); }
@@ -49,7 +51,12 @@ const QString kNadpisUpozornenia = QStringLiteral("Upozornenie");
 namespace {
 
 constexpr int kLimitCislaUctu = 10;
-constexpr int kLimitCislaVypisu = 3;
+// As many digits as the highest statement number has.
+constexpr int kLimitCislaVypisu = [] {
+  int cislice = 0;
+  for (int n = kNajvyssieCisloVypisu; n > 0; n /= 10) ++cislice;
+  return cislice;
+}();
 
 const QString kVyzvaVstup =
     QStringLiteral("Vyberte priečinok so vstupnými súbormi pre konverziu výpisov:");
@@ -75,10 +82,6 @@ QString TextZCesty(const std::filesystem::path& cesta) {
   return QFile::decodeName(QByteArray::fromStdString(cesta.native()));
 #endif
 }
-
-// A folder exists when the text names an existing directory; an empty text
-// never does.
-bool PriecinokExistuje(const QString& text) { return !text.isEmpty() && QFileInfo(text).isDir(); }
 
 // The web address as the about tab shows it: without its scheme and final
 // slash.
@@ -160,6 +163,7 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
   m_ui->udCisloVypisu->NastavBuddy(m_ui->edtCisloVypisu);
   m_ui->udCisloVypisu->NastavRozsah(1, kNajvyssieCisloVypisu);
   m_ui->udCisloVypisu->NastavPoziciu(1);
+  for (const PopisKonverzie& konverzia : kKonverzie) m_ui->cbFormat->addItem(ZUtf8(konverzia.Nazov));
   m_ui->cbFormat->setCurrentIndex(-1);
   m_ui->cbPeriodicita->setCurrentIndex(0);
   for (QLineEdit* editor : {m_ui->edtCisloUctu, m_ui->edtCisloVypisu}) {
@@ -451,49 +455,39 @@ void TfrmHlavny::tsSpustenieShow() { KontrolaNastaveni(); }
 
 bool TfrmHlavny::KontrolaNastaveni() {
   m_ui->mmStart->clear();
-  bool vysledok = true;
   auto pridaj = [this](const QString& riadok) { m_ui->mmStart->appendPlainText(riadok); };
 
-  const QString vstup = m_ui->edtPriecinokVstup->text();
-  const QString vystup = m_ui->edtPriecinokVystup->text();
-  if (PriecinokExistuje(vstup)) {
-    pridaj(QStringLiteral("Vstupný priečinok: ") + vstup);
-  } else {
-    pridaj(QStringLiteral(
-        "Nebol zadaný existujúci priečinok so vstupnými súbormi pre konverziu výpisov."));
-    vysledok = false;
-  }
+  ZadaneNastavenia zadane;
+  zadane.PriecinokVstup = m_ui->edtPriecinokVstup->text().toStdString();
+  zadane.PriecinokVystup = m_ui->edtPriecinokVystup->text().toStdString();
+  zadane.CisloUctu = m_ui->edtCisloUctu->text().toStdString();
+  zadane.Format = m_ui->cbFormat->currentIndex();
+  zadane.Periodicita = m_ui->cbPeriodicita->currentIndex();
+  const mirvano::KontrolaNastaveni kontrola = SkontrolujNastavenia(zadane);
+  // The Part's line for a problem, and the text of a folder that does not
+  // exist, so that a typo shows.
+  auto problem = [&](Nastavenie kde) {
+    const ProblemNastavenia* p = kontrola.Problem(kde);
+    if (p == nullptr) return false;
+    pridaj(ZUtf8(SpravaSuhrnu(*p)));
+    if (const std::string zadany = ZadanyPriecinok(*p); !zadany.empty()) pridaj(ZUtf8(zadany));
+    return true;
+  };
 
-  if (PriecinokExistuje(vystup)) {
-    if (vystup == vstup) {
-      pridaj(
-          QStringLiteral("Priečinok pre výstupné súbory z konverzie výpisov sa musí odlišovať "
-                         "od priečinka so vstupnými súbormi."));
-      vysledok = false;
-    } else {
-      pridaj(QStringLiteral("Výstupný priečinok: ") + vystup);
-    }
-  } else {
-    pridaj(QStringLiteral(
-        "Nebol zadaný existujúci priečinok pre výstupné súbory z konverzie výpisov."));
-    vysledok = false;
-  }
-
+  if (!problem(Nastavenie::PriecinokVstup))
+    pridaj(QStringLiteral("Vstupný priečinok: ") + m_ui->edtPriecinokVstup->text());
+  if (!problem(Nastavenie::PriecinokVystup))
+    pridaj(QStringLiteral("Výstupný priečinok: ") + m_ui->edtPriecinokVystup->text());
   pridaj(QStringLiteral("Formát: ") + m_ui->cbFormat->currentText());
-
-  if (m_ui->edtCisloUctu->text().isEmpty()) {
-    pridaj(QStringLiteral("Nebolo zadané číslo bankového účtu spracovávaných výpisov."));
-    vysledok = false;
-  } else {
+  if (!problem(Nastavenie::CisloUctu))
     pridaj(QStringLiteral("Číslo účtu: ") + m_ui->edtCisloUctu->text() + QLatin1Char('/') +
            m_ui->lblKodBanky->text());
-  }
-
   pridaj(QStringLiteral("Periodicita výpisov: ") + m_ui->cbPeriodicita->currentText());
   pridaj(QStringLiteral("Číslo ďalšieho výpisu: ") +
          QString::number(m_ui->udCisloVypisu->Pozicia()));
   pridaj(QStringLiteral("Uvedené parametre môžete zmeniť na záložke Nastavenie."));
 
+  const bool vysledok = kontrola.Spustitelne();
   m_ui->btnStart->setEnabled(vysledok);
   m_ui->btnSkuska->setEnabled(vysledok);
   if (vysledok) pridaj(QStringLiteral("Operáciu spustíte kliknutím na tlačidlo Štart!"));
@@ -597,7 +591,7 @@ NastaveniaBehu TfrmHlavny::NastaveniaBehuZEditorov() const {
   NastaveniaBehu n;
   n.PriecinokVstup = m_ui->edtPriecinokVstup->text().toStdString();
   n.PriecinokVystup = m_ui->edtPriecinokVystup->text().toStdString();
-  n.Format = m_ui->cbFormat->currentIndex();
+  n.Format = FormatBehu(m_ui->cbFormat->currentIndex());
   n.CisloUctu = m_ui->edtCisloUctu->text().toStdString();
   n.KodBanky = m_ui->lblKodBanky->text().toStdString();
   n.Periodicita = m_ui->cbPeriodicita->currentIndex();
@@ -660,8 +654,7 @@ void TfrmHlavny::cbFormatChange(int index) {
 }
 
 void TfrmHlavny::NastavKodBanky(int format) {
-  m_ui->lblKodBanky->setText(format == 0 || format == 2 ? QStringLiteral("1100")
-                                                        : QStringLiteral("9952"));
+  m_ui->lblKodBanky->setText(ZUtf8(KodBankyNastavenia(format)));
   PrisposobStitok(m_ui->lblKodBanky);
 }
 
@@ -719,7 +712,7 @@ void TfrmHlavny::edtCisloVypisuChange() {
                          QStringLiteral("'%1' nie je platné celé číslo.").arg(text), editor);
       return;
     }
-    if (*hodnota >= 1000) editor->setText(QStringLiteral("999"));
+    if (*hodnota > kNajvyssieCisloVypisu) editor->setText(QString::number(kNajvyssieCisloVypisu));
     if (*hodnota <= 0) editor->setText(QStringLiteral("1"));
   } else {
     editor->setText(QStringLiteral("1"));

@@ -14,6 +14,8 @@
 #include <string_view>
 
 #include "conversion/beh.h"
+#include "conversion/konverzie.h"
+#include "conversion/kontrola_nastaveni.h"
 #include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
 #include "settings/nastavenia.h"
@@ -191,11 +193,12 @@ int NacitajVolby(int argc, char** argv, Volby& v) {
         return Chyba("číslo účtu musí mať 1 až 10 číslic: " + std::string(hodnota));
       v.ucet = std::string(hodnota);
     } else if (volba == "--format") {
-      v.format = CisloVRozsahu(hodnota, 0, 2);
+      v.format = CisloVRozsahu(hodnota, 0, static_cast<int>(kKonverzie.size()) - 1);
       if (!v.format) return Chyba("formát musí byť 0, 1 alebo 2: " + std::string(hodnota));
     } else if (volba == "--number") {
       v.cislo = CisloVRozsahu(hodnota, 1, kNajvyssieCisloVypisu);
-      if (!v.cislo) return Chyba("číslo výpisu musí byť od 1 do 999: " + std::string(hodnota));
+      if (!v.cislo) return Chyba("číslo výpisu musí byť od 1 do " + std::to_string(kNajvyssieCisloVypisu) +
+                                ": " + std::string(hodnota));
     } else if (volba == "--periodicity") {
       v.periodicita = CisloVRozsahu(hodnota, 0, 1);
       if (!v.periodicita) return Chyba("periodicita musí byť 0 alebo 1: " + std::string(hodnota));
@@ -206,24 +209,29 @@ int NacitajVolby(int argc, char** argv, Volby& v) {
   return 0;
 }
 
-// The same checks that the run tab makes before it lets a run start.
-int SkontrolujNastavenia(const NastaveniaBehu& n) {
-  std::error_code kod;
-  const fs::path vstup = CestaZUtf8(n.PriecinokVstup);
-  const fs::path vystup = CestaZUtf8(n.PriecinokVystup);
-  if (n.PriecinokVstup.empty()) return Chyba("nebol zadaný vstupný priečinok (--input)");
-  if (!fs::is_directory(vstup, kod))
-    return Chyba("vstupný priečinok neexistuje: " + n.PriecinokVstup);
-  if (n.PriecinokVystup.empty()) return Chyba("nebol zadaný výstupný priečinok (--output)");
-  if (!fs::is_directory(vystup, kod))
-    return Chyba("výstupný priečinok neexistuje: " + n.PriecinokVystup);
-  if (n.PriecinokVstup == n.PriecinokVystup || fs::equivalent(vstup, vystup, kod))
-    return Chyba("výstupný priečinok sa musí líšiť od vstupného");
-  if (n.CisloUctu.empty()) return Chyba("nebolo zadané číslo účtu (--account)");
-  if (n.Format < 0 || n.Format > 2)
-    return Chyba("v nastaveniach nie je zvolená konverzia (--format 0|1|2)");
-  if (n.Periodicita < 0 || n.Periodicita > 1)
-    return Chyba("v nastaveniach nie je zvolená periodicita (--periodicity 0|1)");
+// The settings check of the run tab; the console refuses an unknown
+// conversion or periodicity as well. Answers the exit code, or 0.
+int OverNastavenia(const ZadaneNastavenia& n) {
+  const KontrolaNastaveni kontrola = SkontrolujNastavenia(n);
+  if (kontrola.Problemy.empty()) return 0;
+  const ProblemNastavenia& p = kontrola.Problemy.front();
+  switch (p.Kde) {
+    case Nastavenie::PriecinokVstup:
+      if (p.Co == Nedostatok::Nezadany) return Chyba("nebol zadaný vstupný priečinok (--input)");
+      return Chyba("vstupný priečinok neexistuje: " + p.Zadane);
+    case Nastavenie::PriecinokVystup:
+      if (p.Co == Nedostatok::Nezadany)
+        return Chyba("nebol zadaný výstupný priečinok (--output)");
+      if (p.Co == Nedostatok::RovnakyAkoVstup)
+        return Chyba("výstupný priečinok sa musí líšiť od vstupného");
+      return Chyba("výstupný priečinok neexistuje: " + p.Zadane);
+    case Nastavenie::CisloUctu:
+      return Chyba("nebolo zadané číslo účtu (--account)");
+    case Nastavenie::Format:
+      return Chyba("v nastaveniach nie je zvolená konverzia (--format 0|1|2)");
+    case Nastavenie::Periodicita:
+      return Chyba("v nastaveniach nie je zvolená periodicita (--periodicity 0|1)");
+  }
   return 0;
 }
 
@@ -294,18 +302,25 @@ int main(int argc, char** argv) {
   if (v.historia) return VypisHistoriu(db);
   const Nastavenia& ulozene = *start.nastavenia;
 
+  ZadaneNastavenia zadane;
+  zadane.PriecinokVstup = v.vstup.value_or(ulozene.PriecinokVstup);
+  zadane.PriecinokVystup = v.vystup.value_or(ulozene.PriecinokVystup);
+  zadane.Format = v.format.value_or(ulozene.Format);
+  zadane.CisloUctu = v.ucet.value_or(ulozene.CisloUctu);
+  zadane.Periodicita = v.periodicita.value_or(ulozene.Periodicita);
+  if (const int kod = OverNastavenia(zadane)) return kod;
+
   NastaveniaBehu n;
-  n.PriecinokVstup = v.vstup.value_or(ulozene.PriecinokVstup);
-  n.PriecinokVystup = v.vystup.value_or(ulozene.PriecinokVystup);
-  n.Format = v.format.value_or(ulozene.Format);
-  n.CisloUctu = v.ucet.value_or(ulozene.CisloUctu);
-  n.KodBanky = n.Format == 1 ? "9952" : "1100";
-  n.Periodicita = v.periodicita.value_or(ulozene.Periodicita);
+  n.PriecinokVstup = zadane.PriecinokVstup;
+  n.PriecinokVystup = zadane.PriecinokVystup;
+  n.Format = FormatBehu(zadane.Format);
+  n.CisloUctu = zadane.CisloUctu;
+  n.KodBanky = Popis(n.Format).KodBanky;
+  n.Periodicita = zadane.Periodicita;
   n.CisloVypisu = std::clamp(v.cislo.value_or(ulozene.CisloVypisu), 1, kNajvyssieCisloVypisu);
   n.Znova = v.znova;
   n.Skuska = v.skuska;
   n.UlozitCislo = !v.skuska;
-  if (const int kod = SkontrolujNastavenia(n)) return kod;
 
   EvidenciaDatabazy evidencia(db);
   KonzolovyPozorovatel pozorovatel;

@@ -129,7 +129,7 @@ class SkusobnaEvidencia final : public EvidenciaKonverzii {
     return zaznamy;
   }
   Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(const std::vector<PolozkaVEvidencii>& kluce,
-                                                    int format,
+                                                    Format format,
                                                     const std::string& cisloUctu) override {
     Vysledok<std::vector<ZaznamenanaPolozka>> vysledok =
         skutocna_.Polozky(kluce, format, cisloUctu);
@@ -167,8 +167,8 @@ class RamecKonverzie {
                  VysledokBehu& vysledok)
       : konverzia_(konverzia),
         nastavenia_(nastavenia),
-        citac_(*konverzia.citac),
-        zapisovac_(*konverzia.zapisovac),
+        citac_(*konverzia.Citac),
+        zapisovac_(*konverzia.Zapisovac),
         vstup_(CestaZUtf8(nastavenia.PriecinokVstup)),
         vystup_(CestaZUtf8(nastavenia.PriecinokVystup)),
         denne_(nastavenia.Periodicita == 1),
@@ -183,9 +183,9 @@ class RamecKonverzie {
     else if (const int odstranene = OdstranDocasneSubory(vystup_); odstranene > 0)
       Riadok("Z výstupného priečinka sa odstránili dočasné súbory prerušeného behu (" +
              std::to_string(odstranene) + ").");
-    const std::vector<PolozkaZoznamu> zoznam = ZoznamPriecinka(vstup_, konverzia_.pripona);
+    const std::vector<PolozkaZoznamu> zoznam = ZoznamPriecinka(vstup_, konverzia_.Pripona);
     if (zoznam.empty()) {
-      Riadok(std::string(konverzia_.spravaBezSuborov));
+      Riadok(std::string(konverzia_.SpravaBezSuborov));
       return;
     }
     std::vector<KlucZoradenia> kluce = PrezriSubory(zoznam);
@@ -504,11 +504,11 @@ class RamecKonverzie {
              CitatelnyNazov(vypis.nazov) + ".");
     ++vysledok_.vypisy;
     if (!skuska_) pozorovatel_.VypisZapisany(vypis.cislo, DalsieCislo(vypis.cislo));
-    if (vypis.cislo == kNajvyssieCisloVypisu && !oznamene999_) {
-      oznamene999_ = true;
-      Riadok(
-          "Výpis dostal najvyššie číslo 999; každý ďalší výpis dostane tiež číslo 999. "
-          "Nastavte nižšie číslo ďalšieho výpisu.");
+    if (vypis.cislo == kNajvyssieCisloVypisu && !oznameneNajvyssie_) {
+      oznameneNajvyssie_ = true;
+      const std::string cislo = std::to_string(kNajvyssieCisloVypisu);
+      Riadok("Výpis dostal najvyššie číslo " + cislo + "; každý ďalší výpis dostane tiež číslo " +
+             cislo + ". Nastavte nižšie číslo ďalšieho výpisu.");
     }
   }
 
@@ -681,7 +681,7 @@ class RamecKonverzie {
   std::string obsah_;               // the file being read; its buffer serves every file in turn
   std::set<std::string> zapisane_;  // names this run gave, in lower case
   std::vector<std::int64_t> presunute_;  // moved exports not yet marked in the record
-  bool oznamene999_ = false;
+  bool oznameneNajvyssie_ = false;
   const bool skuska_ = nastavenia_.Skuska;
   int pocetVypisov_ = 0;
   long long pocetPoloziek_ = 0;
@@ -793,7 +793,7 @@ std::string KlucPolozky(const PolozkaVypisu& p) {
 void Konvertuj(Konverzia& konverzia, const NastaveniaBehu& nastavenia,
                EvidenciaKonverzii& evidencia, PozorovatelBehu& pozorovatel,
                VysledokBehu& vysledok) {
-  if (!konverzia.citac || !konverzia.zapisovac) {
+  if (!konverzia.Citac || !konverzia.Zapisovac) {
     pozorovatel.Riadok("Zvolená konverzia nie je v tejto verzii programu k dispozícii.");
     return;
   }

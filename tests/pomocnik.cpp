@@ -102,7 +102,7 @@ Vysledok<std::vector<ExportVEvidencii>> PametovaEvidencia::PodlaOdtlacku(
 }
 
 Vysledok<std::vector<ZaznamenanaPolozka>> PametovaEvidencia::Polozky(
-    const std::vector<PolozkaVEvidencii>& kluce, int format, const std::string& cisloUctu) {
+    const std::vector<PolozkaVEvidencii>& kluce, Format format, const std::string& cisloUctu) {
   std::vector<ZaznamenanaPolozka> vysledok(kluce.size());
   for (std::size_t i = 0; i < kluce.size(); ++i)
     for (const ExportVEvidencii& e : exporty) {

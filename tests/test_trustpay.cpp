@@ -297,7 +297,7 @@ class TrustPayBeh : public ::testing::Test {
     test::ZaznamovyHost host;
     host.nastavenia.PriecinokVstup = CestaUtf8(beh / "vstup");
     host.nastavenia.PriecinokVystup = CestaUtf8(beh / "vystup");
-    host.nastavenia.Format = 1;
+    host.nastavenia.Format = Format::TrustPay;
     host.nastavenia.CisloUctu = "2612345678";
     host.nastavenia.KodBanky = "9952";
     host.nastavenia.Periodicita = periodicita;

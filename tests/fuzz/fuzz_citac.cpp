@@ -26,29 +26,29 @@ void SkontrolujText(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   NastaveniaBehu n;
-  n.Format = MIRVANO_FUZZ_FORMAT;
+  n.Format = FormatBehu(MIRVANO_FUZZ_FORMAT);
   n.CisloUctu = "2612345678";
-  n.KodBanky = n.Format == 1 ? "9952" : "1100";
+  n.KodBanky = Popis(n.Format).KodBanky;
   const bool denne = data[0] & 1;
   Konverzia k = VyberKonverziu(n);
-  if (!k.citac || !k.zapisovac) return 0;
+  if (!k.Citac || !k.Zapisovac) return 0;
 
   const Riadky riadky(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
-  const Kontrola kontrola = k.citac->Skontroluj(riadky);
+  const Kontrola kontrola = k.Citac->Skontroluj(riadky);
   if (!kontrola.platny) {
     if (kontrola.Popis().empty()) __builtin_trap();
     return 0;
   }
-  const KlucSuboru kluc = k.citac->Kluc(riadky);
+  const KlucSuboru kluc = k.Citac->Kluc(riadky);
   if (!kluc.chyba.empty()) return 0;
 
-  Zapisovac& z = *k.zapisovac;
+  Zapisovac& z = *k.Zapisovac;
   z.Zacni();
   bool bezPoloziek = true;
   int cislo = 1;
   std::string predchadzajuci;
   const std::string chyba =
-      k.citac->Polozky(riadky, kluc.znacka, [&](std::string_view den, const PolozkaVypisu& p) {
+      k.Citac->Polozky(riadky, kluc.znacka, [&](std::string_view den, const PolozkaVypisu& p) {
         if (denne && !bezPoloziek && den != predchadzajuci) {
           SkontrolujText(z.Uzavri(cislo));
           (void)z.VystupnyNazov("vypis.csv", z.DatumVypisu());
