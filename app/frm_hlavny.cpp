@@ -31,8 +31,8 @@
 #include "app/start_thread.h"
 #include "app/up_down.h"
 #include "common/text.h"
-#include "conversion/konverzie.h"
 #include "conversion/kontrola_nastaveni.h"
+#include "conversion/konverzie.h"
 #include "settings/evidencia_databazy.h"
 #include "ui_frm_hlavny.h"
 
@@ -163,7 +163,8 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
   m_ui->udCisloVypisu->NastavBuddy(m_ui->edtCisloVypisu);
   m_ui->udCisloVypisu->NastavRozsah(1, kNajvyssieCisloVypisu);
   m_ui->udCisloVypisu->NastavPoziciu(1);
-  for (const PopisKonverzie& konverzia : kKonverzie) m_ui->cbFormat->addItem(ZUtf8(konverzia.Nazov));
+  for (const PopisKonverzie& konverzia : kKonverzie)
+    m_ui->cbFormat->addItem(ZUtf8(konverzia.Nazov));
   m_ui->cbFormat->setCurrentIndex(-1);
   m_ui->cbPeriodicita->setCurrentIndex(0);
   for (QLineEdit* editor : {m_ui->edtCisloUctu, m_ui->edtCisloVypisu}) {

@@ -13,15 +13,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/subory.h"
+#include "common/text.h"
 #include "conversion/beh.h"
-#include "conversion/konverzie.h"
 #include "conversion/kontrola_nastaveni.h"
+#include "conversion/konverzie.h"
 #include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
 #include "settings/nastavenia.h"
 #include "settings/spustenie.h"
-#include "common/subory.h"
-#include "common/text.h"
 
 namespace {
 
@@ -197,8 +197,9 @@ int NacitajVolby(int argc, char** argv, Volby& v) {
       if (!v.format) return Chyba("formát musí byť 0, 1 alebo 2: " + std::string(hodnota));
     } else if (volba == "--number") {
       v.cislo = CisloVRozsahu(hodnota, 1, kNajvyssieCisloVypisu);
-      if (!v.cislo) return Chyba("číslo výpisu musí byť od 1 do " + std::to_string(kNajvyssieCisloVypisu) +
-                                ": " + std::string(hodnota));
+      if (!v.cislo)
+        return Chyba("číslo výpisu musí byť od 1 do " + std::to_string(kNajvyssieCisloVypisu) +
+                     ": " + std::string(hodnota));
     } else if (volba == "--periodicity") {
       v.periodicita = CisloVRozsahu(hodnota, 0, 1);
       if (!v.periodicita) return Chyba("periodicita musí byť 0 alebo 1: " + std::string(hodnota));
@@ -220,8 +221,7 @@ int OverNastavenia(const ZadaneNastavenia& n) {
       if (p.Co == Nedostatok::Nezadany) return Chyba("nebol zadaný vstupný priečinok (--input)");
       return Chyba("vstupný priečinok neexistuje: " + p.Zadane);
     case Nastavenie::PriecinokVystup:
-      if (p.Co == Nedostatok::Nezadany)
-        return Chyba("nebol zadaný výstupný priečinok (--output)");
+      if (p.Co == Nedostatok::Nezadany) return Chyba("nebol zadaný výstupný priečinok (--output)");
       if (p.Co == Nedostatok::RovnakyAkoVstup)
         return Chyba("výstupný priečinok sa musí líšiť od vstupného");
       return Chyba("výstupný priečinok neexistuje: " + p.Zadane);

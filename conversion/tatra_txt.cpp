@@ -1,5 +1,7 @@
 #include "conversion/tatra_txt.h"
 
+#include "conversion/citanie.h"
+
 namespace mirvano {
 
 const std::string_view CitacTatraTxt::kCiara =
@@ -21,14 +23,6 @@ const std::string_view CitacTatraTxt::kHlavicka2 =
 namespace {
 
 constexpr std::size_t kPrvyRiadokUdajov = 5;
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-std::string Datum(std::string_view riadok, long long zaciatok) {
-  std::string datum(Copy(riadok, zaciatok + 6, 4));
-  datum += Copy(riadok, zaciatok + 3, 2);
-  datum += Copy(riadok, zaciatok, 2);
-  return datum;
-}
 
 // Compares one line with the text it must equal, byte for byte.
 Kontrola Porovnaj(std::string_view riadok, std::size_t cislo, std::string_view vzor,
@@ -37,7 +31,7 @@ Kontrola Porovnaj(std::string_view riadok, std::size_t cislo, std::string_view v
   if (rozdiel == 0) return Kontrola::Platny();
   if (riadok.empty())
     return Kontrola::Neplatny(cislo, "prázdny riadok namiesto " + std::string(coJeVzor));
-  if (cislo == 1 && riadok.substr(0, kBom.size()) == kBom)
+  if (cislo == 1 && ZacinaBom(riadok))
     return Kontrola::Neplatny(0, "súbor začína neviditeľnou značkou kódovania (BOM)");
   return Kontrola::Neplatny(
       cislo, "líši sa od " + std::string(coJeVzor) + " na pozícii " + std::to_string(rozdiel));

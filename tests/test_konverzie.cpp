@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "common/subory.h"
-#include "conversion/konverzie.h"
 #include "conversion/kontrola_nastaveni.h"
+#include "conversion/konverzie.h"
 #include "docasne.h"
 #include "pomocnik.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "pomocnik.h"
 #include "common/subory.h"
 #include "conversion/tatra_csv.h"
+#include "pomocnik.h"
 
 namespace mirvano {
 namespace {
@@ -98,41 +98,45 @@ TEST(CitacTatraCsv, RecordCheck) {
   };
   struct Pripad {
     std::string riadok;
-    int vysledok;
+    StavZaznamu vysledok;
     ChybaZaznamuTatraCsv chyba;
   } pripady[] = {
-      {kDebet, 1, Ziadna},
-      {kKredit, 1, Ziadna},
-      {Zaznam(r), 1, Ziadna},
-      {s([](RiadokCsv& x) { x.suma = "-80,50"; }), 1, Ziadna},
-      {s([](RiadokCsv& x) { x.popis = "\"\""; }), 1, Ziadna},
-      {s([](RiadokCsv& x) { x.popis = "\"a, \"b\" c\""; }), 1, Ziadna},
-      {s([](RiadokCsv& x) { x.referencia = "\"R, 1\""; }), 1, Ziadna},
-      {"", 0, PrazdnyRiadok},
-      {" \t", 0, PrazdnyRiadok},
-      {s([](RiadokCsv& x) { x.spracovanie = "2012-03-30"; }), 0, DatumSpracovania},
-      {s([](RiadokCsv& x) { x.spracovanie = "30/03/2012"; }), 0, DatumSpracovania},
-      {s([](RiadokCsv& x) { x.zuctovanie = "30.3.2012"; }), 0, DatumZuctovania},
-      {s([](RiadokCsv& x) { x.suma = "80,5"; }), 0, Suma},
-      {s([](RiadokCsv& x) { x.suma = "1 250,00"; }), 0, Suma},
-      {s([](RiadokCsv& x) { x.suma = "1250.00"; }), 0, Suma},
-      {s([](RiadokCsv& x) { x.suma = ",50"; }), 0, Suma},
-      {s([](RiadokCsv& x) { x.suma = "99999999,00"; }), 0, Suma},  // beyond the whole numbers
-      {s([](RiadokCsv& x) { x.mena = "EU"; }), 0, Mena},
-      {s([](RiadokCsv& x) { x.mena = "EURO"; }), 0, Mena},
-      {s([](RiadokCsv& x) { x.typ = "Kredit "; }), 0, Typ},
-      {s([](RiadokCsv& x) { x.typ = "debet"; }), 0, Typ},
-      {s([](RiadokCsv& x) { x.typ = "Storno"; }), 0, Typ},
-      {"30.03.2012,30.03.2012,\"80,50\",EUR,Kredit,,1234567890,1100,,,,", 0, ChybajuStlpce},
-      {s([](RiadokCsv& x) { x.popis.clear(); }), 0, ChybaPopis},
-      {s([](RiadokCsv& x) { x.popis = "\""; }), -1, NeuzavretyText},
-      {s([](RiadokCsv& x) { x.popis = "\"Prevod z"; }), -1, NeuzavretyText},
+      {kDebet, StavZaznamu::Uplny, Ziadna},
+      {kKredit, StavZaznamu::Uplny, Ziadna},
+      {Zaznam(r), StavZaznamu::Uplny, Ziadna},
+      {s([](RiadokCsv& x) { x.suma = "-80,50"; }), StavZaznamu::Uplny, Ziadna},
+      {s([](RiadokCsv& x) { x.popis = "\"\""; }), StavZaznamu::Uplny, Ziadna},
+      {s([](RiadokCsv& x) { x.popis = "\"a, \"b\" c\""; }), StavZaznamu::Uplny, Ziadna},
+      {s([](RiadokCsv& x) { x.referencia = "\"R, 1\""; }), StavZaznamu::Uplny, Ziadna},
+      {"", StavZaznamu::Ziadny, PrazdnyRiadok},
+      {" \t", StavZaznamu::Ziadny, PrazdnyRiadok},
+      {s([](RiadokCsv& x) { x.spracovanie = "2012-03-30"; }), StavZaznamu::Ziadny,
+       DatumSpracovania},
+      {s([](RiadokCsv& x) { x.spracovanie = "30/03/2012"; }), StavZaznamu::Ziadny,
+       DatumSpracovania},
+      {s([](RiadokCsv& x) { x.zuctovanie = "30.3.2012"; }), StavZaznamu::Ziadny, DatumZuctovania},
+      {s([](RiadokCsv& x) { x.suma = "80,5"; }), StavZaznamu::Ziadny, Suma},
+      {s([](RiadokCsv& x) { x.suma = "1 250,00"; }), StavZaznamu::Ziadny, Suma},
+      {s([](RiadokCsv& x) { x.suma = "1250.00"; }), StavZaznamu::Ziadny, Suma},
+      {s([](RiadokCsv& x) { x.suma = ",50"; }), StavZaznamu::Ziadny, Suma},
+      {s([](RiadokCsv& x) { x.suma = "99999999,00"; }), StavZaznamu::Ziadny,
+       Suma},  // beyond the whole numbers
+      {s([](RiadokCsv& x) { x.mena = "EU"; }), StavZaznamu::Ziadny, Mena},
+      {s([](RiadokCsv& x) { x.mena = "EURO"; }), StavZaznamu::Ziadny, Mena},
+      {s([](RiadokCsv& x) { x.typ = "Kredit "; }), StavZaznamu::Ziadny, Typ},
+      {s([](RiadokCsv& x) { x.typ = "debet"; }), StavZaznamu::Ziadny, Typ},
+      {s([](RiadokCsv& x) { x.typ = "Storno"; }), StavZaznamu::Ziadny, Typ},
+      {"30.03.2012,30.03.2012,\"80,50\",EUR,Kredit,,1234567890,1100,,,,", StavZaznamu::Ziadny,
+       ChybajuStlpce},
+      {s([](RiadokCsv& x) { x.popis.clear(); }), StavZaznamu::Ziadny, ChybaPopis},
+      {s([](RiadokCsv& x) { x.popis = "\""; }), StavZaznamu::Pokracuje, NeuzavretyText},
+      {s([](RiadokCsv& x) { x.popis = "\"Prevod z"; }), StavZaznamu::Pokracuje, NeuzavretyText},
       {s([](RiadokCsv& x) {
          x.referencia = "\"Ref";
          x.informacia = "Platba";
        }),
-       -1, NeuzavretyText},
-      {s([](RiadokCsv& x) { x.informacia = "\"Platba"; }), -1, NeuzavretyText},
+       StavZaznamu::Pokracuje, NeuzavretyText},
+      {s([](RiadokCsv& x) { x.informacia = "\"Platba"; }), StavZaznamu::Pokracuje, NeuzavretyText},
   };
   for (const auto& p : pripady) {
     ChybaZaznamuTatraCsv chyba = Ziadna;
