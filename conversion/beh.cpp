@@ -245,19 +245,19 @@ class RamecKonverzie {
           continue;
         }
         Riadky riadky(std::move(obsah_));
-        KlucSuboru kluc;
-        Kontrola kontrola = citac_.Prezri(riadky, kluc);
+        Prehliadka prehliadka = citac_.Prezri(riadky);
         obsah_ = riadky.Vrat();
-        if (!kontrola.platny) {
-          odmietnute_.push_back({polozka.nazov, std::move(kontrola)});
+        if (!prehliadka.Test.platny) {
+          odmietnute_.push_back({polozka.nazov, std::move(prehliadka.Test)});
           ++vysledok_.odmietnute;
           continue;
         }
-        if (!kluc.chyba.empty()) {
-          Preskoc(polozka.nazov, kluc.chyba);
+        if (!prehliadka.Kluc) {
+          Preskoc(polozka.nazov, prehliadka.Kluc.dovod());
           continue;
         }
-        kluce.push_back({std::move(kluc.datum), kluc.znacka, polozka.nazov});
+        kluce.push_back(
+            {std::move(prehliadka.Kluc->datum), prehliadka.Kluc->znacka, polozka.nazov});
       } catch (const std::exception&) {
         Preskoc(polozka.nazov, "pri jeho čítaní nastala neočakávaná chyba");
       }
@@ -285,8 +285,8 @@ class RamecKonverzie {
         return Preskoc(kluc.nazov, "nepodarilo sa ho prečítať (" + chyba + ")");
       odtlacok = evidencia_.Odtlacok(obsah_);
       if (!PosudZaznam(kluc.nazov, odtlacok)) return;
-      chyba = PripravVypisy(kluc, vypisy);
-      if (!chyba.empty()) return Preskoc(kluc.nazov, chyba);
+      if (const Vysledok<void> v = PripravVypisy(kluc, vypisy); !v)
+        return Preskoc(kluc.nazov, v.dovod());
       if (!nastavenia_.Znova && !PosudPolozky(kluc.nazov, vypisy)) return;
     } catch (const std::exception&) {
       return Preskoc(kluc.nazov, "pri jeho konverzii nastala neočakávaná chyba");
@@ -379,8 +379,8 @@ class RamecKonverzie {
   }
 
   // Builds every statement of one file in memory, numbered from the run's
-  // next number. Answers the empty text, or why the file cannot be converted.
-  std::string PripravVypisy(const KlucZoradenia& kluc, std::vector<HotovyVypis>& vypisy) {
+  // next number. Fails with why the file cannot be converted.
+  Vysledok<void> PripravVypisy(const KlucZoradenia& kluc, std::vector<HotovyVypis>& vypisy) {
     Riadky riadky(std::move(obsah_));
     struct Vratenie {  // the buffer goes back for the next file, whatever happens
       Riadky& riadky;
@@ -388,7 +388,7 @@ class RamecKonverzie {
       ~Vratenie() { obsah = riadky.Vrat(); }
     } vratenie{riadky, obsah_};
     if (!citac_.Skontroluj(riadky).platny)
-      return "od prezretia priečinka sa zmenil a už nie je platným výpisom";
+      return Chyba{"od prezretia priečinka sa zmenil a už nie je platným výpisom"};
 
     int cislo = cislo_;
     std::string predchadzajuciDen;
@@ -407,16 +407,16 @@ class RamecKonverzie {
     };
 
     zapisovac_.Zacni();
-    std::string chybaCitania =
+    const Vysledok<void> citanie =
         citac_.Polozky(riadky, kluc.znacka, [&](std::string_view den, const PolozkaVypisu& p) {
           if (denne_ && !polozky.empty() && den != predchadzajuciDen) uzavri();
           predchadzajuciDen = den;
           zapisovac_.Pridaj(p);
           polozky.push_back(PolozkaDoEvidencie(p, evidencia_.Odtlacok(KlucPolozky(p))));
         });
-    if (!chybaCitania.empty()) return chybaCitania;
+    if (!citanie) return citanie;
     if (!polozky.empty()) uzavri();
-    if (vypisy.empty()) return "neobsahuje žiadnu položku";
+    if (vypisy.empty()) return Chyba{"neobsahuje žiadnu položku"};
     return {};
   }
 

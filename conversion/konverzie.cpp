@@ -68,10 +68,8 @@ Konverzia VyberKonverziu(const NastaveniaBehu& n) {
 std::vector<Format> KonverziePreObsah(std::string obsah) {
   std::vector<Format> formaty;
   Riadky riadky(std::move(obsah));
-  for (const PopisKonverzie& k : kKonverzie) {
-    KlucSuboru kluc;
-    if (k.NovyCitac()->Prezri(riadky, kluc).platny) formaty.push_back(k.Format);
-  }
+  for (const PopisKonverzie& k : kKonverzie)
+    if (k.NovyCitac()->Prezri(riadky).Test.platny) formaty.push_back(k.Format);
   return formaty;
 }
 

@@ -217,40 +217,27 @@ Kontrola Over(const Riadky& r, std::size_t* poslednyZaznam) {
 // The key from the dates of the first data line and of the first line of the
 // last record (its last line may be the rest of a quoted text, which holds no
 // date).
-KlucSuboru KlucZRiadkov(const Riadky& r, std::size_t poslednyZaznam) {
+Vysledok<KlucSuboru> KlucZRiadkov(const Riadky& r, std::size_t poslednyZaznam) {
   const std::string prvyDatum = Datum(r.Riadok(kPrvyZaznam), 1);
   const std::string poslednyDatum = Datum(r.Riadok(poslednyZaznam), 1);
   const auto prvy = CeleCislo(prvyDatum);
   const auto posledny = CeleCislo(poslednyDatum);
   if (!prvy || !posledny)
-    return {{},
-            '<',
-            "riadok " + std::to_string(prvy ? poslednyZaznam : kPrvyZaznam) +
-                " nemá dátum spracovania v tvare dd.mm.rrrr"};
-  if (*prvy > *posledny) return {prvyDatum, '>', {}};
-  return {poslednyDatum, '<', {}};
+    return Chyba{"riadok " + std::to_string(prvy ? poslednyZaznam : kPrvyZaznam) +
+                 " nemá dátum spracovania v tvare dd.mm.rrrr"};
+  if (*prvy > *posledny) return KlucSuboru{prvyDatum, '>'};
+  return KlucSuboru{poslednyDatum, '<'};
 }
 
 }  // namespace
 
 Kontrola CitacTatraCsv::Skontroluj(const Riadky& r) const { return Over(r, nullptr); }
 
-KlucSuboru CitacTatraCsv::Kluc(const Riadky& r) const {
-  if (r.size() < kPrvyZaznam) return {{}, '<', "súbor nemá žiadny záznam"};
+Prehliadka CitacTatraCsv::Prezri(const Riadky& r) const {
   std::size_t poslednyZaznam = kPrvyZaznam;
-  for (std::size_t od = kPrvyZaznam; od <= r.size();) {
-    const Zaznam z = ZaznamDopredu(r, od);
-    poslednyZaznam = od;
-    od = z.PoslednyRiadok + 1;
-  }
-  return KlucZRiadkov(r, poslednyZaznam);
-}
-
-Kontrola CitacTatraCsv::Prezri(const Riadky& r, KlucSuboru& kluc) const {
-  std::size_t poslednyZaznam = kPrvyZaznam;
-  Kontrola kontrola = Over(r, &poslednyZaznam);
-  if (kontrola.platny) kluc = KlucZRiadkov(r, poslednyZaznam);
-  return kontrola;
+  Prehliadka p{Over(r, &poslednyZaznam)};
+  if (p.Test.platny) p.Kluc = KlucZRiadkov(r, poslednyZaznam);
+  return p;
 }
 
 PolozkaVypisu CitacTatraCsv::Polozka(std::string_view zaznam) {
@@ -289,8 +276,8 @@ PolozkaVypisu CitacTatraCsv::Polozka(std::string_view zaznam) {
   return p;
 }
 
-std::string CitacTatraCsv::Polozky(const Riadky& r, char znacka,
-                                   const PrijemcaPoloziek& prijemca) const {
+Vysledok<void> CitacTatraCsv::Polozky(const Riadky& r, char znacka,
+                                      const PrijemcaPoloziek& prijemca) const {
   auto odovzdaj = [&prijemca](const std::string& zaznam) {
     const PolozkaVypisu p = Polozka(zaznam);
     prijemca(p.DatumSpracovania, p);
@@ -299,15 +286,15 @@ std::string CitacTatraCsv::Polozky(const Riadky& r, char znacka,
     for (std::size_t po = r.size(); po >= kPrvyZaznam;) {
       const Zaznam z = ZaznamDozadu(r, po);
       if (z.Stav != StavZaznamu::Uplny)
-        return "pri čítaní od konca sa k riadku " + std::to_string(po) +
-               " nenašiel začiatok záznamu";
+        return Chyba{"pri čítaní od konca sa k riadku " + std::to_string(po) +
+                     " nenašiel začiatok záznamu"};
       odovzdaj(z.Text);
       po = z.PrvyRiadok - 1;
     }
   } else {
     for (std::size_t od = kPrvyZaznam; od <= r.size();) {
       const Zaznam z = ZaznamDopredu(r, od);
-      if (z.Stav != StavZaznamu::Uplny) return Dovod(z).Popis();
+      if (z.Stav != StavZaznamu::Uplny) return Chyba{Dovod(z).Popis()};
       odovzdaj(z.Text);
       od = z.PoslednyRiadok + 1;
     }

@@ -36,10 +36,9 @@ class CitacTatraCsv final : public Citac {
   static const std::string_view kHlavicka;
 
   Kontrola Skontroluj(const Riadky& riadky) const override;
-  KlucSuboru Kluc(const Riadky& riadky) const override;
-  Kontrola Prezri(const Riadky& riadky, KlucSuboru& kluc) const override;
-  std::string Polozky(const Riadky& riadky, char znacka,
-                      const PrijemcaPoloziek& prijemca) const override;
+  Prehliadka Prezri(const Riadky& riadky) const override;
+  Vysledok<void> Polozky(const Riadky& riadky, char znacka,
+                         const PrijemcaPoloziek& prijemca) const override;
 
   // A complete record as an item.
   static PolozkaVypisu Polozka(std::string_view zaznam);

@@ -55,7 +55,10 @@ Kontrola CitacTatraTxt::Skontroluj(const Riadky& r) const {
   return Kontrola::Platny();
 }
 
-KlucSuboru CitacTatraTxt::Kluc(const Riadky& r) const {
+namespace {
+
+// The key from the dates of the first and the last data row.
+Vysledok<KlucSuboru> Kluc(const Riadky& r) {
   const std::size_t posledny = r.size() - 1;
   const std::string prvyDatum = Datum(r.Riadok(kPrvyRiadokUdajov), 1);
   const std::string poslednyDatum = Datum(r.Riadok(posledny), 1);
@@ -63,13 +66,19 @@ KlucSuboru CitacTatraTxt::Kluc(const Riadky& r) const {
   const auto posl = CeleCislo(poslednyDatum);
   if (!prvy || !posl) {
     const std::size_t zly = prvy ? posledny : kPrvyRiadokUdajov;
-    return {{},
-            '<',
-            "riadok " + std::to_string(zly) +
-                " nemá v stĺpci Datum Spracovania dátum v tvare dd.mm.rrrr"};
+    return Chyba{"riadok " + std::to_string(zly) +
+                 " nemá v stĺpci Datum Spracovania dátum v tvare dd.mm.rrrr"};
   }
-  if (*prvy > *posl) return {prvyDatum, '>', {}};
-  return {poslednyDatum, '<', {}};
+  if (*prvy > *posl) return KlucSuboru{prvyDatum, '>'};
+  return KlucSuboru{poslednyDatum, '<'};
+}
+
+}  // namespace
+
+Prehliadka CitacTatraTxt::Prezri(const Riadky& r) const {
+  Prehliadka p{Skontroluj(r)};
+  if (p.Test.platny) p.Kluc = Kluc(r);
+  return p;
 }
 
 PolozkaVypisu CitacTatraTxt::Polozka(std::string_view riadok) {
@@ -94,8 +103,8 @@ PolozkaVypisu CitacTatraTxt::Polozka(std::string_view riadok) {
   return p;
 }
 
-std::string CitacTatraTxt::Polozky(const Riadky& r, char znacka,
-                                   const PrijemcaPoloziek& prijemca) const {
+Vysledok<void> CitacTatraTxt::Polozky(const Riadky& r, char znacka,
+                                      const PrijemcaPoloziek& prijemca) const {
   const std::size_t posledny = r.size() - 1;
   auto odovzdaj = [&](std::size_t cislo) {
     const std::string_view riadok = r.Riadok(cislo);

@@ -224,31 +224,20 @@ Kontrola Over(const Riadky& riadky, std::string* posledny) {
 
 Kontrola CitacTrustPay::Skontroluj(const Riadky& riadky) const { return Over(riadky, nullptr); }
 
-Kontrola CitacTrustPay::Prezri(const Riadky& riadky, KlucSuboru& kluc) const {
-  Kontrola kontrola = Over(riadky, &kluc.datum);
-  kluc.znacka = ' ';
-  return kontrola;
-}
-
-KlucSuboru CitacTrustPay::Kluc(const Riadky& riadky) const {
-  Zaznamy z(riadky);
+Prehliadka CitacTrustPay::Prezri(const Riadky& riadky) const {
   std::string datum;
-  while (z.Dalsi()) {
-    if (z.Rozbor().Stav != StavZaznamu::Uplny)
-      return {{}, ' ', "riadok " + std::to_string(z.Zaznam().PrvyRiadok) + " nie je platný záznam"};
-    datum = DatumZDna(z.Rozbor().datum);
-  }
-  if (datum.empty()) return {{}, ' ', "súbor je prázdny"};
-  return {std::move(datum), ' ', {}};
+  Prehliadka p{Over(riadky, &datum)};
+  if (p.Test.platny) p.Kluc = KlucSuboru{std::move(datum), ' '};
+  return p;
 }
 
-std::string CitacTrustPay::Polozky(const Riadky& riadky, char,
-                                   const PrijemcaPoloziek& prijemca) const {
+Vysledok<void> CitacTrustPay::Polozky(const Riadky& riadky, char,
+                                      const PrijemcaPoloziek& prijemca) const {
   Zaznamy z(riadky);
   while (z.Dalsi()) {
     const RozborZaznamuTrustPay& r = z.Rozbor();
     if (r.Stav != StavZaznamu::Uplny)
-      return "riadok " + std::to_string(z.Zaznam().PrvyRiadok) + " nie je platný záznam";
+      return Chyba{"riadok " + std::to_string(z.Zaznam().PrvyRiadok) + " nie je platný záznam"};
     prijemca(r.datum, PolozkaZRozboru(r));
   }
   return {};

@@ -76,11 +76,10 @@ struct SymbolyTrustPay {
 class CitacTrustPay final : public Citac {
  public:
   Kontrola Skontroluj(const Riadky& riadky) const override;
-  KlucSuboru Kluc(const Riadky& riadky) const override;
-  Kontrola Prezri(const Riadky& riadky, KlucSuboru& kluc) const override;
+  Prehliadka Prezri(const Riadky& riadky) const override;
   // File order, whatever the marker.
-  std::string Polozky(const Riadky& riadky, char znacka,
-                      const PrijemcaPoloziek& prijemca) const override;
+  Vysledok<void> Polozky(const Riadky& riadky, char znacka,
+                         const PrijemcaPoloziek& prijemca) const override;
 
   // Splits the counter-account text into prefix, number and bank code.
   static ProtiucetTrustPay Protiucet(std::string_view text);

@@ -30,6 +30,11 @@ bool PravaBraniaCitaniu() {
 #endif
 }
 
+KlucSuboru Kluc(const Citac& citac, const Riadky& riadky) {
+  const Prehliadka p = citac.Prezri(riadky);
+  return p.Test.platny && p.Kluc ? *p.Kluc : KlucSuboru{{}, '<'};
+}
+
 std::string SCrLf(const std::vector<std::string>& riadky) {
   std::string text;
   for (const auto& r : riadky) text += r + "\r\n";
@@ -154,3 +159,10 @@ VysledokBehu VykonajBeh(ZaznamovyHost& host) {
 }
 
 }  // namespace mirvano::test
+
+void mirvano::PrintTo(const PolozkaVypisu& p, std::ostream* os) {
+  *os << "{" << p.PoradoveCislo << ", " << p.DatumSpracovania << ", " << p.DatumZuctovania << ", "
+      << p.Suma << " " << p.Mena << (p.Debet ? " D" : " K") << ", " << p.PrefixProtiuctu << "-"
+      << p.CisloProtiuctu << "/" << p.KodBankyProtiuctu << ", KS " << p.KonstantnySymbol << ", VS "
+      << p.VariabilnySymbol << ", SS " << p.SpecifickySymbol << ", \"" << p.TextPolozky << "\"}";
+}

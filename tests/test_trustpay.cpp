@@ -180,11 +180,13 @@ Prijate Polozky(const std::string& obsah) {
   const Riadky r(obsah);
   Prijate p;
   EXPECT_TRUE(CitacTrustPay().Skontroluj(r).platny) << CitacTrustPay().Skontroluj(r).Popis();
-  EXPECT_EQ(CitacTrustPay().Polozky(r, '>',
-                                    [&](std::string_view den, const PolozkaVypisu& polozka) {
-                                      p.dni.emplace_back(den);
-                                      p.polozky.push_back(polozka);
-                                    }),
+  EXPECT_EQ(CitacTrustPay()
+                .Polozky(r, '>',
+                         [&](std::string_view den, const PolozkaVypisu& polozka) {
+                           p.dni.emplace_back(den);
+                           p.polozky.push_back(polozka);
+                         })
+                .dovod(),
             "");
   return p;
 }
@@ -201,26 +203,21 @@ TEST(CitacTrustPay, AQuotedTextThatSpansLinesIsOneRecordJoinedByABlank) {
   ASSERT_EQ(p.polozky.size(), 3u);
   EXPECT_EQ(p.polozky[1].TextPolozky, "Platba za tovar ");
   EXPECT_EQ(p.polozky[1].VariabilnySymbol, "55");
-  EXPECT_EQ(CitacTrustPay().Kluc(r).datum, "20120331");
+  EXPECT_EQ(test::Kluc(CitacTrustPay(), r).datum, "20120331");
 }
 
 TEST(CitacTrustPay, ItemsComeInFileOrderAndTheKeyIsTheLastRecordsDate) {
   const std::string obsah =
       SCrLf({kBom + NaDen("31. 03. 2012"), NaDen("29. 03. 2012"), NaDen("30. 03. 2012")});
   const Riadky r(obsah);
-  const KlucSuboru k = CitacTrustPay().Kluc(r);
+  const KlucSuboru k = test::Kluc(CitacTrustPay(), r);
   EXPECT_EQ(k.datum, "20120330");
   EXPECT_EQ(k.znacka, ' ');
-  EXPECT_EQ(k.chyba, "");
-  KlucSuboru prezrety;  // the scan's one pass gives the same key
-  EXPECT_TRUE(CitacTrustPay().Prezri(r, prezrety).platny);
-  EXPECT_EQ(prezrety.datum, k.datum);
-  EXPECT_EQ(prezrety.znacka, k.znacka);
   EXPECT_EQ(Polozky(obsah).dni,
             (std::vector<std::string>{"31. 03. 2012", "29. 03. 2012", "30. 03. 2012"}));
 
   const Riadky lenBom(SCrLf({kBom + NaDen("15. 01. 2012")}));
-  EXPECT_EQ(CitacTrustPay().Kluc(lenBom).datum, "20120115");
+  EXPECT_EQ(test::Kluc(CitacTrustPay(), lenBom).datum, "20120115");
 }
 
 TEST(CitacTrustPay, RejectedFilesSayWhichLineAndWhy) {
