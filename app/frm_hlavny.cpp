@@ -602,7 +602,7 @@ NastaveniaBehu TfrmHlavny::NastaveniaBehuZEditorov() const {
 // --- Settings tab -------------------------------------------------------
 
 bool TfrmHlavny::Uloz(Stlpec stlpec, const QString& hodnota) {
-  const bool ulozene = UlozNastavenie(db_, stlpec, hodnota.toStdString());
+  const bool ulozene = UlozNastavenie(db_, stlpec, hodnota.toStdString()).ok();
   if (!ulozene) {
     panelStav_->setText(kNeulozene);
     panelStav_->setToolTip(

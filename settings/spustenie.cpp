@@ -4,10 +4,10 @@
 #include <ctime>
 #include <system_error>
 
-#include "settings/evidencia_databazy.h"
+#include "common/subory.h"
 #include "mirvano_heslo.h"
 #include "mirvano_verzia.h"
-#include "common/subory.h"
+#include "settings/evidencia_databazy.h"
 
 namespace mirvano {
 
@@ -68,12 +68,16 @@ bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty,
   if (!kod && prenesene) {
     if (db.Pripoj(nova)) {
       // In this order, each as the text read; a value that the fresh row does
-      // not take leaves the template's value there.
-      for (std::size_t i = 0; i < prenesene->size(); ++i)
-        UlozNastavenie(db, kVsetkyStlpce[i], (*prenesene)[i]);
+      // not take leaves the template's value there. A store that fails keeps
+      // the old file: its settings would be lost otherwise.
+      for (std::size_t i = 0; i < prenesene->size() && !kod; ++i) {
+        if (!HodnotaStlpca(kVsetkyStlpce[i], (*prenesene)[i])) continue;
+        if (!UlozNastavenie(db, kVsetkyStlpce[i], (*prenesene)[i]))
+          kod = std::make_error_code(std::errc::io_error);
+      }
       // The record of conversions of a version that keeps one comes along
       // whole, or the old file stays.
-      if (const Vysledok<void> v = PrenesEvidenciu(db, cesty.CestaDatabaza, db.Heslo()); !v)
+      if (!kod && !PrenesEvidenciu(db, cesty.CestaDatabaza, db.Heslo()))
         kod = std::make_error_code(std::errc::io_error);
       db.Zavri();
     } else {
@@ -245,7 +249,7 @@ bool KontrolaSuboru(const fs::path& cesta) {
 
 std::string VerziaDatabazy(Databaza& db, const fs::path& cesta) {
   if (!KontrolaSuboru(cesta)) return {};
-  if (!db.Pripoj(cesta) || db.SQL(kCitajVerziu) < 0) return {};
+  if (!db.Pripoj(cesta) || !db.Prikaz(kCitajVerziu)) return {};
   return db.Text("Cislo").value_or(std::string());
 }
 
@@ -278,22 +282,20 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
     if (std::find(ZnameVerzie.begin(), ZnameVerzie.end(), verzia) != ZnameVerzie.end()) {
       // The version was read, so the connection is on user.dat.
       if (!db.JePripojena() || db.Subor() != cesty.CestaDatabaza) db.Pripoj(cesty.CestaDatabaza);
-      int riadky = db.SQL(
+      const Vysledok<int> riadky = db.Prikaz(
           "SELECT PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita "
           "FROM Nastavenia;");
+      bool precitane = riadky.ok();
       HodnotyNastaveni hodnoty;
-      for (std::size_t i = 0; riadky > 0 && i < hodnoty.size(); ++i) {
+      for (std::size_t i = 0; precitane && *riadky > 0 && i < hodnoty.size(); ++i) {
         std::optional<std::string> text = db.Text(NazovStlpca(kVsetkyStlpce[i]));
-        if (!text) {
-          riadky = -1;
-          break;
-        }
-        hodnoty[i] = std::move(*text);
+        precitane = text.has_value();
+        if (precitane) hodnoty[i] = std::move(*text);
       }
-      if (riadky < 0 && db.PoslednyStav() == Databaza::Stav::Necitatelna) {
+      if (!precitane && db.PoslednyStav() == Databaza::Stav::Necitatelna) {
         // Damaged past its version: replaced as an unreadable file is.
         if (!PripravNahradu(db, cesty, std::string(), vysledok)) return vysledok;
-      } else if (riadky < 0) {
+      } else if (!precitane) {
         vysledok.obsadena = db.PoslednyStav() == Databaza::Stav::Obsadena;
         vysledok.chyba = vysledok.obsadena ? NastaveniaObsadene(cesty.CestaDatabaza)
                                            : "Nastavenia sa nepodarilo prečítať zo súboru " +

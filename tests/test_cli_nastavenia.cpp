@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
+#include "conversion/tatra_txt.h"
 #include "pomocnik_nastavenia.h"
 #include "settings/spustenie.h"
-#include "conversion/tatra_txt.h"
 
 namespace mirvano {
 namespace {
@@ -157,10 +157,10 @@ TEST_F(CliNastaveniaTest, RunWithoutOptionsWorksOnTheStoredSettingsAndGoesOnNumb
   {
     Databaza db(HesloDatabazy());
     ASSERT_TRUE(db.Pripoj(userDat_));
-    UlozNastavenie(db, Stlpec::PriecinokVstup, vstup_.string());
-    UlozNastavenie(db, Stlpec::PriecinokVystup, vystup_.string());
-    UlozNastavenie(db, Stlpec::CisloUctu, "2612345678");
-    UlozCisloVypisu(db, 40);
+    ASSERT_TRUE(UlozNastavenie(db, Stlpec::PriecinokVstup, vstup_.string()));
+    ASSERT_TRUE(UlozNastavenie(db, Stlpec::PriecinokVystup, vystup_.string()));
+    ASSERT_TRUE(UlozNastavenie(db, Stlpec::CisloUctu, "2612345678"));
+    ASSERT_TRUE(UlozCisloVypisu(db, 40));
   }
   test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
   Beh beh = Spusti("");
