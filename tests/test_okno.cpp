@@ -24,14 +24,14 @@
 #include <optional>
 #include <regex>
 
-#include "settings/databaza.h"
 #include "app/frm_hlavny.h"
 #include "app/frm_info.h"
-#include "settings/nastavenia.h"
-#include "pomocnik.h"
-#include "settings/spustenie.h"
-#include "common/subory.h"
 #include "app/up_down.h"
+#include "common/subory.h"
+#include "pomocnik.h"
+#include "settings/databaza.h"
+#include "settings/nastavenia.h"
+#include "settings/spustenie.h"
 
 namespace mirvano {
 namespace {
@@ -212,9 +212,9 @@ void TestOkno::suhrnNastaveni_data() {
       QStringLiteral("Nebol zadaný existujúci priečinok pre výstupné súbory z konverzie výpisov.");
   const QString start = QStringLiteral("Operáciu spustíte kliknutím na tlačidlo Štart!");
   const QString nieJe = QStringLiteral("Zadaný priečinok „$NIE“ neexistuje.");
-  const QString rovnaky =
-      QStringLiteral("Priečinok pre výstupné súbory z konverzie výpisov sa musí odlišovať od "
-                     "priečinka so vstupnými súbormi.");
+  const QString rovnaky = QStringLiteral(
+      "Priečinok pre výstupné súbory z konverzie výpisov sa musí odlišovať od "
+      "priečinka so vstupnými súbormi.");
 
   QTest::newRow("all in order") << "$IN"
                                 << "$OUT" << 0 << "2612345678"
@@ -833,7 +833,7 @@ void TestOkno::neulozeneNastavenie() {
   p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
   auto* stav = p.w<QLabel>("panelStav");
   QLineEdit* ucet = p.edit("edtCisloUctu");
-  ucet->setCursorPosition(ucet->text().size());
+  ucet->setCursorPosition(static_cast<int>(ucet->text().size()));
   stav->clear();
   QTest::keyClick(ucet, Qt::Key_Backspace);
   QCOMPARE(ucet->text(), QStringLiteral("261234567"));
