@@ -16,19 +16,24 @@ bool JePriecinok(const std::string& text) {
   return !text.empty() && fs::is_directory(CestaZUtf8(text), kod);
 }
 
+// The canonical path without a trailing separator; empty when unknown.
+fs::path Kanonicka(const fs::path& cesta) {
+  std::error_code kod;
+  fs::path k = fs::weakly_canonical(cesta, kod).lexically_normal();
+  if (kod) return {};
+  if (!k.has_filename() && k.has_relative_path()) k = k.parent_path();
+  return k;
+}
+
 }  // namespace
 
 bool RovnakyPriecinok(const fs::path& a, const fs::path& b) {
+  const fs::path ka = Kanonicka(a);
+  if (!ka.empty() && ka == Kanonicka(b)) return true;
+  // A link, or a letter case that the file system ignores: the same file
+  // identity.
   std::error_code kod;
-  if (fs::equivalent(a, b, kod)) return true;
-  if (kod) {
-    // Where the system cannot tell (no file identity), the canonical paths.
-    std::error_code kodA, kodB;
-    const fs::path ka = fs::weakly_canonical(a, kodA);
-    const fs::path kb = fs::weakly_canonical(b, kodB);
-    return !kodA && !kodB && ka == kb;
-  }
-  return false;
+  return fs::equivalent(a, b, kod);
 }
 
 KontrolaNastaveni SkontrolujNastavenia(const ZadaneNastavenia& n) {

@@ -305,6 +305,5 @@ PolozkaVypisu CitacTrustPay::Polozka(std::string_view zaznam) {
   return PolozkaZRozboru(RozoberZaznamTrustPay(zaznam));
 }
 
-std::string_view CitacTrustPay::Den(std::string_view zaznam) { return Copy(BezBom(zaznam), 1, 12); }
 
 }  // namespace mirvano

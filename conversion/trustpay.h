@@ -88,8 +88,6 @@ class CitacTrustPay final : public Citac {
   static SymbolyTrustPay Symboly(std::string_view popis);
   // The item of one complete record.
   static PolozkaVypisu Polozka(std::string_view zaznam);
-  // The day text of one complete record: its first 12 bytes.
-  static std::string_view Den(std::string_view zaznam);
 };
 
 }  // namespace mirvano

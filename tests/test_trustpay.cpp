@@ -157,7 +157,6 @@ TEST(CitacTrustPay, ItemFieldsOfARecord) {
   EXPECT_TRUE(p.Debet);
   EXPECT_EQ(p.CisloProtiuctu, "3456789012");
   EXPECT_EQ(p.TextPolozky, "Faktura");
-  EXPECT_EQ(CitacTrustPay::Den(kBom + kPriklad), "31. 03. 2012");
 
   ZaznamTp z;
   z.datum = "32. 13. 2012";
