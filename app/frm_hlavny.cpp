@@ -30,15 +30,17 @@
 #include <exception>
 #include <utility>
 
-#include "settings/evidencia_databazy.h"
 #include "app/dialog_priecinka.h"
-#include "settings/profily.h"
 #include "app/frm_info.h"
-#include "common/dennik.h"
 #include "app/start_thread.h"
-#include "common/text.h"
-#include "ui_frm_hlavny.h"
 #include "app/up_down.h"
+#include "common/dennik.h"
+#include "common/text.h"
+#include "conversion/kontrola_nastaveni.h"
+#include "conversion/konverzie.h"
+#include "settings/evidencia_databazy.h"
+#include "settings/profily.h"
+#include "ui_frm_hlavny.h"
 
 // Resources of a static library are registered by name, outside any namespace.
 static void RegistrujZdroje() { Q_INIT_RESOURCE(mirvano); }
@@ -55,7 +57,12 @@ const QString kNadpisUpozornenia = QStringLiteral("Upozornenie");
 namespace {
 
 constexpr int kLimitCislaUctu = 10;
-constexpr int kLimitCislaVypisu = 3;
+// As many digits as the highest statement number has.
+constexpr int kLimitCislaVypisu = [] {
+  int cislice = 0;
+  for (int n = kNajvyssieCisloVypisu; n > 0; n /= 10) ++cislice;
+  return cislice;
+}();
 
 const QString kVyzvaVstup =
     QStringLiteral("Vyberte priečinok so vstupnými súbormi pre konverziu výpisov:");
@@ -81,10 +88,6 @@ QString TextZCesty(const std::filesystem::path& cesta) {
   return QFile::decodeName(QByteArray::fromStdString(cesta.native()));
 #endif
 }
-
-// A folder exists when the text names an existing directory; an empty text
-// never does.
-bool PriecinokExistuje(const QString& text) { return !text.isEmpty() && QFileInfo(text).isDir(); }
 
 // The web address as the about tab shows it: without its scheme and final
 // slash.
@@ -146,11 +149,11 @@ SluzbyOkna SluzbyOkna::Systemove() {
 
 TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
     : QWidget(parent),
-      m_ui(std::make_unique<Ui::frmHlavny>()),
+      ui_(std::make_unique<Ui::frmHlavny>()),
       sluzby_(std::move(sluzby)),
       db_(HesloDatabazy()) {
   RegistrujZdroje();
-  m_ui->setupUi(this);
+  ui_->setupUi(this);
 
   // The layout is made for an 8-point user interface font.
   QFont pismo = QApplication::font();
@@ -170,37 +173,38 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
   }
 
   // Status bar: the maker's notice, then the run status aligned to the right.
-  panelVyrobca_ = new QLabel(kPoznamkaVyrobcu, m_ui->StatusBar);
+  panelVyrobca_ = new QLabel(kPoznamkaVyrobcu, ui_->StatusBar);
   panelVyrobca_->setObjectName(QStringLiteral("panelVyrobca"));
   panelVyrobca_->setFixedWidth(145);
-  panelStav_ = new QLabel(m_ui->StatusBar);
+  panelStav_ = new QLabel(ui_->StatusBar);
   panelStav_->setObjectName(QStringLiteral("panelStav"));
   panelStav_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  m_ui->StatusBar->addWidget(panelVyrobca_);
-  m_ui->StatusBar->addWidget(panelStav_, 1);
+  ui_->StatusBar->addWidget(panelVyrobca_);
+  ui_->StatusBar->addWidget(panelStav_, 1);
 
   // Settings tab.
-  m_ui->udCisloVypisu->NastavBuddy(m_ui->edtCisloVypisu);
-  m_ui->udCisloVypisu->NastavRozsah(1, kNajvyssieCisloVypisu);
-  m_ui->udCisloVypisu->NastavPoziciu(1);
-  m_ui->cbFormat->setCurrentIndex(-1);
-  m_ui->cbPeriodicita->setCurrentIndex(0);
-  for (QLineEdit* editor : {m_ui->edtCisloUctu, m_ui->edtCisloVypisu}) {
+  ui_->udCisloVypisu->NastavBuddy(ui_->edtCisloVypisu);
+  ui_->udCisloVypisu->NastavRozsah(1, kNajvyssieCisloVypisu);
+  ui_->udCisloVypisu->NastavPoziciu(1);
+  for (const PopisKonverzie& konverzia : kKonverzie) ui_->cbFormat->addItem(ZUtf8(konverzia.Nazov));
+  ui_->cbFormat->setCurrentIndex(-1);
+  ui_->cbPeriodicita->setCurrentIndex(0);
+  for (QLineEdit* editor : {ui_->edtCisloUctu, ui_->edtCisloVypisu}) {
     // Only the filter puts typed characters in: no input method, no drops.
     editor->setAttribute(Qt::WA_InputMethodEnabled, false);
     editor->setAcceptDrops(false);
     editor->installEventFilter(this);
   }
-  m_ui->edtPriecinokVstup->installEventFilter(this);
-  m_ui->edtPriecinokVystup->installEventFilter(this);
-  connect(m_ui->btnPriecinokVstup, &QPushButton::clicked, this,
+  ui_->edtPriecinokVstup->installEventFilter(this);
+  ui_->edtPriecinokVystup->installEventFilter(this);
+  connect(ui_->btnPriecinokVstup, &QPushButton::clicked, this,
           &TfrmHlavny::btnPriecinokVstupClick);
-  connect(m_ui->btnPriecinokVystup, &QPushButton::clicked, this,
+  connect(ui_->btnPriecinokVystup, &QPushButton::clicked, this,
           &TfrmHlavny::btnPriecinokVystupClick);
-  connect(m_ui->cbFormat, &QComboBox::activated, this, &TfrmHlavny::cbFormatChange);
-  connect(m_ui->cbPeriodicita, &QComboBox::activated, this, &TfrmHlavny::cbPeriodicitaChange);
-  connect(m_ui->edtCisloUctu, &QLineEdit::textChanged, this, &TfrmHlavny::edtCisloUctuChange);
-  connect(m_ui->edtCisloVypisu, &QLineEdit::textChanged, this, &TfrmHlavny::edtCisloVypisuChange);
+  connect(ui_->cbFormat, &QComboBox::activated, this, &TfrmHlavny::cbFormatChange);
+  connect(ui_->cbPeriodicita, &QComboBox::activated, this, &TfrmHlavny::cbPeriodicitaChange);
+  connect(ui_->edtCisloUctu, &QLineEdit::textChanged, this, &TfrmHlavny::edtCisloUctuChange);
+  connect(ui_->edtCisloVypisu, &QLineEdit::textChanged, this, &TfrmHlavny::edtCisloVypisuChange);
 
   // History tab.
   modelHistorie_ = new QStandardItemModel(this);
@@ -210,36 +214,36 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
   filterHistorie_->setFilterCaseSensitivity(Qt::CaseInsensitive);
   filterHistorie_->setRecursiveFilteringEnabled(true);
   filterHistorie_->setAutoAcceptChildRows(true);
-  m_ui->tvHistoria->setModel(filterHistorie_);
-  m_ui->tsHistoria->installEventFilter(this);
-  connect(m_ui->edtHladat, &QLineEdit::textChanged, filterHistorie_,
+  ui_->tvHistoria->setModel(filterHistorie_);
+  ui_->tsHistoria->installEventFilter(this);
+  connect(ui_->edtHladat, &QLineEdit::textChanged, filterHistorie_,
           &QSortFilterProxyModel::setFilterFixedString);
-  connect(m_ui->tvHistoria, &QTreeView::doubleClicked, this, &TfrmHlavny::tvHistoriaDoubleClick);
+  connect(ui_->tvHistoria, &QTreeView::doubleClicked, this, &TfrmHlavny::tvHistoriaDoubleClick);
 
   // Profiles.
-  connect(m_ui->cbProfil, &QComboBox::activated, this, &TfrmHlavny::cbProfilChange);
-  connect(m_ui->btnNovyProfil, &QPushButton::clicked, this, &TfrmHlavny::btnNovyProfilClick);
-  connect(m_ui->btnPremenovatProfil, &QPushButton::clicked, this,
+  connect(ui_->cbProfil, &QComboBox::activated, this, &TfrmHlavny::cbProfilChange);
+  connect(ui_->btnNovyProfil, &QPushButton::clicked, this, &TfrmHlavny::btnNovyProfilClick);
+  connect(ui_->btnPremenovatProfil, &QPushButton::clicked, this,
           &TfrmHlavny::btnPremenovatProfilClick);
-  connect(m_ui->btnOdstranitProfil, &QPushButton::clicked, this,
+  connect(ui_->btnOdstranitProfil, &QPushButton::clicked, this,
           &TfrmHlavny::btnOdstranitProfilClick);
 
   // Run tab.
-  m_ui->tsSpustenie->installEventFilter(this);
-  connect(m_ui->btnSpustitVsetky, &QPushButton::clicked, this,
+  ui_->tsSpustenie->installEventFilter(this);
+  connect(ui_->btnSpustitVsetky, &QPushButton::clicked, this,
           &TfrmHlavny::btnSpustitVsetkyClick);
-  connect(m_ui->btnStart, &QPushButton::clicked, this, &TfrmHlavny::btnStartClick);
-  connect(m_ui->btnSkuska, &QPushButton::clicked, this, &TfrmHlavny::btnSkuskaClick);
+  connect(ui_->btnStart, &QPushButton::clicked, this, &TfrmHlavny::btnStartClick);
+  connect(ui_->btnSkuska, &QPushButton::clicked, this, &TfrmHlavny::btnSkuskaClick);
   // Left of the run buttons: what there is to open, the log of runs and,
   // after a run, its output folder.
-  auto* btnOtvorit = new QToolButton(m_ui->tsSpustenie);
+  auto* btnOtvorit = new QToolButton(ui_->tsSpustenie);
   btnOtvorit->setObjectName(QStringLiteral("btnOtvorit"));
   btnOtvorit->setText(QStringLiteral("Otvoriť"));
   btnOtvorit->setToolTip(
       QStringLiteral("Otvorí záznam všetkých behov alebo výstupný priečinok posledného behu."));
   btnOtvorit->setPopupMode(QToolButton::InstantPopup);
-  btnOtvorit->setGeometry(3, m_ui->btnStart->y(), m_ui->btnSkuska->x() - 9,
-                          m_ui->btnStart->height());
+  btnOtvorit->setGeometry(3, ui_->btnStart->y(), ui_->btnSkuska->x() - 9,
+                          ui_->btnStart->height());
   auto* ponuka = new QMenu(btnOtvorit);
   actZaznamBehov_ = ponuka->addAction(QStringLiteral("Záznam behov"), this,
                                       &TfrmHlavny::OtvorDennik);
@@ -256,7 +260,7 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
 
   PripravOAplikacii();
   for (QLabel* stitok : findChildren<QLabel*>())
-    if (!stitok->text().isEmpty() && stitok->parentWidget() != m_ui->StatusBar)
+    if (!stitok->text().isEmpty() && stitok->parentWidget() != ui_->StatusBar)
       PrisposobStitok(stitok);
   PrisposobRozlozenie();
 
@@ -272,12 +276,12 @@ TfrmHlavny::~TfrmHlavny() {
 }
 
 void TfrmHlavny::PripravOAplikacii() {
-  m_ui->imgIkona->setPixmap(QPixmap(QStringLiteral(":/mirvano/ikona.png")));
-  m_ui->imgLogo->setPixmap(QPixmap(QStringLiteral(":/mirvano/logo.png")));
+  ui_->imgIkona->setPixmap(QPixmap(QStringLiteral(":/mirvano/ikona.png")));
+  ui_->imgLogo->setPixmap(QPixmap(QStringLiteral(":/mirvano/logo.png")));
 
   QFont nadpis = font();
   nadpis.setPixelSize(27);
-  m_ui->lblNadpis->setFont(nadpis);
+  ui_->lblNadpis->setFont(nadpis);
 
   // The maker's name in a heavy face, silver and grey.
   QFont logo = font();
@@ -285,32 +289,32 @@ void TfrmHlavny::PripravOAplikacii() {
                     QStringLiteral("Nimbus Sans"), logo.family()});
   logo.setWeight(QFont::Black);
   logo.setPixelSize(21);
-  m_ui->lblLogoMir->setFont(logo);
-  m_ui->lblLogoVano->setFont(logo);
-  QPalette striebro = m_ui->lblLogoMir->palette();
+  ui_->lblLogoMir->setFont(logo);
+  ui_->lblLogoVano->setFont(logo);
+  QPalette striebro = ui_->lblLogoMir->palette();
   striebro.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
-  m_ui->lblLogoMir->setPalette(striebro);
-  QPalette siva = m_ui->lblLogoVano->palette();
+  ui_->lblLogoMir->setPalette(striebro);
+  QPalette siva = ui_->lblLogoVano->palette();
   siva.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-  m_ui->lblLogoVano->setPalette(siva);
+  ui_->lblLogoVano->setPalette(siva);
 
   // Links in the system's highlight colour.
-  for (QLabel* odkaz : {m_ui->lblPohoda, m_ui->lblWeb}) {
+  for (QLabel* odkaz : {ui_->lblPohoda, ui_->lblWeb}) {
     QPalette farby = odkaz->palette();
     farby.setColor(QPalette::WindowText, farby.color(QPalette::Highlight));
     odkaz->setPalette(farby);
   }
 
-  m_ui->lblWeb->setText(ZobrazenaAdresa(kAdresaVyrobcu));
-  m_ui->lblCopyright->setText(kPoznamkaVyrobcu + QStringLiteral(", všetky práva vyhradené"));
-  m_ui->lblPohoda->setToolTip(kAdresaPohody);
+  ui_->lblWeb->setText(ZobrazenaAdresa(kAdresaVyrobcu));
+  ui_->lblCopyright->setText(kPoznamkaVyrobcu + QStringLiteral(", všetky práva vyhradené"));
+  ui_->lblPohoda->setToolTip(kAdresaPohody);
   for (QWidget* vyrobca :
-       {static_cast<QWidget*>(m_ui->imgLogo), static_cast<QWidget*>(m_ui->lblLogoMir),
-        static_cast<QWidget*>(m_ui->lblLogoVano), static_cast<QWidget*>(m_ui->lblWeb)})
+       {static_cast<QWidget*>(ui_->imgLogo), static_cast<QWidget*>(ui_->lblLogoMir),
+        static_cast<QWidget*>(ui_->lblLogoVano), static_cast<QWidget*>(ui_->lblWeb)})
     vyrobca->setToolTip(kAdresaVyrobcu);
 
-  for (QLabel* klikatelny : {m_ui->lblVerziaCislo, m_ui->lblPohoda, m_ui->imgLogo, m_ui->lblLogoMir,
-                             m_ui->lblLogoVano, m_ui->lblWeb, m_ui->lblVzdialenaPomoc})
+  for (QLabel* klikatelny : {ui_->lblVerziaCislo, ui_->lblPohoda, ui_->imgLogo, ui_->lblLogoMir,
+                             ui_->lblLogoVano, ui_->lblWeb, ui_->lblVzdialenaPomoc})
     klikatelny->installEventFilter(this);
 }
 
@@ -326,7 +330,7 @@ void TfrmHlavny::PrisposobRozlozenie() {
   };
 
   // Folder rows: the buttons grow to the left, the editors end before them.
-  for (QPushButton* tlacidlo : {m_ui->btnPriecinokVstup, m_ui->btnPriecinokVystup}) {
+  for (QPushButton* tlacidlo : {ui_->btnPriecinokVstup, ui_->btnPriecinokVystup}) {
     const QRect g = tlacidlo->geometry();
     const int sirka = std::max(g.width(), tlacidlo->sizeHint().width());
     tlacidlo->setGeometry(g.right() + 1 - sirka, g.y(), sirka, g.height());
@@ -334,41 +338,41 @@ void TfrmHlavny::PrisposobRozlozenie() {
   // Editors begin behind the widest label of their column (both group
   // boxes stand at the same x).
   int stlpec = 0;
-  for (QLabel* stitok : {m_ui->lblPriecinokVstup, m_ui->lblPriecinokVystup, m_ui->lblFormat,
-                         m_ui->lblCisloUctu, m_ui->lblCisloVypisu})
+  for (QLabel* stitok : {ui_->lblPriecinokVstup, ui_->lblPriecinokVystup, ui_->lblFormat,
+                         ui_->lblCisloUctu, ui_->lblCisloVypisu})
     stlpec = std::max(stlpec, stitok->geometry().right() + 1 + kMedzera);
   for (QWidget* editor :
-       std::initializer_list<QWidget*>{m_ui->edtPriecinokVstup, m_ui->edtPriecinokVystup,
-                                       m_ui->cbFormat, m_ui->edtCisloUctu, m_ui->edtCisloVypisu})
+       std::initializer_list<QWidget*>{ui_->edtPriecinokVstup, ui_->edtPriecinokVystup,
+                                       ui_->cbFormat, ui_->edtCisloUctu, ui_->edtCisloVypisu})
     zacniOd(editor, stlpec);
-  for (auto [editor, tlacidlo] : {std::pair{m_ui->edtPriecinokVstup, m_ui->btnPriecinokVstup},
-                                  std::pair{m_ui->edtPriecinokVystup, m_ui->btnPriecinokVystup}}) {
+  for (auto [editor, tlacidlo] : {std::pair{ui_->edtPriecinokVstup, ui_->btnPriecinokVstup},
+                                  std::pair{ui_->edtPriecinokVystup, ui_->btnPriecinokVystup}}) {
     const QRect g = editor->geometry();
     const int koniec = std::min(g.right() + 1, tlacidlo->x() - 6);
     editor->setGeometry(g.x(), g.y(), koniec - g.x(), g.height());
   }
-  zacniOd(m_ui->cbPeriodicita, m_ui->lblPeriodicita->geometry().right() + 1 + kMedzera);
+  zacniOd(ui_->cbPeriodicita, ui_->lblPeriodicita->geometry().right() + 1 + kMedzera);
 
   // About tab: "POHODA" stands over the blanks of the second line, and the
   // second half of the maker's name right behind the first.
-  const QString druhyRiadok = m_ui->lblText2->text();
+  const QString druhyRiadok = ui_->lblText2->text();
   const QString predMedzerami = druhyRiadok.left(druhyRiadok.indexOf(QStringLiteral("  ")) + 1);
-  m_ui->lblPohoda->move(
-      m_ui->lblText2->x() + QFontMetrics(m_ui->lblText2->font()).horizontalAdvance(predMedzerami),
-      m_ui->lblPohoda->y());
-  m_ui->lblLogoVano->move(m_ui->lblLogoMir->geometry().right() + 1, m_ui->lblLogoVano->y());
+  ui_->lblPohoda->move(
+      ui_->lblText2->x() + QFontMetrics(ui_->lblText2->font()).horizontalAdvance(predMedzerami),
+      ui_->lblPohoda->y());
+  ui_->lblLogoVano->move(ui_->lblLogoMir->geometry().right() + 1, ui_->lblLogoVano->y());
   // The web address ends before "Vzdialená pomoc".
-  const int koniecAdresy = m_ui->lblVzdialenaPomoc->x() - 2 * kMedzera;
-  if (m_ui->lblWeb->geometry().right() + 1 > koniecAdresy)
-    m_ui->lblWeb->move(koniecAdresy - m_ui->lblWeb->width(), m_ui->lblWeb->y());
+  const int koniecAdresy = ui_->lblVzdialenaPomoc->x() - 2 * kMedzera;
+  if (ui_->lblWeb->geometry().right() + 1 > koniecAdresy)
+    ui_->lblWeb->move(koniecAdresy - ui_->lblWeb->width(), ui_->lblWeb->y());
   PrisposobRiadokVerzie();
 }
 
 // "Verzia:" ends before the version number, whatever its length.
 void TfrmHlavny::PrisposobRiadokVerzie() {
-  const int koniec = m_ui->lblVerziaCislo->x() - 3;
-  if (m_ui->lblVerzia->geometry().right() + 1 > koniec)
-    m_ui->lblVerzia->move(koniec - m_ui->lblVerzia->width(), m_ui->lblVerzia->y());
+  const int koniec = ui_->lblVerziaCislo->x() - 3;
+  if (ui_->lblVerzia->geometry().right() + 1 > koniec)
+    ui_->lblVerzia->move(koniec - ui_->lblVerzia->width(), ui_->lblVerzia->y());
 }
 
 // --- Creation and destruction -------------------------------------------
@@ -384,8 +388,8 @@ void TfrmHlavny::FormCreate() {
           : sluzby_.priecinokDat);
 
   const std::string verzia = VerziaProgramu();
-  m_ui->lblVerziaCislo->setText(ZUtf8(verzia));
-  PrisposobStitok(m_ui->lblVerziaCislo);
+  ui_->lblVerziaCislo->setText(ZUtf8(verzia));
+  PrisposobStitok(ui_->lblVerziaCislo);
   PovolProfily(false);
   PrisposobRiadokVerzie();
 
@@ -407,7 +411,7 @@ void TfrmHlavny::FormCreate() {
     NaplnEditory(*vysledok.nastavenia);
     spustenieUspesne_ = true;
     NaplnProfily(profil_);
-    m_ui->PageControl->setCurrentWidget(m_ui->tsSpustenie);
+    ui_->PageControl->setCurrentWidget(ui_->tsSpustenie);
   } catch (const std::exception& chyba) {
     ZobrazVseobecnuChybu(QString::fromUtf8(chyba.what()));
   }
@@ -415,28 +419,28 @@ void TfrmHlavny::FormCreate() {
 
 void TfrmHlavny::ChybaSpustenia(const QString& text) {
   sluzby_.ZobrazChybu(this, ZUtf8(kNadpisChyby), text);
-  m_ui->PageControl->setTabEnabled(m_ui->PageControl->indexOf(m_ui->tsSpustenie), false);
-  m_ui->PageControl->setTabEnabled(m_ui->PageControl->indexOf(m_ui->tsNastavenie), false);
-  m_ui->PageControl->setTabEnabled(m_ui->PageControl->indexOf(m_ui->tsHistoria), false);
-  m_ui->PageControl->setCurrentWidget(m_ui->tsOaplikacii);
+  ui_->PageControl->setTabEnabled(ui_->PageControl->indexOf(ui_->tsSpustenie), false);
+  ui_->PageControl->setTabEnabled(ui_->PageControl->indexOf(ui_->tsNastavenie), false);
+  ui_->PageControl->setTabEnabled(ui_->PageControl->indexOf(ui_->tsHistoria), false);
+  ui_->PageControl->setCurrentWidget(ui_->tsOaplikacii);
   PovolProfily(false);
 }
 
 void TfrmHlavny::FormDestroy() { db_.Zavri(); }
 
 void TfrmHlavny::NaplnEditory(const Nastavenia& n) {
-  m_ui->edtPriecinokVstup->setText(ZUtf8(n.PriecinokVstup));
-  m_ui->edtPriecinokVystup->setText(ZUtf8(n.PriecinokVystup));
+  ui_->edtPriecinokVstup->setText(ZUtf8(n.PriecinokVstup));
+  ui_->edtPriecinokVystup->setText(ZUtf8(n.PriecinokVystup));
   // A long folder shows from its beginning.
-  m_ui->edtPriecinokVstup->setCursorPosition(0);
-  m_ui->edtPriecinokVystup->setCursorPosition(0);
-  m_ui->edtCisloUctu->setText(ZUtf8(n.CisloUctu));
-  m_ui->udCisloVypisu->NastavPoziciu(n.CisloVypisu);
-  m_ui->cbFormat->setCurrentIndex(n.Format >= 0 && n.Format < m_ui->cbFormat->count() ? n.Format
+  ui_->edtPriecinokVstup->setCursorPosition(0);
+  ui_->edtPriecinokVystup->setCursorPosition(0);
+  ui_->edtCisloUctu->setText(ZUtf8(n.CisloUctu));
+  ui_->udCisloVypisu->NastavPoziciu(n.CisloVypisu);
+  ui_->cbFormat->setCurrentIndex(n.Format >= 0 && n.Format < ui_->cbFormat->count() ? n.Format
                                                                                       : -1);
   NastavKodBanky(n.Format);
-  m_ui->cbPeriodicita->setCurrentIndex(
-      n.Periodicita >= 0 && n.Periodicita < m_ui->cbPeriodicita->count() ? n.Periodicita : -1);
+  ui_->cbPeriodicita->setCurrentIndex(
+      n.Periodicita >= 0 && n.Periodicita < ui_->cbPeriodicita->count() ? n.Periodicita : -1);
 }
 
 void TfrmHlavny::ZobrazVseobecnuChybu(const QString& sprava) {
@@ -472,41 +476,41 @@ void TfrmHlavny::closeEvent(QCloseEvent* udalost) {
 bool TfrmHlavny::eventFilter(QObject* objekt, QEvent* udalost) {
   switch (udalost->type()) {
     case QEvent::Show:
-      if (objekt == m_ui->tsSpustenie && !udalost->spontaneous()) tsSpustenieShow();
-      if (objekt == m_ui->tsHistoria && !udalost->spontaneous()) tsHistoriaShow();
+      if (objekt == ui_->tsSpustenie && !udalost->spontaneous()) tsSpustenieShow();
+      if (objekt == ui_->tsHistoria && !udalost->spontaneous()) tsHistoriaShow();
       break;
     case QEvent::FocusOut: {
       // Switching to another program or opening a context menu is no exit.
       const Qt::FocusReason dovod = static_cast<QFocusEvent*>(udalost)->reason();
       if (zatvara_ || dovod == Qt::ActiveWindowFocusReason || dovod == Qt::PopupFocusReason) break;
-      if (objekt == m_ui->edtPriecinokVstup) edtPriecinokVstupExit();
-      if (objekt == m_ui->edtPriecinokVystup) edtPriecinokVystupExit();
+      if (objekt == ui_->edtPriecinokVstup) edtPriecinokVstupExit();
+      if (objekt == ui_->edtPriecinokVystup) edtPriecinokVystupExit();
       break;
     }
     case QEvent::KeyPress: {
       auto* klaves = static_cast<QKeyEvent*>(udalost);
-      if (objekt == m_ui->edtCisloVypisu &&
+      if (objekt == ui_->edtCisloVypisu &&
           (klaves->key() == Qt::Key_Up || klaves->key() == Qt::Key_Down) &&
           !(klaves->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
-        m_ui->udCisloVypisu->Krok(klaves->key() == Qt::Key_Up ? +1 : -1);
+        ui_->udCisloVypisu->Krok(klaves->key() == Qt::Key_Up ? +1 : -1);
         return true;
       }
-      if (objekt == m_ui->edtCisloUctu)
-        return FilterZnakov(m_ui->edtCisloUctu, kLimitCislaUctu, klaves);
-      if (objekt == m_ui->edtCisloVypisu)
-        return FilterZnakov(m_ui->edtCisloVypisu, kLimitCislaVypisu, klaves);
+      if (objekt == ui_->edtCisloUctu)
+        return FilterZnakov(ui_->edtCisloUctu, kLimitCislaUctu, klaves);
+      if (objekt == ui_->edtCisloVypisu)
+        return FilterZnakov(ui_->edtCisloVypisu, kLimitCislaVypisu, klaves);
       break;
     }
     case QEvent::MouseButtonRelease: {
       auto* mys = static_cast<QMouseEvent*>(udalost);
       auto* widget = qobject_cast<QWidget*>(objekt);
       if (mys->button() != Qt::LeftButton || !widget || !widget->rect().contains(mys->pos())) break;
-      if (objekt == m_ui->lblVerziaCislo) lblVerziaCisloClick();
-      if (objekt == m_ui->lblPohoda) lblPohodaClick();
-      if (objekt == m_ui->imgLogo || objekt == m_ui->lblLogoMir || objekt == m_ui->lblLogoVano ||
-          objekt == m_ui->lblWeb)
+      if (objekt == ui_->lblVerziaCislo) lblVerziaCisloClick();
+      if (objekt == ui_->lblPohoda) lblPohodaClick();
+      if (objekt == ui_->imgLogo || objekt == ui_->lblLogoMir || objekt == ui_->lblLogoVano ||
+          objekt == ui_->lblWeb)
         VyrobcaClick();
-      if (objekt == m_ui->lblVzdialenaPomoc) lblVzdialenaPomocClick();
+      if (objekt == ui_->lblVzdialenaPomoc) lblVzdialenaPomocClick();
       break;
     }
     default:
@@ -520,53 +524,43 @@ bool TfrmHlavny::eventFilter(QObject* objekt, QEvent* udalost) {
 void TfrmHlavny::tsSpustenieShow() { KontrolaNastaveni(); }
 
 bool TfrmHlavny::KontrolaNastaveni() {
-  m_ui->mmStart->clear();
-  bool vysledok = true;
-  auto pridaj = [this](const QString& riadok) { m_ui->mmStart->appendPlainText(riadok); };
+  ui_->mmStart->clear();
+  auto pridaj = [this](const QString& riadok) { ui_->mmStart->appendPlainText(riadok); };
   pridaj(ZUtf8(NadpisProfilu(NazovProfilu().toStdString())));
 
-  const QString vstup = m_ui->edtPriecinokVstup->text();
-  const QString vystup = m_ui->edtPriecinokVystup->text();
-  if (PriecinokExistuje(vstup)) {
-    pridaj(QStringLiteral("Vstupný priečinok: ") + vstup);
-  } else {
-    pridaj(QStringLiteral(
-        "Nebol zadaný existujúci priečinok so vstupnými súbormi pre konverziu výpisov."));
-    vysledok = false;
-  }
+  ZadaneNastavenia zadane;
+  zadane.PriecinokVstup = ui_->edtPriecinokVstup->text().toStdString();
+  zadane.PriecinokVystup = ui_->edtPriecinokVystup->text().toStdString();
+  zadane.CisloUctu = ui_->edtCisloUctu->text().toStdString();
+  zadane.Format = ui_->cbFormat->currentIndex();
+  zadane.Periodicita = ui_->cbPeriodicita->currentIndex();
+  const mirvano::KontrolaNastaveni kontrola = SkontrolujNastavenia(zadane);
+  // The summary's line for a problem, and the text of a folder that does not
+  // exist, so that a typo shows.
+  auto problem = [&](Nastavenie kde) {
+    const ProblemNastavenia* p = kontrola.Problem(kde);
+    if (p == nullptr) return false;
+    pridaj(ZUtf8(SpravaSuhrnu(*p)));
+    if (const std::string zadany = ZadanyPriecinok(*p); !zadany.empty()) pridaj(ZUtf8(zadany));
+    return true;
+  };
 
-  if (PriecinokExistuje(vystup)) {
-    if (vystup == vstup) {
-      pridaj(
-          QStringLiteral("Priečinok pre výstupné súbory z konverzie výpisov sa musí odlišovať "
-                         "od priečinka so vstupnými súbormi."));
-      vysledok = false;
-    } else {
-      pridaj(QStringLiteral("Výstupný priečinok: ") + vystup);
-    }
-  } else {
-    pridaj(QStringLiteral(
-        "Nebol zadaný existujúci priečinok pre výstupné súbory z konverzie výpisov."));
-    vysledok = false;
-  }
-
-  pridaj(QStringLiteral("Formát: ") + m_ui->cbFormat->currentText());
-
-  if (m_ui->edtCisloUctu->text().isEmpty()) {
-    pridaj(QStringLiteral("Nebolo zadané číslo bankového účtu spracovávaných výpisov."));
-    vysledok = false;
-  } else {
-    pridaj(QStringLiteral("Číslo účtu: ") + m_ui->edtCisloUctu->text() + QLatin1Char('/') +
-           m_ui->lblKodBanky->text());
-  }
-
-  pridaj(QStringLiteral("Periodicita výpisov: ") + m_ui->cbPeriodicita->currentText());
+  if (!problem(Nastavenie::PriecinokVstup))
+    pridaj(QStringLiteral("Vstupný priečinok: ") + ui_->edtPriecinokVstup->text());
+  if (!problem(Nastavenie::PriecinokVystup))
+    pridaj(QStringLiteral("Výstupný priečinok: ") + ui_->edtPriecinokVystup->text());
+  pridaj(QStringLiteral("Formát: ") + ui_->cbFormat->currentText());
+  if (!problem(Nastavenie::CisloUctu))
+    pridaj(QStringLiteral("Číslo účtu: ") + ui_->edtCisloUctu->text() + QLatin1Char('/') +
+           ui_->lblKodBanky->text());
+  pridaj(QStringLiteral("Periodicita výpisov: ") + ui_->cbPeriodicita->currentText());
   pridaj(QStringLiteral("Číslo ďalšieho výpisu: ") +
-         QString::number(m_ui->udCisloVypisu->Pozicia()));
+         QString::number(ui_->udCisloVypisu->Pozicia()));
   pridaj(QStringLiteral("Uvedené parametre môžete zmeniť na záložke Nastavenie."));
 
-  m_ui->btnStart->setEnabled(vysledok);
-  m_ui->btnSkuska->setEnabled(vysledok);
+  const bool vysledok = kontrola.Spustitelne();
+  ui_->btnStart->setEnabled(vysledok);
+  ui_->btnSkuska->setEnabled(vysledok);
   if (vysledok) pridaj(QStringLiteral("Operáciu spustíte kliknutím na tlačidlo Štart!"));
 
   if (const Vysledok<std::vector<mirvano::Profil>> profily = NacitajProfily(db_); profily)
@@ -601,14 +595,14 @@ void TfrmHlavny::SpustiBeh(bool skuska, bool vsetky) {
   PovolOkno(false);
 
   NastaveniaBehu nastavenia = NastaveniaBehuZEditorov();
-  nastavenia.CisloVypisu = m_ui->udCisloVypisu->Pozicia();
-  nastavenia.Znova = m_ui->chbZnova->isChecked();
+  nastavenia.CisloVypisu = ui_->udCisloVypisu->Pozicia();
+  nastavenia.Znova = ui_->chbZnova->isChecked();
   nastavenia.Skuska = skuska;
   nastavenia.UlozitCislo = !skuska;
   skuska_ = skuska;
   profilBehu_ = profil_;
-  if (vsetky) m_ui->mmStart->clear();
-  vystupPoslednehoBehu_ = m_ui->edtPriecinokVystup->text();
+  if (vsetky) ui_->mmStart->clear();
+  vystupPoslednehoBehu_ = ui_->edtPriecinokVystup->text();
   auto* vlakno =
       new TStartThread(std::move(nastavenia), profil_, cesty_.CestaDatabaza, db_.Heslo(),
                        suborDennika_, cesty_.CestaDatabaza.parent_path(), vsetky);
@@ -626,12 +620,12 @@ void TfrmHlavny::KoniecBehu(TStartThread* vlakno) {
   // The store holds the number of the last export recorded; should it not
   // answer, the run's own count stands in for it.
   if (!NacitajCisloVypisu() && !skuska_)
-    m_ui->udCisloVypisu->NastavPoziciu(vlakno->Vysledok().dalsieCislo);
+    ui_->udCisloVypisu->NastavPoziciu(vlakno->Vysledok().dalsieCislo);
   NastavStavBehu({});
   PovolOkno(true);
   NastavKurzorCakania(false);
   // The choice holds for one run; a trial leaves it for the run it tried.
-  if (!skuska_) m_ui->chbZnova->setChecked(false);
+  if (!skuska_) ui_->chbZnova->setChecked(false);
   zamok_.Uvolni();
   actVystupnyPriecinok_->setEnabled(!vystupPoslednehoBehu_.isEmpty());
   if (zatvorPoBehu_) close();
@@ -645,14 +639,14 @@ void TfrmHlavny::OtvorVystupnyPriecinok() {
 
 bool TfrmHlavny::NacitajCisloVypisu() {
   const std::optional<Nastavenia> ulozene = NacitajNastavenia(db_, profil_);
-  if (ulozene) m_ui->udCisloVypisu->NastavPoziciu(ulozene->CisloVypisu);
+  if (ulozene) ui_->udCisloVypisu->NastavPoziciu(ulozene->CisloVypisu);
   return ulozene.has_value();
 }
 
 void TfrmHlavny::VypisZapisany(int, int dalsieCislo) {
   // The editors show the selected profile; another profile's numbering is
   // its own.
-  if (profilBehu_ == profil_) m_ui->udCisloVypisu->NastavPoziciu(dalsieCislo);
+  if (profilBehu_ == profil_) ui_->udCisloVypisu->NastavPoziciu(dalsieCislo);
 }
 
 void TfrmHlavny::ProfilBehu(qint64 profil) { profilBehu_ = profil; }
@@ -677,47 +671,47 @@ void TfrmHlavny::NastavKurzorCakania(bool cakanie) {
 
 void TfrmHlavny::PovolOkno(bool povolit) {
   if (povolit) {
-    m_ui->PageControl->setEnabled(true);
-    m_ui->btnStart->setEnabled(true);
-    m_ui->btnSkuska->setEnabled(true);
-    m_ui->btnSpustitVsetky->setEnabled(true);
+    ui_->PageControl->setEnabled(true);
+    ui_->btnStart->setEnabled(true);
+    ui_->btnSkuska->setEnabled(true);
+    ui_->btnSpustitVsetky->setEnabled(true);
     PovolProfily(true);
   } else {
-    m_ui->btnStart->setEnabled(false);
-    m_ui->btnSkuska->setEnabled(false);
-    m_ui->btnSpustitVsetky->setEnabled(false);
+    ui_->btnStart->setEnabled(false);
+    ui_->btnSkuska->setEnabled(false);
+    ui_->btnSpustitVsetky->setEnabled(false);
     PovolProfily(false);
-    m_ui->PageControl->setEnabled(false);
+    ui_->PageControl->setEnabled(false);
   }
 }
 
 void TfrmHlavny::PovolProfily(bool povolit) {
   // Without a store that started there are no profiles to work on.
   povolit = povolit && spustenieUspesne_;
-  m_ui->cbProfil->setEnabled(povolit);
-  m_ui->btnNovyProfil->setEnabled(povolit);
-  m_ui->btnPremenovatProfil->setEnabled(povolit);
+  ui_->cbProfil->setEnabled(povolit);
+  ui_->btnNovyProfil->setEnabled(povolit);
+  ui_->btnPremenovatProfil->setEnabled(povolit);
   // The last profile stays.
-  m_ui->btnOdstranitProfil->setEnabled(povolit && m_ui->cbProfil->count() > 1);
+  ui_->btnOdstranitProfil->setEnabled(povolit && ui_->cbProfil->count() > 1);
 }
 
-void TfrmHlavny::PridajRiadok(const QString& riadok) { m_ui->mmStart->appendPlainText(riadok); }
+void TfrmHlavny::PridajRiadok(const QString& riadok) { ui_->mmStart->appendPlainText(riadok); }
 
 NastaveniaBehu TfrmHlavny::NastaveniaBehuZEditorov() const {
   NastaveniaBehu n;
-  n.PriecinokVstup = m_ui->edtPriecinokVstup->text().toStdString();
-  n.PriecinokVystup = m_ui->edtPriecinokVystup->text().toStdString();
-  n.Format = m_ui->cbFormat->currentIndex();
-  n.CisloUctu = m_ui->edtCisloUctu->text().toStdString();
-  n.KodBanky = m_ui->lblKodBanky->text().toStdString();
-  n.Periodicita = m_ui->cbPeriodicita->currentIndex();
+  n.PriecinokVstup = ui_->edtPriecinokVstup->text().toStdString();
+  n.PriecinokVystup = ui_->edtPriecinokVystup->text().toStdString();
+  n.Format = FormatBehu(ui_->cbFormat->currentIndex());
+  n.CisloUctu = ui_->edtCisloUctu->text().toStdString();
+  n.KodBanky = ui_->lblKodBanky->text().toStdString();
+  n.Periodicita = ui_->cbPeriodicita->currentIndex();
   return n;
 }
 
 // --- Settings tab -------------------------------------------------------
 
 bool TfrmHlavny::Uloz(Stlpec stlpec, const QString& hodnota) {
-  const bool ulozene = UlozNastavenie(db_, profil_, stlpec, hodnota.toStdString());
+  const bool ulozene = UlozNastavenie(db_, profil_, stlpec, hodnota.toStdString()).ok();
   if (!ulozene) {
     panelStav_->setText(kNeulozene);
     panelStav_->setToolTip(
@@ -741,7 +735,7 @@ bool TfrmHlavny::VyberPriecinok(const QString& vyzva, QString& cesta) {
 }
 
 void TfrmHlavny::edtPriecinokVstupExit() {
-  Uloz(Stlpec::PriecinokVstup, m_ui->edtPriecinokVstup->text());
+  Uloz(Stlpec::PriecinokVstup, ui_->edtPriecinokVstup->text());
 }
 
 void TfrmHlavny::VyberPriecinokDoEditora(const QString& vyzva, QLineEdit* editor, Stlpec stlpec) {
@@ -753,15 +747,15 @@ void TfrmHlavny::VyberPriecinokDoEditora(const QString& vyzva, QLineEdit* editor
 }
 
 void TfrmHlavny::btnPriecinokVstupClick() {
-  VyberPriecinokDoEditora(kVyzvaVstup, m_ui->edtPriecinokVstup, Stlpec::PriecinokVstup);
+  VyberPriecinokDoEditora(kVyzvaVstup, ui_->edtPriecinokVstup, Stlpec::PriecinokVstup);
 }
 
 void TfrmHlavny::edtPriecinokVystupExit() {
-  Uloz(Stlpec::PriecinokVystup, m_ui->edtPriecinokVystup->text());
+  Uloz(Stlpec::PriecinokVystup, ui_->edtPriecinokVystup->text());
 }
 
 void TfrmHlavny::btnPriecinokVystupClick() {
-  VyberPriecinokDoEditora(kVyzvaVystup, m_ui->edtPriecinokVystup, Stlpec::PriecinokVystup);
+  VyberPriecinokDoEditora(kVyzvaVystup, ui_->edtPriecinokVystup, Stlpec::PriecinokVystup);
 }
 
 void TfrmHlavny::cbFormatChange(int index) {
@@ -770,9 +764,8 @@ void TfrmHlavny::cbFormatChange(int index) {
 }
 
 void TfrmHlavny::NastavKodBanky(int format) {
-  m_ui->lblKodBanky->setText(format == 0 || format == 2 ? QStringLiteral("1100")
-                                                        : QStringLiteral("9952"));
-  PrisposobStitok(m_ui->lblKodBanky);
+  ui_->lblKodBanky->setText(ZUtf8(KodBankyNastavenia(format)));
+  PrisposobStitok(ui_->lblKodBanky);
 }
 
 bool TfrmHlavny::FilterZnakov(QLineEdit* editor, int limit, QKeyEvent* udalost) {
@@ -815,10 +808,10 @@ bool TfrmHlavny::FilterZnakov(QLineEdit* editor, int limit, QKeyEvent* udalost) 
   return true;  // every other typed character is dropped
 }
 
-void TfrmHlavny::edtCisloUctuChange() { Uloz(Stlpec::CisloUctu, m_ui->edtCisloUctu->text()); }
+void TfrmHlavny::edtCisloUctuChange() { Uloz(Stlpec::CisloUctu, ui_->edtCisloUctu->text()); }
 
 void TfrmHlavny::edtCisloVypisuChange() {
-  QLineEdit* editor = m_ui->edtCisloVypisu;
+  QLineEdit* editor = ui_->edtCisloVypisu;
   const QString text = editor->text();
   if (!text.isEmpty()) {
     const std::optional<std::int32_t> hodnota = CeleCislo(text.toStdString());
@@ -829,7 +822,7 @@ void TfrmHlavny::edtCisloVypisuChange() {
                          QStringLiteral("'%1' nie je platné celé číslo.").arg(text), editor);
       return;
     }
-    if (*hodnota >= 1000) editor->setText(QStringLiteral("999"));
+    if (*hodnota > kNajvyssieCisloVypisu) editor->setText(QString::number(kNajvyssieCisloVypisu));
     if (*hodnota <= 0) editor->setText(QStringLiteral("1"));
   } else {
     editor->setText(QStringLiteral("1"));
@@ -848,7 +841,7 @@ void TfrmHlavny::cbPeriodicitaChange(int index) {
 
 bool TfrmHlavny::NaplnProfily(std::int64_t profil) {
   const Vysledok<std::vector<mirvano::Profil>> profily = NacitajProfily(db_);
-  QComboBox* cb = m_ui->cbProfil;
+  QComboBox* cb = ui_->cbProfil;
   cb->clear();
   if (profily)
     for (const mirvano::Profil& p : *profily) {
@@ -859,10 +852,10 @@ bool TfrmHlavny::NaplnProfily(std::int64_t profil) {
   return profily.ok();
 }
 
-QString TfrmHlavny::NazovProfilu() const { return m_ui->cbProfil->currentText(); }
+QString TfrmHlavny::NazovProfilu() const { return ui_->cbProfil->currentText(); }
 
 void TfrmHlavny::cbProfilChange(int index) {
-  const std::int64_t profil = m_ui->cbProfil->itemData(index).toLongLong();
+  const std::int64_t profil = ui_->cbProfil->itemData(index).toLongLong();
   if (profil != profil_) VyberProfil(profil);
 }
 
@@ -879,7 +872,7 @@ void TfrmHlavny::VyberProfil(std::int64_t profil) {
   UlozVybranyProfil(db_, profil);
   NaplnProfily(profil);
   NaplnEditory(*nastavenia);
-  if (m_ui->PageControl->currentWidget() == m_ui->tsSpustenie) KontrolaNastaveni();
+  if (ui_->PageControl->currentWidget() == ui_->tsSpustenie) KontrolaNastaveni();
 }
 
 void TfrmHlavny::ChybaProfilu(const QString& co, const std::string& dovod) {
@@ -902,7 +895,7 @@ void TfrmHlavny::btnNovyProfilClick() {
     return;
   }
   VyberProfil(*profil);
-  m_ui->PageControl->setCurrentWidget(m_ui->tsNastavenie);
+  ui_->PageControl->setCurrentWidget(ui_->tsNastavenie);
 }
 
 void TfrmHlavny::btnPremenovatProfilClick() {
@@ -915,11 +908,11 @@ void TfrmHlavny::btnPremenovatProfilClick() {
     return;
   }
   NaplnProfily(profil_);
-  if (m_ui->PageControl->currentWidget() == m_ui->tsSpustenie) KontrolaNastaveni();
+  if (ui_->PageControl->currentWidget() == ui_->tsSpustenie) KontrolaNastaveni();
 }
 
 void TfrmHlavny::btnOdstranitProfilClick() {
-  if (m_ui->cbProfil->count() <= 1) return;
+  if (ui_->cbProfil->count() <= 1) return;
   if (!sluzby_.Otazka(this, QStringLiteral("Odstrániť profil"),
                       QStringLiteral("Odstrániť profil „%1“? Jeho nastavenia sa stratia; záznam "
                                      "o konverziách jeho výpisov zostane.")
@@ -955,17 +948,17 @@ void TfrmHlavny::tsHistoriaShow() {
         Qt::QueuedConnection);
   });
   connect(nacitavacHistorie_, &QThread::finished, nacitavacHistorie_, &QObject::deleteLater);
-  m_ui->tvHistoria->setCursor(Qt::BusyCursor);
+  ui_->tvHistoria->setCursor(Qt::BusyCursor);
   nacitavacHistorie_->start();
 }
 
 void TfrmHlavny::ZobrazHistoriu(const std::vector<ExportVEvidencii>& historia,
                                 const QString& chyba) {
   nacitavacHistorie_ = nullptr;
-  m_ui->tvHistoria->unsetCursor();
+  ui_->tvHistoria->unsetCursor();
   NaplnModelHistorie(*modelHistorie_, historia, chyba);
-  m_ui->tvHistoria->expandAll();
-  m_ui->tvHistoria->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  ui_->tvHistoria->expandAll();
+  ui_->tvHistoria->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void NaplnModelHistorie(QStandardItemModel& model, const std::vector<ExportVEvidencii>& historia,

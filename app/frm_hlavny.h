@@ -14,11 +14,11 @@
 #include <memory>
 #include <optional>
 
+#include "common/subory.h"
 #include "conversion/beh.h"
 #include "settings/databaza.h"
 #include "settings/nastavenia.h"
 #include "settings/spustenie.h"
-#include "common/subory.h"
 
 class QAction;
 class QLabel;
@@ -218,7 +218,7 @@ class TfrmHlavny : public QWidget {
   // Which export of how many the run converts, in the status bar.
   void Postup(int poradie, int pocet, const QString& nazov);
 
-  std::unique_ptr<Ui::frmHlavny> m_ui;
+  std::unique_ptr<Ui::frmHlavny> ui_;
   QLabel* panelVyrobca_ = nullptr;
   QLabel* panelStav_ = nullptr;
   QAction* actZaznamBehov_ = nullptr;

@@ -9,15 +9,15 @@
 
 #include "app/frm_hlavny.h"
 #include "app/kodovanie.h"
-#include "settings/spustenie.h"
 #include "common/subory.h"
 #include "common/text.h"
+#include "settings/spustenie.h"
 #include "ui_frm_info.h"
 
 namespace mirvano {
 
-TfrmInfo::TfrmInfo(TfrmHlavny& hlavny) : QDialog(&hlavny), m_ui(std::make_unique<Ui::frmInfo>()) {
-  m_ui->setupUi(this);
+TfrmInfo::TfrmInfo(TfrmHlavny& hlavny) : QDialog(&hlavny), ui_(std::make_unique<Ui::frmInfo>()) {
+  ui_->setupUi(this);
   setFont(hlavny.font());  // a window of its own takes no font from its parent
   // A resizable frame with the system menu and the maximize box only.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -47,17 +47,17 @@ void TfrmInfo::FormCreate(TfrmHlavny& hlavny) {
     text += riadky[i];
   }
   const QString poznamky = ZWindows1250(text);
-  m_ui->Memo->setPlainText(poznamky);
+  ui_->Memo->setPlainText(poznamky);
 
   // The window is made for lines of Tahoma 8; where the font draws them wider,
   // it grows so that the lines of the notes are not broken.
-  const QFontMetrics metriky(m_ui->Memo->font());
+  const QFontMetrics metriky(ui_->Memo->font());
   int najsirsi = 0;
   for (const QString& riadok : poznamky.split(QLatin1Char('\n')))
     najsirsi = std::max(najsirsi, metriky.horizontalAdvance(riadok));
-  const int okraje = 2 * m_ui->Memo->frameWidth() +
-                     2 * static_cast<int>(m_ui->Memo->document()->documentMargin()) +
-                     m_ui->Memo->verticalScrollBar()->sizeHint().width() + 4;
+  const int okraje = 2 * ui_->Memo->frameWidth() +
+                     2 * static_cast<int>(ui_->Memo->document()->documentMargin()) +
+                     ui_->Memo->verticalScrollBar()->sizeHint().width() + 4;
   int sirka = std::max(width(), najsirsi + okraje);
   if (const QScreen* obrazovka = hlavny.screen())
     sirka = std::min(sirka, obrazovka->availableGeometry().width() * 9 / 10);

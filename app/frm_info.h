@@ -26,7 +26,7 @@ class TfrmInfo : public QDialog {
  private:
   void FormCreate(TfrmHlavny& hlavny);
 
-  std::unique_ptr<Ui::frmInfo> m_ui;
+  std::unique_ptr<Ui::frmInfo> ui_;
 };
 
 }  // namespace mirvano

@@ -17,15 +17,17 @@
 
 #include "app/volby_cli.h"
 #include "common/dennik.h"
+#include "common/subory.h"
+#include "common/text.h"
 #include "conversion/beh.h"
+#include "conversion/kontrola_nastaveni.h"
+#include "conversion/konverzie.h"
 #include "conversion/zaznam_behu.h"
 #include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
 #include "settings/nastavenia.h"
 #include "settings/profily.h"
 #include "settings/spustenie.h"
-#include "common/subory.h"
-#include "common/text.h"
 
 namespace {
 
@@ -99,24 +101,30 @@ int ChybnePouzitie(const std::string& sprava) {
   return kKodChybnehoPouzitia;
 }
 
-// The same checks that the run tab makes before it lets a run start.
-int SkontrolujNastavenia(const NastaveniaBehu& n) {
-  std::error_code kod;
-  const fs::path vstup = CestaZUtf8(n.PriecinokVstup);
-  const fs::path vystup = CestaZUtf8(n.PriecinokVystup);
-  if (n.PriecinokVstup.empty()) return ChybnePouzitie("nebol zadaný vstupný priečinok (--input)");
-  if (!fs::is_directory(vstup, kod))
-    return ChybnePouzitie("vstupný priečinok neexistuje: " + n.PriecinokVstup);
-  if (n.PriecinokVystup.empty()) return ChybnePouzitie("nebol zadaný výstupný priečinok (--output)");
-  if (!fs::is_directory(vystup, kod))
-    return ChybnePouzitie("výstupný priečinok neexistuje: " + n.PriecinokVystup);
-  if (n.PriecinokVstup == n.PriecinokVystup || fs::equivalent(vstup, vystup, kod))
-    return ChybnePouzitie("výstupný priečinok sa musí líšiť od vstupného");
-  if (n.CisloUctu.empty()) return ChybnePouzitie("nebolo zadané číslo účtu (--account)");
-  if (n.Format < 0 || n.Format > 2)
-    return ChybnePouzitie("v nastaveniach nie je zvolená konverzia (--format 0|1|2)");
-  if (n.Periodicita < 0 || n.Periodicita > 1)
-    return ChybnePouzitie("v nastaveniach nie je zvolená periodicita (--periodicity 0|1)");
+// The settings check of the run tab; the console refuses an unknown
+// conversion or periodicity as well. Answers the exit code, or 0.
+int OverNastavenia(const ZadaneNastavenia& n) {
+  const KontrolaNastaveni kontrola = SkontrolujNastavenia(n);
+  if (kontrola.Problemy.empty()) return 0;
+  const ProblemNastavenia& p = kontrola.Problemy.front();
+  switch (p.Kde) {
+    case Nastavenie::PriecinokVstup:
+      if (p.Co == Nedostatok::Nezadany)
+        return ChybnePouzitie("nebol zadaný vstupný priečinok (--input)");
+      return ChybnePouzitie("vstupný priečinok neexistuje: " + p.Zadane);
+    case Nastavenie::PriecinokVystup:
+      if (p.Co == Nedostatok::Nezadany)
+        return ChybnePouzitie("nebol zadaný výstupný priečinok (--output)");
+      if (p.Co == Nedostatok::RovnakyAkoVstup)
+        return ChybnePouzitie("výstupný priečinok sa musí líšiť od vstupného");
+      return ChybnePouzitie("výstupný priečinok neexistuje: " + p.Zadane);
+    case Nastavenie::CisloUctu:
+      return ChybnePouzitie("nebolo zadané číslo účtu (--account)");
+    case Nastavenie::Format:
+      return ChybnePouzitie("v nastaveniach nie je zvolená konverzia (--format 0|1|2)");
+    case Nastavenie::Periodicita:
+      return ChybnePouzitie("v nastaveniach nie je zvolená periodicita (--periodicity 0|1)");
+  }
   return 0;
 }
 
@@ -221,14 +229,25 @@ int UlozVolby(Databaza& db, std::int64_t profil, const VolbyCli& v) {
 }
 
 // The settings of this run: the stored ones, with the options over them.
-NastaveniaBehu NastaveniaZVolieb(const VolbyCli& v, const Nastavenia& ulozene) {
+ZadaneNastavenia ZadaneZVolieb(const VolbyCli& v, const Nastavenia& ulozene) {
+  ZadaneNastavenia zadane;
+  zadane.PriecinokVstup = v.vstup.value_or(ulozene.PriecinokVstup);
+  zadane.PriecinokVystup = v.vystup.value_or(ulozene.PriecinokVystup);
+  zadane.Format = v.format.value_or(ulozene.Format);
+  zadane.CisloUctu = v.ucet.value_or(ulozene.CisloUctu);
+  zadane.Periodicita = v.periodicita.value_or(ulozene.Periodicita);
+  return zadane;
+}
+
+NastaveniaBehu NastaveniaZVolieb(const VolbyCli& v, const ZadaneNastavenia& zadane,
+                                 const Nastavenia& ulozene) {
   NastaveniaBehu n;
-  n.PriecinokVstup = v.vstup.value_or(ulozene.PriecinokVstup);
-  n.PriecinokVystup = v.vystup.value_or(ulozene.PriecinokVystup);
-  n.Format = v.format.value_or(ulozene.Format);
-  n.CisloUctu = v.ucet.value_or(ulozene.CisloUctu);
-  n.KodBanky = n.Format == 1 ? "9952" : "1100";
-  n.Periodicita = v.periodicita.value_or(ulozene.Periodicita);
+  n.PriecinokVstup = zadane.PriecinokVstup;
+  n.PriecinokVystup = zadane.PriecinokVystup;
+  n.Format = FormatBehu(zadane.Format);
+  n.CisloUctu = zadane.CisloUctu;
+  n.KodBanky = Popis(n.Format).KodBanky;
+  n.Periodicita = zadane.Periodicita;
   n.CisloVypisu = std::clamp(v.cislo.value_or(ulozene.CisloVypisu), 1, kNajvyssieCisloVypisu);
   n.Znova = v.znova;
   n.Skuska = v.skuska;
@@ -370,7 +389,7 @@ int main(int argc, char** argv) {
   if (v.nastavenia) return VypisNastavenia(*profil);
   if (v.uloz) return UlozVolby(db, profil->Id, v);
 
-  const NastaveniaBehu n = NastaveniaZVolieb(v, profil->nastavenia);
-  if (const int kod = SkontrolujNastavenia(n)) return kod;
-  return Konvertuj(db, n, *profil, program);
+  const ZadaneNastavenia zadane = ZadaneZVolieb(v, profil->nastavenia);
+  if (const int kod = OverNastavenia(zadane)) return kod;
+  return Konvertuj(db, NastaveniaZVolieb(v, zadane, profil->nastavenia), *profil, program);
 }

@@ -129,7 +129,7 @@ class SkusobnaEvidencia final : public EvidenciaKonverzii {
     return zaznamy;
   }
   Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(const std::vector<PolozkaVEvidencii>& kluce,
-                                                    int format,
+                                                    Format format,
                                                     const std::string& cisloUctu) override {
     Vysledok<std::vector<ZaznamenanaPolozka>> vysledok =
         skutocna_.Polozky(kluce, format, cisloUctu);
@@ -167,8 +167,8 @@ class RamecKonverzie {
                  VysledokBehu& vysledok)
       : konverzia_(konverzia),
         nastavenia_(nastavenia),
-        citac_(*konverzia.citac),
-        zapisovac_(*konverzia.zapisovac),
+        citac_(*konverzia.Citac),
+        zapisovac_(*konverzia.Zapisovac),
         vstup_(CestaZUtf8(nastavenia.PriecinokVstup)),
         vystup_(CestaZUtf8(nastavenia.PriecinokVystup)),
         denne_(nastavenia.Periodicita == 1),
@@ -183,9 +183,9 @@ class RamecKonverzie {
     else if (const int odstranene = OdstranDocasneSubory(vystup_); odstranene > 0)
       Riadok("Z výstupného priečinka sa odstránili dočasné súbory prerušeného behu (" +
              std::to_string(odstranene) + ").");
-    const std::vector<PolozkaZoznamu> zoznam = ZoznamPriecinka(vstup_, konverzia_.pripona);
+    const std::vector<PolozkaZoznamu> zoznam = ZoznamPriecinka(vstup_, konverzia_.Pripona);
     if (zoznam.empty()) {
-      Riadok(std::string(konverzia_.spravaBezSuborov));
+      Riadok(std::string(konverzia_.SpravaBezSuborov));
       return;
     }
     std::vector<KlucZoradenia> kluce = PrezriSubory(zoznam);
@@ -245,21 +245,21 @@ class RamecKonverzie {
           continue;
         }
         Riadky riadky(std::move(obsah_));
-        KlucSuboru kluc;
-        Kontrola kontrola = citac_.Prezri(riadky, kluc);
+        Prehliadka prehliadka = citac_.Prezri(riadky);
         obsah_ = riadky.Vrat();
-        if (!kontrola.platny) {
-          odmietnute_.push_back({polozka.nazov, std::move(kontrola)});
+        if (!prehliadka.Test.platny) {
+          odmietnute_.push_back({polozka.nazov, std::move(prehliadka.Test)});
           vysledok_.odmietnuteSubory.push_back(polozka.nazov);
           ++vysledok_.odmietnute;
           continue;
         }
         vysledok_.prijateSubory.push_back(polozka.nazov);
-        if (!kluc.chyba.empty()) {
-          Preskoc(polozka.nazov, kluc.chyba);
+        if (!prehliadka.Kluc) {
+          Preskoc(polozka.nazov, prehliadka.Kluc.dovod());
           continue;
         }
-        kluce.push_back({std::move(kluc.datum), kluc.znacka, polozka.nazov});
+        kluce.push_back(
+            {std::move(prehliadka.Kluc->datum), prehliadka.Kluc->znacka, polozka.nazov});
       } catch (const std::exception&) {
         Preskoc(polozka.nazov, "pri jeho čítaní nastala neočakávaná chyba");
       }
@@ -287,8 +287,8 @@ class RamecKonverzie {
         return Preskoc(kluc.nazov, "nepodarilo sa ho prečítať (" + chyba + ")");
       odtlacok = evidencia_.Odtlacok(obsah_);
       if (!PosudZaznam(kluc.nazov, odtlacok)) return;
-      chyba = PripravVypisy(kluc, vypisy);
-      if (!chyba.empty()) return Preskoc(kluc.nazov, chyba);
+      if (const Vysledok<void> v = PripravVypisy(kluc, vypisy); !v)
+        return Preskoc(kluc.nazov, v.dovod());
       if (!nastavenia_.Znova && !PosudPolozky(kluc.nazov, vypisy)) return;
     } catch (const std::exception&) {
       return Preskoc(kluc.nazov, "pri jeho konverzii nastala neočakávaná chyba");
@@ -381,8 +381,8 @@ class RamecKonverzie {
   }
 
   // Builds every statement of one file in memory, numbered from the run's
-  // next number. Answers the empty text, or why the file cannot be converted.
-  std::string PripravVypisy(const KlucZoradenia& kluc, std::vector<HotovyVypis>& vypisy) {
+  // next number. Fails with why the file cannot be converted.
+  Vysledok<void> PripravVypisy(const KlucZoradenia& kluc, std::vector<HotovyVypis>& vypisy) {
     Riadky riadky(std::move(obsah_));
     struct Vratenie {  // the buffer goes back for the next file, whatever happens
       Riadky& riadky;
@@ -390,7 +390,7 @@ class RamecKonverzie {
       ~Vratenie() { obsah = riadky.Vrat(); }
     } vratenie{riadky, obsah_};
     if (!citac_.Skontroluj(riadky).platny)
-      return "od prezretia priečinka sa zmenil a už nie je platným výpisom";
+      return Chyba{"od prezretia priečinka sa zmenil a už nie je platným výpisom"};
 
     int cislo = cislo_;
     std::string predchadzajuciDen;
@@ -409,16 +409,16 @@ class RamecKonverzie {
     };
 
     zapisovac_.Zacni();
-    std::string chybaCitania =
+    const Vysledok<void> citanie =
         citac_.Polozky(riadky, kluc.znacka, [&](std::string_view den, const PolozkaVypisu& p) {
           if (denne_ && !polozky.empty() && den != predchadzajuciDen) uzavri();
           predchadzajuciDen = den;
           zapisovac_.Pridaj(p);
           polozky.push_back(PolozkaDoEvidencie(p, evidencia_.Odtlacok(KlucPolozky(p))));
         });
-    if (!chybaCitania.empty()) return chybaCitania;
+    if (!citanie) return citanie;
     if (!polozky.empty()) uzavri();
-    if (vypisy.empty()) return "neobsahuje žiadnu položku";
+    if (vypisy.empty()) return Chyba{"neobsahuje žiadnu položku"};
     return {};
   }
 
@@ -506,11 +506,11 @@ class RamecKonverzie {
              CitatelnyNazov(vypis.nazov) + ".");
     ++vysledok_.vypisy;
     if (!skuska_) pozorovatel_.VypisZapisany(vypis.cislo, DalsieCislo(vypis.cislo));
-    if (vypis.cislo == kNajvyssieCisloVypisu && !oznamene999_) {
-      oznamene999_ = true;
-      Riadok(
-          "Výpis dostal najvyššie číslo 999; každý ďalší výpis dostane tiež číslo 999. "
-          "Nastavte nižšie číslo ďalšieho výpisu.");
+    if (vypis.cislo == kNajvyssieCisloVypisu && !oznameneNajvyssie_) {
+      oznameneNajvyssie_ = true;
+      const std::string cislo = std::to_string(kNajvyssieCisloVypisu);
+      Riadok("Výpis dostal najvyššie číslo " + cislo + "; každý ďalší výpis dostane tiež číslo " +
+             cislo + ". Nastavte nižšie číslo ďalšieho výpisu.");
     }
   }
 
@@ -683,7 +683,7 @@ class RamecKonverzie {
   std::string obsah_;               // the file being read; its buffer serves every file in turn
   std::set<std::string> zapisane_;  // names this run gave, in lower case
   std::vector<std::int64_t> presunute_;  // moved exports not yet marked in the record
-  bool oznamene999_ = false;
+  bool oznameneNajvyssie_ = false;
   const bool skuska_ = nastavenia_.Skuska;
   int pocetVypisov_ = 0;
   long long pocetPoloziek_ = 0;
@@ -795,7 +795,7 @@ std::string KlucPolozky(const PolozkaVypisu& p) {
 void Konvertuj(Konverzia& konverzia, const NastaveniaBehu& nastavenia,
                EvidenciaKonverzii& evidencia, PozorovatelBehu& pozorovatel,
                VysledokBehu& vysledok) {
-  if (!konverzia.citac || !konverzia.zapisovac) {
+  if (!konverzia.Citac || !konverzia.Zapisovac) {
     pozorovatel.Riadok("Zvolená konverzia nie je v tejto verzii programu k dispozícii.");
     return;
   }

@@ -16,6 +16,7 @@
 
 #include "conversion/citac.h"
 #include "conversion/evidencia.h"
+#include "conversion/konverzie.h"
 #include "conversion/vypis.h"
 
 namespace mirvano {
@@ -24,7 +25,7 @@ namespace mirvano {
 struct NastaveniaBehu {
   std::string PriecinokVstup;
   std::string PriecinokVystup;
-  int Format = 0;         // 0, 1, or any other value for the third conversion
+  mirvano::Format Format = mirvano::Format::TatraTxt;
   std::string CisloUctu;  // own account number as entered
   std::string KodBanky;   // own bank code as the settings tab shows it
   int Periodicita = 0;    // 0 per input file, 1 per day
@@ -57,18 +58,7 @@ class PozorovatelBehu {
   virtual void Krok() {}
 };
 
-// What one conversion plugs into the run.
-struct Konverzia {
-  std::string_view pripona;           // ".txt" or ".csv"
-  std::string_view spravaBezSuborov;  // the log line when the input folder holds no such file
-  std::unique_ptr<Citac> citac;
-  std::unique_ptr<Zapisovac> zapisovac;
-};
-
-// The three conversions, by the index of the conversion setting.
-Konverzia KonverziaTatraTxt(const NastaveniaBehu& nastavenia);
-Konverzia KonverziaTrustPay(const NastaveniaBehu& nastavenia);
-Konverzia KonverziaTatraCsv(const NastaveniaBehu& nastavenia);
+// The reader and writer of the conversion that the settings choose.
 Konverzia VyberKonverziu(const NastaveniaBehu& nastavenia);
 
 // How a run went, for a caller that has no eyes on the log.
@@ -93,7 +83,6 @@ inline constexpr std::string_view kOdmietnuteSubory =
     "Súbory, ktoré nie sú platnými bankovými výpismi: ";
 inline constexpr std::string_view kCisloDalsiehoVypisu = "Číslo ďalšieho výpisu: ";
 inline constexpr std::string_view kVygenerovanyVypis = "Vygenerovaný výpis č. ";
-inline constexpr int kNajvyssieCisloVypisu = 999;
 
 // The whole run: the separator line, the conversion, the closing number line.
 // Every export that it converts is stored in `evidencia` in one transaction

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/text.h"
+#include "common/vysledok.h"
 #include "conversion/vypis.h"
 
 namespace mirvano {
@@ -28,11 +29,17 @@ struct Kontrola {
   }
 };
 
-// Ordering date and marker of an accepted file, or why there is none.
+// Ordering date and marker of an accepted file.
 struct KlucSuboru {
   std::string datum;  // yyyymmdd
   char znacka = '<';  // '<' oldest first, '>' newest first, ' ' file order
-  std::string chyba;  // not empty: the file cannot be ordered, and why
+};
+
+// What the scan of the input folder learns of one file.
+struct Prehliadka {
+  Kontrola Test;  // the validity test
+  // For a file that passes: its ordering key, or why it cannot be ordered.
+  Vysledok<KlucSuboru> Kluc = Chyba{};
 };
 
 // Receives the items of a file one by one, each with its day text.
@@ -43,21 +50,14 @@ class Citac {
   virtual ~Citac() = default;
   // The validity test of a file's lines.
   virtual Kontrola Skontroluj(const Riadky& riadky) const = 0;
-  // Ordering date and marker of a file that passed the test.
-  virtual KlucSuboru Kluc(const Riadky& riadky) const = 0;
-  // The validity test and, for a file that passes, its ordering key: what the
-  // scan of the input folder asks. A reader that finds the key while it tests
-  // the records answers both from one pass over the file.
-  virtual Kontrola Prezri(const Riadky& riadky, KlucSuboru& kluc) const {
-    Kontrola kontrola = Skontroluj(riadky);
-    if (kontrola.platny) kluc = Kluc(riadky);
-    return kontrola;
-  }
+  // The validity test and, for a file that passes, its ordering key, from
+  // one pass over the file where the reader can: what the scan asks.
+  virtual Prehliadka Prezri(const Riadky& riadky) const = 0;
   // Hands the items of a file that passed the test to `prijemca`, in the order
-  // in which the run processes them. Answers the empty text, or why the file
-  // cannot be converted; the run then drops whatever was handed on.
-  virtual std::string Polozky(const Riadky& riadky, char znacka,
-                              const PrijemcaPoloziek& prijemca) const = 0;
+  // in which the run processes them. Fails with why the file cannot be
+  // converted; the run then drops whatever was handed on.
+  virtual Vysledok<void> Polozky(const Riadky& riadky, char znacka,
+                                 const PrijemcaPoloziek& prijemca) const = 0;
 };
 
 }  // namespace mirvano

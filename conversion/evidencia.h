@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/vypis.h"
 #include "common/vysledok.h"
+#include "conversion/konverzie.h"
+#include "conversion/vypis.h"
 
 namespace mirvano {
 
@@ -57,7 +58,7 @@ struct ExportVEvidencii {
   std::int64_t Id = 0;
   std::string Nazov;     // the name it was converted under, UTF-8
   std::string Odtlacok;  // fingerprint of its bytes
-  int Format = 0;        // the conversion
+  mirvano::Format Format = mirvano::Format::TatraTxt;
   std::string CisloUctu;
   std::string Kedy;                     // local time, "yyyy-mm-dd hh:mm:ss"
   bool Presunuty = false;               // known to have been moved into the output folder
@@ -90,7 +91,7 @@ class EvidenciaKonverzii {
   // the conversion `format` and the account `cisloUctu` that carry it; in the
   // order of `kluce`.
   virtual Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(
-      const std::vector<PolozkaVEvidencii>& kluce, int format, const std::string& cisloUctu) = 0;
+      const std::vector<PolozkaVEvidencii>& kluce, Format format, const std::string& cisloUctu) = 0;
   // One transaction: records `vypis` with its statements and their items,
   // stores `dalsieCislo` as the next statement number when it is above 0, and
   // marks the exports `presunute` as moved. Answers the new export's Id.

@@ -1,4 +1,5 @@
-// The three conversions: which files, which reader, which writer.
+#include "conversion/konverzie.h"
+
 #include "conversion/abo.h"
 #include "conversion/beh.h"
 #include "conversion/tatra_csv.h"
@@ -7,32 +8,69 @@
 
 namespace mirvano {
 
-Konverzia KonverziaTatraTxt(const NastaveniaBehu& n) {
-  return {".txt", "Vstupný priečinok neobsahuje žiadne *.txt súbory.",
-          std::make_unique<CitacTatraTxt>(),
-          std::make_unique<ClrZapisovac>(n.KodBanky, n.CisloUctu)};
+namespace {
+
+constexpr std::string_view kBezTxt = "Vstupný priečinok neobsahuje žiadne *.txt súbory.";
+constexpr std::string_view kBezCsv = "Vstupný priečinok neobsahuje žiadne *.csv súbory.";
+
+template <typename C>
+std::unique_ptr<Citac> Novy() {
+  return std::make_unique<C>();
 }
 
-Konverzia KonverziaTrustPay(const NastaveniaBehu& n) {
-  return {".csv", "Vstupný priečinok neobsahuje žiadne *.csv súbory.",
-          std::make_unique<CitacTrustPay>(),
-          std::make_unique<ClrZapisovac>(n.KodBanky, n.CisloUctu)};
+std::unique_ptr<Zapisovac> NovyClr(const std::string& kodBanky, const std::string& cisloUctu) {
+  return std::make_unique<ClrZapisovac>(kodBanky, cisloUctu);
 }
 
-Konverzia KonverziaTatraCsv(const NastaveniaBehu& n) {
-  return {".csv", "Vstupný priečinok neobsahuje žiadne *.csv súbory.",
-          std::make_unique<CitacTatraCsv>(), std::make_unique<AboZapisovac>(n.CisloUctu)};
+std::unique_ptr<Zapisovac> NovyAbo(const std::string&, const std::string& cisloUctu) {
+  return std::make_unique<AboZapisovac>(cisloUctu);
+}
+
+}  // namespace
+
+const std::array<PopisKonverzie, 3> kKonverzie = {{
+    {Format::TatraTxt, "Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr",
+     ".txt", "1100", kBezTxt, &Novy<CitacTatraTxt>, &NovyClr},
+    {Format::TrustPay, "Trust Pay *.csv -> Tatra Banka InternetBanking *.clr", ".csv", "9952",
+     kBezCsv, &Novy<CitacTrustPay>, &NovyClr},
+    {Format::TatraCsv, "Tatra banka (nový IB) *.csv -> formát ABO *.gpc", ".csv", "1100", kBezCsv,
+     &Novy<CitacTatraCsv>, &NovyAbo},
+}};
+
+Konverzia PopisKonverzie::Vytvor(const std::string& kodBanky, const std::string& cisloUctu) const {
+  return {Pripona, SpravaBezSuborov, NovyCitac(), NovyZapisovac(kodBanky, cisloUctu)};
+}
+
+const PopisKonverzie& Popis(Format format) {
+  return kKonverzie[static_cast<std::size_t>(FormatBehu(static_cast<int>(format)))];
+}
+
+const PopisKonverzie* NajdiKonverziu(int cislo) {
+  for (const PopisKonverzie& k : kKonverzie)
+    if (static_cast<int>(k.Format) == cislo) return &k;
+  return nullptr;
+}
+
+Format FormatBehu(int cislo) {
+  const PopisKonverzie* k = NajdiKonverziu(cislo);
+  return k != nullptr ? k->Format : Format::TatraCsv;
+}
+
+std::string_view KodBankyNastavenia(int cislo) {
+  const PopisKonverzie* k = NajdiKonverziu(cislo);
+  return k != nullptr ? k->KodBanky : "9952";
 }
 
 Konverzia VyberKonverziu(const NastaveniaBehu& n) {
-  switch (n.Format) {
-    case 0:
-      return KonverziaTatraTxt(n);
-    case 1:
-      return KonverziaTrustPay(n);
-    default:
-      return KonverziaTatraCsv(n);
-  }
+  return Popis(n.Format).Vytvor(n.KodBanky, n.CisloUctu);
+}
+
+std::vector<Format> KonverziePreObsah(std::string obsah) {
+  std::vector<Format> formaty;
+  Riadky riadky(std::move(obsah));
+  for (const PopisKonverzie& k : kKonverzie)
+    if (k.NovyCitac()->Prezri(riadky).Test.platny) formaty.push_back(k.Format);
+  return formaty;
 }
 
 }  // namespace mirvano

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "conversion/citanie.h"
+
 namespace mirvano {
 
 // The titles of the fifteen columns, in Windows-1250.
@@ -16,7 +18,6 @@ const std::string_view CitacTatraCsv::kHlavicka =
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // The same header after an editor has saved the export in UTF-8.
 constexpr std::string_view kHlavickaUtf8 =
     "\"Dátum spracovania\",\"Dátum zúčtovania\",Suma,Mena,Typ,\"Predčíslie\",\"Číslo účtu\","
@@ -30,38 +31,22 @@ std::string_view Odober(std::string_view t, std::size_t pocet) {
   return t.substr(std::min(pocet, t.size()));
 }
 
-// A date dd.mm.yyyy starting at `zaciatok` as yyyymmdd.
-std::string Datum(std::string_view text, long long zaciatok) {
-  std::string datum(Copy(text, zaciatok + 6, 4));
-  datum += Copy(text, zaciatok + 3, 2);
-  datum += Copy(text, zaciatok, 2);
-  return datum;
-}
-
-// Day, month and year of a date dd.mm.yyyy joined as ddmmyyyy.
-std::string CisliceDatumu(std::string_view text, long long zaciatok) {
-  std::string cislice(Copy(text, zaciatok, 2));
-  cislice += Copy(text, zaciatok + 3, 2);
-  cislice += Copy(text, zaciatok + 6, 4);
-  return cislice;
-}
-
 // Reference and information for the payee: a quoted text closed by a double
 // quote and a comma, or a text up to a comma. Drops the element from `t`.
-// Answers 1 when it is there, -1 when its quoted text is still open, 0 when
-// no comma ends it.
-int PreskocTextovyPrvok(std::string_view& t) {
+// Answers Uplny when it is there, Pokracuje when its quoted text is still
+// open, Ziadny when no comma ends it.
+StavZaznamu PreskocTextovyPrvok(std::string_view& t) {
   if (!t.empty() && t.front() == '"') {
     t.remove_prefix(1);
     const std::size_t koniec = Pos("\",", t);
-    if (koniec == 0) return -1;
+    if (koniec == 0) return StavZaznamu::Pokracuje;
     t = Odober(t, koniec + 1);
-    return 1;
+    return StavZaznamu::Uplny;
   }
   const std::size_t ciarka = Pos(",", t);
-  if (ciarka == 0) return 0;
+  if (ciarka == 0) return StavZaznamu::Ziadny;
   t = Odober(t, ciarka);
-  return 1;
+  return StavZaznamu::Uplny;
 }
 
 // Up to the next comma; drops that much and the comma from `t`. Without a
@@ -73,36 +58,16 @@ std::string_view DoCiarky(std::string_view& t) {
   return prvok;
 }
 
-// A record put together from its lines.
-struct Zaznam {
-  std::string text;
-  std::size_t prvy = 0;      // 1-based number of its first line
-  std::size_t posledny = 0;  // 1-based number of its last line
-  int vysledok = 0;          // of the record check
+// A record put together from its lines, and where its check stopped.
+struct Zaznam : ZlozenyZaznam {
   ChybaZaznamuTatraCsv chyba = ChybaZaznamuTatraCsv::Ziadna;
 };
 
-// The record that starts at line `od`: lines are appended, each after one
-// blank, while the check says that a quoted text goes on. Ends at a complete
-// record, at a line that is not one, or at the end of the file.
-//
-// A record that goes on stays one that goes on while the appended lines hold
-// no double quote (no closing quote and no quote before a comma can appear,
-// and the text in front is unchanged), so such lines are only appended; the
-// check runs again on a line with a quote and once at the end. A long open
-// quote thus costs one pass, not one per line.
+// The record that starts at line `od`.
 Zaznam ZaznamDopredu(const Riadky& r, std::size_t od) {
-  Zaznam z{std::string(r.Riadok(od)), od, od};
-  z.vysledok = KontrolaRiadkuTatraCsv(z.text, z.chyba);
-  bool aktualny = true;
-  while (z.vysledok == -1 && z.posledny < r.size()) {
-    const std::string_view riadok = r.Riadok(++z.posledny);
-    z.text += ' ';
-    z.text += riadok;
-    aktualny = riadok.find('"') != std::string_view::npos;
-    if (aktualny) z.vysledok = KontrolaRiadkuTatraCsv(z.text, z.chyba);
-  }
-  if (!aktualny) z.vysledok = KontrolaRiadkuTatraCsv(z.text, z.chyba);
+  Zaznam z;
+  ZlozZaznam(r, od, z,
+             [&z](std::string_view text) { return KontrolaRiadkuTatraCsv(text, z.chyba); });
   return z;
 }
 
@@ -110,58 +75,62 @@ Zaznam ZaznamDopredu(const Riadky& r, std::size_t od) {
 // blank are put in front until the check gives a complete record. The header
 // line is never taken in; a record that would need it stays incomplete.
 Zaznam ZaznamDozadu(const Riadky& r, std::size_t po) {
-  Zaznam z{std::string(r.Riadok(po)), po, po};
-  while ((z.vysledok = KontrolaRiadkuTatraCsv(z.text, z.chyba)) != 1 && z.prvy > kPrvyZaznam) {
-    --z.prvy;
-    z.text.insert(0, 1, ' ');
-    z.text.insert(0, r.Riadok(z.prvy));
+  Zaznam z;
+  z.Text = r.Riadok(po);
+  z.PrvyRiadok = z.PoslednyRiadok = po;
+  while ((z.Stav = KontrolaRiadkuTatraCsv(z.Text, z.chyba)) != StavZaznamu::Uplny &&
+         z.PrvyRiadok > kPrvyZaznam) {
+    --z.PrvyRiadok;
+    z.Text.insert(0, 1, ' ');
+    z.Text.insert(0, r.Riadok(z.PrvyRiadok));
   }
   return z;
 }
 
-// Why the record that starts at `z.prvy` makes the file invalid.
+// Why the record that starts at `z.PrvyRiadok` makes the file invalid.
 Kontrola Dovod(const Zaznam& z) {
   using enum ChybaZaznamuTatraCsv;
-  const std::string riadok = std::to_string(z.prvy);
-  switch (z.vysledok == -1 ? NeuzavretyText : z.chyba) {
+  const std::size_t prvy = z.PrvyRiadok;
+  const std::string riadok = std::to_string(prvy);
+  switch (z.Stav == StavZaznamu::Pokracuje ? NeuzavretyText : z.chyba) {
     case PrazdnyRiadok:
       return Kontrola::Neplatny(0, "riadok " + riadok + " je prázdny");
     case NeuzavretyText:
       return Kontrola::Neplatny(
           0, "text v úvodzovkách otvorený na riadku " + riadok + " nie je nikdy uzavretý");
     case DatumSpracovania:
-      return Kontrola::Neplatny(z.prvy, "neplatný dátum spracovania");
+      return Kontrola::Neplatny(prvy, "neplatný dátum spracovania");
     case DatumZuctovania:
-      return Kontrola::Neplatny(z.prvy, "neplatný dátum zúčtovania");
+      return Kontrola::Neplatny(prvy, "neplatný dátum zúčtovania");
     case Suma:
-      return Kontrola::Neplatny(z.prvy, "neplatná suma");
+      return Kontrola::Neplatny(prvy, "neplatná suma");
     case Mena:
-      return Kontrola::Neplatny(z.prvy, "neplatný kód meny");
+      return Kontrola::Neplatny(prvy, "neplatný kód meny");
     case Typ:
-      return Kontrola::Neplatny(z.prvy, "neplatný typ (musí byť Debet alebo Kredit)");
+      return Kontrola::Neplatny(prvy, "neplatný typ (musí byť Debet alebo Kredit)");
     case ChybajuStlpce:
-      return Kontrola::Neplatny(z.prvy, "záznam nemá všetky stĺpce");
+      return Kontrola::Neplatny(prvy, "záznam nemá všetky stĺpce");
     case ChybaPopis:
-      return Kontrola::Neplatny(z.prvy, "chýba popis");
+      return Kontrola::Neplatny(prvy, "chýba popis");
     case Ziadna:
       break;
   }
-  return Kontrola::Neplatny(z.prvy, "nie je záznamom výpisu");
+  return Kontrola::Neplatny(prvy, "nie je záznamom výpisu");
 }
 
 }  // namespace
 
-int KontrolaRiadkuTatraCsv(std::string_view riadok) {
+StavZaznamu KontrolaRiadkuTatraCsv(std::string_view riadok) {
   ChybaZaznamuTatraCsv ignoruj;
   return KontrolaRiadkuTatraCsv(riadok, ignoruj);
 }
 
-int KontrolaRiadkuTatraCsv(std::string_view t, ChybaZaznamuTatraCsv& chyba) {
+StavZaznamu KontrolaRiadkuTatraCsv(std::string_view t, ChybaZaznamuTatraCsv& chyba) {
   using enum ChybaZaznamuTatraCsv;
   chyba = Ziadna;
   auto nie = [&chyba](ChybaZaznamuTatraCsv c) {
     chyba = c;
-    return 0;
+    return StavZaznamu::Ziadny;
   };
   if (Trim(t).empty()) return nie(PrazdnyRiadok);
 
@@ -202,20 +171,20 @@ int KontrolaRiadkuTatraCsv(std::string_view t, ChybaZaznamuTatraCsv& chyba) {
 
   // Reference, then information for the payee.
   for (int i = 0; i < 2; ++i) {
-    const int vysledok = PreskocTextovyPrvok(t);
-    if (vysledok == 0) return nie(ChybajuStlpce);
-    if (vysledok == -1) {
+    const StavZaznamu prvok = PreskocTextovyPrvok(t);
+    if (prvok == StavZaznamu::Ziadny) return nie(ChybajuStlpce);
+    if (prvok == StavZaznamu::Pokracuje) {
       chyba = NeuzavretyText;
-      return -1;
+      return StavZaznamu::Pokracuje;
     }
   }
 
   // Description: the rest, quoted or not.
   if (t.empty()) return nie(ChybaPopis);
-  if (t.front() != '"') return 1;
-  if (t.size() >= 2 && t.back() == '"') return 1;
+  if (t.front() != '"') return StavZaznamu::Uplny;
+  if (t.size() >= 2 && t.back() == '"') return StavZaznamu::Uplny;
   chyba = NeuzavretyText;
-  return -1;
+  return StavZaznamu::Pokracuje;
 }
 
 namespace {
@@ -226,7 +195,7 @@ Kontrola Over(const Riadky& r, std::size_t* poslednyZaznam) {
   if (r.empty()) return Kontrola::Neplatny(0, "súbor je prázdny");
   const std::string_view hlavicka = r[0];
   if (hlavicka != CitacTatraCsv::kHlavicka) {
-    if (hlavicka.substr(0, kBom.size()) == kBom)
+    if (ZacinaBom(hlavicka))
       return Kontrola::Neplatny(0, "súbor začína neviditeľnou značkou kódovania (BOM)");
     if (hlavicka == kHlavickaUtf8)
       return Kontrola::Neplatny(
@@ -238,9 +207,9 @@ Kontrola Over(const Riadky& r, std::size_t* poslednyZaznam) {
   if (r.size() < kPrvyZaznam) return Kontrola::Neplatny(0, "súbor nemá žiadny záznam");
   for (std::size_t od = kPrvyZaznam; od <= r.size();) {
     const Zaznam z = ZaznamDopredu(r, od);
-    if (z.vysledok != 1) return Dovod(z);
+    if (z.Stav != StavZaznamu::Uplny) return Dovod(z);
     if (poslednyZaznam) *poslednyZaznam = od;
-    od = z.posledny + 1;
+    od = z.PoslednyRiadok + 1;
   }
   return Kontrola::Platny();
 }
@@ -248,40 +217,27 @@ Kontrola Over(const Riadky& r, std::size_t* poslednyZaznam) {
 // The key from the dates of the first data line and of the first line of the
 // last record (its last line may be the rest of a quoted text, which holds no
 // date).
-KlucSuboru KlucZRiadkov(const Riadky& r, std::size_t poslednyZaznam) {
+Vysledok<KlucSuboru> KlucZRiadkov(const Riadky& r, std::size_t poslednyZaznam) {
   const std::string prvyDatum = Datum(r.Riadok(kPrvyZaznam), 1);
   const std::string poslednyDatum = Datum(r.Riadok(poslednyZaznam), 1);
   const auto prvy = CeleCislo(prvyDatum);
   const auto posledny = CeleCislo(poslednyDatum);
   if (!prvy || !posledny)
-    return {{},
-            '<',
-            "riadok " + std::to_string(prvy ? poslednyZaznam : kPrvyZaznam) +
-                " nemá dátum spracovania v tvare dd.mm.rrrr"};
-  if (*prvy > *posledny) return {prvyDatum, '>', {}};
-  return {poslednyDatum, '<', {}};
+    return Chyba{"riadok " + std::to_string(prvy ? poslednyZaznam : kPrvyZaznam) +
+                 " nemá dátum spracovania v tvare dd.mm.rrrr"};
+  if (*prvy > *posledny) return KlucSuboru{prvyDatum, '>'};
+  return KlucSuboru{poslednyDatum, '<'};
 }
 
 }  // namespace
 
 Kontrola CitacTatraCsv::Skontroluj(const Riadky& r) const { return Over(r, nullptr); }
 
-KlucSuboru CitacTatraCsv::Kluc(const Riadky& r) const {
-  if (r.size() < kPrvyZaznam) return {{}, '<', "súbor nemá žiadny záznam"};
+Prehliadka CitacTatraCsv::Prezri(const Riadky& r) const {
   std::size_t poslednyZaznam = kPrvyZaznam;
-  for (std::size_t od = kPrvyZaznam; od <= r.size();) {
-    const Zaznam z = ZaznamDopredu(r, od);
-    poslednyZaznam = od;
-    od = z.posledny + 1;
-  }
-  return KlucZRiadkov(r, poslednyZaznam);
-}
-
-Kontrola CitacTatraCsv::Prezri(const Riadky& r, KlucSuboru& kluc) const {
-  std::size_t poslednyZaznam = kPrvyZaznam;
-  Kontrola kontrola = Over(r, &poslednyZaznam);
-  if (kontrola.platny) kluc = KlucZRiadkov(r, poslednyZaznam);
-  return kontrola;
+  Prehliadka p{Over(r, &poslednyZaznam)};
+  if (p.Test.platny) p.Kluc = KlucZRiadkov(r, poslednyZaznam);
+  return p;
 }
 
 PolozkaVypisu CitacTatraCsv::Polozka(std::string_view zaznam) {
@@ -320,8 +276,8 @@ PolozkaVypisu CitacTatraCsv::Polozka(std::string_view zaznam) {
   return p;
 }
 
-std::string CitacTatraCsv::Polozky(const Riadky& r, char znacka,
-                                   const PrijemcaPoloziek& prijemca) const {
+Vysledok<void> CitacTatraCsv::Polozky(const Riadky& r, char znacka,
+                                      const PrijemcaPoloziek& prijemca) const {
   auto odovzdaj = [&prijemca](const std::string& zaznam) {
     const PolozkaVypisu p = Polozka(zaznam);
     prijemca(p.DatumSpracovania, p);
@@ -329,18 +285,18 @@ std::string CitacTatraCsv::Polozky(const Riadky& r, char znacka,
   if (znacka == '>') {
     for (std::size_t po = r.size(); po >= kPrvyZaznam;) {
       const Zaznam z = ZaznamDozadu(r, po);
-      if (z.vysledok != 1)
-        return "pri čítaní od konca sa k riadku " + std::to_string(po) +
-               " nenašiel začiatok záznamu";
-      odovzdaj(z.text);
-      po = z.prvy - 1;
+      if (z.Stav != StavZaznamu::Uplny)
+        return Chyba{"pri čítaní od konca sa k riadku " + std::to_string(po) +
+                     " nenašiel začiatok záznamu"};
+      odovzdaj(z.Text);
+      po = z.PrvyRiadok - 1;
     }
   } else {
     for (std::size_t od = kPrvyZaznam; od <= r.size();) {
       const Zaznam z = ZaznamDopredu(r, od);
-      if (z.vysledok != 1) return Dovod(z).Popis();
-      odovzdaj(z.text);
-      od = z.posledny + 1;
+      if (z.Stav != StavZaznamu::Uplny) return Chyba{Dovod(z).Popis()};
+      odovzdaj(z.Text);
+      od = z.PoslednyRiadok + 1;
     }
   }
   return {};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "conversion/citac.h"
+#include "conversion/citanie.h"
 
 namespace mirvano {
 
@@ -18,15 +19,16 @@ enum class ChybaZaznamuTatraCsv {
   Typ,
   ChybajuStlpce,  // a separating comma is missing
   ChybaPopis,
-  NeuzavretyText,  // a quoted text goes on past the end (result -1)
+  NeuzavretyText,  // a quoted text goes on past the end (StavZaznamu::Pokracuje)
 };
 
-// Classifies a line, or several lines joined by single blanks: 1 a complete
-// record, 0 not a record, -1 a record whose quoted reference, information or
+// Classifies a line, or several lines joined by single blanks: a complete
+// record, not a record, or a record whose quoted reference, information or
 // description is still open, so that it goes on in the next line.
-int KontrolaRiadkuTatraCsv(std::string_view riadok);
-// The same check, telling also where it stopped when the answer is not 1.
-int KontrolaRiadkuTatraCsv(std::string_view riadok, ChybaZaznamuTatraCsv& chyba);
+StavZaznamu KontrolaRiadkuTatraCsv(std::string_view riadok);
+// The same check, telling also where it stopped when the record is not
+// complete.
+StavZaznamu KontrolaRiadkuTatraCsv(std::string_view riadok, ChybaZaznamuTatraCsv& chyba);
 
 class CitacTatraCsv final : public Citac {
  public:
@@ -34,10 +36,9 @@ class CitacTatraCsv final : public Citac {
   static const std::string_view kHlavicka;
 
   Kontrola Skontroluj(const Riadky& riadky) const override;
-  KlucSuboru Kluc(const Riadky& riadky) const override;
-  Kontrola Prezri(const Riadky& riadky, KlucSuboru& kluc) const override;
-  std::string Polozky(const Riadky& riadky, char znacka,
-                      const PrijemcaPoloziek& prijemca) const override;
+  Prehliadka Prezri(const Riadky& riadky) const override;
+  Vysledok<void> Polozky(const Riadky& riadky, char znacka,
+                         const PrijemcaPoloziek& prijemca) const override;
 
   // A complete record as an item.
   static PolozkaVypisu Polozka(std::string_view zaznam);

@@ -1,5 +1,7 @@
 #include "conversion/tatra_txt.h"
 
+#include "conversion/citanie.h"
+
 namespace mirvano {
 
 const std::string_view CitacTatraTxt::kCiara =
@@ -21,14 +23,6 @@ const std::string_view CitacTatraTxt::kHlavicka2 =
 namespace {
 
 constexpr std::size_t kPrvyRiadokUdajov = 5;
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-std::string Datum(std::string_view riadok, long long zaciatok) {
-  std::string datum(Copy(riadok, zaciatok + 6, 4));
-  datum += Copy(riadok, zaciatok + 3, 2);
-  datum += Copy(riadok, zaciatok, 2);
-  return datum;
-}
 
 // Compares one line with the text it must equal, byte for byte.
 Kontrola Porovnaj(std::string_view riadok, std::size_t cislo, std::string_view vzor,
@@ -37,7 +31,7 @@ Kontrola Porovnaj(std::string_view riadok, std::size_t cislo, std::string_view v
   if (rozdiel == 0) return Kontrola::Platny();
   if (riadok.empty())
     return Kontrola::Neplatny(cislo, "prázdny riadok namiesto " + std::string(coJeVzor));
-  if (cislo == 1 && riadok.substr(0, kBom.size()) == kBom)
+  if (cislo == 1 && ZacinaBom(riadok))
     return Kontrola::Neplatny(0, "súbor začína neviditeľnou značkou kódovania (BOM)");
   return Kontrola::Neplatny(
       cislo, "líši sa od " + std::string(coJeVzor) + " na pozícii " + std::to_string(rozdiel));
@@ -61,7 +55,10 @@ Kontrola CitacTatraTxt::Skontroluj(const Riadky& r) const {
   return Kontrola::Platny();
 }
 
-KlucSuboru CitacTatraTxt::Kluc(const Riadky& r) const {
+namespace {
+
+// The key from the dates of the first and the last data row.
+Vysledok<KlucSuboru> Kluc(const Riadky& r) {
   const std::size_t posledny = r.size() - 1;
   const std::string prvyDatum = Datum(r.Riadok(kPrvyRiadokUdajov), 1);
   const std::string poslednyDatum = Datum(r.Riadok(posledny), 1);
@@ -69,13 +66,19 @@ KlucSuboru CitacTatraTxt::Kluc(const Riadky& r) const {
   const auto posl = CeleCislo(poslednyDatum);
   if (!prvy || !posl) {
     const std::size_t zly = prvy ? posledny : kPrvyRiadokUdajov;
-    return {{},
-            '<',
-            "riadok " + std::to_string(zly) +
-                " nemá v stĺpci Datum Spracovania dátum v tvare dd.mm.rrrr"};
+    return Chyba{"riadok " + std::to_string(zly) +
+                 " nemá v stĺpci Datum Spracovania dátum v tvare dd.mm.rrrr"};
   }
-  if (*prvy > *posl) return {prvyDatum, '>', {}};
-  return {poslednyDatum, '<', {}};
+  if (*prvy > *posl) return KlucSuboru{prvyDatum, '>'};
+  return KlucSuboru{poslednyDatum, '<'};
+}
+
+}  // namespace
+
+Prehliadka CitacTatraTxt::Prezri(const Riadky& r) const {
+  Prehliadka p{Skontroluj(r)};
+  if (p.Test.platny) p.Kluc = Kluc(r);
+  return p;
 }
 
 PolozkaVypisu CitacTatraTxt::Polozka(std::string_view riadok) {
@@ -100,8 +103,8 @@ PolozkaVypisu CitacTatraTxt::Polozka(std::string_view riadok) {
   return p;
 }
 
-std::string CitacTatraTxt::Polozky(const Riadky& r, char znacka,
-                                   const PrijemcaPoloziek& prijemca) const {
+Vysledok<void> CitacTatraTxt::Polozky(const Riadky& r, char znacka,
+                                      const PrijemcaPoloziek& prijemca) const {
   const std::size_t posledny = r.size() - 1;
   auto odovzdaj = [&](std::size_t cislo) {
     const std::string_view riadok = r.Riadok(cislo);

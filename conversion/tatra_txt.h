@@ -13,9 +13,9 @@ class CitacTatraTxt final : public Citac {
   static const std::string_view kHlavicka2;
 
   Kontrola Skontroluj(const Riadky& riadky) const override;
-  KlucSuboru Kluc(const Riadky& riadky) const override;
-  std::string Polozky(const Riadky& riadky, char znacka,
-                      const PrijemcaPoloziek& prijemca) const override;
+  Prehliadka Prezri(const Riadky& riadky) const override;
+  Vysledok<void> Polozky(const Riadky& riadky, char znacka,
+                         const PrijemcaPoloziek& prijemca) const override;
 
   // One data row as an item.
   static PolozkaVypisu Polozka(std::string_view riadok);

@@ -1,26 +1,15 @@
 #include "conversion/trustpay.h"
 
 #include <algorithm>
-#include <vector>
+
+#include "conversion/citanie.h"
 
 namespace mirvano {
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-std::string_view BezBom(std::string_view text) {
-  if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
-  return text;
-}
-
 // yyyymmdd of a day text dd. mm. yyyy.
-std::string DatumZDna(std::string_view den) {
-  std::string datum(Copy(den, 9, 4));
-  datum += Copy(den, 5, 2);
-  datum += Copy(den, 1, 2);
-  return datum;
-}
+std::string DatumZDna(std::string_view den) { return Datum(den, 1, 4); }
 
 // Length of an optional sign and the decimal digits after it.
 std::size_t DlzkaCisla(std::string_view text) {
@@ -36,45 +25,22 @@ class Zaznamy {
 
   // Assembles the next record; false when no line is left.
   bool Dalsi() {
-    if (dalsi_ >= riadky_.size()) return false;
-    prvy_ = dalsi_ + 1;
-    text_.assign(riadky_[dalsi_++]);
-    zaciatky_.assign(1, 0);
-    rozbor_ = RozoberZaznamTrustPay(text_);
-    // A record that goes on stays one that goes on while the appended lines
-    // hold no double quote: the check stopped at a missing closing quote, and
-    // everything in front of that point is unchanged. Such lines are only
-    // appended; the check runs again on a line with a quote and at the end.
-    bool aktualny = true;
-    while (rozbor_.vysledok == -1 && dalsi_ < riadky_.size()) {
-      const std::string_view riadok = riadky_[dalsi_++];
-      text_ += ' ';
-      zaciatky_.push_back(text_.size());
-      text_ += riadok;
-      aktualny = riadok.find('"') != std::string_view::npos;
-      if (aktualny) rozbor_ = RozoberZaznamTrustPay(text_);
-    }
-    if (!aktualny) rozbor_ = RozoberZaznamTrustPay(text_);
+    if (dalsi_ > riadky_.size()) return false;
+    ZlozZaznam(riadky_, dalsi_, zaznam_, [this](std::string_view text) {
+      rozbor_ = RozoberZaznamTrustPay(text);
+      return rozbor_.Stav;
+    });
+    dalsi_ = zaznam_.PoslednyRiadok + 1;
     return true;
   }
 
-  // 1-based numbers of the record's first and last lines.
-  std::size_t PrvyRiadok() const { return prvy_; }
-  std::size_t PoslednyRiadok() const { return dalsi_; }
-  // The line that holds a byte of the record.
-  std::size_t RiadokBajtu(std::size_t posun) const {
-    const auto za = std::upper_bound(zaciatky_.begin(), zaciatky_.end(), posun);
-    return prvy_ + static_cast<std::size_t>(za - zaciatky_.begin()) - 1;
-  }
-  const std::string& Text() const { return text_; }
+  const ZlozenyZaznam& Zaznam() const { return zaznam_; }
   const RozborZaznamuTrustPay& Rozbor() const { return rozbor_; }
 
  private:
   const Riadky& riadky_;
-  std::size_t dalsi_ = 0;  // 0-based index of the next unread line
-  std::size_t prvy_ = 0;
-  std::string text_;
-  std::vector<std::size_t> zaciatky_;  // offset in text_ where each line begins
+  std::size_t dalsi_ = 1;  // 1-based number of the next unread line
+  ZlozenyZaznam zaznam_;
   RozborZaznamuTrustPay rozbor_;
 };
 
@@ -106,13 +72,13 @@ RozborZaznamuTrustPay RozoberZaznamTrustPay(std::string_view zaznam) {
   std::string_view t = zaznam;
   auto zahod = [&t](std::size_t pocet) { t.remove_prefix(std::min(pocet, t.size())); };
   auto nie = [&r](ChybaZaznamuTrustPay chyba) {
-    r.vysledok = 0;
+    r.Stav = StavZaznamu::Ziadny;
     r.chyba = chyba;
     return r;
   };
   // The text opened by the double quote just dropped goes on in the next line.
   auto pokracuje = [&] {
-    r.vysledok = -1;
+    r.Stav = StavZaznamu::Pokracuje;
     r.chyba = NeuzavretyText;
     r.otvorenyText = zaznam.size() - t.size() - 1;
     return r;
@@ -131,10 +97,7 @@ RozborZaznamuTrustPay RozoberZaznamTrustPay(std::string_view zaznam) {
   t = BezBom(t);
 
   if (Trim(t).empty()) return nie(PrazdnyRiadok);
-  std::string cislice(Copy(t, 1, 2));
-  cislice += Copy(t, 5, 2);
-  cislice += Copy(t, 9, 4);
-  if (!JeCeleCislo(cislice)) return nie(Datum);
+  if (!JeCeleCislo(CisliceDatumu(t, 1, 4))) return nie(Datum);
 
   if (Copy(t, 3, 2) != ". " || Copy(t, 7, 2) != ". ") return nie(Datum);
   if (Copy(t, 13, 2) != ";\"") return nie(ProtiucetBezUvodzoviek);
@@ -183,13 +146,13 @@ RozborZaznamuTrustPay RozoberZaznamTrustPay(std::string_view zaznam) {
     const std::size_t dlzka = DlzkaCisla(t);
     return nie(dlzka < t.size() && JeCeleCislo(t.substr(0, dlzka)) ? TextZaCislom : ZaverecneCislo);
   }
-  r.vysledok = 1;
+  r.Stav = StavZaznamu::Uplny;
   r.chyba = Ziadna;
   return r;
 }
 
-int KontrolaRiadkuTrustPay(std::string_view riadok) {
-  return RozoberZaznamTrustPay(riadok).vysledok;
+StavZaznamu KontrolaRiadkuTrustPay(std::string_view riadok) {
+  return RozoberZaznamTrustPay(riadok).Stav;
 }
 
 std::string_view DovodZaznamuTrustPay(ChybaZaznamuTrustPay chyba) {
@@ -240,15 +203,17 @@ Kontrola Over(const Riadky& riadky, std::string* posledny) {
   Zaznamy z(riadky);
   while (z.Dalsi()) {
     const RozborZaznamuTrustPay& r = z.Rozbor();
-    if (r.vysledok == 1) continue;
-    if (r.vysledok == -1)
-      return Kontrola::Neplatny(z.PrvyRiadok(), "text v úvodzovkách otvorený na riadku " +
-                                                    std::to_string(z.RiadokBajtu(r.otvorenyText)) +
-                                                    " nie je nikdy uzavretý");
+    const ZlozenyZaznam& zaznam = z.Zaznam();
+    if (r.Stav == StavZaznamu::Uplny) continue;
+    if (r.Stav == StavZaznamu::Pokracuje)
+      return Kontrola::Neplatny(zaznam.PrvyRiadok,
+                                "text v úvodzovkách otvorený na riadku " +
+                                    std::to_string(zaznam.RiadokBajtu(r.otvorenyText)) +
+                                    " nie je nikdy uzavretý");
     std::string dovod(DovodZaznamuTrustPay(r.chyba));
-    if (z.PoslednyRiadok() > z.PrvyRiadok())
-      dovod += " (záznam pokračuje až po riadok " + std::to_string(z.PoslednyRiadok()) + ")";
-    return Kontrola::Neplatny(z.PrvyRiadok(), std::move(dovod));
+    if (zaznam.PoslednyRiadok > zaznam.PrvyRiadok)
+      dovod += " (záznam pokračuje až po riadok " + std::to_string(zaznam.PoslednyRiadok) + ")";
+    return Kontrola::Neplatny(zaznam.PrvyRiadok, std::move(dovod));
   }
   // The assembler still holds the last record.
   if (posledny) *posledny = DatumZDna(z.Rozbor().datum);
@@ -259,31 +224,20 @@ Kontrola Over(const Riadky& riadky, std::string* posledny) {
 
 Kontrola CitacTrustPay::Skontroluj(const Riadky& riadky) const { return Over(riadky, nullptr); }
 
-Kontrola CitacTrustPay::Prezri(const Riadky& riadky, KlucSuboru& kluc) const {
-  Kontrola kontrola = Over(riadky, &kluc.datum);
-  kluc.znacka = ' ';
-  return kontrola;
-}
-
-KlucSuboru CitacTrustPay::Kluc(const Riadky& riadky) const {
-  Zaznamy z(riadky);
+Prehliadka CitacTrustPay::Prezri(const Riadky& riadky) const {
   std::string datum;
-  while (z.Dalsi()) {
-    if (z.Rozbor().vysledok != 1)
-      return {{}, ' ', "riadok " + std::to_string(z.PrvyRiadok()) + " nie je platný záznam"};
-    datum = DatumZDna(z.Rozbor().datum);
-  }
-  if (datum.empty()) return {{}, ' ', "súbor je prázdny"};
-  return {std::move(datum), ' ', {}};
+  Prehliadka p{Over(riadky, &datum)};
+  if (p.Test.platny) p.Kluc = KlucSuboru{std::move(datum), ' '};
+  return p;
 }
 
-std::string CitacTrustPay::Polozky(const Riadky& riadky, char,
-                                   const PrijemcaPoloziek& prijemca) const {
+Vysledok<void> CitacTrustPay::Polozky(const Riadky& riadky, char,
+                                      const PrijemcaPoloziek& prijemca) const {
   Zaznamy z(riadky);
   while (z.Dalsi()) {
     const RozborZaznamuTrustPay& r = z.Rozbor();
-    if (r.vysledok != 1)
-      return "riadok " + std::to_string(z.PrvyRiadok()) + " nie je platný záznam";
+    if (r.Stav != StavZaznamu::Uplny)
+      return Chyba{"riadok " + std::to_string(z.Zaznam().PrvyRiadok) + " nie je platný záznam"};
     prijemca(r.datum, PolozkaZRozboru(r));
   }
   return {};
@@ -351,6 +305,5 @@ PolozkaVypisu CitacTrustPay::Polozka(std::string_view zaznam) {
   return PolozkaZRozboru(RozoberZaznamTrustPay(zaznam));
 }
 
-std::string_view CitacTrustPay::Den(std::string_view zaznam) { return Copy(BezBom(zaznam), 1, 12); }
 
 }  // namespace mirvano

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "conversion/citac.h"
+#include "conversion/citanie.h"
 
 namespace mirvano {
 
@@ -32,9 +33,9 @@ enum class ChybaZaznamuTrustPay {
 // What the record check found in one record. The views point into the
 // checked text and are filled as far as the check got.
 struct RozborZaznamuTrustPay {
-  int vysledok = 0;  // 1 complete record, 0 no record, -1 goes on in the next line
+  StavZaznamu Stav = StavZaznamu::Ziadny;
   ChybaZaznamuTrustPay chyba = ChybaZaznamuTrustPay::Ziadna;
-  // With -1: 0-based offset of the double quote that opened the unclosed text.
+  // With Pokracuje: 0-based offset of the double quote that opened the unclosed text.
   std::size_t otvorenyText = 0;
   std::string_view datum;      // dd. mm. yyyy, after a leading byte-order mark
   std::string_view protiucet;  // the counter-account text
@@ -49,9 +50,9 @@ struct RozborZaznamuTrustPay {
 // or several lines joined by one blank each.
 RozborZaznamuTrustPay RozoberZaznamTrustPay(std::string_view zaznam);
 
-// The record check as a number: 1 complete record, 0 no record, -1 when a
-// quoted text is opened and not closed, so the record goes on in the next line.
-int KontrolaRiadkuTrustPay(std::string_view riadok);
+// The record check: a complete record, no record, or a record that goes on
+// in the next line because a quoted text is opened and not closed.
+StavZaznamu KontrolaRiadkuTrustPay(std::string_view riadok);
 
 // The reason a bookkeeper reads for a record that stopped at `chyba`.
 // NeuzavretyText is told with its line by the validity test itself.
@@ -75,11 +76,10 @@ struct SymbolyTrustPay {
 class CitacTrustPay final : public Citac {
  public:
   Kontrola Skontroluj(const Riadky& riadky) const override;
-  KlucSuboru Kluc(const Riadky& riadky) const override;
-  Kontrola Prezri(const Riadky& riadky, KlucSuboru& kluc) const override;
+  Prehliadka Prezri(const Riadky& riadky) const override;
   // File order, whatever the marker.
-  std::string Polozky(const Riadky& riadky, char znacka,
-                      const PrijemcaPoloziek& prijemca) const override;
+  Vysledok<void> Polozky(const Riadky& riadky, char znacka,
+                         const PrijemcaPoloziek& prijemca) const override;
 
   // Splits the counter-account text into prefix, number and bank code.
   static ProtiucetTrustPay Protiucet(std::string_view text);
@@ -88,8 +88,6 @@ class CitacTrustPay final : public Citac {
   static SymbolyTrustPay Symboly(std::string_view popis);
   // The item of one complete record.
   static PolozkaVypisu Polozka(std::string_view zaznam);
-  // The day text of one complete record: its first 12 bytes.
-  static std::string_view Den(std::string_view zaznam);
 };
 
 }  // namespace mirvano

@@ -26,6 +26,7 @@ struct PolozkaVypisu {
   std::string VariabilnySymbol;
   std::string SpecifickySymbol;
   std::string TextPolozky;  // at most 20 bytes
+  friend bool operator==(const PolozkaVypisu&, const PolozkaVypisu&) = default;
 };
 
 // One output statement. Totals and balances are 64-bit hundredths, so a large

@@ -3,15 +3,12 @@
 #include <array>
 
 #include "common/subory.h"
+#include "conversion/konverzie.h"
 
 namespace mirvano {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kNazvyKonverzii = {
-    "Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr",
-    "Trust Pay *.csv -> Tatra Banka InternetBanking *.clr",
-    "Tatra banka (nový IB) *.csv -> formát ABO *.gpc"};
 constexpr std::array<std::string_view, 2> kNazvyPeriodicit = {"podľa vstupu", "denné výpisy"};
 
 template <std::size_t N>
@@ -21,8 +18,6 @@ std::string_view Polozka(const std::array<std::string_view, N>& zoznam, int inde
 
 }  // namespace
 
-std::string_view NazovKonverzie(int format) { return Polozka(kNazvyKonverzii, format); }
-
 std::string_view NazovPeriodicity(int periodicita) {
   return Polozka(kNazvyPeriodicit, periodicita);
 }
@@ -30,7 +25,7 @@ std::string_view NazovPeriodicity(int periodicita) {
 std::vector<std::string> RiadkyNastaveni(const NastaveniaBehu& n) {
   return {"Vstupný priečinok: " + n.PriecinokVstup,
           "Výstupný priečinok: " + n.PriecinokVystup,
-          "Formát: " + std::string(NazovKonverzie(n.Format)),
+          "Formát: " + std::string(Popis(n.Format).Nazov),
           "Číslo účtu: " + n.CisloUctu + "/" + n.KodBanky,
           "Periodicita výpisov: " + std::string(NazovPeriodicity(n.Periodicita))};
 }

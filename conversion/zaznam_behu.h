@@ -12,9 +12,6 @@
 
 namespace mirvano {
 
-// The conversion as the settings tab lists it ("Trust Pay *.csv -> ..."),
-// empty for an index outside the list.
-std::string_view NazovKonverzie(int format);
 // The periodicity as the settings tab lists it, empty for an index outside.
 std::string_view NazovPeriodicity(int periodicita);
 

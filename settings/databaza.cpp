@@ -182,11 +182,17 @@ void Databaza::ZahodVysledok() {
 }
 
 int Databaza::SQL(const std::string& prikaz, const std::vector<std::string>& parametre) {
+  const Vysledok<int> v = Prikaz(prikaz, parametre);
+  return v && maVysledok_ ? *v : -1;
+}
+
+Vysledok<int> Databaza::Prikaz(const std::string& prikaz,
+                               const std::vector<std::string>& parametre) {
   ZahodVysledok();
   zmeneneRiadky_ = 0;
   if (spojenie_ == nullptr) {
     Zaznamenaj(SQLITE_CANTOPEN);
-    return -1;
+    return Chyba{"databáza nastavení nie je otvorená"};
   }
   const bool dotaz = prikaz.size() >= 6 && prikaz.compare(0, 6, "SELECT") == 0;
 
@@ -197,7 +203,7 @@ int Databaza::SQL(const std::string& prikaz, const std::vector<std::string>& par
   if (kod != SQLITE_OK || s == nullptr) {
     sqlite3_finalize(s);
     Zaznamenaj(kod != SQLITE_OK ? kod : SQLITE_MISUSE);
-    return -1;
+    return Chyba{kod != SQLITE_OK ? PopisChybySqlite(spojenie_) : "prázdny príkaz"};
   }
   // One statement per call, and exactly one value for each parameter.
   if (!LenPrazdnyZvysok(zvysok, prikaz.data() + prikaz.size()) ||
@@ -235,10 +241,13 @@ int Databaza::SQL(const std::string& prikaz, const std::vector<std::string>& par
     if (riadky < std::numeric_limits<int>::max()) ++riadky;
   }
   sqlite3_finalize(s);
-  if (!Zaznamenaj(kod)) return -1;
+  if (!Zaznamenaj(kod)) {
+    if (kod == SQLITE_MISUSE) return Chyba{"príkaz nemá jeden výraz a hodnotu pre každý parameter"};
+    return Chyba{PopisChybySqlite(spojenie_)};
+  }
   if (!dotaz) {
     zmeneneRiadky_ = sqlite3_total_changes(spojenie_) - zmenyPred;
-    return -1;
+    return zmeneneRiadky_;
   }
 
   maVysledok_ = true;

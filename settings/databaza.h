@@ -72,12 +72,16 @@ class Databaza {
   // The file of the open connection; empty when closed.
   const std::filesystem::path& Subor() const { return subor_; }
 
-  // Runs one statement. Drops the previous result first. A statement whose
-  // first six characters are exactly "SELECT" is a query: it answers the
-  // number of rows, and its first row stays readable until the next call.
-  // Anything else is executed and answers -1. Every failure answers -1 and
-  // leaves no result; PoslednyUspech tells it from success. `parametre` are
-  // bound as text to ?1, ?2, ... in order.
+  // Runs one statement and answers how it went. Drops the previous result
+  // first. A statement whose first six characters are exactly "SELECT" is a
+  // query: it answers the number of rows, and its first row stays readable
+  // (Text, CeleCislo) until the next call. Anything else is executed and
+  // answers the number of rows it changed. A failure answers why and leaves
+  // no result. `parametre` are bound as text to ?1, ?2, ... in order.
+  Vysledok<int> Prikaz(const std::string& prikaz, const std::vector<std::string>& parametre = {});
+  // The one call through which the window's statements run, over
+  // Prikaz: the number of rows of a query; -1 for any other statement and for
+  // every failure, which only PoslednyUspech (or Prikaz) tells from success.
   int SQL(const std::string& prikaz, const std::vector<std::string>& parametre = {});
 
   // How the last Pripoj, Vytvor, SQL, Vykonaj or Dotaz ended; Zavri and

@@ -49,7 +49,7 @@ ExportVEvidencii ExportZRiadku(const Databaza::Riadok& r) {
   e.Id = r.Cislo(0);
   e.Nazov = r.Text(1);
   e.Odtlacok = r.Text(2);
-  e.Format = static_cast<int>(r.Cislo(3));
+  e.Format = static_cast<Format>(r.Cislo(3));
   e.CisloUctu = r.Text(4);
   e.Kedy = r.Text(5);
   e.Presunuty = r.Cislo(6) != 0;
@@ -150,7 +150,7 @@ Vysledok<std::vector<ExportVEvidencii>> EvidenciaDatabazy::PodlaOdtlacku(
 }
 
 Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
-    const std::vector<PolozkaVEvidencii>& kluce, int format, const std::string& cisloUctu) {
+    const std::vector<PolozkaVEvidencii>& kluce, Format format, const std::string& cisloUctu) {
   std::vector<ZaznamenanaPolozka> vysledok(kluce.size());
   if (kluce.empty()) return vysledok;
   // The items looked for, sorted as a statement keeps its own: each statement
@@ -164,7 +164,7 @@ Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
       "SELECT " MIRVANO_STLPCE_VYPISU("v.") ", v.Polozky FROM VypisyKonverzii v "
       "JOIN Konverzie k ON k.Id = v.IdKonverzie WHERE v.DatumDo >= ?1 AND v.DatumOd <= ?2 "
       "AND k.Format = ?3 AND k.CisloUctu = ?4 ORDER BY v.Id;",
-      {std::to_string(od), std::to_string(po), std::to_string(format), cisloUctu},
+      {std::to_string(od), std::to_string(po), std::to_string(static_cast<int>(format)), cisloUctu},
       [&](const Databaza::Riadok& r) {
         const VypisVEvidencii vypis = VypisZRiadku(r, 0);
         const std::string polozky = r.Bajty(kStlpcovVypisu);
@@ -200,8 +200,8 @@ Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis
   Vysledok<void> v = db_.Vykonaj(
       "INSERT INTO Konverzie (Nazov, Odtlacok, Format, CisloUctu, Kedy, PriecinokVystup, "
       "IdProfilu) VALUES (?1, ?2, ?3, ?4, datetime('now', 'localtime'), ?5, ?6);",
-      {vypis.Nazov, vypis.Odtlacok, std::to_string(vypis.Format), vypis.CisloUctu,
-       vypis.PriecinokVystup, std::to_string(profil_)});
+      {vypis.Nazov, vypis.Odtlacok, std::to_string(static_cast<int>(vypis.Format)),
+       vypis.CisloUctu, vypis.PriecinokVystup, std::to_string(profil_)});
   if (!v) return v;
   id = db_.PoslednyRiadok();
   for (const VypisVEvidencii& s : vypis.Vypisy) {

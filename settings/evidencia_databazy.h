@@ -31,7 +31,7 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
   std::string Odtlacok(std::string_view bajty) const override;
   Vysledok<std::vector<ExportVEvidencii>> PodlaOdtlacku(const std::string& odtlacok) override;
   Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(const std::vector<PolozkaVEvidencii>& kluce,
-                                                    int format,
+                                                    Format format,
                                                     const std::string& cisloUctu) override;
   Vysledok<std::int64_t> Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
                                const std::vector<std::int64_t>& presunute) override;

@@ -2,8 +2,9 @@
 
 #include <system_error>
 
-#include "settings/evidencia_databazy.h"
+#include "common/subory.h"
 #include "common/text.h"
+#include "settings/evidencia_databazy.h"
 
 namespace mirvano {
 
@@ -45,33 +46,39 @@ std::string_view NazovStlpca(Stlpec stlpec) {
   return {};
 }
 
-bool UlozNastavenie(Databaza& db, std::int64_t profil, Stlpec stlpec,
-                    const std::string& hodnota) {
-  const std::string_view nazov = NazovStlpca(stlpec);
-  if (nazov.empty()) return false;
-  const std::string prikaz = "UPDATE Profily SET " + std::string(nazov) + " = ?1 WHERE Id = ?2;";
-  std::string hodnotaStlpca = hodnota;
-  if (stlpec == Stlpec::Format || stlpec == Stlpec::CisloVypisu || stlpec == Stlpec::Periodicita) {
-    // An integer column takes a whole number only: any other value (an empty
-    // text, say) is refused, as a typed column refuses it, and the column
-    // keeps its value. The database would otherwise keep such a value as text.
-    const std::optional<int> cislo = CeleCislo(hodnota);
-    if (!cislo) {
-      db.ZahodVysledok();  // as every statement does
-      return false;
-    }
-    hodnotaStlpca = std::to_string(*cislo);
-  }
-  db.SQL(prikaz, {hodnotaStlpca, std::to_string(profil)});
-  return db.PoslednyUspech() && db.ZmeneneRiadky() > 0;
+std::optional<std::string> HodnotaStlpca(Stlpec stlpec, const std::string& hodnota) {
+  if (stlpec != Stlpec::Format && stlpec != Stlpec::CisloVypisu && stlpec != Stlpec::Periodicita)
+    return hodnota;
+  // An integer column takes a whole number only: any other value (an empty
+  // text, say) is refused, as a typed column refuses it. The database would
+  // otherwise keep such a value as text.
+  const std::optional<int> cislo = CeleCislo(hodnota);
+  if (!cislo) return std::nullopt;
+  return std::to_string(*cislo);
 }
 
-bool UlozCisloVypisu(Databaza& db, std::int64_t profil, int cislo) {
+Vysledok<void> UlozNastavenie(Databaza& db, std::int64_t profil, Stlpec stlpec,
+                              const std::string& hodnota) {
+  const std::string_view nazov = NazovStlpca(stlpec);
+  const std::optional<std::string> hodnotaStlpca = HodnotaStlpca(stlpec, hodnota);
+  if (nazov.empty() || !hodnotaStlpca) {
+    db.ZahodVysledok();  // as every statement does; the column keeps its value
+    return Chyba{"hodnota '" + hodnota + "' nie je platná pre nastavenie " + std::string(nazov)};
+  }
+  const Vysledok<int> zmenene =
+      db.Prikaz("UPDATE Profily SET " + std::string(nazov) + " = ?1 WHERE Id = ?2;",
+                {*hodnotaStlpca, std::to_string(profil)});
+  if (!zmenene) return Chyba{zmenene.dovod()};
+  if (*zmenene == 0) return Chyba{"databáza nastavení nemá profil " + std::to_string(profil)};
+  return {};
+}
+
+Vysledok<void> UlozCisloVypisu(Databaza& db, std::int64_t profil, int cislo) {
   return UlozNastavenie(db, profil, Stlpec::CisloVypisu, std::to_string(cislo));
 }
 
-bool UlozNastavenia(Databaza& db, std::int64_t profil, const Nastavenia& n) {
-  bool ok = true;
+Vysledok<void> UlozNastavenia(Databaza& db, std::int64_t profil, const Nastavenia& n) {
+  Vysledok<void> vysledok;
   for (const auto& [stlpec, hodnota] :
        {std::pair{Stlpec::PriecinokVstup, n.PriecinokVstup},
         std::pair{Stlpec::PriecinokVystup, n.PriecinokVystup},
@@ -79,13 +86,15 @@ bool UlozNastavenia(Databaza& db, std::int64_t profil, const Nastavenia& n) {
         std::pair{Stlpec::CisloUctu, n.CisloUctu},
         std::pair{Stlpec::CisloVypisu, std::to_string(n.CisloVypisu)},
         std::pair{Stlpec::Periodicita, std::to_string(n.Periodicita)}})
-    ok = UlozNastavenie(db, profil, stlpec, hodnota) && ok;
-  return ok;
+    if (Vysledok<void> v = UlozNastavenie(db, profil, stlpec, hodnota); !v && vysledok)
+      vysledok = v;
+  return vysledok;
 }
 
-bool UlozNastavenia(Databaza& db, const Nastavenia& n) {
+Vysledok<void> UlozNastavenia(Databaza& db, const Nastavenia& n) {
   const std::optional<std::int64_t> profil = VybranyProfil(db);
-  return profil && UlozNastavenia(db, *profil, n);
+  if (!profil) return Chyba{"databáza nastavení nemá vybraný profil"};
+  return UlozNastavenia(db, *profil, n);
 }
 
 std::optional<Nastavenia> NacitajNastavenia(Databaza& db, std::int64_t profil) {
@@ -128,33 +137,42 @@ bool UlozVybranyProfil(Databaza& db, std::int64_t profil) {
   return v && VybranyProfil(db) == profil;
 }
 
-bool VytvorDatabazuNastaveni(const std::filesystem::path& subor, const std::string& heslo,
-                             std::string_view verzia) {
+Vysledok<void> VytvorDatabazuNastaveni(const std::filesystem::path& subor, const std::string& heslo,
+                                       std::string_view verzia) {
   Databaza db(heslo);
-  if (!db.Vytvor(subor)) return false;
-  db.SQL("BEGIN;");
-  for (const char* prikaz : kSchema) db.SQL(prikaz);
-  for (const std::string& prikaz : kSchemaEvidencie) db.SQL(prikaz);
-  db.SQL("INSERT INTO Verzia (Cislo) VALUES (?1);", {std::string(verzia)});
-  db.SQL(
-      "INSERT INTO Profily (Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, "
-      "CisloVypisu, Periodicita) VALUES (?1, '', '', 0, '', 1, 0);",
-      {std::string(kPrvyProfil)});
-  db.SQL("UPDATE VybranyProfil SET IdProfilu = (SELECT Id FROM Profily);");
-  db.SQL("COMMIT;");
+  if (!db.Vytvor(subor))
+    return Chyba{"súbor " + CestaUtf8(subor) + " sa nepodarilo vytvoriť ako databázu nastavení"};
+  std::vector<std::string> prikazy(std::begin(kSchema), std::end(kSchema));
+  prikazy.insert(prikazy.end(), kSchemaEvidencie.begin(), kSchemaEvidencie.end());
+  Vysledok<void> v = db.Transakcia([&]() -> Vysledok<void> {
+    for (const std::string& prikaz : prikazy)
+      if (const Vysledok<int> p = db.Prikaz(prikaz); !p) return Chyba{p.dovod()};
+    for (const auto& [prikaz, hodnoty] :
+         {std::pair<std::string, std::vector<std::string>>{"INSERT INTO Verzia (Cislo) VALUES (?1);",
+                                                         {std::string(verzia)}},
+          {"INSERT INTO Profily (Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, "
+           "CisloVypisu, Periodicita) VALUES (?1, '', '', 0, '', 1, 0);",
+           {std::string(kPrvyProfil)}},
+          {"UPDATE VybranyProfil SET IdProfilu = (SELECT Id FROM Profily);", {}}})
+      if (const Vysledok<int> p = db.Prikaz(prikaz, hodnoty); !p) return Chyba{p.dovod()};
+    return {};
+  });
   db.Zavri();
 
-  // Statements answer nothing of their success, so the file is read back.
-  const bool ok = db.Pripoj(subor) && db.SQL("SELECT Cislo FROM Verzia;") == 1 &&
-                  db.Text("Cislo") == verzia && NacitajNastavenia(db).has_value() &&
-                  db.SQL("SELECT * FROM Profily;") == 1 &&
-                  db.SQL("SELECT count(*) AS Pocet FROM Konverzie;") == 1;
+  // Read back as the program will read it.
+  if (v) {
+    const bool citatelna = db.Pripoj(subor) && db.SQL("SELECT Cislo FROM Verzia;") == 1 &&
+                           db.Text("Cislo") == verzia && NacitajNastavenia(db).has_value() &&
+                           db.SQL("SELECT * FROM Profily;") == 1 &&
+                           db.SQL("SELECT count(*) AS Pocet FROM Konverzie;") == 1;
+    if (!citatelna) v = Chyba{"novú databázu nastavení " + CestaUtf8(subor) + " nemožno prečítať"};
+  }
   db.Zavri();
-  if (!ok) {
+  if (!v) {
     std::error_code kod;
     std::filesystem::remove(subor, kod);
   }
-  return ok;
+  return v;
 }
 
 }  // namespace mirvano

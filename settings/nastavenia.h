@@ -43,19 +43,23 @@ inline constexpr Stlpec kVsetkyStlpce[] = {Stlpec::PriecinokVstup, Stlpec::Priec
 
 std::string_view NazovStlpca(Stlpec stlpec);
 
+// The value that column `stlpec` takes for the text `hodnota`: the text
+// itself, or for an integer column the whole number it writes; nullopt when
+// the column does not take it (a text that is no whole number).
+std::optional<std::string> HodnotaStlpca(Stlpec stlpec, const std::string& hodnota);
 // Sets one column of profile `profil` to `hodnota`, passed as a bound value.
-// Answers true when the profile was changed in the file; false when the store
-// failed (no connection, a read-only or locked file, a full disk, no such
-// profile) or the column does not take the value (a text that is no whole
-// number for an integer column), which is then not stored.
-bool UlozNastavenie(Databaza& db, std::int64_t profil, Stlpec stlpec, const std::string& hodnota);
+// Fails, with the reason, when the store failed (no connection, a read-only
+// or locked file, a full disk, no such profile) or the column does not take
+// the value (HodnotaStlpca), which is then not stored.
+Vysledok<void> UlozNastavenie(Databaza& db, std::int64_t profil, Stlpec stlpec,
+                              const std::string& hodnota);
 // Stores the number of the next statement of `profil`; answers as UlozNastavenie.
-bool UlozCisloVypisu(Databaza& db, std::int64_t profil, int cislo);
+Vysledok<void> UlozCisloVypisu(Databaza& db, std::int64_t profil, int cislo);
 // Stores the six settings of `profil`, one statement per setting, each tried
-// even when one before failed; answers whether every one went through.
-bool UlozNastavenia(Databaza& db, std::int64_t profil, const Nastavenia& n);
+// even when one before failed; fails with the first reason.
+Vysledok<void> UlozNastavenia(Databaza& db, std::int64_t profil, const Nastavenia& n);
 // The same for the profile last selected in the window.
-bool UlozNastavenia(Databaza& db, const Nastavenia& n);
+Vysledok<void> UlozNastavenia(Databaza& db, const Nastavenia& n);
 
 // Reads the settings of `profil`; nullopt when the read fails or there is no
 // such profile. Null columns read as "" and 0.
@@ -73,9 +77,9 @@ bool UlozVybranyProfil(Databaza& db, std::int64_t profil);
 // Makes a new settings database at `subor` (nothing may exist there yet):
 // table Verzia with the one row `verzia`, table Profily with the one profile
 // kPrvyProfil (empty folders and account number, Format 0, CisloVypisu 1,
-// Periodicita 0) selected, and the empty record of conversions. Answers false, and leaves no file, when it cannot be made
-// and read back.
-bool VytvorDatabazuNastaveni(const std::filesystem::path& subor, const std::string& heslo,
-                             std::string_view verzia);
+// Periodicita 0) selected, and the empty record of conversions. Fails, and
+// leaves no file, when it cannot be made and read back.
+Vysledok<void> VytvorDatabazuNastaveni(const std::filesystem::path& subor, const std::string& heslo,
+                                       std::string_view verzia);
 
 }  // namespace mirvano

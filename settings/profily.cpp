@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "common/subory.h"
+#include "conversion/kontrola_nastaveni.h"
+#include "conversion/konverzie.h"
 #include "settings/evidencia_databazy.h"
 
 namespace mirvano {
@@ -56,15 +58,8 @@ Vysledok<std::int64_t> PocetZmien(Databaza& db) {
 }
 
 // The same folder: one existing folder reached by both texts, or one text.
-bool RovnakyPriecinok(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  std::error_code kod;
-  return fs::equivalent(CestaZUtf8(a), CestaZUtf8(b), kod) && !kod;
-}
-
-bool PriecinokExistuje(const std::string& text) {
-  std::error_code kod;
-  return !text.empty() && fs::is_directory(CestaZUtf8(text), kod);
+bool TenIstyPriecinok(const std::string& a, const std::string& b) {
+  return a == b || RovnakyPriecinok(CestaZUtf8(a), CestaZUtf8(b));
 }
 
 // A file that profile runs in the same input folder saw.
@@ -87,7 +82,7 @@ std::vector<SuborVPriecinku> NikymNeprijate(const std::vector<SuborVPriecinku>& 
   std::vector<SuborVPriecinku> zostali;
   for (const SuborVPriecinku& o : odmietnute) {
     auto rovnaky = [&](const SuborVPriecinku& s) {
-      return s.nazov == o.nazov && RovnakyPriecinok(s.priecinok, o.priecinok);
+      return s.nazov == o.nazov && TenIstyPriecinok(s.priecinok, o.priecinok);
     };
     if (std::none_of(prijate.begin(), prijate.end(), rovnaky) &&
         std::none_of(zostali.begin(), zostali.end(), rovnaky))
@@ -182,7 +177,7 @@ std::vector<SpolocnyVystup> SpolocneVystupy(const std::vector<Profil>& profily) 
     for (std::size_t j = i + 1; j < profily.size(); ++j) {
       const Nastavenia& b = profily[j].nastavenia;
       if (a.CisloUctu == b.CisloUctu && !b.PriecinokVystup.empty() &&
-          RovnakyPriecinok(a.PriecinokVystup, b.PriecinokVystup))
+          TenIstyPriecinok(a.PriecinokVystup, b.PriecinokVystup))
         dvojice.push_back({profily[i].Nazov, profily[j].Nazov, a.CisloUctu});
     }
   }
@@ -190,21 +185,17 @@ std::vector<SpolocnyVystup> SpolocneVystupy(const std::vector<Profil>& profily) 
 }
 
 std::vector<std::string> ChybyProfilu(const Nastavenia& n) {
+  const KontrolaNastaveni kontrola = SkontrolujNastavenia(
+      {n.PriecinokVstup, n.PriecinokVystup, n.CisloUctu, n.Format, n.Periodicita});
   std::vector<std::string> chyby;
-  const bool vstup = PriecinokExistuje(n.PriecinokVstup);
-  if (!vstup)
-    chyby.push_back(
-        "Nebol zadaný existujúci priečinok so vstupnými súbormi pre konverziu výpisov.");
-  if (!PriecinokExistuje(n.PriecinokVystup))
-    chyby.push_back("Nebol zadaný existujúci priečinok pre výstupné súbory z konverzie výpisov.");
-  else if (vstup && RovnakyPriecinok(n.PriecinokVstup, n.PriecinokVystup))
-    chyby.push_back(
-        "Priečinok pre výstupné súbory z konverzie výpisov sa musí odlišovať od priečinka so "
-        "vstupnými súbormi.");
-  if (n.CisloUctu.empty())
-    chyby.push_back("Nebolo zadané číslo bankového účtu spracovávaných výpisov.");
-  if (n.Format < 0 || n.Format > 2) chyby.push_back("Nie je zvolená konverzia (formát).");
-  if (n.Periodicita < 0 || n.Periodicita > 1) chyby.push_back("Nie je zvolená periodicita výpisov.");
+  for (const ProblemNastavenia& p : kontrola.Problemy) {
+    if (const std::string_view sprava = SpravaSuhrnu(p); !sprava.empty())
+      chyby.emplace_back(sprava);
+    if (std::string zadany = ZadanyPriecinok(p); !zadany.empty()) chyby.push_back(std::move(zadany));
+    if (p.Co == Nedostatok::Neznamy)
+      chyby.push_back(p.Kde == Nastavenie::Format ? "Nie je zvolená konverzia (formát)."
+                                                  : "Nie je zvolená periodicita výpisov.");
+  }
   return chyby;
 }
 
@@ -212,9 +203,9 @@ NastaveniaBehu NastaveniaBehuProfilu(const Nastavenia& n, const NastaveniaBehu& 
   NastaveniaBehu beh = volby;
   beh.PriecinokVstup = n.PriecinokVstup;
   beh.PriecinokVystup = n.PriecinokVystup;
-  beh.Format = n.Format;
+  beh.Format = FormatBehu(n.Format);
   beh.CisloUctu = n.CisloUctu;
-  beh.KodBanky = n.Format == 1 ? "9952" : "1100";
+  beh.KodBanky = Popis(beh.Format).KodBanky;
   beh.Periodicita = n.Periodicita;
   beh.CisloVypisu = std::clamp(n.CisloVypisu, 1, kNajvyssieCisloVypisu);
   return beh;

@@ -5,11 +5,11 @@
 #include <system_error>
 #include <vector>
 
+#include "common/subory.h"
 #include "settings/evidencia_databazy.h"
 #include "settings/profily.h"
 #include "mirvano_heslo.h"
 #include "mirvano_verzia.h"
-#include "common/subory.h"
 
 namespace mirvano {
 
@@ -70,9 +70,13 @@ Vysledok<std::int64_t> PrenesNastavenia(Databaza& db, const fs::path& stara, con
   const std::optional<std::int64_t> profil = VybranyProfil(db);
   if (!profil) return Chyba{"šablóna nemá profil"};
   // In this order, each as the text read; a value that the fresh profile does
-  // not take leaves the template's value there.
-  for (std::size_t i = 0; i < prenos.hodnoty.size(); ++i)
-    UlozNastavenie(db, *profil, kVsetkyStlpce[i], prenos.hodnoty[i]);
+  // not take leaves the template's value there. A store that fails keeps the
+  // old file: its settings would be lost otherwise.
+  for (std::size_t i = 0; i < prenos.hodnoty.size(); ++i) {
+    if (!HodnotaStlpca(kVsetkyStlpce[i], prenos.hodnoty[i])) continue;
+    if (Vysledok<void> v = UlozNastavenie(db, *profil, kVsetkyStlpce[i], prenos.hodnoty[i]); !v)
+      return Chyba{v.dovod()};
+  }
   // The one profile is named after its account; a name that no profile can
   // take leaves the template's.
   const std::string& ucet = prenos.hodnoty[static_cast<std::size_t>(Stlpec::CisloUctu)];
@@ -304,7 +308,7 @@ bool KontrolaSuboru(const fs::path& cesta) {
 
 std::string VerziaDatabazy(Databaza& db, const fs::path& cesta) {
   if (!KontrolaSuboru(cesta)) return {};
-  if (!db.Pripoj(cesta) || db.SQL(kCitajVerziu) < 0) return {};
+  if (!db.Pripoj(cesta) || !db.Prikaz(kCitajVerziu)) return {};
   return db.Text("Cislo").value_or(std::string());
 }
 
@@ -339,22 +343,20 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
       // The version was read, so the connection is on user.dat.
       if (!db.JePripojena() || db.Subor() != cesty.CestaDatabaza) db.Pripoj(cesty.CestaDatabaza);
       const bool sProfilmi = MaProfily(db);
-      int riadky = sProfilmi ? 1 : db.SQL(
+      const Vysledok<int> riadky = sProfilmi ? Vysledok<int>(1) : db.Prikaz(
           "SELECT PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita "
           "FROM Nastavenia;");
+      bool precitane = riadky.ok();
       HodnotyNastaveni hodnoty;
-      for (std::size_t i = 0; !sProfilmi && riadky > 0 && i < hodnoty.size(); ++i) {
+      for (std::size_t i = 0; !sProfilmi && precitane && *riadky > 0 && i < hodnoty.size(); ++i) {
         std::optional<std::string> text = db.Text(NazovStlpca(kVsetkyStlpce[i]));
-        if (!text) {
-          riadky = -1;
-          break;
-        }
-        hodnoty[i] = std::move(*text);
+        precitane = text.has_value();
+        if (precitane) hodnoty[i] = std::move(*text);
       }
-      if (riadky < 0 && db.PoslednyStav() == Databaza::Stav::Necitatelna) {
+      if (!precitane && db.PoslednyStav() == Databaza::Stav::Necitatelna) {
         // Damaged past its version: replaced as an unreadable file is.
         if (!PripravNahradu(db, cesty, std::string(), vysledok)) return vysledok;
-      } else if (riadky < 0) {
+      } else if (!precitane) {
         vysledok.obsadena = db.PoslednyStav() == Databaza::Stav::Obsadena;
         vysledok.chyba = vysledok.obsadena ? NastaveniaObsadene(cesty.CestaDatabaza)
                                            : "Nastavenia sa nepodarilo prečítať zo súboru " +

@@ -31,6 +31,11 @@ bool PravaBraniaCitaniu() {
 #endif
 }
 
+KlucSuboru Kluc(const Citac& citac, const Riadky& riadky) {
+  const Prehliadka p = citac.Prezri(riadky);
+  return p.Test.platny && p.Kluc ? *p.Kluc : KlucSuboru{{}, '<'};
+}
+
 std::string SCrLf(const std::vector<std::string>& riadky) {
   std::string text;
   for (const auto& r : riadky) text += r + "\r\n";
@@ -103,7 +108,7 @@ Vysledok<std::vector<ExportVEvidencii>> PametovaEvidencia::PodlaOdtlacku(
 }
 
 Vysledok<std::vector<ZaznamenanaPolozka>> PametovaEvidencia::Polozky(
-    const std::vector<PolozkaVEvidencii>& kluce, int format, const std::string& cisloUctu) {
+    const std::vector<PolozkaVEvidencii>& kluce, Format format, const std::string& cisloUctu) {
   std::vector<ZaznamenanaPolozka> vysledok(kluce.size());
   for (std::size_t i = 0; i < kluce.size(); ++i)
     for (const ExportVEvidencii& e : exporty) {
@@ -166,3 +171,10 @@ std::string SuborTatraCsv() {
 }
 
 }  // namespace mirvano::test
+
+void mirvano::PrintTo(const PolozkaVypisu& p, std::ostream* os) {
+  *os << "{" << p.PoradoveCislo << ", " << p.DatumSpracovania << ", " << p.DatumZuctovania << ", "
+      << p.Suma << " " << p.Mena << (p.Debet ? " D" : " K") << ", " << p.PrefixProtiuctu << "-"
+      << p.CisloProtiuctu << "/" << p.KodBankyProtiuctu << ", KS " << p.KonstantnySymbol << ", VS "
+      << p.VariabilnySymbol << ", SS " << p.SpecifickySymbol << ", \"" << p.TextPolozky << "\"}";
+}

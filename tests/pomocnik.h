@@ -3,11 +3,17 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "conversion/beh.h"
 #include "docasne.h"
+
+namespace mirvano {
+// An item as a failed comparison shows it.
+void PrintTo(const PolozkaVypisu& polozka, std::ostream* os);
+}  // namespace mirvano
 
 namespace mirvano::test {
 
@@ -19,6 +25,9 @@ std::vector<std::string> Subory(const fs::path& priecinok);
 // process: not so for root, nor on Windows, where the rights are only a
 // read-only flag.
 bool PravaBraniaCitaniu();
+// The ordering key that the scan gives a file; an empty date when the file
+// fails the test or cannot be ordered.
+KlucSuboru Kluc(const Citac& citac, const Riadky& riadky);
 // Lines joined with CR LF after each.
 std::string SCrLf(const std::vector<std::string>& riadky);
 
@@ -52,7 +61,7 @@ class PametovaEvidencia : public EvidenciaKonverzii {
   std::string Odtlacok(std::string_view bajty) const override;
   Vysledok<std::vector<ExportVEvidencii>> PodlaOdtlacku(const std::string& odtlacok) override;
   Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(const std::vector<PolozkaVEvidencii>& kluce,
-                                                    int format,
+                                                    Format format,
                                                     const std::string& cisloUctu) override;
   Vysledok<std::int64_t> Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
                                const std::vector<std::int64_t>& presunute) override;

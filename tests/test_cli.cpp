@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "pomocnik.h"
+#include "conversion/konverzie.h"
 #include "conversion/tatra_csv.h"
 
 namespace mirvano {
@@ -180,6 +181,28 @@ TEST_F(Cli, HelpAndVersionTouchNothing) {
   EXPECT_EQ(verzia.kod, 0);
   EXPECT_EQ(verzia.text, "mirvano-cli 1.1.18.1\n");
   EXPECT_FALSE(fs::exists(tmp / "program" / "user.dat"));
+}
+
+}  // namespace
+}  // namespace mirvano
+
+namespace mirvano {
+namespace {
+
+// The help lists every conversion of the table by its number and name, and
+// the highest statement number.
+TEST_F(Cli, HelpListsTheTableOfConversions) {
+  const Vystup v = Spusti(tmp / "program", "--help");
+  ASSERT_EQ(v.kod, 0);
+  for (const PopisKonverzie& k : kKonverzie)
+    EXPECT_NE(v.text.find(std::to_string(static_cast<int>(k.Format)) + "  " + std::string(k.Nazov)),
+              std::string::npos)
+        << k.Nazov;
+  std::string cisla = "--format ";
+  for (const PopisKonverzie& k : kKonverzie)
+    cisla += std::to_string(static_cast<int>(k.Format)) + (&k == &kKonverzie.back() ? "" : "|");
+  EXPECT_NE(v.text.find(cisla), std::string::npos) << cisla;
+  EXPECT_NE(v.text.find("1 až " + std::to_string(kNajvyssieCisloVypisu)), std::string::npos);
 }
 
 }  // namespace

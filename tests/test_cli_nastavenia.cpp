@@ -7,10 +7,10 @@
 #include <regex>
 #include <sstream>
 
+#include "conversion/tatra_txt.h"
 #include "pomocnik.h"
 #include "pomocnik_nastavenia.h"
 #include "settings/spustenie.h"
-#include "conversion/tatra_txt.h"
 
 namespace mirvano {
 namespace {
@@ -237,10 +237,10 @@ TEST_F(CliNastaveniaTest, RunWithoutOptionsWorksOnTheStoredSettingsAndGoesOnNumb
   {
     Databaza db(HesloDatabazy());
     ASSERT_TRUE(db.Pripoj(userDat_));
-    UlozNastavenie(db, *VybranyProfil(db), Stlpec::PriecinokVstup, vstup_.string());
-    UlozNastavenie(db, *VybranyProfil(db), Stlpec::PriecinokVystup, vystup_.string());
-    UlozNastavenie(db, *VybranyProfil(db), Stlpec::CisloUctu, "2612345678");
-    UlozCisloVypisu(db, *VybranyProfil(db), 40);
+    ASSERT_TRUE(UlozNastavenie(db, *VybranyProfil(db), Stlpec::PriecinokVstup, vstup_.string()));
+    ASSERT_TRUE(UlozNastavenie(db, *VybranyProfil(db), Stlpec::PriecinokVystup, vystup_.string()));
+    ASSERT_TRUE(UlozNastavenie(db, *VybranyProfil(db), Stlpec::CisloUctu, "2612345678"));
+    ASSERT_TRUE(UlozCisloVypisu(db, *VybranyProfil(db), 40));
   }
   test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
   Beh beh = Spusti("");

@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
+#include "pomocnik_nastavenia.h"
 #include "settings/databaza.h"
 #include "settings/nastavenia.h"
-#include "pomocnik_nastavenia.h"
 #include "settings/spustenie.h"
 
 namespace mirvano {
@@ -97,6 +97,11 @@ TEST_F(DatabazaTest, FailedStoresAreAnsweredAsFailures) {
   EXPECT_EQ(db_.SQL("UPDATE Profily SET Format = 2;"), -1);
   EXPECT_TRUE(db_.PoslednyUspech());
   EXPECT_EQ(db_.ZmeneneRiadky(), 1);
+  const Vysledok<int> zmenene =
+      db_.Prikaz("UPDATE Profily SET Format = 2 WHERE Id = ?1;", {std::to_string(profil_)});
+  ASSERT_TRUE(zmenene.ok()) << zmenene.dovod();
+  EXPECT_EQ(*zmenene, 1);
+  EXPECT_EQ(*db_.Prikaz("SELECT * FROM Profily;"), 1);
   ASSERT_TRUE(UlozNastavenie(db_, profil_, Stlpec::Format, "1"));
   const std::string pred = CitajSubor(cesta_);
 
@@ -131,6 +136,10 @@ TEST_F(DatabazaTest, FailedStoresAreAnsweredAsFailures) {
     EXPECT_FALSE(UlozCisloVypisu(db_, profil_, 43));
     EXPECT_EQ(db_.SQL("UPDATE Profily SET Format = 2;"), -1);
     EXPECT_FALSE(db_.PoslednyUspech());
+    // The wrapper under SQL knows the outcome, and says why.
+    const Vysledok<int> prikaz = db_.Prikaz("UPDATE Nastavenia SET Format = 2;");
+    EXPECT_FALSE(prikaz.ok());
+    EXPECT_FALSE(prikaz.dovod().empty());
     EXPECT_FALSE(UlozNastavenia(db_, n));
     lenNaCitanie.reset();
     EXPECT_EQ(CitajSubor(cesta_), pred);

@@ -535,7 +535,8 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
   ASSERT_EQ(historia->front().Vypisy.size(), 1u);
   EXPECT_EQ(historia->front().Vypisy[0].Nazov, "v.txt (20110115).clr");
   const auto polozky =
-      EvidenciaDatabazy(db, start.profil).Polozky({{20110115, -42}, {20110115, 42}}, 0, "2612345678");
+      EvidenciaDatabazy(db, start.profil)
+          .Polozky({{20110115, -42}, {20110115, 42}}, Format::TatraTxt, "2612345678");
   ASSERT_TRUE(polozky.ok());
   EXPECT_EQ((*polozky)[0].pocet, 1);
   EXPECT_EQ((*polozky)[1].pocet, 0);

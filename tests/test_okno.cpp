@@ -28,18 +28,18 @@
 #include <optional>
 #include <regex>
 
-#include "settings/databaza.h"
 #include "app/dialog_priecinka.h"
 #include "app/frm_hlavny.h"
-#include "common/dennik.h"
 #include "app/frm_info.h"
+#include "app/up_down.h"
+#include "common/dennik.h"
+#include "common/subory.h"
+#include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
 #include "settings/nastavenia.h"
 #include "settings/profily.h"
-#include "pomocnik.h"
 #include "settings/spustenie.h"
-#include "common/subory.h"
-#include "app/up_down.h"
+#include "pomocnik.h"
 
 namespace mirvano {
 namespace {
@@ -240,6 +240,10 @@ void TestOkno::suhrnNastaveni_data() {
   const QString bezVystupu =
       QStringLiteral("Nebol zadaný existujúci priečinok pre výstupné súbory z konverzie výpisov.");
   const QString start = QStringLiteral("Operáciu spustíte kliknutím na tlačidlo Štart!");
+  const QString nieJe = QStringLiteral("Zadaný priečinok „$NIE“ neexistuje.");
+  const QString rovnaky = QStringLiteral(
+      "Priečinok pre výstupné súbory z konverzie výpisov sa musí odlišovať od "
+      "priečinka so vstupnými súbormi.");
 
   QTest::newRow("all in order") << "$IN"
                                 << "$OUT" << 0 << "2612345678"
@@ -250,7 +254,7 @@ void TestOkno::suhrnNastaveni_data() {
       << "$NIE"
       << "$OUT" << 0 << ""
       << (QStringList{
-              bezVstupu, vystupOk, formatOk,
+              bezVstupu, nieJe, vystupOk, formatOk,
               QStringLiteral("Nebolo zadané číslo bankového účtu spracovávaných výpisov.")} +
           chvost)
       << false;
@@ -266,13 +270,20 @@ void TestOkno::suhrnNastaveni_data() {
   QTest::newRow("output missing and equal to input")
       << "$NIE"
       << "$NIE" << 0 << "2612345678"
-      << (QStringList{bezVstupu, bezVystupu, formatOk, ucetOk} + chvost) << false;
+      << (QStringList{bezVstupu, nieJe, bezVystupu, nieJe, formatOk, ucetOk} + chvost) << false;
+  // The folders are compared as folders, however the texts spell them.
   QTest::newRow("output is input with a trailing separator")
       << "$IN"
-      << "$IN/" << 0 << "2612345678"
-      << (QStringList{vstupOk, QStringLiteral("Výstupný priečinok: $IN/"), formatOk, ucetOk} +
-          chvost + QStringList{start})
-      << true;
+      << "$IN/" << 0 << "2612345678" << (QStringList{vstupOk, rovnaky, formatOk, ucetOk} + chvost)
+      << false;
+  QTest::newRow("output is input through ..")
+      << "$IN"
+      << "$OUT/../vstup" << 0 << "2612345678"
+      << (QStringList{vstupOk, rovnaky, formatOk, ucetOk} + chvost) << false;
+  QTest::newRow("no input folder typed")
+      << ""
+      << "$OUT" << 0 << "2612345678"
+      << (QStringList{bezVstupu, vystupOk, formatOk, ucetOk} + chvost) << false;
   QTest::newRow("no format selected")
       << "$IN"
       << "$OUT" << 7 << "2612345678"
@@ -976,7 +987,7 @@ void TestOkno::neulozeneNastavenie() {
   p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
   auto* stav = p.w<QLabel>("panelStav");
   QLineEdit* ucet = p.edit("edtCisloUctu");
-  ucet->setCursorPosition(ucet->text().size());
+  ucet->setCursorPosition(static_cast<int>(ucet->text().size()));
   stav->clear();
   QTest::keyClick(ucet, Qt::Key_Backspace);
   QCOMPARE(ucet->text(), QStringLiteral("261234567"));

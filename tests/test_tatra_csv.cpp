@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "pomocnik.h"
 #include "common/subory.h"
 #include "conversion/tatra_csv.h"
+#include "pomocnik.h"
 
 namespace mirvano {
 namespace {
@@ -98,41 +98,45 @@ TEST(CitacTatraCsv, RecordCheck) {
   };
   struct Pripad {
     std::string riadok;
-    int vysledok;
+    StavZaznamu vysledok;
     ChybaZaznamuTatraCsv chyba;
   } pripady[] = {
-      {kDebet, 1, Ziadna},
-      {kKredit, 1, Ziadna},
-      {Zaznam(r), 1, Ziadna},
-      {s([](RiadokCsv& x) { x.suma = "-80,50"; }), 1, Ziadna},
-      {s([](RiadokCsv& x) { x.popis = "\"\""; }), 1, Ziadna},
-      {s([](RiadokCsv& x) { x.popis = "\"a, \"b\" c\""; }), 1, Ziadna},
-      {s([](RiadokCsv& x) { x.referencia = "\"R, 1\""; }), 1, Ziadna},
-      {"", 0, PrazdnyRiadok},
-      {" \t", 0, PrazdnyRiadok},
-      {s([](RiadokCsv& x) { x.spracovanie = "2012-03-30"; }), 0, DatumSpracovania},
-      {s([](RiadokCsv& x) { x.spracovanie = "30/03/2012"; }), 0, DatumSpracovania},
-      {s([](RiadokCsv& x) { x.zuctovanie = "30.3.2012"; }), 0, DatumZuctovania},
-      {s([](RiadokCsv& x) { x.suma = "80,5"; }), 0, Suma},
-      {s([](RiadokCsv& x) { x.suma = "1 250,00"; }), 0, Suma},
-      {s([](RiadokCsv& x) { x.suma = "1250.00"; }), 0, Suma},
-      {s([](RiadokCsv& x) { x.suma = ",50"; }), 0, Suma},
-      {s([](RiadokCsv& x) { x.suma = "99999999,00"; }), 0, Suma},  // beyond the whole numbers
-      {s([](RiadokCsv& x) { x.mena = "EU"; }), 0, Mena},
-      {s([](RiadokCsv& x) { x.mena = "EURO"; }), 0, Mena},
-      {s([](RiadokCsv& x) { x.typ = "Kredit "; }), 0, Typ},
-      {s([](RiadokCsv& x) { x.typ = "debet"; }), 0, Typ},
-      {s([](RiadokCsv& x) { x.typ = "Storno"; }), 0, Typ},
-      {"30.03.2012,30.03.2012,\"80,50\",EUR,Kredit,,1234567890,1100,,,,", 0, ChybajuStlpce},
-      {s([](RiadokCsv& x) { x.popis.clear(); }), 0, ChybaPopis},
-      {s([](RiadokCsv& x) { x.popis = "\""; }), -1, NeuzavretyText},
-      {s([](RiadokCsv& x) { x.popis = "\"Prevod z"; }), -1, NeuzavretyText},
+      {kDebet, StavZaznamu::Uplny, Ziadna},
+      {kKredit, StavZaznamu::Uplny, Ziadna},
+      {Zaznam(r), StavZaznamu::Uplny, Ziadna},
+      {s([](RiadokCsv& x) { x.suma = "-80,50"; }), StavZaznamu::Uplny, Ziadna},
+      {s([](RiadokCsv& x) { x.popis = "\"\""; }), StavZaznamu::Uplny, Ziadna},
+      {s([](RiadokCsv& x) { x.popis = "\"a, \"b\" c\""; }), StavZaznamu::Uplny, Ziadna},
+      {s([](RiadokCsv& x) { x.referencia = "\"R, 1\""; }), StavZaznamu::Uplny, Ziadna},
+      {"", StavZaznamu::Ziadny, PrazdnyRiadok},
+      {" \t", StavZaznamu::Ziadny, PrazdnyRiadok},
+      {s([](RiadokCsv& x) { x.spracovanie = "2012-03-30"; }), StavZaznamu::Ziadny,
+       DatumSpracovania},
+      {s([](RiadokCsv& x) { x.spracovanie = "30/03/2012"; }), StavZaznamu::Ziadny,
+       DatumSpracovania},
+      {s([](RiadokCsv& x) { x.zuctovanie = "30.3.2012"; }), StavZaznamu::Ziadny, DatumZuctovania},
+      {s([](RiadokCsv& x) { x.suma = "80,5"; }), StavZaznamu::Ziadny, Suma},
+      {s([](RiadokCsv& x) { x.suma = "1 250,00"; }), StavZaznamu::Ziadny, Suma},
+      {s([](RiadokCsv& x) { x.suma = "1250.00"; }), StavZaznamu::Ziadny, Suma},
+      {s([](RiadokCsv& x) { x.suma = ",50"; }), StavZaznamu::Ziadny, Suma},
+      {s([](RiadokCsv& x) { x.suma = "99999999,00"; }), StavZaznamu::Ziadny,
+       Suma},  // beyond the whole numbers
+      {s([](RiadokCsv& x) { x.mena = "EU"; }), StavZaznamu::Ziadny, Mena},
+      {s([](RiadokCsv& x) { x.mena = "EURO"; }), StavZaznamu::Ziadny, Mena},
+      {s([](RiadokCsv& x) { x.typ = "Kredit "; }), StavZaznamu::Ziadny, Typ},
+      {s([](RiadokCsv& x) { x.typ = "debet"; }), StavZaznamu::Ziadny, Typ},
+      {s([](RiadokCsv& x) { x.typ = "Storno"; }), StavZaznamu::Ziadny, Typ},
+      {"30.03.2012,30.03.2012,\"80,50\",EUR,Kredit,,1234567890,1100,,,,", StavZaznamu::Ziadny,
+       ChybajuStlpce},
+      {s([](RiadokCsv& x) { x.popis.clear(); }), StavZaznamu::Ziadny, ChybaPopis},
+      {s([](RiadokCsv& x) { x.popis = "\""; }), StavZaznamu::Pokracuje, NeuzavretyText},
+      {s([](RiadokCsv& x) { x.popis = "\"Prevod z"; }), StavZaznamu::Pokracuje, NeuzavretyText},
       {s([](RiadokCsv& x) {
          x.referencia = "\"Ref";
          x.informacia = "Platba";
        }),
-       -1, NeuzavretyText},
-      {s([](RiadokCsv& x) { x.informacia = "\"Platba"; }), -1, NeuzavretyText},
+       StavZaznamu::Pokracuje, NeuzavretyText},
+      {s([](RiadokCsv& x) { x.informacia = "\"Platba"; }), StavZaznamu::Pokracuje, NeuzavretyText},
   };
   for (const auto& p : pripady) {
     ChybaZaznamuTatraCsv chyba = Ziadna;
@@ -216,28 +220,31 @@ struct Prijate {
 Prijate Polozky(const std::string& obsah) {
   const Riadky r(obsah);
   Prijate p;
-  const KlucSuboru k = CitacTatraCsv().Kluc(r);
-  p.chyba = CitacTatraCsv().Polozky(r, k.znacka, [&](std::string_view den, const PolozkaVypisu& x) {
-    p.dni.emplace_back(den);
-    p.polozky.push_back(x);
-  });
+  const KlucSuboru k = test::Kluc(CitacTatraCsv(), r);
+  p.chyba = CitacTatraCsv()
+                .Polozky(r, k.znacka,
+                         [&](std::string_view den, const PolozkaVypisu& x) {
+                           p.dni.emplace_back(den);
+                           p.polozky.push_back(x);
+                         })
+                .dovod();
   return p;
 }
 
 TEST(CitacTatraCsv, RecordFieldsBecomeItemFields) {
   PolozkaVypisu p = CitacTatraCsv::Polozka(kDebet);
-  EXPECT_EQ(p.DatumSpracovania, "20120331");
-  EXPECT_EQ(p.DatumZuctovania, "20120402");
-  EXPECT_EQ(p.Suma, "125000");
-  EXPECT_EQ(p.Mena, "EUR");
-  EXPECT_TRUE(p.Debet);
-  EXPECT_EQ(p.PrefixProtiuctu, "19");
-  EXPECT_EQ(p.CisloProtiuctu, "3456789012");
-  EXPECT_EQ(p.KodBankyProtiuctu, "5600");
-  EXPECT_EQ(p.VariabilnySymbol, "20120315");
-  EXPECT_EQ(p.SpecifickySymbol, "");
-  EXPECT_EQ(p.KonstantnySymbol, "0308");
-  EXPECT_EQ(p.TextPolozky, "Faktura 15");
+  EXPECT_EQ(p, (PolozkaVypisu{.DatumSpracovania = "20120331",
+                              .DatumZuctovania = "20120402",
+                              .Suma = "125000",
+                              .Mena = "EUR",
+                              .Debet = true,
+                              .PrefixProtiuctu = "19",
+                              .CisloProtiuctu = "3456789012",
+                              .KodBankyProtiuctu = "5600",
+                              .KonstantnySymbol = "0308",
+                              .VariabilnySymbol = "20120315",
+                              .SpecifickySymbol = "",
+                              .TextPolozky = "Faktura 15"}));
 
   p = CitacTatraCsv::Polozka(kKredit);  // information "" gives way to the description
   EXPECT_FALSE(p.Debet);
@@ -307,14 +314,11 @@ TEST(CitacTatraCsv, OrderKeyAndDirection) {
   for (const auto& p : pripady) {
     const Riadky r(p.obsah);
     ASSERT_TRUE(c.Skontroluj(r).platny) << p.nazov;
-    const KlucSuboru k = c.Kluc(r);
-    EXPECT_EQ(k.datum, p.datum) << p.nazov;
-    EXPECT_EQ(k.znacka, p.znacka) << p.nazov;
-    EXPECT_EQ(k.chyba, "") << p.nazov;
-    KlucSuboru prezrety;  // the scan's one pass gives the same key
-    EXPECT_TRUE(c.Prezri(r, prezrety).platny) << p.nazov;
-    EXPECT_EQ(prezrety.datum, k.datum) << p.nazov;
-    EXPECT_EQ(prezrety.znacka, k.znacka) << p.nazov;
+    const Prehliadka prehliadka = c.Prezri(r);
+    EXPECT_TRUE(prehliadka.Test.platny) << p.nazov;
+    ASSERT_TRUE(prehliadka.Kluc.ok()) << p.nazov << ": " << prehliadka.Kluc.dovod();
+    EXPECT_EQ(prehliadka.Kluc->datum, p.datum) << p.nazov;
+    EXPECT_EQ(prehliadka.Kluc->znacka, p.znacka) << p.nazov;
     const Prijate prijate = Polozky(p.obsah);
     EXPECT_EQ(prijate.chyba, "") << p.nazov;
     EXPECT_EQ(prijate.dni, p.dni) << p.nazov;
@@ -333,13 +337,9 @@ TEST(CitacTatraCsv, LastRecordOverSeveralLinesGivesTheKeyFromItsFirstLine) {
     const std::string obsah = Subor({Zaznam(z), Zaznam(r), "z uctu", "a este\""});
     const Riadky riadky(obsah);
     ASSERT_TRUE(CitacTatraCsv().Skontroluj(riadky).platny);
-    const KlucSuboru k = CitacTatraCsv().Kluc(riadky);
+    const KlucSuboru k = test::Kluc(CitacTatraCsv(), riadky);
     EXPECT_EQ(k.datum, datum);
     EXPECT_EQ(k.znacka, znacka);
-    KlucSuboru prezrety;
-    EXPECT_TRUE(CitacTatraCsv().Prezri(riadky, prezrety).platny);
-    EXPECT_EQ(prezrety.datum, k.datum);
-    EXPECT_EQ(prezrety.znacka, k.znacka);
     const Prijate prijate = Polozky(obsah);
     ASSERT_EQ(prijate.polozky.size(), 2u) << prvy;
     EXPECT_EQ(prijate.polozky[znacka == '>' ? 0 : 1].TextPolozky, "Prevod z uctu a este");
@@ -363,7 +363,7 @@ TEST(CitacTatraCsv, ReadingUpwardsNeverTakesInTheHeaderLine) {
   const std::string obsah = SuborNecitatelnyOdKonca();
   const Riadky r(obsah);
   ASSERT_TRUE(CitacTatraCsv().Skontroluj(r).platny);
-  ASSERT_EQ(CitacTatraCsv().Kluc(r).znacka, '>');
+  ASSERT_EQ(test::Kluc(CitacTatraCsv(), r).znacka, '>');
   EXPECT_EQ(Polozky(obsah).chyba, "pri čítaní od konca sa k riadku 2 nenašiel začiatok záznamu");
 }
 
@@ -376,7 +376,7 @@ class TatraCsvBeh : public ::testing::Test {
     fs::create_directories(vystup());
     host.nastavenia.PriecinokVstup = CestaUtf8(vstup());
     host.nastavenia.PriecinokVystup = CestaUtf8(vystup());
-    host.nastavenia.Format = 2;
+    host.nastavenia.Format = Format::TatraCsv;
     host.nastavenia.CisloUctu = "2612345678";
     host.nastavenia.KodBanky = "1100";
     host.nastavenia.Znova = true;  // the samples share items; the order is what counts here

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "pomocnik.h"
 #include "conversion/tatra_txt.h"
+#include "pomocnik.h"
 
 namespace mirvano {
 namespace {
@@ -61,18 +61,20 @@ struct Prijate {
 
 Prijate Polozky(const Riadky& r, char znacka) {
   Prijate p;
-  EXPECT_EQ(CitacTatraTxt().Polozky(r, znacka,
-                                    [&](std::string_view den, const PolozkaVypisu& polozka) {
-                                      p.dni.emplace_back(den);
-                                      p.polozky.push_back(polozka);
-                                    }),
+  EXPECT_EQ(CitacTatraTxt()
+                .Polozky(r, znacka,
+                         [&](std::string_view den, const PolozkaVypisu& polozka) {
+                           p.dni.emplace_back(den);
+                           p.polozky.push_back(polozka);
+                         })
+                .dovod(),
             "");
   return p;
 }
 
 TEST(CitacTatraTxt, NewestFirstFilesAreReadFromTheBottom) {
   const Riadky r(SuborTatraTxt({"31.01.2011", "15.01.2011", "01.01.2011"}));
-  const KlucSuboru k = CitacTatraTxt().Kluc(r);
+  const KlucSuboru k = test::Kluc(CitacTatraTxt(), r);
   EXPECT_EQ(k.datum, "20110131");
   EXPECT_EQ(k.znacka, '>');
   EXPECT_EQ(Polozky(r, k.znacka).dni,
@@ -81,13 +83,13 @@ TEST(CitacTatraTxt, NewestFirstFilesAreReadFromTheBottom) {
 
 TEST(CitacTatraTxt, OldestFirstAndSameDayFilesAreReadFromTheTop) {
   const Riadky jedenDen(SuborTatraTxt({"15.01.2011", "15.01.2011"}));
-  KlucSuboru k = CitacTatraTxt().Kluc(jedenDen);
+  KlucSuboru k = test::Kluc(CitacTatraTxt(), jedenDen);
   EXPECT_EQ(k.datum, "20110115");
   EXPECT_EQ(k.znacka, '<');
   EXPECT_EQ(Polozky(jedenDen, '<').polozky[0].TextPolozky, "Platba 15.01.2011");
 
   const Riadky vzostupne(SuborTatraTxt({"01.01.2011", "31.01.2011"}));
-  k = CitacTatraTxt().Kluc(vzostupne);
+  k = test::Kluc(CitacTatraTxt(), vzostupne);
   EXPECT_EQ(k.datum, "20110131");
   EXPECT_EQ(k.znacka, '<');
 }
@@ -96,8 +98,9 @@ TEST(CitacTatraTxt, FileWithoutADateInAnEndRowCannotBeOrdered) {
   RiadokTxt zly;
   zly.spracovanie = "xx.01.2011";
   const Riadky r(SuborTatraTxt({RiadokTxt{}, zly}));
-  const KlucSuboru k = CitacTatraTxt().Kluc(r);
-  EXPECT_EQ(k.chyba, "riadok 6 nemá v stĺpci Datum Spracovania dátum v tvare dd.mm.rrrr");
+  const Prehliadka p = CitacTatraTxt().Prezri(r);
+  EXPECT_TRUE(p.Test.platny);
+  EXPECT_EQ(p.Kluc.dovod(), "riadok 6 nemá v stĺpci Datum Spracovania dátum v tvare dd.mm.rrrr");
 }
 
 TEST(CitacTatraTxt, RowFieldsComeFromTheirColumns) {
@@ -115,18 +118,18 @@ TEST(CitacTatraTxt, RowFieldsComeFromTheirColumns) {
   r.ucel = "Faktura za januar 2011 a februar";
   r.popis = "Popis";
   PolozkaVypisu p = CitacTatraTxt::Polozka(test::RiadokTatraTxt(r));
-  EXPECT_EQ(p.DatumSpracovania, "20110114");
-  EXPECT_EQ(p.DatumZuctovania, "20110117");
-  EXPECT_EQ(p.Suma, "123456");
-  EXPECT_EQ(p.Mena, "EUR");
-  EXPECT_TRUE(p.Debet);
-  EXPECT_EQ(p.PrefixProtiuctu, "19");
-  EXPECT_EQ(p.CisloProtiuctu, "2600000000");
-  EXPECT_EQ(p.KodBankyProtiuctu, "0900");
-  EXPECT_EQ(p.KonstantnySymbol, "0308");
-  EXPECT_EQ(p.VariabilnySymbol, "2011001");
-  EXPECT_EQ(p.SpecifickySymbol, "77");
-  EXPECT_EQ(p.TextPolozky, "Faktura za januar 20");
+  EXPECT_EQ(p, (PolozkaVypisu{.DatumSpracovania = "20110114",
+                              .DatumZuctovania = "20110117",
+                              .Suma = "123456",
+                              .Mena = "EUR",
+                              .Debet = true,
+                              .PrefixProtiuctu = "19",
+                              .CisloProtiuctu = "2600000000",
+                              .KodBankyProtiuctu = "0900",
+                              .KonstantnySymbol = "0308",
+                              .VariabilnySymbol = "2011001",
+                              .SpecifickySymbol = "77",
+                              .TextPolozky = "Faktura za januar 20"}));
 
   RiadokTxt ine;
   ine.suma = "0.50";

@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "pomocnik.h"
 #include "common/subory.h"
 #include "conversion/trustpay.h"
+#include "pomocnik.h"
 
 namespace mirvano {
 namespace {
@@ -53,47 +53,50 @@ TEST(KontrolaRiadkuTrustPay, DecidesRecordNoRecordOrGoesOn) {
   };
   struct Pripad {
     std::string riadok;
-    int vysledok;
+    StavZaznamu vysledok;
     Chyba chyba;
   } pripady[] = {
-      {kPriklad, 1, Chyba::Ziadna},
-      {kBom + kPriklad, 1, Chyba::Ziadna},
-      {s([](ZaznamTp& z) { z.datum = "32. 13. 2012"; }), 1, Chyba::Ziadna},
-      {s([](ZaznamTp& z) { z.suma = "+0,50"; }), 1, Chyba::Ziadna},
-      {s([](ZaznamTp& z) { z.popis = "a;b,c;\"\"; x"; }), 0, Chyba::ZaPopisom},
-      {s([](ZaznamTp& z) { z.popis = "a;b,c; x"; }), 1, Chyba::Ziadna},
-      {s([](ZaznamTp& z) { z.protiucet = z.popis = z.treti = ""; }), 1, Chyba::Ziadna},
-      {s([](ZaznamTp& z) { z.cislo = "2147483647"; }), 1, Chyba::Ziadna},
-      {s([](ZaznamTp& z) { z.cislo = "-2147483648"; }), 1, Chyba::Ziadna},
+      {kPriklad, StavZaznamu::Uplny, Chyba::Ziadna},
+      {kBom + kPriklad, StavZaznamu::Uplny, Chyba::Ziadna},
+      {s([](ZaznamTp& z) { z.datum = "32. 13. 2012"; }), StavZaznamu::Uplny, Chyba::Ziadna},
+      {s([](ZaznamTp& z) { z.suma = "+0,50"; }), StavZaznamu::Uplny, Chyba::Ziadna},
+      {s([](ZaznamTp& z) { z.popis = "a;b,c;\"\"; x"; }), StavZaznamu::Ziadny, Chyba::ZaPopisom},
+      {s([](ZaznamTp& z) { z.popis = "a;b,c; x"; }), StavZaznamu::Uplny, Chyba::Ziadna},
+      {s([](ZaznamTp& z) { z.protiucet = z.popis = z.treti = ""; }), StavZaznamu::Uplny,
+       Chyba::Ziadna},
+      {s([](ZaznamTp& z) { z.cislo = "2147483647"; }), StavZaznamu::Uplny, Chyba::Ziadna},
+      {s([](ZaznamTp& z) { z.cislo = "-2147483648"; }), StavZaznamu::Uplny, Chyba::Ziadna},
       // Not records.
-      {"", 0, Chyba::PrazdnyRiadok},
-      {"  \t", 0, Chyba::PrazdnyRiadok},
-      {kBom, 0, Chyba::PrazdnyRiadok},
-      {"Dátum;\"Protiúčet\";Suma;Mena;Suma;Mena;\"Popis\";\"Typ\";ID", 0, Chyba::Datum},
-      {s([](ZaznamTp& z) { z.datum = "31.03.2012"; }), 0, Chyba::Datum},
-      {s([](ZaznamTp& z) { z.datum = "31. 3. 2012"; }), 0, Chyba::Datum},
-      {"31. 03. 2012", 0, Chyba::ProtiucetBezUvodzoviek},
-      {s([](ZaznamTp& z) { z.suma = "1250,00"; }), 0, Chyba::Znamienko},
-      {s([](ZaznamTp& z) { z.suma = "-1 250,00"; }), 0, Chyba::Suma},
-      {s([](ZaznamTp& z) { z.suma = "-1250.00"; }), 0, Chyba::Suma},
-      {s([](ZaznamTp& z) { z.suma = "-1250,0"; }), 0, Chyba::Suma},
-      {s([](ZaznamTp& z) { z.suma = "-1250,000"; }), 0, Chyba::Suma},
-      {s([](ZaznamTp& z) { z.suma = "-,00"; }), 0, Chyba::Suma},
-      {s([](ZaznamTp& z) { z.mena = "EU"; }), 0, Chyba::Mena},
-      {s([](ZaznamTp& z) { z.mena = "EURO"; }), 0, Chyba::Mena},
-      {s([](ZaznamTp& z) { z.suma2 = "1250"; }), 0, Chyba::DruhaSuma},
-      {s([](ZaznamTp& z) { z.mena2 = "EU"; }), 0, Chyba::DruhaMena},
-      {s([](ZaznamTp& z) { z.mena2 = "EURO"; }), 0, Chyba::DruhaMena},
-      {s([](ZaznamTp& z) { z.cislo = "2147483648"; }), 0, Chyba::ZaverecneCislo},
-      {s([](ZaznamTp& z) { z.cislo = ""; }), 0, Chyba::ZaverecneCislo},
-      {s([](ZaznamTp& z) { z.cislo = "0x1F"; }), 0, Chyba::TextZaCislom},
-      {kPriklad + " ", 0, Chyba::TextZaCislom},
-      {kPriklad + ";", 0, Chyba::TextZaCislom},
+      {"", StavZaznamu::Ziadny, Chyba::PrazdnyRiadok},
+      {"  \t", StavZaznamu::Ziadny, Chyba::PrazdnyRiadok},
+      {kBom, StavZaznamu::Ziadny, Chyba::PrazdnyRiadok},
+      {"Dátum;\"Protiúčet\";Suma;Mena;Suma;Mena;\"Popis\";\"Typ\";ID", StavZaznamu::Ziadny,
+       Chyba::Datum},
+      {s([](ZaznamTp& z) { z.datum = "31.03.2012"; }), StavZaznamu::Ziadny, Chyba::Datum},
+      {s([](ZaznamTp& z) { z.datum = "31. 3. 2012"; }), StavZaznamu::Ziadny, Chyba::Datum},
+      {"31. 03. 2012", StavZaznamu::Ziadny, Chyba::ProtiucetBezUvodzoviek},
+      {s([](ZaznamTp& z) { z.suma = "1250,00"; }), StavZaznamu::Ziadny, Chyba::Znamienko},
+      {s([](ZaznamTp& z) { z.suma = "-1 250,00"; }), StavZaznamu::Ziadny, Chyba::Suma},
+      {s([](ZaznamTp& z) { z.suma = "-1250.00"; }), StavZaznamu::Ziadny, Chyba::Suma},
+      {s([](ZaznamTp& z) { z.suma = "-1250,0"; }), StavZaznamu::Ziadny, Chyba::Suma},
+      {s([](ZaznamTp& z) { z.suma = "-1250,000"; }), StavZaznamu::Ziadny, Chyba::Suma},
+      {s([](ZaznamTp& z) { z.suma = "-,00"; }), StavZaznamu::Ziadny, Chyba::Suma},
+      {s([](ZaznamTp& z) { z.mena = "EU"; }), StavZaznamu::Ziadny, Chyba::Mena},
+      {s([](ZaznamTp& z) { z.mena = "EURO"; }), StavZaznamu::Ziadny, Chyba::Mena},
+      {s([](ZaznamTp& z) { z.suma2 = "1250"; }), StavZaznamu::Ziadny, Chyba::DruhaSuma},
+      {s([](ZaznamTp& z) { z.mena2 = "EU"; }), StavZaznamu::Ziadny, Chyba::DruhaMena},
+      {s([](ZaznamTp& z) { z.mena2 = "EURO"; }), StavZaznamu::Ziadny, Chyba::DruhaMena},
+      {s([](ZaznamTp& z) { z.cislo = "2147483648"; }), StavZaznamu::Ziadny, Chyba::ZaverecneCislo},
+      {s([](ZaznamTp& z) { z.cislo = ""; }), StavZaznamu::Ziadny, Chyba::ZaverecneCislo},
+      {s([](ZaznamTp& z) { z.cislo = "0x1F"; }), StavZaznamu::Ziadny, Chyba::TextZaCislom},
+      {kPriklad + " ", StavZaznamu::Ziadny, Chyba::TextZaCislom},
+      {kPriklad + ";", StavZaznamu::Ziadny, Chyba::TextZaCislom},
       // A quoted text that is not closed in this line.
-      {"31. 03. 2012;\"12-3456789012", -1, Chyba::NeuzavretyText},
-      {"31. 03. 2012;\"12-3456789012/5600\";-1250,00;EUR;1250,00;EUR;\"VS:20120315 Fak", -1,
+      {"31. 03. 2012;\"12-3456789012", StavZaznamu::Pokracuje, Chyba::NeuzavretyText},
+      {"31. 03. 2012;\"12-3456789012/5600\";-1250,00;EUR;1250,00;EUR;\"VS:20120315 Fak",
+       StavZaznamu::Pokracuje, Chyba::NeuzavretyText},
+      {"31. 03. 2012;\"\";+1,00;EUR;1,00;EUR;\"\";\"Obch", StavZaznamu::Pokracuje,
        Chyba::NeuzavretyText},
-      {"31. 03. 2012;\"\";+1,00;EUR;1,00;EUR;\"\";\"Obch", -1, Chyba::NeuzavretyText},
   };
   for (const auto& p : pripady) {
     EXPECT_EQ(KontrolaRiadkuTrustPay(p.riadok), p.vysledok) << p.riadok;
@@ -154,7 +157,6 @@ TEST(CitacTrustPay, ItemFieldsOfARecord) {
   EXPECT_TRUE(p.Debet);
   EXPECT_EQ(p.CisloProtiuctu, "3456789012");
   EXPECT_EQ(p.TextPolozky, "Faktura");
-  EXPECT_EQ(CitacTrustPay::Den(kBom + kPriklad), "31. 03. 2012");
 
   ZaznamTp z;
   z.datum = "32. 13. 2012";
@@ -177,11 +179,13 @@ Prijate Polozky(const std::string& obsah) {
   const Riadky r(obsah);
   Prijate p;
   EXPECT_TRUE(CitacTrustPay().Skontroluj(r).platny) << CitacTrustPay().Skontroluj(r).Popis();
-  EXPECT_EQ(CitacTrustPay().Polozky(r, '>',
-                                    [&](std::string_view den, const PolozkaVypisu& polozka) {
-                                      p.dni.emplace_back(den);
-                                      p.polozky.push_back(polozka);
-                                    }),
+  EXPECT_EQ(CitacTrustPay()
+                .Polozky(r, '>',
+                         [&](std::string_view den, const PolozkaVypisu& polozka) {
+                           p.dni.emplace_back(den);
+                           p.polozky.push_back(polozka);
+                         })
+                .dovod(),
             "");
   return p;
 }
@@ -198,26 +202,21 @@ TEST(CitacTrustPay, AQuotedTextThatSpansLinesIsOneRecordJoinedByABlank) {
   ASSERT_EQ(p.polozky.size(), 3u);
   EXPECT_EQ(p.polozky[1].TextPolozky, "Platba za tovar ");
   EXPECT_EQ(p.polozky[1].VariabilnySymbol, "55");
-  EXPECT_EQ(CitacTrustPay().Kluc(r).datum, "20120331");
+  EXPECT_EQ(test::Kluc(CitacTrustPay(), r).datum, "20120331");
 }
 
 TEST(CitacTrustPay, ItemsComeInFileOrderAndTheKeyIsTheLastRecordsDate) {
   const std::string obsah =
       SCrLf({kBom + NaDen("31. 03. 2012"), NaDen("29. 03. 2012"), NaDen("30. 03. 2012")});
   const Riadky r(obsah);
-  const KlucSuboru k = CitacTrustPay().Kluc(r);
+  const KlucSuboru k = test::Kluc(CitacTrustPay(), r);
   EXPECT_EQ(k.datum, "20120330");
   EXPECT_EQ(k.znacka, ' ');
-  EXPECT_EQ(k.chyba, "");
-  KlucSuboru prezrety;  // the scan's one pass gives the same key
-  EXPECT_TRUE(CitacTrustPay().Prezri(r, prezrety).platny);
-  EXPECT_EQ(prezrety.datum, k.datum);
-  EXPECT_EQ(prezrety.znacka, k.znacka);
   EXPECT_EQ(Polozky(obsah).dni,
             (std::vector<std::string>{"31. 03. 2012", "29. 03. 2012", "30. 03. 2012"}));
 
   const Riadky lenBom(SCrLf({kBom + NaDen("15. 01. 2012")}));
-  EXPECT_EQ(CitacTrustPay().Kluc(lenBom).datum, "20120115");
+  EXPECT_EQ(test::Kluc(CitacTrustPay(), lenBom).datum, "20120115");
 }
 
 TEST(CitacTrustPay, RejectedFilesSayWhichLineAndWhy) {
@@ -297,7 +296,7 @@ class TrustPayBeh : public ::testing::Test {
     test::ZaznamovyHost host;
     host.nastavenia.PriecinokVstup = CestaUtf8(beh / "vstup");
     host.nastavenia.PriecinokVystup = CestaUtf8(beh / "vystup");
-    host.nastavenia.Format = 1;
+    host.nastavenia.Format = Format::TrustPay;
     host.nastavenia.CisloUctu = "2612345678";
     host.nastavenia.KodBanky = "9952";
     host.nastavenia.Periodicita = periodicita;

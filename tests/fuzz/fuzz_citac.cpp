@@ -26,40 +26,40 @@ void SkontrolujText(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   NastaveniaBehu n;
-  n.Format = MIRVANO_FUZZ_FORMAT;
+  n.Format = FormatBehu(MIRVANO_FUZZ_FORMAT);
   n.CisloUctu = "2612345678";
-  n.KodBanky = n.Format == 1 ? "9952" : "1100";
+  n.KodBanky = Popis(n.Format).KodBanky;
   const bool denne = data[0] & 1;
   Konverzia k = VyberKonverziu(n);
-  if (!k.citac || !k.zapisovac) return 0;
+  if (!k.Citac || !k.Zapisovac) return 0;
 
   const Riadky riadky(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
-  const Kontrola kontrola = k.citac->Skontroluj(riadky);
-  if (!kontrola.platny) {
-    if (kontrola.Popis().empty()) __builtin_trap();
+  const Prehliadka prehliadka = k.Citac->Prezri(riadky);
+  if (!prehliadka.Test.platny) {
+    if (prehliadka.Test.Popis().empty()) __builtin_trap();
     return 0;
   }
-  const KlucSuboru kluc = k.citac->Kluc(riadky);
-  if (!kluc.chyba.empty()) return 0;
+  if (!prehliadka.Kluc) return 0;
+  const KlucSuboru& kluc = *prehliadka.Kluc;
 
-  Zapisovac& z = *k.zapisovac;
+  Zapisovac& z = *k.Zapisovac;
   z.Zacni();
   bool bezPoloziek = true;
   int cislo = 1;
   std::string predchadzajuci;
-  const std::string chyba =
-      k.citac->Polozky(riadky, kluc.znacka, [&](std::string_view den, const PolozkaVypisu& p) {
+  const Vysledok<void> citanie =
+      k.Citac->Polozky(riadky, kluc.znacka, [&](std::string_view den, const PolozkaVypisu& p) {
         if (denne && !bezPoloziek && den != predchadzajuci) {
           SkontrolujText(z.Uzavri(cislo));
           (void)z.VystupnyNazov("vypis.csv", z.DatumVypisu());
-          cislo = cislo < 999 ? cislo + 1 : 999;
+          cislo = cislo < kNajvyssieCisloVypisu ? cislo + 1 : kNajvyssieCisloVypisu;
           z.Zacni();
         }
         predchadzajuci = den;
         z.Pridaj(p);
         bezPoloziek = false;
       });
-  if (chyba.empty()) {
+  if (citanie) {
     if (bezPoloziek) __builtin_trap();  // a valid file holds at least one item
     SkontrolujText(z.Uzavri(cislo));
   }

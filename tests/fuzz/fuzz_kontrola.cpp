@@ -1,5 +1,5 @@
-// Fuzz target: the record check of one export on any text. It answers 1, 0
-// or -1, and the same text always gets the same answer.
+// Fuzz target: the record check of one export on any text. It answers one of
+// the three outcomes, and the same text always gets the same answer.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -8,8 +8,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view riadok(reinterpret_cast<const char*>(data), size);
-  const int vysledok = mirvano::MIRVANO_FUZZ_KONTROLA(riadok);
-  if (vysledok < -1 || vysledok > 1) __builtin_trap();
+  const mirvano::StavZaznamu vysledok = mirvano::MIRVANO_FUZZ_KONTROLA(riadok);
+  if (vysledok != mirvano::StavZaznamu::Uplny && vysledok != mirvano::StavZaznamu::Ziadny &&
+      vysledok != mirvano::StavZaznamu::Pokracuje)
+    __builtin_trap();
   if (mirvano::MIRVANO_FUZZ_KONTROLA(riadok) != vysledok) __builtin_trap();
   return 0;
 }

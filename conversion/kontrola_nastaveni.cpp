@@ -1,0 +1,98 @@
+#include "conversion/kontrola_nastaveni.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "common/subory.h"
+#include "conversion/konverzie.h"
+
+namespace mirvano {
+
+namespace {
+
+// An existing folder at the text; an empty text never is one.
+bool JePriecinok(const std::string& text) {
+  std::error_code kod;
+  return !text.empty() && fs::is_directory(CestaZUtf8(text), kod);
+}
+
+// The canonical path without a trailing separator; empty when unknown.
+fs::path Kanonicka(const fs::path& cesta) {
+  std::error_code kod;
+  fs::path k = fs::weakly_canonical(cesta, kod).lexically_normal();
+  if (kod) return {};
+  if (!k.has_filename() && k.has_relative_path()) k = k.parent_path();
+  return k;
+}
+
+}  // namespace
+
+bool RovnakyPriecinok(const fs::path& a, const fs::path& b) {
+  const fs::path ka = Kanonicka(a);
+  if (!ka.empty() && ka == Kanonicka(b)) return true;
+  // A link, or a letter case that the file system ignores: the same file
+  // identity.
+  std::error_code kod;
+  return fs::equivalent(a, b, kod);
+}
+
+KontrolaNastaveni SkontrolujNastavenia(const ZadaneNastavenia& n) {
+  KontrolaNastaveni k;
+  auto problem = [&k](Nastavenie kde, Nedostatok co, std::string zadane) {
+    k.Problemy.push_back({kde, co, std::move(zadane)});
+  };
+  auto priecinok = [&](Nastavenie kde, const std::string& text) {
+    if (text.empty())
+      problem(kde, Nedostatok::Nezadany, text);
+    else if (!JePriecinok(text))
+      problem(kde, Nedostatok::Neexistuje, text);
+  };
+
+  priecinok(Nastavenie::PriecinokVstup, n.PriecinokVstup);
+  priecinok(Nastavenie::PriecinokVystup, n.PriecinokVystup);
+  if (!k.Problem(Nastavenie::PriecinokVstup) && !k.Problem(Nastavenie::PriecinokVystup) &&
+      RovnakyPriecinok(CestaZUtf8(n.PriecinokVstup), CestaZUtf8(n.PriecinokVystup)))
+    problem(Nastavenie::PriecinokVystup, Nedostatok::RovnakyAkoVstup, n.PriecinokVystup);
+  if (n.CisloUctu.empty()) problem(Nastavenie::CisloUctu, Nedostatok::Nezadany, n.CisloUctu);
+  if (NajdiKonverziu(n.Format) == nullptr)
+    problem(Nastavenie::Format, Nedostatok::Neznamy, std::to_string(n.Format));
+  if (n.Periodicita != 0 && n.Periodicita != 1)
+    problem(Nastavenie::Periodicita, Nedostatok::Neznamy, std::to_string(n.Periodicita));
+  return k;
+}
+
+bool KontrolaNastaveni::Spustitelne() const {
+  return std::none_of(Problemy.begin(), Problemy.end(),
+                      [](const ProblemNastavenia& p) { return p.Co != Nedostatok::Neznamy; });
+}
+
+const ProblemNastavenia* KontrolaNastaveni::Problem(Nastavenie kde) const {
+  for (const ProblemNastavenia& p : Problemy)
+    if (p.Kde == kde) return &p;
+  return nullptr;
+}
+
+std::string_view SpravaSuhrnu(const ProblemNastavenia& p) {
+  switch (p.Kde) {
+    case Nastavenie::PriecinokVstup:
+      return "Nebol zadaný existujúci priečinok so vstupnými súbormi pre konverziu výpisov.";
+    case Nastavenie::PriecinokVystup:
+      if (p.Co == Nedostatok::RovnakyAkoVstup)
+        return "Priečinok pre výstupné súbory z konverzie výpisov sa musí odlišovať od "
+               "priečinka so vstupnými súbormi.";
+      return "Nebol zadaný existujúci priečinok pre výstupné súbory z konverzie výpisov.";
+    case Nastavenie::CisloUctu:
+      return "Nebolo zadané číslo bankového účtu spracovávaných výpisov.";
+    case Nastavenie::Format:
+    case Nastavenie::Periodicita:
+      break;
+  }
+  return {};
+}
+
+std::string ZadanyPriecinok(const ProblemNastavenia& p) {
+  if (p.Co != Nedostatok::Neexistuje) return {};
+  return "Zadaný priečinok „" + p.Zadane + "“ neexistuje.";
+}
+
+}  // namespace mirvano

@@ -1,0 +1,68 @@
+// The settings check before a run, the one that the run tab of the window
+// and mirvano-cli both make: the folders exist and are two different folders,
+// an account number is given, and (for the console, which refuses them) the
+// conversion and the periodicity are ones the program knows.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirvano {
+
+// The settings as a host holds them. Texts are UTF-8; numbers as stored.
+struct ZadaneNastavenia {
+  std::string PriecinokVstup;
+  std::string PriecinokVystup;
+  std::string CisloUctu;
+  int Format = 0;
+  int Periodicita = 0;
+};
+
+// Which setting a problem is about.
+enum class Nastavenie { PriecinokVstup, PriecinokVystup, Format, CisloUctu, Periodicita };
+
+// What is wrong with it.
+enum class Nedostatok {
+  Nezadany,         // an empty text
+  Neexistuje,       // a folder text that names no existing folder
+  RovnakyAkoVstup,  // the output folder is the input folder, however spelled
+  Neznamy,          // a conversion or periodicity number the program does not know
+};
+
+struct ProblemNastavenia {
+  Nastavenie Kde = Nastavenie::PriecinokVstup;
+  Nedostatok Co = Nedostatok::Nezadany;
+  std::string Zadane;  // the setting's text as it stands (a number as digits)
+};
+
+struct KontrolaNastaveni {
+  // In this order: input, output, account, conversion, periodicity.
+  std::vector<ProblemNastavenia> Problemy;
+
+  // Nothing missing for a run: both folders exist and differ, an account
+  // number is given. An unknown conversion or periodicity does not count
+  // here: the run tab only reports those, and a run takes any other
+  // conversion number as the third.
+  bool Spustitelne() const;
+  // The problem with one setting; nullptr when there is none.
+  const ProblemNastavenia* Problem(Nastavenie kde) const;
+};
+
+// Checks the settings. The folders are compared as folders, not as texts:
+// the same folder reached through a link, "..", a trailing separator, or a
+// letter case that the file system ignores is the same folder.
+KontrolaNastaveni SkontrolujNastavenia(const ZadaneNastavenia& nastavenia);
+
+// True when the two paths name one existing folder.
+bool RovnakyPriecinok(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// The line of the run-tab summary that tells a problem with a
+// folder or the account number; empty for the conversion and periodicity,
+// which the summary only reports.
+std::string_view SpravaSuhrnu(const ProblemNastavenia& problem);
+// The further line for a folder that does not exist: the text as typed.
+std::string ZadanyPriecinok(const ProblemNastavenia& problem);
+
+}  // namespace mirvano

@@ -1,0 +1,186 @@
+// The table of conversions and the settings check that both hosts make.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "common/subory.h"
+#include "conversion/kontrola_nastaveni.h"
+#include "conversion/konverzie.h"
+#include "docasne.h"
+#include "pomocnik.h"
+
+namespace mirvano {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DocasnyPriecinok;
+
+// --- The table ------------------------------------------------------------
+
+TEST(Konverzie, NumbersAreTheirPlaceInTheTable) {
+  for (std::size_t i = 0; i < kKonverzie.size(); ++i) {
+    EXPECT_EQ(static_cast<std::size_t>(kKonverzie[i].Format), i);
+    EXPECT_EQ(NajdiKonverziu(static_cast<int>(i)), &kKonverzie[i]);
+    EXPECT_EQ(&Popis(kKonverzie[i].Format), &kKonverzie[i]);
+  }
+  EXPECT_EQ(NajdiKonverziu(-1), nullptr);
+  EXPECT_EQ(NajdiKonverziu(3), nullptr);
+}
+
+TEST(Konverzie, AnyOtherNumberRunsTheThirdConversion) {
+  EXPECT_EQ(FormatBehu(0), Format::TatraTxt);
+  EXPECT_EQ(FormatBehu(1), Format::TrustPay);
+  EXPECT_EQ(FormatBehu(2), Format::TatraCsv);
+  EXPECT_EQ(FormatBehu(-1), Format::TatraCsv);
+  EXPECT_EQ(FormatBehu(7), Format::TatraCsv);
+}
+
+TEST(Konverzie, BankCodeOfTheSettingsTab) {
+  EXPECT_EQ(KodBankyNastavenia(0), "1100");
+  EXPECT_EQ(KodBankyNastavenia(1), "9952");
+  EXPECT_EQ(KodBankyNastavenia(2), "1100");
+  EXPECT_EQ(KodBankyNastavenia(-1), "9952");
+  EXPECT_EQ(KodBankyNastavenia(7), "9952");
+}
+
+TEST(Konverzie, EachMakesItsReaderAndWriter) {
+  for (const PopisKonverzie& p : kKonverzie) {
+    const Konverzia k = p.Vytvor(std::string(p.KodBanky), "2612345678");
+    EXPECT_EQ(k.Pripona, p.Pripona);
+    EXPECT_EQ(k.SpravaBezSuborov, p.SpravaBezSuborov);
+    EXPECT_NE(k.Citac, nullptr);
+    EXPECT_NE(k.Zapisovac, nullptr);
+  }
+}
+
+TEST(Konverzie, TellsWhichConversionsAcceptAFile) {
+  EXPECT_EQ(KonverziePreObsah(test::SuborTatraTxt({"15.01.2011"})),
+            std::vector<Format>{Format::TatraTxt});
+  EXPECT_EQ(KonverziePreObsah("nie je to výpis\r\n"), std::vector<Format>{});
+}
+
+// The README names every conversion with its bank code, as the table does.
+TEST(Konverzie, ReadmeListsTheTable) {
+  std::ifstream subor(MIRVANO_README);
+  if (!subor) GTEST_SKIP() << "no README at " << MIRVANO_README;
+  std::stringstream text;
+  text << subor.rdbuf();
+  const std::string readme = text.str();
+  for (const PopisKonverzie& p : kKonverzie) {
+    const std::size_t riadok = readme.find("| " + std::string(p.Nazov) + " |");
+    ASSERT_NE(riadok, std::string::npos) << p.Nazov;
+    const std::string zvysok = readme.substr(riadok, readme.find('\n', riadok) - riadok);
+    if (p.Format != Format::TatraCsv) {  // the ABO statement carries no own bank code
+      EXPECT_NE(zvysok.find("bank code " + std::string(p.KodBanky)), std::string::npos) << zvysok;
+    }
+  }
+}
+
+// --- The settings check -----------------------------------------------------
+
+class Kontrola : public ::testing::Test {
+ protected:
+  Kontrola() {
+    fs::create_directories(tmp / "vstup");
+    fs::create_directories(tmp / "vystup");
+  }
+  std::string Cesta(const std::string& relativna) const {
+    return CestaUtf8(tmp.cesta()) + "/" + relativna;
+  }
+  KontrolaNastaveni Skontroluj(const std::string& vstup, const std::string& vystup) const {
+    ZadaneNastavenia n;
+    n.PriecinokVstup = vstup.empty() ? vstup : Cesta(vstup);
+    n.PriecinokVystup = vystup.empty() ? vystup : Cesta(vystup);
+    n.CisloUctu = "2612345678";
+    return SkontrolujNastavenia(n);
+  }
+
+  DocasnyPriecinok tmp;
+};
+
+TEST_F(Kontrola, FoldersAsATable) {
+  struct Pripad {
+    const char* nazov;
+    std::string vstup, vystup;
+    bool vstupOk;
+    std::optional<Nedostatok> vystupNedostatok;
+  };
+  const std::vector<Pripad> pripady = {
+      {"two folders", "vstup", "vystup", true, std::nullopt},
+      {"same folder", "vstup", "vstup", true, Nedostatok::RovnakyAkoVstup},
+      {"trailing separator", "vstup", "vstup/", true, Nedostatok::RovnakyAkoVstup},
+      {"..", "vstup", "vystup/../vstup", true, Nedostatok::RovnakyAkoVstup},
+      {".", "vstup/.", "vstup", true, Nedostatok::RovnakyAkoVstup},
+      {"output does not exist", "vstup", "nie je", true, Nedostatok::Neexistuje},
+      {"output not typed", "vstup", "", true, Nedostatok::Nezadany},
+      {"input does not exist", "nie je", "vystup", false, std::nullopt},
+      {"neither exists, same text", "nie je", "nie je", false, Nedostatok::Neexistuje},
+  };
+  for (const Pripad& p : pripady) {
+    const KontrolaNastaveni k = Skontroluj(p.vstup, p.vystup);
+    EXPECT_EQ(k.Problem(Nastavenie::PriecinokVstup) == nullptr, p.vstupOk) << p.nazov;
+    const ProblemNastavenia* vystup = k.Problem(Nastavenie::PriecinokVystup);
+    EXPECT_EQ(vystup != nullptr, p.vystupNedostatok.has_value()) << p.nazov;
+    if (vystup != nullptr && p.vystupNedostatok) {
+      EXPECT_EQ(vystup->Co, *p.vystupNedostatok) << p.nazov;
+    }
+    EXPECT_EQ(k.Spustitelne(), p.vstupOk && !p.vystupNedostatok) << p.nazov;
+  }
+}
+
+TEST_F(Kontrola, ALinkToTheInputIsTheInput) {
+  std::error_code kod;
+  fs::create_directory_symlink(tmp / "vstup", tmp / "odkaz", kod);
+  if (kod) GTEST_SKIP() << "no folder links here: " << kod.message();
+  const KontrolaNastaveni k = Skontroluj("vstup", "odkaz");
+  ASSERT_NE(k.Problem(Nastavenie::PriecinokVystup), nullptr);
+  EXPECT_EQ(k.Problem(Nastavenie::PriecinokVystup)->Co, Nedostatok::RovnakyAkoVstup);
+  EXPECT_FALSE(k.Spustitelne());
+}
+
+TEST_F(Kontrola, LetterCaseCountsWhereTheFileSystemKeepsIt) {
+  std::error_code kod;
+  const bool bezVelkosti = fs::exists(tmp / "VSTUP", kod);
+  const KontrolaNastaveni k = Skontroluj("vstup", "VSTUP");
+  const ProblemNastavenia* vystup = k.Problem(Nastavenie::PriecinokVystup);
+  ASSERT_NE(vystup, nullptr);
+  EXPECT_EQ(vystup->Co, bezVelkosti ? Nedostatok::RovnakyAkoVstup : Nedostatok::Neexistuje);
+}
+
+TEST_F(Kontrola, AMissingFolderKeepsItsTextForTheSummary) {
+  const KontrolaNastaveni k = Skontroluj("nie je", "vystup");
+  const ProblemNastavenia* p = k.Problem(Nastavenie::PriecinokVstup);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Co, Nedostatok::Neexistuje);
+  EXPECT_EQ(p->Zadane, Cesta("nie je"));
+  EXPECT_EQ(SpravaSuhrnu(*p),
+            "Nebol zadaný existujúci priečinok so vstupnými súbormi pre konverziu výpisov.");
+  EXPECT_EQ(ZadanyPriecinok(*p), "Zadaný priečinok „" + Cesta("nie je") + "“ neexistuje.");
+}
+
+TEST_F(Kontrola, AccountConversionAndPeriodicity) {
+  ZadaneNastavenia n;
+  n.PriecinokVstup = Cesta("vstup");
+  n.PriecinokVystup = Cesta("vystup");
+  n.Format = 7;
+  n.Periodicita = 2;
+  const KontrolaNastaveni k = SkontrolujNastavenia(n);
+  ASSERT_EQ(k.Problemy.size(), 3u);
+  EXPECT_EQ(k.Problemy[0].Kde, Nastavenie::CisloUctu);
+  EXPECT_EQ(k.Problemy[1].Kde, Nastavenie::Format);
+  EXPECT_EQ(k.Problemy[2].Kde, Nastavenie::Periodicita);
+  EXPECT_EQ(SpravaSuhrnu(k.Problemy[0]),
+            "Nebolo zadané číslo bankového účtu spracovávaných výpisov.");
+  EXPECT_FALSE(k.Spustitelne());
+
+  // The run tab only reports a conversion or periodicity it does not know.
+  n.CisloUctu = "2612345678";
+  const KontrolaNastaveni bezUctu = SkontrolujNastavenia(n);
+  EXPECT_EQ(bezUctu.Problemy.size(), 2u);
+  EXPECT_TRUE(bezUctu.Spustitelne());
+}
+
+}  // namespace
+}  // namespace mirvano
