@@ -25,6 +25,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <exception>
+#include <system_error>
 #include <utility>
 
 #include "settings/evidencia_databazy.h"
@@ -128,6 +129,7 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
       m_ui(std::make_unique<Ui::frmHlavny>()),
       sluzby_(std::move(sluzby)),
       db_(HesloDatabazy()) {
+  ZacniSpustenie();
   RegistrujZdroje();
   m_ui->setupUi(this);
 
@@ -317,19 +319,27 @@ void TfrmHlavny::PrisposobRiadokVerzie() {
 
 // --- Creation and destruction -------------------------------------------
 
-void TfrmHlavny::FormCreate() {
+void TfrmHlavny::ZacniSpustenie() {
   const std::filesystem::path priecinok = sluzby_.priecinokProgramu.empty()
                                               ? CestaZTextu(QCoreApplication::applicationDirPath())
                                               : sluzby_.priecinokProgramu;
   cesty_ = CestyAplikacie::Z(priecinok);
+  verzia_ = VerziaProgramu();
+  auto spusti = [this] { return SpustenieAplikacie(db_, cesty_, verzia_); };
+  try {
+    spustenie_ = std::async(std::launch::async, spusti);
+  } catch (const std::system_error&) {
+    spustenie_ = std::async(std::launch::deferred, spusti);  // no thread to be had
+  }
+}
 
-  const std::string verzia = VerziaProgramu();
-  m_ui->lblVerziaCislo->setText(ZUtf8(verzia));
+void TfrmHlavny::FormCreate() {
+  m_ui->lblVerziaCislo->setText(ZUtf8(verzia_));
   PrisposobStitok(m_ui->lblVerziaCislo);
   PrisposobRiadokVerzie();
 
   try {
-    VysledokSpustenia vysledok = SpustenieAplikacie(db_, cesty_, verzia);
+    VysledokSpustenia vysledok = spustenie_.get();
     if (!vysledok.ok || vysledok.obsadena) {
       ChybaSpustenia(vysledok.ok ? ZUtf8(vysledok.chyba) : ZUtf8(kChybaSuborov));
       return;
