@@ -227,7 +227,15 @@ Vysledok<std::int64_t> EvidenciaDatabazy::Zapis(const ExportVEvidencii& vypis, i
 
 void EvidenciaDatabazy::ZapamatajUlozene(const ExportVEvidencii& vypis, std::int64_t prvyVypis,
                                          std::int64_t poslednyVypis) {
-  if (prvyVypis <= 0) return;
+  // Memory for the items stays bounded: past it, statements are read back.
+  constexpr std::size_t kNajviacPoloziek = 1 << 19;  // 8 MB
+  std::size_t poloziek = 0;
+  for (const VypisVEvidencii& s : vypis.Vypisy) poloziek += s.Polozky.size();
+  if (prvyVypis <= 0 || plna_ || polozkyVPamati_ + poloziek > kNajviacPoloziek) {
+    plna_ = true;
+    return;
+  }
+  polozkyVPamati_ += poloziek;
   if (prvyUlozeny_ == 0) prvyUlozeny_ = prvyVypis;
   poslednyUlozeny_ = std::max(poslednyUlozeny_, poslednyVypis);
   for (const VypisVEvidencii& s : vypis.Vypisy) {

@@ -42,8 +42,8 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
                                   std::vector<std::int64_t>& idVypisov);
   // Marks exports as moved, inside a transaction already open.
   Vysledok<void> OznacVTransakcii(const std::vector<std::int64_t>& presunute);
-  // Keeps the items of statements just stored, so that later look-ups of the
-  // same run need not read them back.
+  // Keeps the items of statements just stored (up to a bound), so that later
+  // look-ups of the same run need not read them back.
   void ZapamatajUlozene(const ExportVEvidencii& vypis, std::int64_t prvyVypis,
                         std::int64_t poslednyVypis);
 
@@ -63,6 +63,10 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
   // stores statements among them.
   std::vector<UlozenyVypis> ulozene_;
   std::int64_t prvyUlozeny_ = 0, poslednyUlozeny_ = 0;
+  // Items kept; once they would pass their bound, no more are kept and the
+  // statements stored after are read back from the file.
+  std::size_t polozkyVPamati_ = 0;
+  bool plna_ = false;
 };
 
 // The whole record, newest export first, each with its statements.
