@@ -7,20 +7,22 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
 #include <algorithm>
@@ -29,7 +31,9 @@
 #include <utility>
 
 #include "settings/evidencia_databazy.h"
+#include "app/dialog_priecinka.h"
 #include "app/frm_info.h"
+#include "common/dennik.h"
 #include "app/start_thread.h"
 #include "common/text.h"
 #include "ui_frm_hlavny.h"
@@ -111,11 +115,15 @@ SluzbyOkna SluzbyOkna::Systemove() {
   sluzby.ZobrazInformaciu = [](QWidget* vlastnik, const QString& nadpis, const QString& text) {
     QMessageBox::information(vlastnik, nadpis, text, QMessageBox::Ok);
   };
-  sluzby.VyberPriecinok = [](QWidget* vlastnik, const QString& vyzva) -> std::optional<QString> {
-    // Starts at the top of the file system with nothing preselected.
-    const QString priecinok = QFileDialog::getExistingDirectory(vlastnik, vyzva, QDir::rootPath());
-    if (priecinok.isEmpty()) return std::nullopt;
-    return QDir::toNativeSeparators(priecinok);
+  sluzby.VyberPriecinok = [](QWidget* vlastnik, const QString& vyzva,
+                             const QString& zaciatok) -> std::optional<QString> {
+    TDialogPriecinka dialog(vlastnik, vyzva, zaciatok);
+    if (dialog.exec() != QDialog::Accepted || dialog.Vybrany().isEmpty()) return std::nullopt;
+    return dialog.Vybrany();
+  };
+  sluzby.Otazka = [](QWidget* vlastnik, const QString& nadpis, const QString& otazka) {
+    return QMessageBox::question(vlastnik, nadpis, otazka, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
   };
   sluzby.OtvorAdresu = [](const QUrl& adresa) { QDesktopServices::openUrl(adresa); };
   sluzby.SpustiProgram = [](const QString& program) {
@@ -199,6 +207,29 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
   m_ui->tsSpustenie->installEventFilter(this);
   connect(m_ui->btnStart, &QPushButton::clicked, this, &TfrmHlavny::btnStartClick);
   connect(m_ui->btnSkuska, &QPushButton::clicked, this, &TfrmHlavny::btnSkuskaClick);
+  // Left of the run buttons: what there is to open, the log of runs and,
+  // after a run, its output folder.
+  auto* btnOtvorit = new QToolButton(m_ui->tsSpustenie);
+  btnOtvorit->setObjectName(QStringLiteral("btnOtvorit"));
+  btnOtvorit->setText(QStringLiteral("Otvoriť"));
+  btnOtvorit->setToolTip(
+      QStringLiteral("Otvorí záznam všetkých behov alebo výstupný priečinok posledného behu."));
+  btnOtvorit->setPopupMode(QToolButton::InstantPopup);
+  btnOtvorit->setGeometry(3, m_ui->btnStart->y(), m_ui->btnSkuska->x() - 9,
+                          m_ui->btnStart->height());
+  auto* ponuka = new QMenu(btnOtvorit);
+  actZaznamBehov_ = ponuka->addAction(QStringLiteral("Záznam behov"), this,
+                                      &TfrmHlavny::OtvorDennik);
+  actZaznamBehov_->setObjectName(QStringLiteral("actZaznamBehov"));
+  actVystupnyPriecinok_ = ponuka->addAction(QStringLiteral("Výstupný priečinok posledného behu"),
+                                            this, &TfrmHlavny::OtvorVystupnyPriecinok);
+  actVystupnyPriecinok_->setObjectName(QStringLiteral("actVystupnyPriecinok"));
+  actVystupnyPriecinok_->setEnabled(false);
+  connect(ponuka, &QMenu::aboutToShow, this, [this] {
+    std::error_code kod;
+    actZaznamBehov_->setEnabled(std::filesystem::is_regular_file(suborDennika_, kod));
+  });
+  btnOtvorit->setMenu(ponuka);
 
   PripravOAplikacii();
   for (QLabel* stitok : findChildren<QLabel*>())
@@ -324,6 +355,10 @@ void TfrmHlavny::ZacniSpustenie() {
                                               ? CestaZTextu(QCoreApplication::applicationDirPath())
                                               : sluzby_.priecinokProgramu;
   cesty_ = CestyAplikacie::Z(priecinok);
+  suborDennika_ = mirvano::SuborDennika(
+      sluzby_.priecinokDat.empty()
+          ? CestaZTextu(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+          : sluzby_.priecinokDat);
   verzia_ = VerziaProgramu();
   auto spusti = [this] { return SpustenieAplikacie(db_, cesty_, verzia_); };
   try {
@@ -341,7 +376,7 @@ void TfrmHlavny::FormCreate() {
   try {
     VysledokSpustenia vysledok = spustenie_.get();
     if (!vysledok.ok || vysledok.obsadena) {
-      ChybaSpustenia(vysledok.ok ? ZUtf8(vysledok.chyba) : ZUtf8(kChybaSuborov));
+      ChybaSpustenia(vysledok.ok ? ZUtf8(vysledok.chyba) : ZUtf8(TextChybySuborov(vysledok)));
       return;
     }
     if (!vysledok.nastavenia) {
@@ -400,10 +435,16 @@ void TfrmHlavny::showEvent(QShowEvent* udalost) {
 
 void TfrmHlavny::closeEvent(QCloseEvent* udalost) {
   if (behBezi_) {
-    // The run must end first; the window closes as soon as it has.
-    zatvorPoBehu_ = true;
-    udalost->ignore();
-    return;
+    // The run must end first; asked, the window closes as soon as it has.
+    const bool zatvorit = sluzby_.Otazka(
+        this, QApplication::applicationName(),
+        QStringLiteral("Konverzia ešte prebieha. Zatvoriť program, keď sa skončí?"));
+    if (!zatvorit || behBezi_) {
+      zatvorPoBehu_ = zatvorit;
+      udalost->ignore();
+      return;
+    }
+    // The run ended while the question was open.
   }
   zatvara_ = true;
   udalost->accept();
@@ -537,7 +578,9 @@ void TfrmHlavny::SpustiBeh(bool skuska) {
   nastavenia.Skuska = skuska;
   nastavenia.UlozitCislo = !skuska;
   skuska_ = skuska;
-  auto* vlakno = new TStartThread(std::move(nastavenia), cesty_.CestaDatabaza, db_.Heslo());
+  vystupPoslednehoBehu_ = m_ui->edtPriecinokVystup->text();
+  auto* vlakno = new TStartThread(std::move(nastavenia), cesty_.CestaDatabaza, db_.Heslo(),
+                                  suborDennika_, cesty_.CestaDatabaza.parent_path());
   connect(vlakno, &TStartThread::riadok, this, &TfrmHlavny::PridajRiadok);
   connect(vlakno, &TStartThread::vypisZapisany, this, &TfrmHlavny::VypisZapisany);
   connect(vlakno, &TStartThread::postup, this, &TfrmHlavny::Postup);
@@ -558,7 +601,14 @@ void TfrmHlavny::KoniecBehu(TStartThread* vlakno) {
   // The choice holds for one run; a trial leaves it for the run it tried.
   if (!skuska_) m_ui->chbZnova->setChecked(false);
   zamok_.Uvolni();
+  actVystupnyPriecinok_->setEnabled(!vystupPoslednehoBehu_.isEmpty());
   if (zatvorPoBehu_) close();
+}
+
+void TfrmHlavny::OtvorDennik() { sluzby_.OtvorAdresu(QUrl::fromLocalFile(TextZCesty(suborDennika_))); }
+
+void TfrmHlavny::OtvorVystupnyPriecinok() {
+  sluzby_.OtvorAdresu(QUrl::fromLocalFile(vystupPoslednehoBehu_));
 }
 
 bool TfrmHlavny::NacitajCisloVypisu() {
@@ -634,7 +684,7 @@ bool TfrmHlavny::Uloz(Stlpec stlpec, const QString& hodnota) {
 
 bool TfrmHlavny::VyberPriecinok(const QString& vyzva, QString& cesta) {
   QWidget* vlastnik = QApplication::activeWindow() ? QApplication::activeWindow() : this;
-  const std::optional<QString> vybrany = sluzby_.VyberPriecinok(vlastnik, vyzva);
+  const std::optional<QString> vybrany = sluzby_.VyberPriecinok(vlastnik, vyzva, cesta);
   if (!vybrany) return false;
   cesta = *vybrany;
   return true;
@@ -645,7 +695,7 @@ void TfrmHlavny::edtPriecinokVstupExit() {
 }
 
 void TfrmHlavny::VyberPriecinokDoEditora(const QString& vyzva, QLineEdit* editor, Stlpec stlpec) {
-  QString cesta;
+  QString cesta = editor->text();
   if (!VyberPriecinok(vyzva, cesta)) return;
   editor->setText(cesta);
   editor->setCursorPosition(0);

@@ -20,6 +20,7 @@
 #include "settings/spustenie.h"
 #include "common/subory.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -42,13 +43,23 @@ struct SluzbyOkna {
   // The folder of the program's files; empty means the folder of the
   // executable.
   std::filesystem::path priecinokProgramu;
+  // The user's data folder, which holds the log of runs; empty means Qt's
+  // QStandardPaths::AppDataLocation (the same folder that mirvano-cli
+  // computes without Qt, PriecinokDatProgramu).
+  std::filesystem::path priecinokDat;
   // A modal error box over `vlastnik`.
   std::function<void(QWidget* vlastnik, const QString& nadpis, const QString& text)> ZobrazChybu;
   // A modal information box over `vlastnik`.
   std::function<void(QWidget* vlastnik, const QString& nadpis, const QString& text)>
       ZobrazInformaciu;
-  // The folder dialog: the chosen folder, or nothing when it was cancelled.
-  std::function<std::optional<QString>(QWidget* vlastnik, const QString& vyzva)> VyberPriecinok;
+  // The folder dialog, opening at the folder `zaciatok` (an editor's text) or
+  // its nearest existing parent: the chosen folder, or nothing when it was
+  // cancelled.
+  std::function<std::optional<QString>(QWidget* vlastnik, const QString& vyzva,
+                                       const QString& zaciatok)>
+      VyberPriecinok;
+  // A modal question with Yes and No over `vlastnik`: true for Yes.
+  std::function<bool(QWidget* vlastnik, const QString& nadpis, const QString& otazka)> Otazka;
   // Opens a web address in the user's browser.
   std::function<void(const QUrl& adresa)> OtvorAdresu;
   // Starts a program by its path.
@@ -83,6 +94,8 @@ class TfrmHlavny : public QWidget {
   ~TfrmHlavny() override;
 
   const CestyAplikacie& Cesty() const { return cesty_; }
+  // The log file that every run of this window appends to.
+  const std::filesystem::path& SuborDennika() const { return suborDennika_; }
   // The release-notes window that the version label shows.
   void NastavOknoInfo(TfrmInfo* info);
   // The application's general error box: a failure that nothing else reports.
@@ -125,11 +138,16 @@ class TfrmHlavny : public QWidget {
   // Starts a run, or a trial run that changes nothing.
   void SpustiBeh(bool skuska);
   void KoniecBehu(TStartThread* vlakno);
+  // The run tab's offers: the log file of runs, and the output folder of the
+  // last run (from its end on).
+  void OtvorDennik();
+  void OtvorVystupnyPriecinok();
   // The next statement number as the store holds it, into the up-down;
   // false when the store cannot be read.
   bool NacitajCisloVypisu();
 
   // Settings tab.
+  // The folder dialog, opening at `cesta`; a chosen folder replaces it.
   bool VyberPriecinok(const QString& vyzva, QString& cesta);
   // A chosen folder into its editor, stored at once.
   void VyberPriecinokDoEditora(const QString& vyzva, QLineEdit* editor, Stlpec stlpec);
@@ -176,6 +194,10 @@ class TfrmHlavny : public QWidget {
   std::unique_ptr<Ui::frmHlavny> m_ui;
   QLabel* panelVyrobca_ = nullptr;
   QLabel* panelStav_ = nullptr;
+  QAction* actZaznamBehov_ = nullptr;
+  QAction* actVystupnyPriecinok_ = nullptr;
+  std::filesystem::path suborDennika_;
+  QString vystupPoslednehoBehu_;  // the output folder of the last run
   SluzbyOkna sluzby_;
   CestyAplikacie cesty_;
   Databaza db_;

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "app/dialog_priecinka.h"
 #include "app/frm_hlavny.h"
 #include "app/frm_info.h"
 
@@ -32,7 +33,10 @@ class KoniecPoVykresleni : public QObject {
 
 int main(int argc, char** argv) {
   QApplication aplikacia(argc, argv);
+  // Also names the user's data folder (QStandardPaths::AppDataLocation).
   QApplication::setApplicationName(QStringLiteral("Mirvano"));
+  // Qt's own dialogs and context menus speak the program's language.
+  mirvano::NacitajPrekladyQt(aplikacia);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/mirvano/ikona-256.png")));
 
   // The main window first: its creation runs the start-up of the settings

@@ -1,8 +1,9 @@
 // mirvano-cli: the conversion run of the window, for scripted and scheduled
 // use. It works on the settings of the window's settings database in the
 // program folder (checked and created at start just as the window does);
-// options override them for one run. Every run-log line goes to standard
-// output.
+// options override them for one run, or --save stores them. Every run-log
+// line goes to standard output, and into the kept log file that the window
+// writes too.
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -12,8 +13,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "app/volby_cli.h"
+#include "common/dennik.h"
 #include "conversion/beh.h"
+#include "conversion/zaznam_behu.h"
 #include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
 #include "settings/nastavenia.h"
@@ -31,57 +36,6 @@ constexpr int kKodVynimiek = 3;
 constexpr int kKodInejKonverzie = 4;
 constexpr int kKodZastavenia = 5;
 constexpr int kKodZapisuZaznamu = 6;
-
-constexpr std::string_view kPomoc =
-    R"(Použitie: mirvano-cli [--input PRIEČINOK] [--output PRIEČINOK] [--format 0|1|2]
-                   [--account ČÍSLO] [--number N] [--periodicity 0|1] [--again]
-                   [--dry-run]
-       mirvano-cli --history
-
-Skonvertuje bankové výpisy zo vstupného priečinka do výstupného priečinka
-rovnako ako tlačidlo Štart v okne programu Mirvano. Každý riadok záznamu
-o behu vypíše na štandardný výstup.
-
-Pracuje s nastaveniami programu Mirvano uloženými v databáze nastavení
-user.dat v priečinku programu; pri spustení skontroluje súbory programu
-a databázu nastavení rovnako ako okno programu (chýbajúcu databázu vytvorí
-zo šablóny, nastavenia zo staršej verzie prenesie). Voľby prepíšu nastavenia
-len pre tento beh a neuložia sa. Číslo ďalšieho výpisu sa po každom
-zapísanom výpise uloží do databázy nastavení, takže ďalší beh bez voľby
---number pokračuje nasledujúcim číslom.
-
-  --input PRIEČINOK     vstupný priečinok s výpismi na konverziu
-  --output PRIEČINOK    výstupný priečinok (musí sa líšiť od vstupného);
-                        skonvertované vstupné súbory sa presunú doň
-  --format 0|1|2        konverzia:
-                          0  Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr
-                          1  Trust Pay *.csv -> Tatra Banka InternetBanking *.clr
-                          2  Tatra banka (nový IB) *.csv -> formát ABO *.gpc
-  --account ČÍSLO       číslo vlastného bankového účtu, 1 až 10 číslic
-  --number N            číslo ďalšieho výpisu, 1 až 999
-  --periodicity 0|1     0 podľa vstupu (výpis za každý vstupný súbor),
-                        1 denné výpisy (výpis za každý deň)
-  --again               skonvertuje aj súbory, ktoré už boli skonvertované
-                        (inak ich záznam o konverziách zadrží)
-  --dry-run             skúšobný beh: vypíše záznam o behu ako skutočný beh
-                        (so súčtami výpisov), ale nič nezapíše, nepresunie
-                        ani neuloží
-  --history             vypíše záznam o konverziách, najnovšie najskôr
-  --help                zobrazí tento text
-
-Všetky voľby sú nepovinné; čo chýba, sa vezme z nastavení.
-
-Návratový kód: 0 beh prebehol a nič nebolo odmietnuté ani preskočené,
-3 niektorý súbor bol odmietnutý, preskočený, zadržaný ako už skonvertovaný
-alebo sa nedal presunúť,
-2 chybná voľba alebo hodnota, chýbajúci alebo rovnaký priečinok alebo
-chýbajúce číslo účtu (žiadny výpis sa nezapísal a žiadny súbor
-sa nepresunul),
-1 súbory programu nie sú v poriadku alebo sa nedajú načítať nastavenia,
-4 v tom istom priečinku programu už prebieha iná konverzia (nič sa nezmenilo),
-5 záznam o konverzii sa nepodarilo uložiť a beh sa zastavil,
-6 záznam o behu sa nepodarilo vypísať (beh prebehol do konca).
-)";
 
 // The console as the run's listener: the log goes to standard output, line
 // by line. A log that cannot be written (a closed pipe) does not stop the
@@ -139,71 +93,9 @@ class KonzolovyPozorovatel final : public PozorovatelBehu {
   int kroky_ = 0;
 };
 
-struct Volby {
-  std::optional<std::string> vstup, vystup, ucet;
-  std::optional<int> format, cislo, periodicita;
-  bool pomoc = false;
-  bool znova = false;
-  bool historia = false;
-  bool skuska = false;
-};
-
-int Chyba(const std::string& sprava) {
+int ChybnePouzitie(const std::string& sprava) {
   std::cerr << "mirvano-cli: " << sprava << "\nPomoc: mirvano-cli --help\n";
   return kKodChybnehoPouzitia;
-}
-
-std::optional<int> CisloVRozsahu(std::string_view text, int od, int po) {
-  if (!LenCislice(text) || text.size() > 4) return std::nullopt;
-  const int hodnota = *CeleCislo(text);
-  if (hodnota < od || hodnota > po) return std::nullopt;
-  return hodnota;
-}
-
-// Answers the exit code of a bad command line, or 0.
-int NacitajVolby(int argc, char** argv, Volby& v) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view volba = argv[i];
-    if (volba == "--help" || volba == "-h") {
-      v.pomoc = true;
-      return 0;
-    }
-    if (volba == "--again") {
-      v.znova = true;
-      continue;
-    }
-    if (volba == "--history") {
-      v.historia = true;
-      continue;
-    }
-    if (volba == "--dry-run") {
-      v.skuska = true;
-      continue;
-    }
-    if (i + 1 >= argc) return Chyba("voľba " + std::string(volba) + " potrebuje hodnotu");
-    const std::string_view hodnota = argv[++i];
-    if (volba == "--input") {
-      v.vstup = std::string(hodnota);
-    } else if (volba == "--output") {
-      v.vystup = std::string(hodnota);
-    } else if (volba == "--account") {
-      if (!LenCislice(hodnota) || hodnota.size() > 10)
-        return Chyba("číslo účtu musí mať 1 až 10 číslic: " + std::string(hodnota));
-      v.ucet = std::string(hodnota);
-    } else if (volba == "--format") {
-      v.format = CisloVRozsahu(hodnota, 0, 2);
-      if (!v.format) return Chyba("formát musí byť 0, 1 alebo 2: " + std::string(hodnota));
-    } else if (volba == "--number") {
-      v.cislo = CisloVRozsahu(hodnota, 1, kNajvyssieCisloVypisu);
-      if (!v.cislo) return Chyba("číslo výpisu musí byť od 1 do 999: " + std::string(hodnota));
-    } else if (volba == "--periodicity") {
-      v.periodicita = CisloVRozsahu(hodnota, 0, 1);
-      if (!v.periodicita) return Chyba("periodicita musí byť 0 alebo 1: " + std::string(hodnota));
-    } else {
-      return Chyba("neznáma voľba " + std::string(volba));
-    }
-  }
-  return 0;
 }
 
 // The same checks that the run tab makes before it lets a run start.
@@ -211,19 +103,19 @@ int SkontrolujNastavenia(const NastaveniaBehu& n) {
   std::error_code kod;
   const fs::path vstup = CestaZUtf8(n.PriecinokVstup);
   const fs::path vystup = CestaZUtf8(n.PriecinokVystup);
-  if (n.PriecinokVstup.empty()) return Chyba("nebol zadaný vstupný priečinok (--input)");
+  if (n.PriecinokVstup.empty()) return ChybnePouzitie("nebol zadaný vstupný priečinok (--input)");
   if (!fs::is_directory(vstup, kod))
-    return Chyba("vstupný priečinok neexistuje: " + n.PriecinokVstup);
-  if (n.PriecinokVystup.empty()) return Chyba("nebol zadaný výstupný priečinok (--output)");
+    return ChybnePouzitie("vstupný priečinok neexistuje: " + n.PriecinokVstup);
+  if (n.PriecinokVystup.empty()) return ChybnePouzitie("nebol zadaný výstupný priečinok (--output)");
   if (!fs::is_directory(vystup, kod))
-    return Chyba("výstupný priečinok neexistuje: " + n.PriecinokVystup);
+    return ChybnePouzitie("výstupný priečinok neexistuje: " + n.PriecinokVystup);
   if (n.PriecinokVstup == n.PriecinokVystup || fs::equivalent(vstup, vystup, kod))
-    return Chyba("výstupný priečinok sa musí líšiť od vstupného");
-  if (n.CisloUctu.empty()) return Chyba("nebolo zadané číslo účtu (--account)");
+    return ChybnePouzitie("výstupný priečinok sa musí líšiť od vstupného");
+  if (n.CisloUctu.empty()) return ChybnePouzitie("nebolo zadané číslo účtu (--account)");
   if (n.Format < 0 || n.Format > 2)
-    return Chyba("v nastaveniach nie je zvolená konverzia (--format 0|1|2)");
+    return ChybnePouzitie("v nastaveniach nie je zvolená konverzia (--format 0|1|2)");
   if (n.Periodicita < 0 || n.Periodicita > 1)
-    return Chyba("v nastaveniach nie je zvolená periodicita (--periodicity 0|1)");
+    return ChybnePouzitie("v nastaveniach nie je zvolená periodicita (--periodicity 0|1)");
   return 0;
 }
 
@@ -246,6 +138,79 @@ int VypisHistoriu(Databaza& db) {
   return std::cout ? 0 : kKodZapisuZaznamu;
 }
 
+// The stored settings as the lines of a run name them, with the stored next
+// number.
+int VypisNastavenia(const Nastavenia& ulozene) {
+  NastaveniaBehu n;
+  n.PriecinokVstup = ulozene.PriecinokVstup;
+  n.PriecinokVystup = ulozene.PriecinokVystup;
+  n.Format = ulozene.Format;
+  n.CisloUctu = ulozene.CisloUctu;
+  n.KodBanky = ulozene.Format == 1 ? "9952" : "1100";
+  n.Periodicita = ulozene.Periodicita;
+  for (const std::string& riadok : RiadkyNastaveni(n)) std::cout << riadok << '\n';
+  std::cout << kCisloDalsiehoVypisu << ulozene.CisloVypisu << '\n' << std::flush;
+  return std::cout ? 0 : kKodZapisuZaznamu;
+}
+
+// --save: the options given become the stored settings, then the stored
+// settings are printed as they now read.
+int UlozVolby(Databaza& db, const VolbyCli& v) {
+  auto text = [](const std::optional<int>& cislo) {
+    return cislo ? std::optional<std::string>(std::to_string(*cislo)) : std::nullopt;
+  };
+  const std::pair<Stlpec, std::optional<std::string>> dane[] = {
+      {Stlpec::PriecinokVstup, v.vstup}, {Stlpec::PriecinokVystup, v.vystup},
+      {Stlpec::Format, text(v.format)},  {Stlpec::CisloUctu, v.ucet},
+      {Stlpec::CisloVypisu, text(v.cislo)}, {Stlpec::Periodicita, text(v.periodicita)}};
+  bool ulozene = true;
+  for (const auto& [stlpec, hodnota] : dane)
+    if (hodnota) ulozene = UlozNastavenie(db, stlpec, *hodnota) && ulozene;
+  const std::optional<Nastavenia> nastavenia = NacitajNastavenia(db);
+  if (!ulozene || !nastavenia) {
+    std::cerr << "mirvano-cli: nastavenia sa nepodarilo uložiť do súboru " << CestaUtf8(db.Subor())
+              << "\n";
+    return kKodChybySuborov;
+  }
+  return VypisNastavenia(*nastavenia);
+}
+
+// The settings of this run: the stored ones, with the options over them.
+NastaveniaBehu NastaveniaZVolieb(const VolbyCli& v, const Nastavenia& ulozene) {
+  NastaveniaBehu n;
+  n.PriecinokVstup = v.vstup.value_or(ulozene.PriecinokVstup);
+  n.PriecinokVystup = v.vystup.value_or(ulozene.PriecinokVystup);
+  n.Format = v.format.value_or(ulozene.Format);
+  n.CisloUctu = v.ucet.value_or(ulozene.CisloUctu);
+  n.KodBanky = n.Format == 1 ? "9952" : "1100";
+  n.Periodicita = v.periodicita.value_or(ulozene.Periodicita);
+  n.CisloVypisu = std::clamp(v.cislo.value_or(ulozene.CisloVypisu), 1, kNajvyssieCisloVypisu);
+  n.Znova = v.znova;
+  n.Skuska = v.skuska;
+  // A number given for this run numbers this run alone.
+  n.UlozitCislo = !v.skuska && !v.cislo;
+  return n;
+}
+
+// The run itself, its log on standard output and in the kept log file.
+int Konvertuj(Databaza& db, const NastaveniaBehu& n, int ulozeneCislo, const fs::path& program) {
+  EvidenciaDatabazy evidencia(db);
+  KonzolovyPozorovatel konzola;
+  const fs::path priecinokDat = PriecinokDatProgramu();
+  std::optional<DennikBehov> dennik;
+  if (!priecinokDat.empty()) dennik.emplace(SuborDennika(priecinokDat));
+  PozorovatelSDennikom pozorovatel(konzola, dennik ? &*dennik : nullptr);
+  pozorovatel.RiadokDennika("Konverzia z mirvano-cli, priečinok programu " + CestaUtf8(program));
+  for (const std::string& riadok : RiadkyNastaveniBehu(n)) pozorovatel.Riadok(riadok);
+  if (!n.UlozitCislo && !n.Skuska)
+    pozorovatel.Riadok("Číslo výpisu zadané voľbou --number platí len pre tento beh; uložené číslo "
+                       "ďalšieho výpisu (" + std::to_string(ulozeneCislo) + ") sa nezmení.");
+  const VysledokBehu vysledok = VykonajBeh(n, evidencia, pozorovatel);
+  if (konzola.ChybaVypisu()) return kKodZapisuZaznamu;
+  if (vysledok.zastaveny) return kKodZastavenia;
+  return vysledok.BezVynimiek() ? 0 : kKodVynimiek;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -254,18 +219,25 @@ int main(int argc, char** argv) {
   // the middle of a run.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
-  Volby v;
-  if (const int kod = NacitajVolby(argc, argv, v)) return kod;
+  const Vysledok<VolbyCli> volby = NacitajVolbyCli(argc, argv);
+  if (!volby) return ChybnePouzitie(volby.dovod());
+  const VolbyCli& v = *volby;
   if (v.pomoc) {
-    std::cout << kPomoc;
+    std::cout << kPomocCli;
+    return 0;
+  }
+  if (v.verzia) {
+    std::cout << "mirvano-cli " << VerziaProgramu() << '\n';
     return 0;
   }
 
   // One run at a time in a program folder: the lock is taken before the
-  // settings are read, so the number read is the one to continue from.
-  const CestyAplikacie cesty = CestyAplikacie::Z(PlatformaPriecinokProgramu());
+  // settings are read, so the number read is the one to continue from, and
+  // settings stored by --save never land in the middle of a run.
+  const fs::path program = PlatformaPriecinokProgramu();
+  const CestyAplikacie cesty = CestyAplikacie::Z(program);
   ZamokSuboru zamok;
-  if (!v.historia) {
+  if (!v.historia && !v.nastavenia) {
     std::error_code kod;
     if (!zamok.Zamkni(cesty.CestaZamku, kod)) {
       if (kod == std::errc::resource_unavailable_try_again) {
@@ -282,7 +254,7 @@ int main(int argc, char** argv) {
   Databaza db(HesloDatabazy());
   const VysledokSpustenia start = SpustenieAplikacie(db, cesty, VerziaProgramu());
   if (!start.ok) {
-    std::cerr << kChybaSuborov << '\n';
+    std::cerr << TextChybySuborov(start) << '\n';
     return kKodChybySuborov;
   }
   if (!start.nastavenia) {
@@ -292,25 +264,10 @@ int main(int argc, char** argv) {
   // A user.dat replaced by the template: said once, and the run goes on.
   if (!start.upozornenie.empty()) std::cerr << "mirvano-cli: " << start.upozornenie << '\n';
   if (v.historia) return VypisHistoriu(db);
-  const Nastavenia& ulozene = *start.nastavenia;
+  if (v.nastavenia) return VypisNastavenia(*start.nastavenia);
+  if (v.uloz) return UlozVolby(db, v);
 
-  NastaveniaBehu n;
-  n.PriecinokVstup = v.vstup.value_or(ulozene.PriecinokVstup);
-  n.PriecinokVystup = v.vystup.value_or(ulozene.PriecinokVystup);
-  n.Format = v.format.value_or(ulozene.Format);
-  n.CisloUctu = v.ucet.value_or(ulozene.CisloUctu);
-  n.KodBanky = n.Format == 1 ? "9952" : "1100";
-  n.Periodicita = v.periodicita.value_or(ulozene.Periodicita);
-  n.CisloVypisu = std::clamp(v.cislo.value_or(ulozene.CisloVypisu), 1, kNajvyssieCisloVypisu);
-  n.Znova = v.znova;
-  n.Skuska = v.skuska;
-  n.UlozitCislo = !v.skuska;
+  const NastaveniaBehu n = NastaveniaZVolieb(v, *start.nastavenia);
   if (const int kod = SkontrolujNastavenia(n)) return kod;
-
-  EvidenciaDatabazy evidencia(db);
-  KonzolovyPozorovatel pozorovatel;
-  const VysledokBehu vysledok = VykonajBeh(n, evidencia, pozorovatel);
-  if (pozorovatel.ChybaVypisu()) return kKodZapisuZaznamu;
-  if (vysledok.zastaveny) return kKodZastavenia;
-  return vysledok.BezVynimiek() ? 0 : kKodVynimiek;
+  return Konvertuj(db, n, start.nastavenia->CisloVypisu, program);
 }

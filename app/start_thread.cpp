@@ -1,5 +1,9 @@
 #include "app/start_thread.h"
 
+#include <optional>
+
+#include "common/dennik.h"
+#include "conversion/zaznam_behu.h"
 #include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
 #include "common/subory.h"
@@ -32,13 +36,26 @@ class PozorovatelVlakna final : public PozorovatelBehu {
 }  // namespace
 
 TStartThread::TStartThread(NastaveniaBehu nastavenia, std::filesystem::path databaza,
-                           std::string heslo)
-    : nastavenia_(std::move(nastavenia)), databaza_(std::move(databaza)), heslo_(std::move(heslo)) {
+                           std::string heslo, std::filesystem::path dennik,
+                           std::filesystem::path priecinokProgramu)
+    : nastavenia_(std::move(nastavenia)),
+      databaza_(std::move(databaza)),
+      heslo_(std::move(heslo)),
+      dennik_(std::move(dennik)),
+      priecinokProgramu_(std::move(priecinokProgramu)) {
   vysledok_.dalsieCislo = nastavenia_.CisloVypisu;
 }
 
 void TStartThread::Execute() {
-  PozorovatelVlakna pozorovatel(*this);
+  PozorovatelVlakna vlakno(*this);
+  std::optional<DennikBehov> dennik;
+  if (!dennik_.empty()) dennik.emplace(dennik_);
+  PozorovatelSDennikom pozorovatel(vlakno, dennik ? &*dennik : nullptr);
+  // The window shows the settings above the run; the log file is told them.
+  pozorovatel.RiadokDennika("Konverzia z okna programu, priečinok programu " +
+                            CestaUtf8(priecinokProgramu_));
+  for (const std::string& riadok : RiadkyNastaveniBehu(nastavenia_))
+    pozorovatel.RiadokDennika(riadok);
   Databaza db(heslo_);
   if (!db.Pripoj(databaza_)) {
     pozorovatel.Riadok(std::string(100, '-'));

@@ -18,8 +18,12 @@ class TStartThread : public QThread {
 
  public:
   // Whoever starts it connects finished() to deleteLater(), so that the
-  // thread frees itself when the run has ended.
-  TStartThread(NastaveniaBehu nastavenia, std::filesystem::path databaza, std::string heslo);
+  // thread frees itself when the run has ended. Every line of the run's log
+  // is also appended to the log file `dennik`, after a line naming the
+  // program folder and the lines of the run's settings; an empty path keeps
+  // no log file.
+  TStartThread(NastaveniaBehu nastavenia, std::filesystem::path databaza, std::string heslo,
+               std::filesystem::path dennik = {}, std::filesystem::path priecinokProgramu = {});
 
   // How the run went; read it after finished().
   const VysledokBehu& Vysledok() const { return vysledok_; }
@@ -42,6 +46,8 @@ class TStartThread : public QThread {
   const NastaveniaBehu nastavenia_;
   const std::filesystem::path databaza_;
   const std::string heslo_;
+  const std::filesystem::path dennik_;
+  const std::filesystem::path priecinokProgramu_;
   VysledokBehu vysledok_;
 };
 

@@ -1,5 +1,6 @@
 // The POSIX side of the file work (Linux and the like).
 #include <fcntl.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "common/subory.h"
 
@@ -138,6 +140,26 @@ fs::path PlatformaPriecinokProgramu() {
   std::error_code chyba;
   const fs::path program = fs::read_symlink("/proc/self/exe", chyba);
   return chyba ? fs::path() : program.parent_path();
+}
+
+fs::path PlatformaPriecinokDatUzivatela() {
+#ifndef __APPLE__
+  // As the XDG base directories and Qt take it: a relative path is ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return fs::path(xdg);
+#endif
+  fs::path domov;
+  if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
+    domov = home;
+  } else if (const passwd* pouzivatel = ::getpwuid(::getuid()); pouzivatel && pouzivatel->pw_dir) {
+    domov = pouzivatel->pw_dir;
+  } else {
+    return {};
+  }
+#ifdef __APPLE__
+  return domov / "Library" / "Application Support";
+#else
+  return domov / ".local" / "share";
+#endif
 }
 
 bool PlatformaPremenujBezNahradenia(const fs::path& zdroj, const fs::path& ciel,

@@ -2,6 +2,8 @@
 #include <io.h>
 #include <stdio.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shlobj.h>
 
 #include <string>
 
@@ -128,6 +130,16 @@ fs::path PlatformaPriecinokProgramu() {
     }
     cesta.resize(cesta.size() * 2);
   }
+}
+
+fs::path PlatformaPriecinokDatUzivatela() {
+  PWSTR cesta = nullptr;
+  fs::path vysledok;
+  if (::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DONT_VERIFY, nullptr, &cesta) ==
+      S_OK)
+    vysledok = fs::path(cesta);
+  ::CoTaskMemFree(cesta);
+  return vysledok;
 }
 
 bool PlatformaPremenujBezNahradenia(const fs::path& zdroj, const fs::path& ciel,

@@ -147,6 +147,10 @@ void PlatformaOdomkni(std::intptr_t handle);
 bool PlatformaChybovyVystupJeTerminal();
 // The folder of the running program's executable; empty when unknown.
 fs::path PlatformaPriecinokProgramu();
+// The user's own folder for the data of programs, without a program's name
+// (Linux: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share;
+// Windows: the roaming application data folder); empty when unknown.
+fs::path PlatformaPriecinokDatUzivatela();
 // Renames without replacing: fails with file_exists when the target exists.
 bool PlatformaPremenujBezNahradenia(const fs::path& zdroj, const fs::path& ciel,
                                     std::error_code& chyba);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <system_error>
+#include <vector>
 
 #include "settings/evidencia_databazy.h"
 #include "mirvano_heslo.h"
@@ -192,7 +193,26 @@ void NahradPoskodenu(Databaza& db, const CestyAplikacie& cesty, VysledokSpusteni
   if (db.Pripoj(cesty.CestaDatabaza)) vysledok.nastavenia = NacitajNastavenia(db);
 }
 
+// Which shipped file is not in order, after their check failed.
+std::string ChybnySuborProgramu(const CestyAplikacie& cesty, std::string_view verziaProgramu) {
+  std::vector<std::string> chybaju;
+  for (const fs::path* subor : {&cesty.CestaSablona, &cesty.CestaInfo})
+    if (!KontrolaSuboru(*subor)) chybaju.push_back(CestaUtf8(*subor));
+  if (chybaju.size() == 1) return "Chýba súbor " + chybaju[0] + ".";
+  if (chybaju.size() == 2) return "Chýbajú súbory " + chybaju[0] + " a " + chybaju[1] + ".";
+  if (verziaProgramu == kNezistena) return "Verziu programu sa nepodarilo zistiť.";
+  return "Súbor " + CestaUtf8(cesty.CestaSablona) +
+         " je poškodený alebo nepatrí tejto verzii programu (" + std::string(verziaProgramu) +
+         ").";
+}
+
 }  // namespace
+
+std::string TextChybySuborov(const VysledokSpustenia& vysledok) {
+  std::string text(kChybaSuborov);
+  if (!vysledok.chybaSuborov.empty()) text += "\n\n" + vysledok.chybaSuborov;
+  return text;
+}
 
 fs::path ZalohujSubor(const fs::path& subor, std::chrono::system_clock::time_point cas,
                       std::string& chyba) {
@@ -262,6 +282,7 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
   if (!KontrolaDatabazy(db, cesty.CestaSablona, verziaProgramu) ||
       !KontrolaSuboru(cesty.CestaInfo)) {
     db.Zavri();
+    vysledok.chybaSuborov = ChybnySuborProgramu(cesty, verziaProgramu);
     return vysledok;
   }
   vysledok.ok = true;

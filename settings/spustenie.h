@@ -65,6 +65,8 @@ struct VysledokSpustenia {
   // False: the shipped files are not in order; show the "Chyba" box. The user
   // database was neither examined nor created.
   bool ok = false;
+  // When ok is false: which file is missing or not in order, one sentence.
+  std::string chybaSuborov;
   // The loaded settings; nullopt when the start-up failed.
   std::optional<Nastavenia> nastavenia;
   // When ok is true but no settings came: why (for the general error box).
@@ -78,6 +80,10 @@ struct VysledokSpustenia {
   std::filesystem::path zalohaPovodnej;
   std::string upozornenie;
 };
+
+// The text of the "Chyba" box for shipped files that are not in order:
+// kChybaSuborov, then the sentence that names the file.
+std::string TextChybySuborov(const VysledokSpustenia& vysledok);
 
 // From checking the shipped files to loading the settings: checks default.dat
 // and release.nfo, then makes sure user.dat exists and carries

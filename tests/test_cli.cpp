@@ -61,11 +61,18 @@ class Cli : public ::testing::Test {
   DocasnyPriecinok tmp;
 };
 
+// The run log from its separator line on: what comes before it names the
+// settings of the run.
+std::string OdCiary(const std::string& text) {
+  const std::size_t ciara = text.find(std::string(100, '-'));
+  return ciara == std::string::npos ? text : text.substr(ciara);
+}
+
 TEST_F(Cli, RunsTheConversionAndPrintsTheRunLog) {
   ZapisSubor(tmp / "vstup" / "v.txt", SuborTatraTxt({"15.01.2011"}));
   const Vystup v = Spusti(tmp / "program", Volby());
   EXPECT_EQ(v.kod, 0) << v.text;
-  EXPECT_EQ(v.text, std::string(100, '-') +
+  EXPECT_EQ(OdCiary(v.text), std::string(100, '-') +
                         "\nVygenerovaný výpis č. 7: v.txt (20110115).clr\n"
                         "  1 položka, príjmy 150,00 EUR, výdavky 0,00 EUR, konečný zostatok "
                         "150,00 EUR\n"
@@ -75,6 +82,22 @@ TEST_F(Cli, RunsTheConversionAndPrintsTheRunLog) {
             (std::vector<std::string>{"v.txt", "v.txt (20110115).clr"}));
 }
 
+// Before its separator line a run names what it works on, and that a number
+// given for it leaves the stored numbering alone.
+TEST_F(Cli, NamesTheSettingsOfTheRunBeforeTheSeparator) {
+  const Vystup v = Spusti(tmp / "program", Volby("--number 7 --periodicity 1"));
+  EXPECT_EQ(v.kod, 0) << v.text;
+  EXPECT_EQ(v.text.substr(0, v.text.find(std::string(100, '-'))),
+            "Vstupný priečinok: " + (tmp / "vstup").string() +
+                "\nVýstupný priečinok: " + (tmp / "výstup s medzerou").string() +
+                "\nFormát: Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr"
+                "\nČíslo účtu: 2612345678/1100"
+                "\nPeriodicita výpisov: denné výpisy"
+                "\nČíslo prvého výpisu: 7"
+                "\nČíslo výpisu zadané voľbou --number platí len pre tento beh; uložené číslo "
+                "ďalšieho výpisu (1) sa nezmení.\n");
+}
+
 TEST_F(Cli, FormatTwoConvertsTatraBankaCsvToAbo) {
   ZapisSubor(tmp / "vstup" / "Vypis.CSV",
              std::string(CitacTatraCsv::kHlavicka) +
@@ -82,7 +105,7 @@ TEST_F(Cli, FormatTwoConvertsTatraBankaCsvToAbo) {
                  "\"Prevod z uctu\"\r\n");
   const Vystup v = Spusti(tmp / "program", Volby("--number 7 --periodicity 0 --format 2"));
   EXPECT_EQ(v.kod, 0) << v.text;
-  EXPECT_EQ(v.text, std::string(100, '-') +
+  EXPECT_EQ(OdCiary(v.text), std::string(100, '-') +
                         "\nVygenerovaný výpis č. 7: Vypis (20120330).gpc\n"
                         "  1 položka, príjmy 80,50 EUR, výdavky 0,00 EUR, konečný zostatok "
                         "80,50 EUR\n"
@@ -109,7 +132,7 @@ TEST_F(Cli, FormatOneIsTheTrustPayConversion) {
   volby.replace(volby.find("--format 0"), 10, "--format 1");
   const Vystup v = Spusti(tmp / "program", volby);
   EXPECT_EQ(v.kod, 3) << v.text;
-  EXPECT_EQ(v.text, std::string(100, '-') +
+  EXPECT_EQ(OdCiary(v.text), std::string(100, '-') +
                         "\nVygenerovaný výpis č. 7: v.csv (20120331).clr\n"
                         "  1 položka, príjmy 0,00 EUR, výdavky 1 250,00 EUR, konečný zostatok "
                         "-1 250,00 EUR\n"
@@ -138,6 +161,8 @@ TEST_F(Cli, BadCommandLinesTouchNothing) {
            Volby("--number 7 --periodicity 0 --output " + vstup),
            Volby("--number 7 --periodicity 0 --input " + Uvodzovky((tmp / "nie").string())),
            Volby("--number 7 --periodicity"),
+           Volby("--number 7 --periodicity 0 " + vstup),
+           Volby("--number=7 --periodicity=0 --again=1"),
        }) {
     const Vystup v = Spusti(tmp / "program", zle);
     EXPECT_EQ(v.kod, 2) << zle << "\n" << v.text;
@@ -147,12 +172,14 @@ TEST_F(Cli, BadCommandLinesTouchNothing) {
   EXPECT_TRUE(Subory(tmp / "výstup s medzerou").empty());
 }
 
-TEST_F(Cli, HelpNamesEveryOption) {
-  const Vystup v = Spusti(tmp / "program", "--help");
-  EXPECT_EQ(v.kod, 0);
-  for (const char* volba :
-       {"--input", "--output", "--format", "--account", "--number", "--periodicity"})
-    EXPECT_NE(v.text.find(volba), std::string::npos) << volba;
+TEST_F(Cli, HelpAndVersionTouchNothing) {
+  const Vystup pomoc = Spusti(tmp / "program", "--help");
+  EXPECT_EQ(pomoc.kod, 0);
+  EXPECT_EQ(pomoc.text.rfind("Použitie: mirvano-cli", 0), 0u) << pomoc.text;
+  const Vystup verzia = Spusti(tmp / "program", "--version");
+  EXPECT_EQ(verzia.kod, 0);
+  EXPECT_EQ(verzia.text, "mirvano-cli 1.1.17.1\n");
+  EXPECT_FALSE(fs::exists(tmp / "program" / "user.dat"));
 }
 
 }  // namespace

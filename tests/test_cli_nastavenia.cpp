@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <regex>
+#include <sstream>
 
 #include "pomocnik_nastavenia.h"
 #include "settings/spustenie.h"
@@ -57,10 +59,12 @@ class CliNastaveniaTest : public ::testing::Test {
     fs::copy_file(test::Info(), program_ / "release.nfo");
   }
 
-  Beh Spusti(const std::string& volby) {
+  // Runs mirvano-cli with `volby`; `prostredie` goes in front of the command
+  // ("NAME='value' ").
+  Beh Spusti(const std::string& volby, const std::string& prostredie = "") {
     const fs::path out = priecinok_.cesta() / "stdout.txt";
     const fs::path err = priecinok_.cesta() / "stderr.txt";
-    const std::string prikaz = "'" + (program_ / "mirvano-cli").string() + "' " + volby + " >'" +
+    const std::string prikaz = prostredie + "'" + (program_ / "mirvano-cli").string() + "' " + volby + " >'" +
                                out.string() + "' 2>'" + err.string() + "'";
     const int stav = std::system(prikaz.c_str());
     Beh beh;
@@ -85,7 +89,8 @@ TEST_F(CliNastaveniaTest, ShippedFilesNotInOrderGiveTheErrorTextAndExitOne) {
   fs::remove(program_ / "release.nfo");
   const Beh beh = Spusti("--account 123");
   EXPECT_EQ(beh.kod, 1);
-  EXPECT_EQ(beh.chyby, std::string(kChybaSuborov) + "\n");
+  EXPECT_EQ(beh.chyby, std::string(kChybaSuborov) + "\n\nChýba súbor " +
+                           (program_ / "release.nfo").string() + ".\n");
   EXPECT_FALSE(fs::exists(userDat_));
 }
 
@@ -139,15 +144,89 @@ TEST_F(CliNastaveniaTest, FirstRunMakesUserDatAndOptionsOverrideForOneRun) {
   EXPECT_EQ(beh.kod, 2);
   EXPECT_NE(beh.chyby.find("číslo účtu"), std::string::npos) << beh.chyby;
 
-  // Three statements from number 12 leave 15 stored; the options are not.
+  // Three statements from number 12 for this run alone: neither the options
+  // nor the number are stored.
   for (const char* datum : {"02.05.2024", "03.05.2024", "06.05.2024"})
     test::ZapisSubor(vstup_ / (std::string("vypis ") + datum + ".txt"), VypisTatraTxt(datum));
   beh = Spusti(Volby() + " --account 2612345678 --number 12 --format 0 --periodicity 0");
   ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
   EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 14"), std::string::npos) << beh.vystup;
+  EXPECT_NE(beh.vystup.find("\nČíslo ďalšieho výpisu: 15\n"), std::string::npos) << beh.vystup;
+  EXPECT_EQ(NastaveniaSuboru(userDat_), test::SablonoveNastavenia());
+}
+
+// A run for another account with a number of its own leaves the stored
+// numbering alone; the next run without --number goes on from it. --save
+// stores what is given, the number included, and --settings prints it.
+TEST_F(CliNastaveniaTest, OneOffNumberLeavesTheStoredNumberAloneAndSaveStores) {
+  Beh beh = Spusti("--save " + Volby() + " --format 0 --account 2612345678 --number 591");
+  ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
   Nastavenia ocakavane = test::SablonoveNastavenia();
-  ocakavane.CisloVypisu = 15;
+  ocakavane.PriecinokVstup = vstup_.string();
+  ocakavane.PriecinokVystup = vystup_.string();
+  ocakavane.Format = 0;
+  ocakavane.CisloUctu = "2612345678";
+  ocakavane.CisloVypisu = 591;
   EXPECT_EQ(NastaveniaSuboru(userDat_), ocakavane);
+  const std::string vypis =
+      "Vstupný priečinok: " + vstup_.string() + "\nVýstupný priečinok: " + vystup_.string() +
+      "\nFormát: Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr"
+      "\nČíslo účtu: 2612345678/1100\nPeriodicita výpisov: podľa vstupu"
+      "\nČíslo ďalšieho výpisu: 591\n";
+  EXPECT_EQ(beh.vystup, vypis);
+  EXPECT_EQ(Spusti("--settings").vystup, vypis);
+
+  // Two exports for another account, numbered from 100 for this run alone.
+  test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
+  test::ZapisSubor(vstup_ / "b.txt", VypisTatraTxt("03.05.2024"));
+  beh = Spusti("--number 100 --account 1111111111");
+  ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 101"), std::string::npos) << beh.vystup;
+  EXPECT_NE(beh.vystup.find("uložené číslo ďalšieho výpisu (591) sa nezmení.\n"),
+            std::string::npos)
+      << beh.vystup;
+  EXPECT_EQ(NastaveniaSuboru(userDat_), ocakavane);
+
+  // The nightly run without --number goes on from the stored number.
+  test::ZapisSubor(vstup_ / "c.txt", VypisTatraTxt("04.05.2024"));
+  beh = Spusti("");
+  ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 591"), std::string::npos) << beh.vystup;
+  EXPECT_EQ(NastaveniaSuboru(userDat_).CisloVypisu, 592);
+
+  // --save with one option changes that setting alone.
+  ASSERT_EQ(Spusti("--save --periodicity 1").kod, 0);
+  ocakavane.CisloVypisu = 592;
+  ocakavane.Periodicita = 1;
+  EXPECT_EQ(NastaveniaSuboru(userDat_), ocakavane);
+}
+
+// Every run's log, the settings it worked on included, is kept with the date
+// and time in the log file of the user's data folder.
+TEST_F(CliNastaveniaTest, EveryRunIsKeptInTheLogFile) {
+  const fs::path data = priecinok_.cesta() / "dáta";
+  test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
+  const std::string prostredie = "XDG_DATA_HOME='" + data.string() + "' ";
+  for (const char* volby : {" --number 3", " --dry-run"}) {
+    const Beh beh = Spusti(Volby() + " --account 2612345678 --format 0" + volby, prostredie);
+    ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  }
+  const std::string dennik = CitajSubor(data / "Mirvano" / "mirvano.log");
+  // Each line begins with its date and time.
+  const std::regex cas("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  .*");
+  std::size_t pocet = 0;
+  std::istringstream riadky(dennik);
+  for (std::string riadok; std::getline(riadky, riadok); ++pocet)
+    EXPECT_TRUE(std::regex_match(riadok, cas)) << riadok;
+  EXPECT_NE(dennik.find("  Konverzia z mirvano-cli, priečinok programu " + program_.string() + "\n"),
+            std::string::npos)
+      << dennik;
+  EXPECT_NE(dennik.find("  Vstupný priečinok: " + vstup_.string() + "\n"), std::string::npos);
+  EXPECT_NE(dennik.find("  Vygenerovaný výpis č. 3: a.txt (20240502).clr\n"), std::string::npos)
+      << dennik;
+  EXPECT_NE(dennik.find("  Skúšobný beh:"), std::string::npos) << dennik;
+  EXPECT_NE(dennik.rfind("  Číslo ďalšieho výpisu: "), std::string::npos);
+  EXPECT_GT(pocet, 10u);
 }
 
 TEST_F(CliNastaveniaTest, RunWithoutOptionsWorksOnTheStoredSettingsAndGoesOnNumbering) {

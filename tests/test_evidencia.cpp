@@ -95,8 +95,15 @@ class Evidencia : public ::testing::Test {
     beh.chyby = CitajSubor(err);
     return beh;
   }
-  // A first run sets the number; every run after it takes the stored one.
-  Beh Konvertuj(const std::string& ine = "") { return Spusti(Volby() + " " + ine); }
+  // A number given ("--number N") is stored first, as a bookkeeper sets up the
+  // numbering (--save); every run takes the stored one and stores the next.
+  Beh Konvertuj(const std::string& ine = "") {
+    static const std::regex cislo("--number (\\d+) ?");
+    std::smatch m;
+    if (!std::regex_search(ine, m, cislo)) return Spusti(Volby() + " " + ine);
+    EXPECT_EQ(Spusti("--save --number " + m[1].str()).kod, 0);
+    return Spusti(Volby() + " " + m.prefix().str() + m.suffix().str());
+  }
 
   int UlozeneCislo() const { return test::NastaveniaSuboru(program() / "user.dat").CisloVypisu; }
 
@@ -212,7 +219,7 @@ TEST_F(Evidencia, NoFileInTheOutputFolderIsEverReplaced) {
   ZapisSubor(vystup() / "w.txt (20110116).clr", "iný výpis");
   const Beh beh = Konvertuj("--number 3");
   EXPECT_EQ(beh.kod, 0) << beh.vystup;
-  EXPECT_EQ(beh.vystup, std::string(100, '-') +
+  EXPECT_EQ(beh.vystup.substr(beh.vystup.find(std::string(100, '-'))), std::string(100, '-') +
                             "\nVygenerovaný výpis č. 3: v.txt (20110115).clr\n"
                             "  1 položka, príjmy 150,00 EUR, výdavky 0,00 EUR, konečný zostatok "
                             "150,00 EUR\n"
@@ -255,7 +262,9 @@ TEST_F(Evidencia, ASecondRunInTheSameProgramFolderTouchesNothing) {
   ZamokSuboru zamok;
   std::error_code kod;
   ASSERT_TRUE(zamok.Zamkni(program() / "user.dat.lock", kod)) << kod.message();
-  const Beh beh = Konvertuj("--number 9");
+  // Storing settings waits for no run either.
+  EXPECT_EQ(Spusti("--save --number 9").kod, 4);
+  const Beh beh = Spusti(Volby() + " --number 9");
   EXPECT_EQ(beh.kod, 4);
   EXPECT_EQ(beh.chyby, "V tomto priečinku programu už prebieha iná konverzia.\n");
   EXPECT_TRUE(beh.vystup.empty());
@@ -303,9 +312,10 @@ TEST_F(Evidencia, AClosedPipeNeitherStopsTheRunNorPassesForSuccess) {
   ASSERT_EQ(pipe(rura), 0);
   close(rura[0]);  // nobody reads: every line of the log meets a closed pipe
   const std::string cli = (program() / "mirvano-cli").string();
+  ASSERT_EQ(Spusti("--save --number 3").kod, 0);
   const std::vector<std::string> argumenty = {
-      cli,         "--input",    vstup().string(), "--output", vystup().string(), "--format", "0",
-      "--account", "2612345678", "--number",       "3",        "--periodicity",   "1"};
+      cli,         "--input",    vstup().string(), "--output",     vystup().string(), "--format",
+      "0",         "--account",  "2612345678",     "--periodicity", "1"};
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(rura[1], 1);

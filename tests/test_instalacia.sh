@@ -50,8 +50,10 @@ fi
 cp "$(dirname "$0")/data/vypis.txt" "$domov/vstup/"
 chmod 666 "$domov/vstup/vypis.txt"
 
+# The numbering is stored first; a run then goes on from it.
+ako_pouzivatel "$prefix/bin/mirvano-cli" --save --number 7 >/dev/null
 vystup=$(ako_pouzivatel "$prefix/bin/mirvano-cli" --input "$domov/vstup" --output "$domov/vystup" \
-  --format 0 --account 2612345678 --number 7 --periodicity 0)
+  --format 0 --account 2612345678 --periodicity 0)
 echo "$vystup"
 grep -q '^Vygenerovaný výpis č. 7: vypis.txt (20110131).clr$' <<<"$vystup" ||
   { echo "no statement written"; exit 1; }

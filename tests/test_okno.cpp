@@ -3,7 +3,11 @@
 // release.nfo), the real settings store, and real input and output folders
 // for a run. Dialogs and the desktop are replaced through SluzbyOkna, so that
 // nothing waits for a person.
+#include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QStandardPaths>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -25,7 +29,9 @@
 #include <regex>
 
 #include "settings/databaza.h"
+#include "app/dialog_priecinka.h"
 #include "app/frm_hlavny.h"
+#include "common/dennik.h"
 #include "app/frm_info.h"
 #include "settings/nastavenia.h"
 #include "pomocnik.h"
@@ -75,9 +81,15 @@ class Program {
       // Only over the window that is already on the screen.
       if (vlastnik == okno.get() && okno->isVisible()) informacie.push_back({nadpis, text});
     };
-    sluzby.VyberPriecinok = [this](QWidget*, const QString& vyzva) {
+    sluzby.priecinokDat = tmp / "dáta";
+    sluzby.VyberPriecinok = [this](QWidget*, const QString& vyzva, const QString& zaciatok) {
       vyzvy.push_back(vyzva);
+      zaciatky.push_back(zaciatok);
       return vybranyPriecinok;
+    };
+    sluzby.Otazka = [this](QWidget*, const QString&, const QString& otazka) {
+      otazky.push_back(otazka);
+      return odpoved;
     };
     sluzby.OtvorAdresu = [this](const QUrl& adresa) { adresy.push_back(adresa); };
     sluzby.SpustiProgram = [this](const QString& program) { programy.push_back(program); };
@@ -120,6 +132,9 @@ class Program {
   std::vector<std::pair<QString, QString>> informacie;
   std::optional<QString> vybranyPriecinok;
   QStringList vyzvy;
+  QStringList zaciatky;  // where the folder dialog was to open
+  QStringList otazky;
+  bool odpoved = true;  // to every question
   std::vector<QUrl> adresy;
   QStringList programy;
 };
@@ -156,6 +171,11 @@ class TestOkno : public QObject {
   void behZTlacidla_data();
   void behZTlacidla();
   void zatvorenieAzPoBehu();
+  void ponukyPoBehu();
+  void dialogPriecinka();
+  void zaciatokDialogu_data();
+  void zaciatokDialogu();
+  void priecinokDat();
   void akordyVEditoroch_data();
   void akordyVEditoroch();
   void skratkaOknaZCiselnehoEditora();
@@ -486,6 +506,8 @@ void TestOkno::priecinkyZEditoraADialogu() {
   p.vybranyPriecinok = QStringLiteral("/tmp/výstup");
   QTest::mouseClick(p.w<QPushButton>("btnPriecinokVystup"), Qt::LeftButton);
   QCOMPARE(vystup->text(), QStringLiteral("/tmp/výstup"));
+  // The dialog opens at the editor's folder.
+  QCOMPARE(p.zaciatky, (QStringList{QString(), QString()}));
   QCOMPARE(p.Ulozene().PriecinokVystup, std::string("/tmp/výstup"));
   QTest::mouseClick(p.w<QPushButton>("btnPriecinokVstup"), Qt::LeftButton);
   QCOMPARE(p.vyzvy,
@@ -493,6 +515,7 @@ void TestOkno::priecinkyZEditoraADialogu() {
                QStringLiteral("Vyberte priečinok pre výstupné súbory z konverzie výpisov:"),
                QStringLiteral("Vyberte priečinok pre výstupné súbory z konverzie výpisov:"),
                QStringLiteral("Vyberte priečinok so vstupnými súbormi pre konverziu výpisov:")}));
+  QCOMPARE(p.zaciatky.last(), QStringLiteral("/tmp/vstup d'Artagnan"));
 }
 
 // --- A whole run from the start button ----------------------------------
@@ -596,6 +619,27 @@ void TestOkno::behZTlacidla() {
   QVERIFY(fs::exists(p / "vystup" / "b.txt"));
   QVERIFY(fs::exists(p / "vstup" / "zly.txt"));
 
+  // The run is kept in the log file: the program folder and the settings it
+  // worked on, then the run's own lines as the window shows them, each with
+  // its date and time.
+  QStringList dennik;
+  const std::regex cas("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  ");
+  for (const QString& riadok :
+       QString::fromStdString(test::CitajSubor(p.okno->SuborDennika())).split(QLatin1Char('\n'),
+                                                                             Qt::SkipEmptyParts)) {
+    QVERIFY2(std::regex_search(riadok.toStdString(), cas, std::regex_constants::match_continuous),
+             qPrintable(riadok));
+    dennik << riadok.mid(21);
+  }
+  QCOMPARE(p.okno->SuborDennika(), p / "dáta" / "mirvano.log");
+  QCOMPARE(dennik.first(),
+           QStringLiteral("Konverzia z okna programu, priečinok programu ") + Q(p.priecinok()));
+  QCOMPARE(dennik.mid(1, 2), (QStringList{QStringLiteral("Vstupný priečinok: ") + Q(p / "vstup"),
+                                          QStringLiteral("Výstupný priečinok: ") + Q(p / "vystup")}));
+  QCOMPARE(dennik.at(6), QStringLiteral("Číslo prvého výpisu: %1").arg(cislo));
+  const QStringList behVOkne = p.Zaznam().mid(suhrn.size());
+  QCOMPARE(dennik.mid(7), behVOkne);
+
   // Coming back to the run tab replaces the run's log by a fresh summary.
   stranky->setCurrentIndex(1);
   stranky->setCurrentIndex(0);
@@ -614,13 +658,113 @@ void TestOkno::zatvorenieAzPoBehu() {
   p.PredNastav(VsetkoVPoriadku(p));
   p.Spusti();
 
+  // Asked, and told to stay: the window stays after the run.
+  p.odpoved = false;
+  QTest::mouseClick(p.w<QPushButton>("btnStart"), Qt::LeftButton);
+  QVERIFY(!p.okno->close());
+  QCOMPARE(p.otazky,
+           QStringList{QStringLiteral("Konverzia ešte prebieha. Zatvoriť program, keď sa skončí?")});
+  QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
+  QTest::qWait(50);
+  QVERIFY(p.okno->isVisible());
+
+  // Told to close: the window closes once the run has ended.
+  test::ZapisSubor(p / "vstup" / "b.txt", test::SuborTatraTxt({"04.01.2011"}));
+  p.odpoved = true;
   QTest::mouseClick(p.w<QPushButton>("btnStart"), Qt::LeftButton);
   QVERIFY(!p.okno->close());
   QVERIFY(p.okno->isVisible());
   QTRY_VERIFY_WITH_TIMEOUT(!p.okno->isVisible(), 20000);
   QVERIFY(!p.okno->BehPrebieha());
-  QCOMPARE(p.Zaznam().last(), QStringLiteral("Číslo ďalšieho výpisu: 13"));
-  QCOMPARE(p.Ulozene().CisloVypisu, 13);
+  QCOMPARE(p.otazky.size(), 2);
+  QCOMPARE(p.Zaznam().last(), QStringLiteral("Číslo ďalšieho výpisu: 14"));
+  QCOMPARE(p.Ulozene().CisloVypisu, 14);
+}
+
+// The run tab offers the log of runs, and after a run its output folder.
+void TestOkno::ponukyPoBehu() {
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  test::ZapisSubor(p / "vstup" / "a.txt", test::SuborTatraTxt({"03.01.2011"}));
+  p.PredNastav(VsetkoVPoriadku(p));
+  p.Spusti();
+  auto* zaznam = p.okno->findChild<QAction*>(QStringLiteral("actZaznamBehov"));
+  auto* vystup = p.okno->findChild<QAction*>(QStringLiteral("actVystupnyPriecinok"));
+  QVERIFY(zaznam && vystup);
+  QVERIFY(!vystup->isEnabled());
+
+  QTest::mouseClick(p.w<QPushButton>("btnStart"), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
+  QVERIFY(vystup->isEnabled());
+  vystup->trigger();
+  zaznam->trigger();
+  QCOMPARE(p.adresy, (std::vector<QUrl>{QUrl::fromLocalFile(Q(p / "vystup")),
+                                        QUrl::fromLocalFile(Q(p / "dáta" / "mirvano.log"))}));
+  QVERIFY(fs::is_regular_file(p / "dáta" / "mirvano.log"));
+}
+
+// Qt's own folder dialog, in Slovak: it opens at the nearest existing folder
+// of the editor's text, and Enter on a typed folder chooses that folder.
+void TestOkno::dialogPriecinka() {
+  QVERIFY(NacitajPrekladyQt(*QCoreApplication::instance()));
+  test::DocasnyPriecinok tmp;
+  fs::create_directories(tmp / "výpisy" / "2024");
+  fs::create_directories(tmp / "ine" / "2025");
+  TDialogPriecinka dialog(nullptr, QStringLiteral("Vyberte priečinok"),
+                          Q(tmp / "výpisy" / "chýba" / "aj toto"));
+  QCOMPARE(QDir(dialog.directory()).canonicalPath(),
+           QDir(Q(tmp / "výpisy")).canonicalPath());
+  auto* hladat = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+  QVERIFY(hladat);
+  QCOMPARE(hladat->text(), QStringLiteral("Hľadať v:"));
+  auto* tlacidla = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+  QVERIFY(tlacidla);
+  QCOMPARE(tlacidla->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Zrušiť"));
+
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  auto* nazov = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  QVERIFY(nazov);
+  // Typed as a person types it, the completion of the name field included.
+  nazov->setFocus();
+  QTest::keyClicks(nazov, Q(tmp / "ine" / "2025") + QLatin1Char('/'));
+  QTest::keyClick(nazov, Qt::Key_Return);
+  QTRY_VERIFY(!dialog.isVisible());
+  QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  QCOMPARE(dialog.Vybrany(), QDir::toNativeSeparators(Q(tmp / "ine" / "2025")));
+}
+
+void TestOkno::zaciatokDialogu_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("zaciatok");  // under the test's folder; "/" for the top
+  QTest::newRow("existing folder") << "a/b" << "a/b";
+  QTest::newRow("with a trailing separator") << "a/b/" << "a/b";
+  QTest::newRow("missing folder") << "a/b/nie" << "a/b";
+  QTest::newRow("missing two levels") << "a/nie/ani" << "a";
+  QTest::newRow("a file") << "a/subor.txt" << "a";
+  QTest::newRow("empty") << "" << "/";
+}
+
+void TestOkno::zaciatokDialogu() {
+  QFETCH(QString, text);
+  QFETCH(QString, zaciatok);
+  test::DocasnyPriecinok tmp;
+  fs::create_directories(tmp / "a" / "b");
+  test::ZapisSubor(tmp / "a" / "subor.txt", "x");
+  const QString koren = Q(tmp.cesta()) + QLatin1Char('/');
+  const QString ocakavany = zaciatok == QStringLiteral("/") ? QDir::rootPath() : koren + zaciatok;
+  QCOMPARE(ZaciatokDialogu(text.isEmpty() ? text : koren + text),
+           QDir::toNativeSeparators(QDir(ocakavany).absolutePath()));
+}
+
+// The window's data folder is the one mirvano-cli computes without Qt.
+void TestOkno::priecinokDat() {
+  const QString meno = QCoreApplication::applicationName();
+  QCoreApplication::setApplicationName(QStringLiteral("Mirvano"));
+  const QString qt = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QCoreApplication::setApplicationName(meno);
+  QCOMPARE(qt, Q(PriecinokDatProgramu()));
 }
 
 // --- Settings tab: chords in the number editors -------------------------
@@ -967,8 +1111,10 @@ void TestOkno::zlyhanieSpustenia() {
 
   QCOMPARE(p.chyby.size(), std::size_t{1});
   QCOMPARE(p.chyby[0].first, QStringLiteral("Chyba"));
+  // The box's text, then the missing file named.
   QCOMPARE(p.chyby[0].second,
-           QString::fromUtf8(kChybaSuborov.data(), static_cast<qsizetype>(kChybaSuborov.size())));
+           QString::fromUtf8(kChybaSuborov.data(), static_cast<qsizetype>(kChybaSuborov.size())) +
+               QStringLiteral("\n\nChýba súbor %1.").arg(Q(p.priecinok() / chybajuci.toStdString())));
   auto* stranky = p.w<QTabWidget>("PageControl");
   QCOMPARE(stranky->currentWidget()->objectName(), QStringLiteral("tsOaplikacii"));
   QVERIFY(!stranky->isTabEnabled(0));

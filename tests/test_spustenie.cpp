@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "pomocnik_nastavenia.h"
+#include "common/subory.h"
 #include "settings/spustenie.h"
 
 namespace mirvano {
@@ -262,23 +263,42 @@ TEST(ZalohujSubor, KeepsACopyUnderTheTimeAndNeverReplacesOne) {
 
 TEST_F(SpustenieTest, ShippedFilesNotInOrderFailTheCheckAndLeaveUserDatAlone) {
   const fs::path& sablona = cesty_.CestaSablona;
-  const std::vector<std::pair<const char*, std::function<void()>>> pripady = {
-      {"default.dat missing", [&] { fs::remove(sablona); }},
+  // Each case, and the sentence that names what is wrong after the box's text.
+  const std::string zlaSablona = "Súbor " + CestaUtf8(sablona) +
+                                 " je poškodený alebo nepatrí tejto verzii programu (" +
+                                 std::string(kVerzia) + ").";
+  struct Pripad {
+    const char* nazov;
+    std::function<void()> pokaz;
+    std::string veta;
+  };
+  const std::vector<Pripad> pripady = {
+      {"default.dat missing", [&] { fs::remove(sablona); },
+       "Chýba súbor " + CestaUtf8(sablona) + "."},
       {"template of another version",
        [&] {
          fs::remove(sablona);
          test::VytvorDatabazu(sablona, "1.1.16.0", SablonoveNastavenia());
-       }},
+       },
+       zlaSablona},
       {"template with another password",
        [&] {
          fs::remove(sablona);
          test::VytvorDatabazu(sablona, kVerzia, SablonoveNastavenia(), "InyHeslo0123456789ab");
-       }},
-      {"template is no database", [&] { test::ZapisSubor(sablona, "default"); }},
-      {"release.nfo missing", [&] { fs::remove(cesty_.CestaInfo); }},
+       },
+       zlaSablona},
+      {"template is no database", [&] { test::ZapisSubor(sablona, "default"); }, zlaSablona},
+      {"release.nfo missing", [&] { fs::remove(cesty_.CestaInfo); },
+       "Chýba súbor " + CestaUtf8(cesty_.CestaInfo) + "."},
+      {"both missing",
+       [&] {
+         fs::remove(sablona);
+         fs::remove(cesty_.CestaInfo);
+       },
+       "Chýbajú súbory " + CestaUtf8(sablona) + " a " + CestaUtf8(cesty_.CestaInfo) + "."},
   };
   for (const bool staraDatabaza : {false, true}) {
-    for (const auto& [nazov, pokaz] : pripady) {
+    for (const auto& [nazov, pokaz, veta] : pripady) {
       SCOPED_TRACE(std::string(nazov) + (staraDatabaza ? ", old user.dat" : ", no user.dat"));
       fs::remove(cesty_.CestaDatabaza);
       if (staraDatabaza) test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.12.1", kStare);
@@ -287,6 +307,7 @@ TEST_F(SpustenieTest, ShippedFilesNotInOrderFailTheCheckAndLeaveUserDatAlone) {
 
       const VysledokSpustenia v = Spusti();
       EXPECT_FALSE(v.ok);
+      EXPECT_EQ(TextChybySuborov(v), std::string(kChybaSuborov) + "\n\n" + veta);
       EXPECT_EQ(v.nastavenia, std::nullopt);
       EXPECT_FALSE(db_.JePripojena());
       EXPECT_EQ(fs::exists(cesty_.CestaDatabaza), staraDatabaza);
@@ -298,6 +319,7 @@ TEST_F(SpustenieTest, ShippedFilesNotInOrderFailTheCheckAndLeaveUserDatAlone) {
     // The program version unreadable: even the proper template fails.
     const VysledokSpustenia v = Spusti(kNezistena);
     EXPECT_FALSE(v.ok);
+    EXPECT_EQ(v.chybaSuborov, "Verziu programu sa nepodarilo zistiť.");
     EXPECT_EQ(fs::exists(cesty_.CestaDatabaza), staraDatabaza);
   }
 }

@@ -1,0 +1,206 @@
+#include "app/volby_cli.h"
+
+#include <CLI/CLI.hpp>
+#include <utility>
+
+#include "common/text.h"
+
+namespace mirvano {
+
+const std::string_view kPomocCli =
+    R"(Použitie: mirvano-cli [--input PRIEČINOK] [--output PRIEČINOK] [--format 0|1|2]
+                   [--account ČÍSLO] [--number N] [--periodicity 0|1] [--again]
+                   [--dry-run]
+       mirvano-cli --save [--input PRIEČINOK] [--output PRIEČINOK] [--format 0|1|2]
+                   [--account ČÍSLO] [--number N] [--periodicity 0|1]
+       mirvano-cli --settings
+       mirvano-cli --history
+       mirvano-cli --version
+
+Skonvertuje bankové výpisy zo vstupného priečinka do výstupného priečinka
+rovnako ako tlačidlo Štart v okne programu Mirvano. Každý riadok záznamu
+o behu vypíše na štandardný výstup.
+
+Pracuje s nastaveniami programu Mirvano uloženými v databáze nastavení
+user.dat v priečinku programu; pri spustení skontroluje súbory programu
+a databázu nastavení rovnako ako okno programu (chýbajúcu databázu vytvorí
+zo šablóny, nastavenia zo staršej verzie prenesie). Voľby prepíšu nastavenia
+len pre tento beh a neuložia sa. Číslo ďalšieho výpisu sa po každom
+zapísanom výpise uloží do databázy nastavení, takže ďalší beh bez voľby
+--number pokračuje nasledujúcim číslom. Beh s voľbou --number čísluje výpisy
+len pre seba a uložené číslo ďalšieho výpisu nezmení. Voľba --save uloží
+zadané voľby ako nastavenia.
+
+Pred čiarou záznamu o behu vypíše priečinky, konverziu, účet a číslo prvého
+výpisu, s ktorými beh pracuje. Každý záznam o behu pridá aj s dátumom a časom
+do súboru mirvano.log v priečinku údajov programu (v Linuxe
+~/.local/share/Mirvano, vo Windows %APPDATA%\Mirvano), rovnako ako okno.
+
+  --input PRIEČINOK     vstupný priečinok s výpismi na konverziu
+  --output PRIEČINOK    výstupný priečinok (musí sa líšiť od vstupného);
+                        skonvertované vstupné súbory sa presunú doň
+  --format 0|1|2        konverzia:
+                          0  Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr
+                          1  Trust Pay *.csv -> Tatra Banka InternetBanking *.clr
+                          2  Tatra banka (nový IB) *.csv -> formát ABO *.gpc
+  --account ČÍSLO       číslo vlastného bankového účtu, 1 až 10 číslic
+  --number N            číslo prvého výpisu len pre tento beh, 1 až 999
+                        (s voľbou --save číslo ďalšieho výpisu, ktoré sa uloží)
+  --periodicity 0|1     0 podľa vstupu (výpis za každý vstupný súbor),
+                        1 denné výpisy (výpis za každý deň)
+  --again               skonvertuje aj súbory, ktoré už boli skonvertované
+                        (inak ich záznam o konverziách zadrží)
+  --dry-run             skúšobný beh: vypíše záznam o behu ako skutočný beh
+                        (so súčtami výpisov), ale nič nezapíše, nepresunie
+                        ani neuloží
+  --save                uloží zadané voľby ako nastavenia a vypíše uložené
+                        nastavenia; nič neskonvertuje
+  --settings            vypíše uložené nastavenia
+  --history             vypíše záznam o konverziách, najnovšie najskôr
+  --version             vypíše verziu programu
+  --help                zobrazí tento text
+
+Všetky voľby sú nepovinné; čo chýba, sa vezme z nastavení. Hodnotu voľby
+možno zapísať aj za znak =, napríklad --input=PRIEČINOK.
+
+Návratový kód: 0 beh prebehol a nič nebolo odmietnuté ani preskočené,
+3 niektorý súbor bol odmietnutý, preskočený, zadržaný ako už skonvertovaný
+alebo sa nedal presunúť,
+2 chybná voľba alebo hodnota, chýbajúci alebo rovnaký priečinok alebo
+chýbajúce číslo účtu (žiadny výpis sa nezapísal a žiadny súbor
+sa nepresunul),
+1 súbory programu nie sú v poriadku alebo sa nedajú načítať či uložiť
+nastavenia,
+4 v tom istom priečinku programu už prebieha iná konverzia (nič sa nezmenilo),
+5 záznam o konverzii sa nepodarilo uložiť a beh sa zastavil,
+6 záznam o behu sa nepodarilo vypísať (beh prebehol do konca).
+)";
+
+namespace {
+
+std::optional<int> CisloVRozsahu(std::string_view text, int od, int po) {
+  if (!LenCislice(text) || text.size() > 4) return std::nullopt;
+  const int hodnota = *CeleCislo(text);
+  if (hodnota < od || hodnota > po) return std::nullopt;
+  return hodnota;
+}
+
+// An option with one value: its text, nothing when it was not given, or why
+// it cannot be taken. Given more than once, the last one counts.
+Vysledok<std::optional<std::string>> Hodnota(const CLI::Option& volba) {
+  if (volba.count() == 0) return std::optional<std::string>();
+  const std::vector<std::string>& hodnoty = volba.results();
+  if (hodnoty.size() < volba.count() || hodnoty.back().empty())
+    return Chyba{"voľba " + volba.get_name() + " potrebuje hodnotu"};
+  return std::optional<std::string>(hodnoty.back());
+}
+
+// What is left over after the options: the first of it is named.
+Chyba Nadbytocne(const std::vector<std::string>& zvysok) {
+  std::size_t i = 0;
+  bool lenArgumenty = false;  // behind "--" nothing is an option
+  if (zvysok[i] == "--" && zvysok.size() > 1) {
+    ++i;
+    lenArgumenty = true;
+  }
+  const std::string& prvy = zvysok[i];
+  if (!lenArgumenty && prvy.size() > 1 && prvy[0] == '-')
+    return Chyba{"neznáma voľba " + prvy.substr(0, prvy.find('='))};
+  return Chyba{"nadbytočný argument " + prvy +
+               " (hodnota sa píše za svoju voľbu, napríklad --input PRIEČINOK)"};
+}
+
+// A failure of CLI11 itself: a value after a switch ("--again=1") is the one
+// it can meet, given how the options are declared.
+Chyba ChybaParsera(const CLI::ParseError& chyba, int argc, const char* const* argv,
+                   const std::vector<std::string>& prepinace) {
+  for (int i = 1; i < argc; ++i)
+    for (const std::string& prepinac : prepinace)
+      if (std::string_view(argv[i]).starts_with(prepinac + "="))
+        return Chyba{"voľba " + prepinac + " nemá hodnotu"};
+  return Chyba{std::string("chybný príkazový riadok (") + chyba.what() + ")"};
+}
+
+struct Hodnoty {
+  const CLI::Option *vstup, *vystup, *ucet, *format, *cislo, *periodicita;
+};
+
+Vysledok<void> Skontroluj(const Hodnoty& h, VolbyCli& v) {
+  struct Volba {
+    const CLI::Option* volba;
+    std::optional<std::string>* text;
+  };
+  std::optional<std::string> format, cislo, periodicita;
+  for (const Volba& volba : {Volba{h.vstup, &v.vstup}, Volba{h.vystup, &v.vystup},
+                             Volba{h.ucet, &v.ucet}, Volba{h.format, &format},
+                             Volba{h.cislo, &cislo}, Volba{h.periodicita, &periodicita}}) {
+    Vysledok<std::optional<std::string>> text = Hodnota(*volba.volba);
+    if (!text) return Chyba{text.dovod()};
+    *volba.text = std::move(*text);
+  }
+  if (v.ucet && (!LenCislice(*v.ucet) || v.ucet->size() > 10))
+    return Chyba{"číslo účtu musí mať 1 až 10 číslic: " + *v.ucet};
+  if (format && !(v.format = CisloVRozsahu(*format, 0, 2)))
+    return Chyba{"formát musí byť 0, 1 alebo 2: " + *format};
+  if (cislo && !(v.cislo = CisloVRozsahu(*cislo, 1, 999)))
+    return Chyba{"číslo výpisu musí byť od 1 do 999: " + *cislo};
+  if (periodicita && !(v.periodicita = CisloVRozsahu(*periodicita, 0, 1)))
+    return Chyba{"periodicita musí byť 0 alebo 1: " + *periodicita};
+  return {};
+}
+
+// --save and --settings each do one thing: what does not go with them.
+Vysledok<void> SkontrolujSpojenia(const VolbyCli& v) {
+  if (!v.uloz && !v.nastavenia) return {};
+  if (v.uloz && v.nastavenia) return Chyba{"voľby --save a --settings sa nedajú použiť spolu"};
+  const std::string prikaz = v.uloz ? "--save" : "--settings";
+  for (const auto& [zadana, nazov] : {std::pair{v.historia, "--history"},
+                                      std::pair{v.znova, "--again"},
+                                      std::pair{v.skuska, "--dry-run"}})
+    if (zadana) return Chyba{"voľby " + prikaz + " a " + nazov + " sa nedajú použiť spolu"};
+  const bool hodnoty = v.vstup || v.vystup || v.ucet || v.format || v.cislo || v.periodicita;
+  if (v.nastavenia && hodnoty)
+    return Chyba{"voľba --settings len vypíše uložené nastavenia; zmení ich voľba --save"};
+  return {};
+}
+
+}  // namespace
+
+Vysledok<VolbyCli> NacitajVolbyCli(int argc, const char* const* argv) {
+  VolbyCli v;
+  CLI::App app("", "mirvano-cli");
+  app.set_help_flag("-h,--help");
+  app.allow_extras(true);
+  // A value of its own: a missing or repeated value gets a message of ours.
+  auto hodnota = [&](const char* nazov) {
+    return app.add_option(nazov)->expected(0, 1)->multi_option_policy(
+        CLI::MultiOptionPolicy::TakeAll);
+  };
+  const Hodnoty h{hodnota("--input"),  hodnota("--output"), hodnota("--account"),
+                  hodnota("--format"), hodnota("--number"), hodnota("--periodicity")};
+  const std::vector<std::pair<std::string, bool*>> prepinace = {
+      {"--version", &v.verzia}, {"--again", &v.znova},         {"--dry-run", &v.skuska},
+      {"--history", &v.historia}, {"--settings", &v.nastavenia}, {"--save", &v.uloz}};
+  std::vector<std::string> nazvyPrepinacov;
+  for (const auto& [nazov, hodnotaPrepinaca] : prepinace) {
+    app.add_flag(nazov, *hodnotaPrepinaca)->disable_flag_override();
+    nazvyPrepinacov.push_back(nazov);
+  }
+  nazvyPrepinacov.push_back("--help");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    v.pomoc = true;
+    return v;
+  } catch (const CLI::ParseError& chyba) {
+    return ChybaParsera(chyba, argc, argv, nazvyPrepinacov);
+  }
+  if (!app.remaining().empty()) return Nadbytocne(app.remaining());
+  if (v.verzia) return v;
+  if (Vysledok<void> k = Skontroluj(h, v); !k) return Chyba{k.dovod()};
+  if (Vysledok<void> k = SkontrolujSpojenia(v); !k) return Chyba{k.dovod()};
+  return v;
+}
+
+}  // namespace mirvano

@@ -1,0 +1,36 @@
+// The command line of mirvano-cli: its options, read by CLI11 ("--name value"
+// and "--name=value"), their values checked, and the help text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/vysledok.h"
+
+namespace mirvano {
+
+struct VolbyCli {
+  // Settings for this run (or, with --save, to be stored); unset when not given.
+  std::optional<std::string> vstup, vystup, ucet;
+  std::optional<int> format, cislo, periodicita;
+  bool pomoc = false;       // --help, -h
+  bool verzia = false;      // --version
+  bool znova = false;       // --again
+  bool skuska = false;      // --dry-run
+  bool historia = false;    // --history
+  bool nastavenia = false;  // --settings: print the stored settings
+  bool uloz = false;        // --save: store the settings given
+};
+
+// The text of --help.
+extern const std::string_view kPomocCli;
+
+// Reads the arguments after the program's name (argv[0] is skipped). A bad
+// command line (an unknown option, a stray argument, a missing or bad value,
+// options that do not go together) answers why, in Slovak, without the
+// program's name in front. An option given twice counts with its last value.
+// With --help nothing else is checked.
+Vysledok<VolbyCli> NacitajVolbyCli(int argc, const char* const* argv);
+
+}  // namespace mirvano

@@ -1,0 +1,53 @@
+// What a run's log says besides the run itself: the settings it works on,
+// named before its separator line, and the kept log file that receives every
+// line of it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/dennik.h"
+#include "conversion/beh.h"
+
+namespace mirvano {
+
+// The conversion as the settings tab lists it ("Trust Pay *.csv -> ..."),
+// empty for an index outside the list.
+std::string_view NazovKonverzie(int format);
+// The periodicity as the settings tab lists it, empty for an index outside.
+std::string_view NazovPeriodicity(int periodicita);
+
+// The settings of a run, one line each: the input and output folder, the
+// conversion, the account with its bank code and the periodicity; the
+// statement number is left to the caller, which knows what it means.
+std::vector<std::string> RiadkyNastaveni(const NastaveniaBehu& n);
+// The same, followed by "Číslo prvého výpisu: N": what a run works on.
+std::vector<std::string> RiadkyNastaveniBehu(const NastaveniaBehu& n);
+
+// Passes a run's events on to another listener and keeps every line of the
+// run log in a log file as well. A log file that cannot be written is said
+// once in the run log, and the run goes on.
+class PozorovatelSDennikom final : public PozorovatelBehu {
+ public:
+  // `dennik` may be null: then nothing is kept.
+  PozorovatelSDennikom(PozorovatelBehu& dalsi, DennikBehov* dennik)
+      : dalsi_(dalsi), dennik_(dennik) {}
+
+  void Riadok(const std::string& riadok) override;
+  // A line for the log file alone (what the screen already shows otherwise).
+  void RiadokDennika(const std::string& riadok);
+  void VypisZapisany(int cislo, int dalsieCislo) override {
+    dalsi_.VypisZapisany(cislo, dalsieCislo);
+  }
+  void Postup(int poradie, int pocet, const std::string& nazov) override {
+    dalsi_.Postup(poradie, pocet, nazov);
+  }
+  void Krok() override { dalsi_.Krok(); }
+
+ private:
+  PozorovatelBehu& dalsi_;
+  DennikBehov* dennik_;
+};
+
+}  // namespace mirvano

@@ -1,0 +1,131 @@
+// The command line of mirvano-cli as its parser reads it: both ways of giving
+// a value, and every kind of bad command line with the message it gets.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/volby_cli.h"
+
+namespace mirvano {
+namespace {
+
+// The words of a command line (blanks separate them), read as mirvano-cli
+// reads its own.
+Vysledok<VolbyCli> Citaj(const std::string& riadok) {
+  std::vector<std::string> slova = {"mirvano-cli"};
+  std::istringstream vstup(riadok);
+  for (std::string slovo; vstup >> slovo;) slova.push_back(slovo);
+  std::vector<const char*> argv;
+  for (const std::string& slovo : slova) argv.push_back(slovo.c_str());
+  return NacitajVolbyCli(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(VolbyCli, ValuesAfterABlankOrAnEqualsSignAndSwitches) {
+  for (const char* riadok :
+       {"--input /v --output /w --format 2 --account 0012 --number 7 --periodicity 1 --again "
+        "--dry-run",
+        "--input=/v --output=/w --format=2 --account=0012 --number=7 --periodicity=1 --dry-run "
+        "--again"}) {
+    SCOPED_TRACE(riadok);
+    const Vysledok<VolbyCli> v = Citaj(riadok);
+    ASSERT_TRUE(v) << v.dovod();
+    EXPECT_EQ(v->vstup, "/v");
+    EXPECT_EQ(v->vystup, "/w");
+    EXPECT_EQ(v->format, 2);
+    EXPECT_EQ(v->ucet, "0012");
+    EXPECT_EQ(v->cislo, 7);
+    EXPECT_EQ(v->periodicita, 1);
+    EXPECT_TRUE(v->znova);
+    EXPECT_TRUE(v->skuska);
+    EXPECT_FALSE(v->uloz || v->nastavenia || v->historia || v->verzia || v->pomoc);
+  }
+  // Nothing given: everything from the stored settings.
+  const Vysledok<VolbyCli> prazdny = Citaj("");
+  ASSERT_TRUE(prazdny);
+  EXPECT_FALSE(prazdny->vstup || prazdny->cislo || prazdny->znova);
+  // A value may look like an option's name or hold an equals sign.
+  const Vysledok<VolbyCli> zvlastne = Citaj("--input=a=b --output -");
+  ASSERT_TRUE(zvlastne) << zvlastne.dovod();
+  EXPECT_EQ(zvlastne->vstup, "a=b");
+  EXPECT_EQ(zvlastne->vystup, "-");
+  // Given twice, the last value counts, as scripts that add to a command line
+  // expect.
+  const Vysledok<VolbyCli> dvakrat = Citaj("--format 0 --input /v --format=2");
+  ASSERT_TRUE(dvakrat) << dvakrat.dovod();
+  EXPECT_EQ(dvakrat->format, 2);
+}
+
+TEST(VolbyCli, CommandsThatDoOneThing) {
+  struct Pripad {
+    const char* riadok;
+    bool VolbyCli::*prikaz;
+  };
+  for (const auto& [riadok, prikaz] :
+       {Pripad{"--help", &VolbyCli::pomoc}, Pripad{"-h", &VolbyCli::pomoc},
+        // Help wins over anything wrong beside it.
+        Pripad{"--nieco --help", &VolbyCli::pomoc}, Pripad{"--version", &VolbyCli::verzia},
+        Pripad{"--history", &VolbyCli::historia}, Pripad{"--settings", &VolbyCli::nastavenia},
+        Pripad{"--save --number 591 --account 1111111111", &VolbyCli::uloz}}) {
+    SCOPED_TRACE(riadok);
+    const Vysledok<VolbyCli> v = Citaj(riadok);
+    ASSERT_TRUE(v) << v.dovod();
+    EXPECT_TRUE((*v).*prikaz);
+  }
+  const Vysledok<VolbyCli> uloz = Citaj("--save --number 591");
+  ASSERT_TRUE(uloz);
+  EXPECT_EQ(uloz->cislo, 591);
+}
+
+TEST(VolbyCli, BadCommandLinesSayWhatIsWrong) {
+  struct Pripad {
+    const char* riadok;
+    const char* sprava;
+  };
+  for (const auto& [riadok, sprava] : {
+           Pripad{"--nieco 1", "neznáma voľba --nieco"},
+           Pripad{"--nieco=1", "neznáma voľba --nieco"},
+           Pripad{"--Input /v", "neznáma voľba --Input"},
+           Pripad{"-x", "neznáma voľba -x"},
+           Pripad{"/cesta", "nadbytočný argument /cesta (hodnota sa píše za svoju voľbu, "
+                            "napríklad --input PRIEČINOK)"},
+           Pripad{"--input /v /w", "nadbytočný argument /w (hodnota sa píše za svoju voľbu, "
+                                   "napríklad --input PRIEČINOK)"},
+           Pripad{"-- --input", "nadbytočný argument --input (hodnota sa píše za svoju voľbu, "
+                                "napríklad --input PRIEČINOK)"},
+           Pripad{"--input", "voľba --input potrebuje hodnotu"},
+           Pripad{"--input --again", "voľba --input potrebuje hodnotu"},
+           Pripad{"--number=", "voľba --number potrebuje hodnotu"},
+           Pripad{"--input /v --input", "voľba --input potrebuje hodnotu"},
+           Pripad{"--again=1", "voľba --again nemá hodnotu"},
+           Pripad{"--number 0", "číslo výpisu musí byť od 1 do 999: 0"},
+           Pripad{"--number 1000", "číslo výpisu musí byť od 1 do 999: 1000"},
+           Pripad{"--number -5", "číslo výpisu musí byť od 1 do 999: -5"},
+           Pripad{"--format 3", "formát musí byť 0, 1 alebo 2: 3"},
+           Pripad{"--periodicity 2", "periodicita musí byť 0 alebo 1: 2"},
+           Pripad{"--account 12a", "číslo účtu musí mať 1 až 10 číslic: 12a"},
+           Pripad{"--account 12345678901", "číslo účtu musí mať 1 až 10 číslic: 12345678901"},
+           Pripad{"--save --settings", "voľby --save a --settings sa nedajú použiť spolu"},
+           Pripad{"--save --dry-run", "voľby --save a --dry-run sa nedajú použiť spolu"},
+           Pripad{"--save --again", "voľby --save a --again sa nedajú použiť spolu"},
+           Pripad{"--settings --history", "voľby --settings a --history sa nedajú použiť spolu"},
+           Pripad{"--settings --number 5",
+                  "voľba --settings len vypíše uložené nastavenia; zmení ich voľba --save"},
+       }) {
+    SCOPED_TRACE(riadok);
+    const Vysledok<VolbyCli> v = Citaj(riadok);
+    ASSERT_FALSE(v);
+    EXPECT_EQ(v.dovod(), sprava);
+  }
+}
+
+TEST(VolbyCli, HelpNamesEveryOption) {
+  for (const char* volba : {"--input", "--output", "--format", "--account", "--number",
+                            "--periodicity", "--again", "--dry-run", "--save", "--settings",
+                            "--history", "--version", "--help"})
+    EXPECT_NE(kPomocCli.find(volba), std::string_view::npos) << volba;
+}
+
+}  // namespace
+}  // namespace mirvano
