@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -32,6 +33,7 @@
 
 #include "settings/evidencia_databazy.h"
 #include "app/dialog_priecinka.h"
+#include "settings/profily.h"
 #include "app/frm_info.h"
 #include "common/dennik.h"
 #include "app/start_thread.h"
@@ -125,6 +127,17 @@ SluzbyOkna SluzbyOkna::Systemove() {
     return QMessageBox::question(vlastnik, nadpis, otazka, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes) == QMessageBox::Yes;
   };
+  sluzby.ZadajText = [](QWidget* vlastnik, const QString& nadpis, const QString& vyzva,
+                       const QString& text) -> std::optional<QString> {
+    QInputDialog dialog(vlastnik);
+    dialog.setWindowTitle(nadpis);
+    dialog.setLabelText(vyzva);
+    dialog.setTextValue(text);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Zrušiť"));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+  };
   sluzby.OtvorAdresu = [](const QUrl& adresa) { QDesktopServices::openUrl(adresa); };
   sluzby.SpustiProgram = [](const QString& program) {
     if (QFileInfo(program).isFile()) QProcess::startDetached(program, {});
@@ -149,7 +162,9 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(444, 300);
+  // The profile row stands over the tabs, and "Spustiť všetky" below the
+  // run tab's row of buttons.
+  setFixedSize(444, 362);
   setWindowIcon(QIcon(QStringLiteral(":/mirvano/ikona-256.png")));
   if (const QScreen* obrazovka = screen()) {
     const QRect plocha = obrazovka->availableGeometry();
@@ -203,8 +218,18 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
           &QSortFilterProxyModel::setFilterFixedString);
   connect(m_ui->tvHistoria, &QTreeView::doubleClicked, this, &TfrmHlavny::tvHistoriaDoubleClick);
 
+  // Profiles.
+  connect(m_ui->cbProfil, &QComboBox::activated, this, &TfrmHlavny::cbProfilChange);
+  connect(m_ui->btnNovyProfil, &QPushButton::clicked, this, &TfrmHlavny::btnNovyProfilClick);
+  connect(m_ui->btnPremenovatProfil, &QPushButton::clicked, this,
+          &TfrmHlavny::btnPremenovatProfilClick);
+  connect(m_ui->btnOdstranitProfil, &QPushButton::clicked, this,
+          &TfrmHlavny::btnOdstranitProfilClick);
+
   // Run tab.
   m_ui->tsSpustenie->installEventFilter(this);
+  connect(m_ui->btnSpustitVsetky, &QPushButton::clicked, this,
+          &TfrmHlavny::btnSpustitVsetkyClick);
   connect(m_ui->btnStart, &QPushButton::clicked, this, &TfrmHlavny::btnStartClick);
   connect(m_ui->btnSkuska, &QPushButton::clicked, this, &TfrmHlavny::btnSkuskaClick);
   // Left of the run buttons: what there is to open, the log of runs and,
@@ -371,6 +396,7 @@ void TfrmHlavny::ZacniSpustenie() {
 void TfrmHlavny::FormCreate() {
   m_ui->lblVerziaCislo->setText(ZUtf8(verzia_));
   PrisposobStitok(m_ui->lblVerziaCislo);
+  PovolProfily(false);
   PrisposobRiadokVerzie();
 
   try {
@@ -387,8 +413,10 @@ void TfrmHlavny::FormCreate() {
       return;
     }
     upozornenie_ = ZUtf8(vysledok.upozornenie);
+    profil_ = vysledok.profil;
     NaplnEditory(*vysledok.nastavenia);
     spustenieUspesne_ = true;
+    NaplnProfily(profil_);
     m_ui->PageControl->setCurrentWidget(m_ui->tsSpustenie);
   } catch (const std::exception& chyba) {
     ZobrazVseobecnuChybu(QString::fromUtf8(chyba.what()));
@@ -401,6 +429,7 @@ void TfrmHlavny::ChybaSpustenia(const QString& text) {
   m_ui->PageControl->setTabEnabled(m_ui->PageControl->indexOf(m_ui->tsNastavenie), false);
   m_ui->PageControl->setTabEnabled(m_ui->PageControl->indexOf(m_ui->tsHistoria), false);
   m_ui->PageControl->setCurrentWidget(m_ui->tsOaplikacii);
+  PovolProfily(false);
 }
 
 void TfrmHlavny::FormDestroy() { db_.Zavri(); }
@@ -504,6 +533,7 @@ bool TfrmHlavny::KontrolaNastaveni() {
   m_ui->mmStart->clear();
   bool vysledok = true;
   auto pridaj = [this](const QString& riadok) { m_ui->mmStart->appendPlainText(riadok); };
+  pridaj(ZUtf8(NadpisProfilu(NazovProfilu().toStdString())));
 
   const QString vstup = m_ui->edtPriecinokVstup->text();
   const QString vystup = m_ui->edtPriecinokVystup->text();
@@ -548,6 +578,12 @@ bool TfrmHlavny::KontrolaNastaveni() {
   m_ui->btnStart->setEnabled(vysledok);
   m_ui->btnSkuska->setEnabled(vysledok);
   if (vysledok) pridaj(QStringLiteral("Operáciu spustíte kliknutím na tlačidlo Štart!"));
+
+  if (const Vysledok<std::vector<mirvano::Profil>> profily = NacitajProfily(db_); profily)
+    for (const SpolocnyVystup& s : SpolocneVystupy(*profily))
+      pridaj(QStringLiteral("Upozornenie: profily „%1“ a „%2“ by presúvali výpisy účtu %3 do "
+                            "toho istého výstupného priečinka.")
+                 .arg(ZUtf8(s.prvy), ZUtf8(s.druhy), ZUtf8(s.cisloUctu)));
   return vysledok;
 }
 
@@ -555,7 +591,9 @@ void TfrmHlavny::btnStartClick() { SpustiBeh(false); }
 
 void TfrmHlavny::btnSkuskaClick() { SpustiBeh(true); }
 
-void TfrmHlavny::SpustiBeh(bool skuska) {
+void TfrmHlavny::btnSpustitVsetkyClick() { SpustiBeh(false, true); }
+
+void TfrmHlavny::SpustiBeh(bool skuska, bool vsetky) {
   if (behBezi_) return;
   // One run at a time in this program folder, from the window or the console.
   std::error_code kod;
@@ -578,10 +616,14 @@ void TfrmHlavny::SpustiBeh(bool skuska) {
   nastavenia.Skuska = skuska;
   nastavenia.UlozitCislo = !skuska;
   skuska_ = skuska;
+  profilBehu_ = profil_;
+  if (vsetky) m_ui->mmStart->clear();
   vystupPoslednehoBehu_ = m_ui->edtPriecinokVystup->text();
-  auto* vlakno = new TStartThread(std::move(nastavenia), cesty_.CestaDatabaza, db_.Heslo(),
-                                  suborDennika_, cesty_.CestaDatabaza.parent_path());
+  auto* vlakno =
+      new TStartThread(std::move(nastavenia), profil_, cesty_.CestaDatabaza, db_.Heslo(),
+                       suborDennika_, cesty_.CestaDatabaza.parent_path(), vsetky);
   connect(vlakno, &TStartThread::riadok, this, &TfrmHlavny::PridajRiadok);
+  connect(vlakno, &TStartThread::profilBehu, this, &TfrmHlavny::ProfilBehu);
   connect(vlakno, &TStartThread::vypisZapisany, this, &TfrmHlavny::VypisZapisany);
   connect(vlakno, &TStartThread::postup, this, &TfrmHlavny::Postup);
   connect(vlakno, &QThread::finished, this, [this, vlakno] { KoniecBehu(vlakno); });
@@ -612,14 +654,18 @@ void TfrmHlavny::OtvorVystupnyPriecinok() {
 }
 
 bool TfrmHlavny::NacitajCisloVypisu() {
-  const std::optional<Nastavenia> ulozene = NacitajNastavenia(db_);
+  const std::optional<Nastavenia> ulozene = NacitajNastavenia(db_, profil_);
   if (ulozene) m_ui->udCisloVypisu->NastavPoziciu(ulozene->CisloVypisu);
   return ulozene.has_value();
 }
 
 void TfrmHlavny::VypisZapisany(int, int dalsieCislo) {
-  m_ui->udCisloVypisu->NastavPoziciu(dalsieCislo);
+  // The editors show the selected profile; another profile's numbering is
+  // its own.
+  if (profilBehu_ == profil_) m_ui->udCisloVypisu->NastavPoziciu(dalsieCislo);
 }
+
+void TfrmHlavny::ProfilBehu(qint64 profil) { profilBehu_ = profil; }
 
 void TfrmHlavny::Postup(int poradie, int pocet, const QString& nazov) {
   const QString zaciatok = QStringLiteral("Konvertujem %1 z %2: ").arg(poradie).arg(pocet);
@@ -644,11 +690,25 @@ void TfrmHlavny::PovolOkno(bool povolit) {
     m_ui->PageControl->setEnabled(true);
     m_ui->btnStart->setEnabled(true);
     m_ui->btnSkuska->setEnabled(true);
+    m_ui->btnSpustitVsetky->setEnabled(true);
+    PovolProfily(true);
   } else {
     m_ui->btnStart->setEnabled(false);
     m_ui->btnSkuska->setEnabled(false);
+    m_ui->btnSpustitVsetky->setEnabled(false);
+    PovolProfily(false);
     m_ui->PageControl->setEnabled(false);
   }
+}
+
+void TfrmHlavny::PovolProfily(bool povolit) {
+  // Without a store that started there are no profiles to work on.
+  povolit = povolit && spustenieUspesne_;
+  m_ui->cbProfil->setEnabled(povolit);
+  m_ui->btnNovyProfil->setEnabled(povolit);
+  m_ui->btnPremenovatProfil->setEnabled(povolit);
+  // The last profile stays.
+  m_ui->btnOdstranitProfil->setEnabled(povolit && m_ui->cbProfil->count() > 1);
 }
 
 void TfrmHlavny::PridajRiadok(const QString& riadok) { m_ui->mmStart->appendPlainText(riadok); }
@@ -667,7 +727,7 @@ NastaveniaBehu TfrmHlavny::NastaveniaBehuZEditorov() const {
 // --- Settings tab -------------------------------------------------------
 
 bool TfrmHlavny::Uloz(Stlpec stlpec, const QString& hodnota) {
-  const bool ulozene = UlozNastavenie(db_, stlpec, hodnota.toStdString());
+  const bool ulozene = UlozNastavenie(db_, profil_, stlpec, hodnota.toStdString());
   if (!ulozene) {
     panelStav_->setText(kNeulozene);
     panelStav_->setToolTip(
@@ -792,6 +852,95 @@ void TfrmHlavny::edtCisloVypisuChange() {
 
 void TfrmHlavny::cbPeriodicitaChange(int index) {
   Uloz(Stlpec::Periodicita, QString::number(index));
+}
+
+// --- Profiles -----------------------------------------------------------
+
+bool TfrmHlavny::NaplnProfily(std::int64_t profil) {
+  const Vysledok<std::vector<mirvano::Profil>> profily = NacitajProfily(db_);
+  QComboBox* cb = m_ui->cbProfil;
+  cb->clear();
+  if (profily)
+    for (const mirvano::Profil& p : *profily) {
+      cb->addItem(ZUtf8(p.Nazov), QVariant::fromValue<qint64>(p.Id));
+      if (p.Id == profil) cb->setCurrentIndex(cb->count() - 1);
+    }
+  PovolProfily(profily.ok());
+  return profily.ok();
+}
+
+QString TfrmHlavny::NazovProfilu() const { return m_ui->cbProfil->currentText(); }
+
+void TfrmHlavny::cbProfilChange(int index) {
+  const std::int64_t profil = m_ui->cbProfil->itemData(index).toLongLong();
+  if (profil != profil_) VyberProfil(profil);
+}
+
+void TfrmHlavny::VyberProfil(std::int64_t profil) {
+  const std::optional<Nastavenia> nastavenia = NacitajNastavenia(db_, profil);
+  if (!nastavenia) {
+    ChybaProfilu(QStringLiteral("Nastavenia profilu sa nepodarilo načítať"),
+                 "databáza nastavení neodpovedá");
+    NaplnProfily(profil_);
+    return;
+  }
+  // The editors store into the profile they show, from now on.
+  profil_ = profil;
+  UlozVybranyProfil(db_, profil);
+  NaplnProfily(profil);
+  NaplnEditory(*nastavenia);
+  if (m_ui->PageControl->currentWidget() == m_ui->tsSpustenie) KontrolaNastaveni();
+}
+
+void TfrmHlavny::ChybaProfilu(const QString& co, const std::string& dovod) {
+  sluzby_.ZobrazChybu(this, QStringLiteral("Profil"), co + QStringLiteral(": ") + ZUtf8(dovod) +
+                                                          QLatin1Char('.'));
+}
+
+void TfrmHlavny::btnNovyProfilClick() {
+  const std::optional<QString> nazov = sluzby_.ZadajText(
+      this, QStringLiteral("Nový profil"), QStringLiteral("Názov nového profilu:"), QString());
+  if (!nazov) return;
+  // The folders, conversion and periodicity of the profile shown; the
+  // account is the new profile's own, and so is its numbering.
+  Nastavenia nove = NacitajNastavenia(db_, profil_).value_or(Nastavenia{});
+  nove.CisloUctu.clear();
+  nove.CisloVypisu = 1;
+  const Vysledok<std::int64_t> profil = PridajProfil(db_, nazov->toStdString(), nove);
+  if (!profil) {
+    ChybaProfilu(QStringLiteral("Profil sa nepodarilo pridať"), profil.dovod());
+    return;
+  }
+  VyberProfil(*profil);
+  m_ui->PageControl->setCurrentWidget(m_ui->tsNastavenie);
+}
+
+void TfrmHlavny::btnPremenovatProfilClick() {
+  const std::optional<QString> nazov =
+      sluzby_.ZadajText(this, QStringLiteral("Premenovať profil"),
+                        QStringLiteral("Nový názov profilu:"), NazovProfilu());
+  if (!nazov) return;
+  if (const Vysledok<void> v = PremenujProfil(db_, profil_, nazov->toStdString()); !v) {
+    ChybaProfilu(QStringLiteral("Profil sa nepodarilo premenovať"), v.dovod());
+    return;
+  }
+  NaplnProfily(profil_);
+  if (m_ui->PageControl->currentWidget() == m_ui->tsSpustenie) KontrolaNastaveni();
+}
+
+void TfrmHlavny::btnOdstranitProfilClick() {
+  if (m_ui->cbProfil->count() <= 1) return;
+  if (!sluzby_.Otazka(this, QStringLiteral("Odstrániť profil"),
+                      QStringLiteral("Odstrániť profil „%1“? Jeho nastavenia sa stratia; záznam "
+                                     "o konverziách jeho výpisov zostane.")
+                          .arg(NazovProfilu())))
+    return;
+  if (const Vysledok<void> v = OdstranProfil(db_, profil_); !v) {
+    ChybaProfilu(QStringLiteral("Profil sa nepodarilo odstrániť"), v.dovod());
+    return;
+  }
+  const std::optional<std::int64_t> vybrany = VybranyProfil(db_);
+  if (vybrany) VyberProfil(*vybrany);
 }
 
 // --- History tab --------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 #include <QWidget>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -64,6 +65,11 @@ struct SluzbyOkna {
   std::function<void(const QUrl& adresa)> OtvorAdresu;
   // Starts a program by its path.
   std::function<void(const QString& program)> SpustiProgram;
+  // Asks for a line of text, offering `text`: the text, or nothing when the
+  // question was cancelled.
+  std::function<std::optional<QString>(QWidget* vlastnik, const QString& nadpis,
+                                       const QString& vyzva, const QString& text)>
+      ZadajText;
 
   static SluzbyOkna Systemove();
 };
@@ -105,9 +111,13 @@ class TfrmHlavny : public QWidget {
   bool BehPrebieha() const { return behBezi_; }
 
   // The settings check of the run tab: clears the run log, writes a summary
-  // of the settings or the problems found into it, and enables the start
-  // button only when nothing is missing.
+  // of the selected profile's settings (its name first) or the problems
+  // found into it, and enables the start button only when nothing is
+  // missing; then warns of profiles that would share an output folder and
+  // an account.
   bool KontrolaNastaveni();
+  // The Id of the profile selected in the window.
+  std::int64_t Profil() const { return profil_; }
 
  protected:
   bool eventFilter(QObject* objekt, QEvent* udalost) override;
@@ -127,6 +137,22 @@ class TfrmHlavny : public QWidget {
   void ChybaSpustenia(const QString& text);
   void FormDestroy();
   void NaplnEditory(const Nastavenia& nastavenia);
+
+  // Profiles: the selector over the tabs and its buttons.
+  // Fills the selector from the store, `profil` selected; false when the
+  // profiles cannot be read.
+  bool NaplnProfily(std::int64_t profil);
+  void cbProfilChange(int index);
+  // Selects `profil`: noted in the store, its settings into the editors, a
+  // fresh summary when the run tab shows.
+  void VyberProfil(std::int64_t profil);
+  void btnNovyProfilClick();
+  void btnPremenovatProfilClick();
+  void btnOdstranitProfilClick();
+  // The name of the selected profile as the selector shows it.
+  QString NazovProfilu() const;
+  // A box that says why a profile could not be changed.
+  void ChybaProfilu(const QString& co, const std::string& dovod);
   void PripravOAplikacii();
   void PrisposobRozlozenie();
   void PrisposobRiadokVerzie();
@@ -135,8 +161,10 @@ class TfrmHlavny : public QWidget {
   void tsSpustenieShow();
   void btnStartClick();
   void btnSkuskaClick();
-  // Starts a run, or a trial run that changes nothing.
-  void SpustiBeh(bool skuska);
+  void btnSpustitVsetkyClick();
+  // Starts a run of the selected profile, or a trial run that changes
+  // nothing; with `vsetky`, a run of every profile in turn.
+  void SpustiBeh(bool skuska, bool vsetky = false);
   void KoniecBehu(TStartThread* vlakno);
   // The run tab's offers: the log file of runs, and the output folder of the
   // last run (from its end on).
@@ -185,9 +213,13 @@ class TfrmHlavny : public QWidget {
   void NastavStavBehu(const QString& text);
   void NastavKurzorCakania(bool cakanie);
   void PovolOkno(bool povolit);
+  // The profile selector and its buttons; "Odstrániť" only while more than
+  // one profile stands.
+  void PovolProfily(bool povolit);
   void PridajRiadok(const QString& riadok);
   NastaveniaBehu NastaveniaBehuZEditorov() const;
   void VypisZapisany(int cislo, int dalsieCislo);
+  void ProfilBehu(qint64 profil);
   // Which export of how many the run converts, in the status bar.
   void Postup(int poradie, int pocet, const QString& nazov);
 
@@ -211,6 +243,8 @@ class TfrmHlavny : public QWidget {
   bool zatvorPoBehu_ = false;
   bool zatvara_ = false;
   bool skuska_ = false;  // the run in progress is a trial
+  std::int64_t profil_ = 0;      // the profile selected
+  std::int64_t profilBehu_ = 0;  // the profile whose run is in progress
   QPointer<TfrmInfo> frmInfo_;
   // What the start-up has to tell once the window shows; empty when nothing.
   QString upozornenie_;

@@ -22,6 +22,7 @@
 #include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
 #include "settings/nastavenia.h"
+#include "settings/profily.h"
 #include "settings/spustenie.h"
 #include "common/subory.h"
 #include "common/text.h"
@@ -129,8 +130,9 @@ int VypisHistoriu(Databaza& db) {
   }
   if (historia->empty()) std::cout << "Záznam o konverziách je prázdny.\n";
   for (const ExportVEvidencii& e : *historia) {
-    std::cout << ZobrazenyCas(e.Kedy) << "  " << CitatelnyNazov(e.Nazov) << "  (účet "
-              << e.CisloUctu << ")\n";
+    std::cout << ZobrazenyCas(e.Kedy) << "  " << CitatelnyNazov(e.Nazov) << "  ("
+              << (e.Profil.empty() ? "" : "profil " + e.Profil + ", ") << "účet " << e.CisloUctu
+              << ")\n";
     for (const VypisVEvidencii& v : e.Vypisy)
       std::cout << "    č. " << v.Cislo << ": " << CitatelnyNazov(v.Nazov) << '\n';
   }
@@ -138,24 +140,67 @@ int VypisHistoriu(Databaza& db) {
   return std::cout ? 0 : kKodZapisuZaznamu;
 }
 
-// The stored settings as the lines of a run name them, with the stored next
-// number.
-int VypisNastavenia(const Nastavenia& ulozene) {
-  NastaveniaBehu n;
-  n.PriecinokVstup = ulozene.PriecinokVstup;
-  n.PriecinokVystup = ulozene.PriecinokVystup;
-  n.Format = ulozene.Format;
-  n.CisloUctu = ulozene.CisloUctu;
-  n.KodBanky = ulozene.Format == 1 ? "9952" : "1100";
-  n.Periodicita = ulozene.Periodicita;
-  for (const std::string& riadok : RiadkyNastaveni(n)) std::cout << riadok << '\n';
-  std::cout << kCisloDalsiehoVypisu << ulozene.CisloVypisu << '\n' << std::flush;
+// The stored settings of a profile as the lines of a run name them, with
+// the stored next number; each line behind `odsadenie`.
+void VypisNastaveniaProfilu(const Nastavenia& ulozene, const std::string& odsadenie) {
+  const NastaveniaBehu n = NastaveniaBehuProfilu(ulozene, NastaveniaBehu{});
+  for (const std::string& riadok : RiadkyNastaveni(n)) std::cout << odsadenie << riadok << '\n';
+  std::cout << odsadenie << kCisloDalsiehoVypisu << ulozene.CisloVypisu << '\n';
+}
+
+// The stored settings of a profile, its name first.
+int VypisNastavenia(const Profil& profil) {
+  std::cout << NadpisProfilu(profil.Nazov) << '\n';
+  VypisNastaveniaProfilu(profil.nastavenia, "");
+  std::cout << std::flush;
   return std::cout ? 0 : kKodZapisuZaznamu;
+}
+
+// Every profile with its settings; the one selected in the window marked,
+// and the profiles that would share an output folder under one account.
+int VypisProfily(Databaza& db, std::int64_t vybrany) {
+  const Vysledok<std::vector<Profil>> profily = NacitajProfily(db);
+  if (!profily) {
+    std::cerr << "mirvano-cli: profily sa nepodarilo prečítať (" << profily.dovod() << ")\n";
+    return kKodChybySuborov;
+  }
+  for (const Profil& p : *profily) {
+    std::cout << p.Nazov << (p.Id == vybrany ? "  (vybraný v okne)" : "") << '\n';
+    VypisNastaveniaProfilu(p.nastavenia, "  ");
+  }
+  for (const SpolocnyVystup& s : SpolocneVystupy(*profily))
+    std::cout << "Upozornenie: profily „" << s.prvy << "“ a „" << s.druhy
+              << "“ by presúvali výpisy účtu " << s.cisloUctu
+              << " do toho istého výstupného priečinka.\n";
+  std::cout << std::flush;
+  return std::cout ? 0 : kKodZapisuZaznamu;
+}
+
+int ChybaNastaveni(const Databaza& db) {
+  std::cerr << "mirvano-cli: nastavenia sa nepodarilo načítať zo súboru " << CestaUtf8(db.Subor())
+            << "\n";
+  return kKodChybySuborov;
+}
+
+// The profile of that Id with its name.
+Vysledok<Profil> ProfilPodlaId(Databaza& db, std::int64_t id) {
+  const Vysledok<std::vector<Profil>> profily = NacitajProfily(db);
+  if (!profily) return Chyba{profily.dovod()};
+  for (const Profil& p : *profily)
+    if (p.Id == id) return p;
+  return Chyba{"vybraný profil neexistuje"};
+}
+
+// A new profile of that name, with the template's settings, for --save.
+Vysledok<Profil> NovyProfil(Databaza& db, const std::string& nazov) {
+  const Vysledok<std::int64_t> id = PridajProfil(db, nazov, Nastavenia{"", "", 0, "", 1, 0});
+  if (!id) return Chyba{id.dovod()};
+  return ProfilPodlaId(db, *id);
 }
 
 // --save: the options given become the stored settings, then the stored
 // settings are printed as they now read.
-int UlozVolby(Databaza& db, const VolbyCli& v) {
+int UlozVolby(Databaza& db, std::int64_t profil, const VolbyCli& v) {
   auto text = [](const std::optional<int>& cislo) {
     return cislo ? std::optional<std::string>(std::to_string(*cislo)) : std::nullopt;
   };
@@ -165,8 +210,8 @@ int UlozVolby(Databaza& db, const VolbyCli& v) {
       {Stlpec::CisloVypisu, text(v.cislo)}, {Stlpec::Periodicita, text(v.periodicita)}};
   bool ulozene = true;
   for (const auto& [stlpec, hodnota] : dane)
-    if (hodnota) ulozene = UlozNastavenie(db, stlpec, *hodnota) && ulozene;
-  const std::optional<Nastavenia> nastavenia = NacitajNastavenia(db);
+    if (hodnota) ulozene = UlozNastavenie(db, profil, stlpec, *hodnota) && ulozene;
+  const Vysledok<Profil> nastavenia = ProfilPodlaId(db, profil);
   if (!ulozene || !nastavenia) {
     std::cerr << "mirvano-cli: nastavenia sa nepodarilo uložiť do súboru " << CestaUtf8(db.Subor())
               << "\n";
@@ -192,23 +237,73 @@ NastaveniaBehu NastaveniaZVolieb(const VolbyCli& v, const Nastavenia& ulozene) {
   return n;
 }
 
-// The run itself, its log on standard output and in the kept log file.
-int Konvertuj(Databaza& db, const NastaveniaBehu& n, int ulozeneCislo, const fs::path& program) {
-  EvidenciaDatabazy evidencia(db);
-  KonzolovyPozorovatel konzola;
+// Opens the kept log file in the program's data folder into `dennik`; none
+// when that folder is unknown.
+void OtvorDennik(std::optional<DennikBehov>& dennik) {
   const fs::path priecinokDat = PriecinokDatProgramu();
-  std::optional<DennikBehov> dennik;
   if (!priecinokDat.empty()) dennik.emplace(SuborDennika(priecinokDat));
+}
+
+// A run of every profile: its events on to the console and the log file,
+// and before each profile's run the settings it works on.
+class PozorovatelVsetkych final : public PozorovatelProfilov {
+ public:
+  PozorovatelVsetkych(PozorovatelSDennikom& dalsi, const NastaveniaBehu& volby)
+      : dalsi_(dalsi), volby_(volby) {}
+  void Riadok(const std::string& riadok) override { dalsi_.Riadok(riadok); }
+  void ZaciatokProfilu(const Profil& profil) override {
+    for (const std::string& r : RiadkyNastaveniBehu(NastaveniaBehuProfilu(profil.nastavenia, volby_)))
+      dalsi_.Riadok(r);
+  }
+  void VypisZapisany(int cislo, int dalsie) override { dalsi_.VypisZapisany(cislo, dalsie); }
+  void Postup(int poradie, int pocet, const std::string& nazov) override {
+    dalsi_.Postup(poradie, pocet, nazov);
+  }
+  void Krok() override { dalsi_.Krok(); }
+
+ private:
+  PozorovatelSDennikom& dalsi_;
+  const NastaveniaBehu& volby_;
+};
+
+int KodBehu(const KonzolovyPozorovatel& konzola, const VysledokBehu& vysledok) {
+  if (konzola.ChybaVypisu()) return kKodZapisuZaznamu;
+  if (vysledok.zastaveny) return kKodZastavenia;
+  return vysledok.BezVynimiek() ? 0 : kKodVynimiek;
+}
+
+// --all-profiles: every profile in turn, each under a heading with its name.
+int KonvertujVsetky(Databaza& db, const VolbyCli& v, const fs::path& program) {
+  NastaveniaBehu volby;
+  volby.Znova = v.znova;
+  volby.Skuska = v.skuska;
+  volby.UlozitCislo = !v.skuska;
+  KonzolovyPozorovatel konzola;
+  std::optional<DennikBehov> dennik;
+  OtvorDennik(dennik);
+  PozorovatelSDennikom sDennikom(konzola, dennik ? &*dennik : nullptr);
+  sDennikom.RiadokDennika("Konverzia všetkých profilov z mirvano-cli, priečinok programu " +
+                          CestaUtf8(program));
+  PozorovatelVsetkych pozorovatel(sDennikom, volby);
+  return KodBehu(konzola, VykonajProfily(db, volby, pozorovatel));
+}
+
+// The run itself, its log on standard output and in the kept log file.
+int Konvertuj(Databaza& db, const NastaveniaBehu& n, const Profil& profil,
+              const fs::path& program) {
+  const int ulozeneCislo = profil.nastavenia.CisloVypisu;
+  EvidenciaDatabazy evidencia(db, profil.Id);
+  KonzolovyPozorovatel konzola;
+  std::optional<DennikBehov> dennik;
+  OtvorDennik(dennik);
   PozorovatelSDennikom pozorovatel(konzola, dennik ? &*dennik : nullptr);
   pozorovatel.RiadokDennika("Konverzia z mirvano-cli, priečinok programu " + CestaUtf8(program));
+  pozorovatel.Riadok(NadpisProfilu(profil.Nazov));
   for (const std::string& riadok : RiadkyNastaveniBehu(n)) pozorovatel.Riadok(riadok);
   if (!n.UlozitCislo && !n.Skuska)
     pozorovatel.Riadok("Číslo výpisu zadané voľbou --number platí len pre tento beh; uložené číslo "
                        "ďalšieho výpisu (" + std::to_string(ulozeneCislo) + ") sa nezmení.");
-  const VysledokBehu vysledok = VykonajBeh(n, evidencia, pozorovatel);
-  if (konzola.ChybaVypisu()) return kKodZapisuZaznamu;
-  if (vysledok.zastaveny) return kKodZastavenia;
-  return vysledok.BezVynimiek() ? 0 : kKodVynimiek;
+  return KodBehu(konzola, VykonajBeh(n, evidencia, pozorovatel));
 }
 
 }  // namespace
@@ -237,7 +332,7 @@ int main(int argc, char** argv) {
   const fs::path program = PlatformaPriecinokProgramu();
   const CestyAplikacie cesty = CestyAplikacie::Z(program);
   ZamokSuboru zamok;
-  if (!v.historia && !v.nastavenia) {
+  if (!v.historia && !v.nastavenia && !v.zoznamProfilov) {
     std::error_code kod;
     if (!zamok.Zamkni(cesty.CestaZamku, kod)) {
       if (kod == std::errc::resource_unavailable_try_again) {
@@ -264,10 +359,18 @@ int main(int argc, char** argv) {
   // A user.dat replaced by the template: said once, and the run goes on.
   if (!start.upozornenie.empty()) std::cerr << "mirvano-cli: " << start.upozornenie << '\n';
   if (v.historia) return VypisHistoriu(db);
-  if (v.nastavenia) return VypisNastavenia(*start.nastavenia);
-  if (v.uloz) return UlozVolby(db, v);
+  if (v.zoznamProfilov) return VypisProfily(db, start.profil);
+  if (v.vsetkyProfily) return KonvertujVsetky(db, v, program);
 
-  const NastaveniaBehu n = NastaveniaZVolieb(v, *start.nastavenia);
+  // The profile named, or the one last selected in the window.
+  Vysledok<Profil> profil =
+      v.profil ? NajdiProfil(db, *v.profil) : ProfilPodlaId(db, start.profil);
+  if (!profil && v.profil && v.uloz) profil = NovyProfil(db, *v.profil);
+  if (!profil) return v.profil ? ChybnePouzitie(profil.dovod()) : ChybaNastaveni(db);
+  if (v.nastavenia) return VypisNastavenia(*profil);
+  if (v.uloz) return UlozVolby(db, profil->Id, v);
+
+  const NastaveniaBehu n = NastaveniaZVolieb(v, profil->nastavenia);
   if (const int kod = SkontrolujNastavenia(n)) return kod;
-  return Konvertuj(db, n, start.nastavenia->CisloVypisu, program);
+  return Konvertuj(db, n, *profil, program);
 }

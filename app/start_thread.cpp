@@ -6,6 +6,7 @@
 #include "conversion/zaznam_behu.h"
 #include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
+#include "settings/profily.h"
 #include "common/subory.h"
 
 namespace mirvano {
@@ -33,16 +34,46 @@ class PozorovatelVlakna final : public PozorovatelBehu {
   TStartThread& vlakno_;
 };
 
+// A run of every profile: its events on, each profile's start to the
+// window, and the settings of each profile's run to the log file.
+class PozorovatelProfilovVlakna final : public PozorovatelProfilov {
+ public:
+  PozorovatelProfilovVlakna(TStartThread& vlakno, PozorovatelSDennikom& dalsi,
+                            const NastaveniaBehu& volby)
+      : vlakno_(vlakno), dalsi_(dalsi), volby_(volby) {}
+
+  void Riadok(const std::string& riadok) override { dalsi_.Riadok(riadok); }
+  void ZaciatokProfilu(const Profil& profil) override {
+    emit vlakno_.profilBehu(profil.Id);
+    for (const std::string& r :
+         RiadkyNastaveniBehu(NastaveniaBehuProfilu(profil.nastavenia, volby_)))
+      dalsi_.RiadokDennika(r);
+  }
+  void VypisZapisany(int cislo, int dalsie) override { dalsi_.VypisZapisany(cislo, dalsie); }
+  void Postup(int poradie, int pocet, const std::string& nazov) override {
+    dalsi_.Postup(poradie, pocet, nazov);
+  }
+  void Krok() override { dalsi_.Krok(); }
+
+ private:
+  TStartThread& vlakno_;
+  PozorovatelSDennikom& dalsi_;
+  const NastaveniaBehu& volby_;
+};
+
 }  // namespace
 
-TStartThread::TStartThread(NastaveniaBehu nastavenia, std::filesystem::path databaza,
-                           std::string heslo, std::filesystem::path dennik,
-                           std::filesystem::path priecinokProgramu)
+TStartThread::TStartThread(NastaveniaBehu nastavenia, std::int64_t profil,
+                           std::filesystem::path databaza, std::string heslo,
+                           std::filesystem::path dennik, std::filesystem::path priecinokProgramu,
+                           bool vsetky)
     : nastavenia_(std::move(nastavenia)),
+      profil_(profil),
       databaza_(std::move(databaza)),
       heslo_(std::move(heslo)),
       dennik_(std::move(dennik)),
-      priecinokProgramu_(std::move(priecinokProgramu)) {
+      priecinokProgramu_(std::move(priecinokProgramu)),
+      vsetky_(vsetky) {
   vysledok_.dalsieCislo = nastavenia_.CisloVypisu;
 }
 
@@ -54,8 +85,9 @@ void TStartThread::Execute() {
   // The window shows the settings above the run; the log file is told them.
   pozorovatel.RiadokDennika("Konverzia z okna programu, priečinok programu " +
                             CestaUtf8(priecinokProgramu_));
-  for (const std::string& riadok : RiadkyNastaveniBehu(nastavenia_))
-    pozorovatel.RiadokDennika(riadok);
+  if (!vsetky_)
+    for (const std::string& riadok : RiadkyNastaveniBehu(nastavenia_))
+      pozorovatel.RiadokDennika(riadok);
   Databaza db(heslo_);
   if (!db.Pripoj(databaza_)) {
     pozorovatel.Riadok(std::string(100, '-'));
@@ -64,7 +96,12 @@ void TStartThread::Execute() {
     vysledok_.zastaveny = true;
     return;
   }
-  EvidenciaDatabazy evidencia(db);
+  if (vsetky_) {
+    PozorovatelProfilovVlakna profily(*this, pozorovatel, nastavenia_);
+    vysledok_ = VykonajProfily(db, nastavenia_, profily);
+    return;
+  }
+  EvidenciaDatabazy evidencia(db, profil_);
   vysledok_ = VykonajBeh(nastavenia_, evidencia, pozorovatel);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QThread>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -18,19 +19,26 @@ class TStartThread : public QThread {
 
  public:
   // Whoever starts it connects finished() to deleteLater(), so that the
-  // thread frees itself when the run has ended. Every line of the run's log
-  // is also appended to the log file `dennik`, after a line naming the
-  // program folder and the lines of the run's settings; an empty path keeps
-  // no log file.
-  TStartThread(NastaveniaBehu nastavenia, std::filesystem::path databaza, std::string heslo,
-               std::filesystem::path dennik = {}, std::filesystem::path priecinokProgramu = {});
+  // thread frees itself when the run has ended. The run of profile `profil`
+  // with `nastavenia`; with `vsetky`, every profile in turn with its stored
+  // settings, and of `nastavenia` only Znova, Skuska and UlozitCislo count.
+  // Every line of the run's log is also appended to the log file `dennik`,
+  // after a line naming the program folder and the lines of the run's
+  // settings; an empty path keeps no log file.
+  TStartThread(NastaveniaBehu nastavenia, std::int64_t profil, std::filesystem::path databaza,
+               std::string heslo, std::filesystem::path dennik = {},
+               std::filesystem::path priecinokProgramu = {}, bool vsetky = false);
 
-  // How the run went; read it after finished().
+  // How the run went (of every profile together, with `vsetky`); read it
+  // after finished().
   const VysledokBehu& Vysledok() const { return vysledok_; }
 
  signals:
   // One line of the run log.
   void riadok(const QString& riadok);
+  // The run of profile `profil` begins: the statements written from now on
+  // are its own.
+  void profilBehu(qint64 profil);
   // A statement stands in the output folder; `dalsieCislo` is the number the
   // next one gets.
   void vypisZapisany(int cislo, int dalsieCislo);
@@ -44,10 +52,12 @@ class TStartThread : public QThread {
   void Execute();
 
   const NastaveniaBehu nastavenia_;
+  const std::int64_t profil_;
   const std::filesystem::path databaza_;
   const std::string heslo_;
   const std::filesystem::path dennik_;
   const std::filesystem::path priecinokProgramu_;
+  const bool vsetky_;
   VysledokBehu vysledok_;
 };
 

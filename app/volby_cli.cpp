@@ -10,10 +10,12 @@ namespace mirvano {
 const std::string_view kPomocCli =
     R"(Použitie: mirvano-cli [--input PRIEČINOK] [--output PRIEČINOK] [--format 0|1|2]
                    [--account ČÍSLO] [--number N] [--periodicity 0|1] [--again]
-                   [--dry-run]
-       mirvano-cli --save [--input PRIEČINOK] [--output PRIEČINOK] [--format 0|1|2]
+                   [--dry-run] [--profile NÁZOV]
+       mirvano-cli --all-profiles [--again] [--dry-run]
+       mirvano-cli --save [--profile NÁZOV] [--input PRIEČINOK] [--output PRIEČINOK] [--format 0|1|2]
                    [--account ČÍSLO] [--number N] [--periodicity 0|1]
-       mirvano-cli --settings
+       mirvano-cli --settings [--profile NÁZOV]
+       mirvano-cli --profiles
        mirvano-cli --history
        mirvano-cli --version
 
@@ -27,7 +29,9 @@ a databázu nastavení rovnako ako okno programu (chýbajúcu databázu vytvorí
 zo šablóny, nastavenia zo staršej verzie prenesie). Voľby prepíšu nastavenia
 len pre tento beh a neuložia sa. Číslo ďalšieho výpisu sa po každom
 zapísanom výpise uloží do databázy nastavení, takže ďalší beh bez voľby
---number pokračuje nasledujúcim číslom. Beh s voľbou --number čísluje výpisy
+--number pokračuje nasledujúcim číslom. Každý profil (účet) má vlastné
+nastavenia aj vlastné číslovanie výpisov; bez voľby --profile pracuje
+s profilom, ktorý bol naposledy vybraný v okne programu. Beh s voľbou --number čísluje výpisy
 len pre seba a uložené číslo ďalšieho výpisu nezmení. Voľba --save uloží
 zadané voľby ako nastavenia.
 
@@ -48,6 +52,13 @@ do súboru mirvano.log v priečinku údajov programu (v Linuxe
                         (s voľbou --save číslo ďalšieho výpisu, ktoré sa uloží)
   --periodicity 0|1     0 podľa vstupu (výpis za každý vstupný súbor),
                         1 denné výpisy (výpis za každý deň)
+  --profile NÁZOV       profil, s ktorým beh pracuje (s voľbou --save profil,
+                        do ktorého sa nastavenia uložia; neexistujúci
+                        sa vytvorí)
+  --all-profiles        skonvertuje výpisy všetkých profilov po rade, každý
+                        s jeho nastaveniami a pod nadpisom s jeho názvom
+  --profiles            vypíše profily s ich priečinkami, konverziou, účtom
+                        a číslom ďalšieho výpisu
   --again               skonvertuje aj súbory, ktoré už boli skonvertované
                         (inak ich záznam o konverziách zadrží)
   --dry-run             skúšobný beh: vypíše záznam o behu ako skutočný beh
@@ -122,7 +133,7 @@ Chyba ChybaParsera(const CLI::ParseError& chyba, int argc, const char* const* ar
 }
 
 struct Hodnoty {
-  const CLI::Option *vstup, *vystup, *ucet, *format, *cislo, *periodicita;
+  const CLI::Option *vstup, *vystup, *ucet, *format, *cislo, *periodicita, *profil;
 };
 
 Vysledok<void> Skontroluj(const Hodnoty& h, VolbyCli& v) {
@@ -133,7 +144,8 @@ Vysledok<void> Skontroluj(const Hodnoty& h, VolbyCli& v) {
   std::optional<std::string> format, cislo, periodicita;
   for (const Volba& volba : {Volba{h.vstup, &v.vstup}, Volba{h.vystup, &v.vystup},
                              Volba{h.ucet, &v.ucet}, Volba{h.format, &format},
-                             Volba{h.cislo, &cislo}, Volba{h.periodicita, &periodicita}}) {
+                             Volba{h.cislo, &cislo}, Volba{h.periodicita, &periodicita},
+                             Volba{h.profil, &v.profil}}) {
     Vysledok<std::optional<std::string>> text = Hodnota(*volba.volba);
     if (!text) return Chyba{text.dovod()};
     *volba.text = std::move(*text);
@@ -146,6 +158,28 @@ Vysledok<void> Skontroluj(const Hodnoty& h, VolbyCli& v) {
     return Chyba{"číslo výpisu musí byť od 1 do 999: " + *cislo};
   if (periodicita && !(v.periodicita = CisloVRozsahu(*periodicita, 0, 1)))
     return Chyba{"periodicita musí byť 0 alebo 1: " + *periodicita};
+  return {};
+}
+
+// --all-profiles runs the stored profiles as they are, and --profiles only
+// lists them: what does not go with them.
+Vysledok<void> SkontrolujProfily(const VolbyCli& v) {
+  if (v.historia && v.profil)
+    return Chyba{"voľby --history a --profile sa nedajú použiť spolu"};
+  if (!v.vsetkyProfily && !v.zoznamProfilov) return {};
+  if (v.vsetkyProfily && v.zoznamProfilov)
+    return Chyba{"voľby --all-profiles a --profiles sa nedajú použiť spolu"};
+  const std::string prikaz = v.vsetkyProfily ? "--all-profiles" : "--profiles";
+  for (const auto& [zadana, nazov] :
+       {std::pair{v.historia, "--history"}, std::pair{v.nastavenia, "--settings"},
+        std::pair{v.uloz, "--save"}, std::pair{v.profil.has_value(), "--profile"}})
+    if (zadana) return Chyba{"voľby " + prikaz + " a " + nazov + " sa nedajú použiť spolu"};
+  if (v.zoznamProfilov && (v.znova || v.skuska))
+    return Chyba{"voľba --profiles len vypíše profily"};
+  if (v.vstup || v.vystup || v.ucet || v.format || v.cislo || v.periodicita)
+    return Chyba{"voľba " + prikaz +
+                 " pracuje s uloženými nastaveniami profilov; zmení ich voľba --save "
+                 "s voľbou --profile"};
   return {};
 }
 
@@ -177,10 +211,12 @@ Vysledok<VolbyCli> NacitajVolbyCli(int argc, const char* const* argv) {
         CLI::MultiOptionPolicy::TakeAll);
   };
   const Hodnoty h{hodnota("--input"),  hodnota("--output"), hodnota("--account"),
-                  hodnota("--format"), hodnota("--number"), hodnota("--periodicity")};
+                  hodnota("--format"), hodnota("--number"), hodnota("--periodicity"),
+                  hodnota("--profile")};
   const std::vector<std::pair<std::string, bool*>> prepinace = {
       {"--version", &v.verzia}, {"--again", &v.znova},         {"--dry-run", &v.skuska},
-      {"--history", &v.historia}, {"--settings", &v.nastavenia}, {"--save", &v.uloz}};
+      {"--history", &v.historia}, {"--settings", &v.nastavenia}, {"--save", &v.uloz},
+      {"--all-profiles", &v.vsetkyProfily}, {"--profiles", &v.zoznamProfilov}};
   std::vector<std::string> nazvyPrepinacov;
   for (const auto& [nazov, hodnotaPrepinaca] : prepinace) {
     app.add_flag(nazov, *hodnotaPrepinaca)->disable_flag_override();
@@ -199,6 +235,7 @@ Vysledok<VolbyCli> NacitajVolbyCli(int argc, const char* const* argv) {
   if (!app.remaining().empty()) return Nadbytocne(app.remaining());
   if (v.verzia) return v;
   if (Vysledok<void> k = Skontroluj(h, v); !k) return Chyba{k.dovod()};
+  if (Vysledok<void> k = SkontrolujProfily(v); !k) return Chyba{k.dovod()};
   if (Vysledok<void> k = SkontrolujSpojenia(v); !k) return Chyba{k.dovod()};
   return v;
 }

@@ -21,6 +21,12 @@ struct VolbyCli {
   bool historia = false;    // --history
   bool nastavenia = false;  // --settings: print the stored settings
   bool uloz = false;        // --save: store the settings given
+  // --profile NAME: the profile to run, store into (--save; a new one is
+  // made) or print (--settings); unset: the profile last selected in the
+  // window.
+  std::optional<std::string> profil;
+  bool vsetkyProfily = false;  // --all-profiles: run every profile in turn
+  bool zoznamProfilov = false;  // --profiles: list the profiles
 };
 
 // The text of --help.

@@ -36,7 +36,7 @@ const fs::path& Databaza_() {
     if (!VytvorDatabazuNastaveni(subor, HesloDatabazy(), VerziaProgramu())) std::abort();
     Databaza db(HesloDatabazy());
     if (!db.Pripoj(subor)) std::abort();
-    EvidenciaDatabazy evidencia(db);
+    EvidenciaDatabazy evidencia(db, *VybranyProfil(db));
     for (int i = 0; i < kExportov; ++i) {
       ExportVEvidencii e;
       e.Nazov = "vypis" + std::to_string(i) + ".csv";

@@ -254,9 +254,11 @@ class RamecKonverzie {
         Kontrola kontrola = citac_.Prezri(riadky, kluc);
         if (!kontrola.platny) {
           odmietnute_.push_back({polozka.nazov, std::move(kontrola)});
+          vysledok_.odmietnuteSubory.push_back(polozka.nazov);
           ++vysledok_.odmietnute;
           continue;
         }
+        vysledok_.prijateSubory.push_back(polozka.nazov);
         if (!kluc.chyba.empty()) {
           Preskoc(polozka.nazov, kluc.chyba);
           continue;

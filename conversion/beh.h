@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/citac.h"
 #include "conversion/evidencia.h"
@@ -79,6 +80,9 @@ struct VysledokBehu {
   int zadrzane = 0;        // exports held back as converted before
   bool zastaveny = false;  // the record could not be stored: the run stopped there
   int dalsieCislo = 1;     // the number of the next statement after the run
+  // Names of the listed files that passed the reader's test, and of those
+  // that did not (the `odmietnute`), in the order of the listing.
+  std::vector<std::string> prijateSubory, odmietnuteSubory;
   bool BezVynimiek() const {
     return odmietnute == 0 && preskocene == 0 && nepresunute == 0 && zadrzane == 0 && !zastaveny;
   }

@@ -63,6 +63,11 @@ struct ExportVEvidencii {
   bool Presunuty = false;               // known to have been moved into the output folder
   std::vector<VypisVEvidencii> Vypisy;  // in the order of their numbers
   std::string PriecinokVystup;          // where the statements were written, UTF-8
+  // The profile whose run converted it, and its name as the record's reader
+  // found it (empty when that profile has been removed). The run leaves
+  // both alone; the store notes them.
+  std::int64_t IdProfilu = 0;
+  std::string Profil;
 };
 
 // Recorded items that carry one item fingerprint, and where they stand.

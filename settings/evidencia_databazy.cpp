@@ -17,7 +17,7 @@ const std::vector<std::string> kSchemaEvidencie = {
     "CREATE TABLE Konverzie (Id INTEGER PRIMARY KEY, Nazov TEXT NOT NULL, "
     "Odtlacok TEXT NOT NULL, Format INTEGER NOT NULL, CisloUctu TEXT NOT NULL, "
     "Kedy TEXT NOT NULL, Presunuty INTEGER NOT NULL DEFAULT 0, "
-    "PriecinokVystup TEXT NOT NULL DEFAULT '');",
+    "PriecinokVystup TEXT NOT NULL DEFAULT '', IdProfilu INTEGER NOT NULL DEFAULT 0);",
     "CREATE INDEX KonverzieOdtlacok ON Konverzie (Odtlacok);",
     // Polozky: the statement's items, 12 bytes each (the date as 4 bytes,
     // the fingerprint as 8, both little-endian), sorted; DatumOd and DatumDo
@@ -43,8 +43,8 @@ constexpr int kStlpcovVypisu = 9;
 // The columns of an export that ExportZRiadku reads, in its order.
 #define MIRVANO_STLPCE_EXPORTU(k)                                                               \
   k "Id, " k "Nazov, " k "Odtlacok, " k "Format, " k "CisloUctu, " k "Kedy, " k "Presunuty, " k \
-    "PriecinokVystup"
-constexpr int kStlpcovExportu = 8;
+    "PriecinokVystup, " k "IdProfilu"
+constexpr int kStlpcovExportu = 9;
 
 constexpr char kVypisyExportu[] =
     "SELECT " MIRVANO_STLPCE_VYPISU("") " FROM VypisyKonverzii WHERE IdKonverzie = ?1 ORDER BY Id;";
@@ -59,6 +59,7 @@ ExportVEvidencii ExportZRiadku(const Databaza::Riadok& r) {
   e.Kedy = r.Text(5);
   e.Presunuty = r.Cislo(6) != 0;
   e.PriecinokVystup = r.Text(7);
+  e.IdProfilu = r.Cislo(8);
   return e;
 }
 
@@ -152,7 +153,8 @@ void Sha256(std::string_view bajty, unsigned char (&odtlacok)[SHA256_DIGEST_LENG
 
 }  // namespace
 
-EvidenciaDatabazy::EvidenciaDatabazy(Databaza& db) : db_(db) {}
+EvidenciaDatabazy::EvidenciaDatabazy(Databaza& db, std::int64_t profil)
+    : db_(db), profil_(profil) {}
 
 EvidenciaDatabazy::~EvidenciaDatabazy() = default;
 
@@ -263,10 +265,10 @@ Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis
                                                    std::int64_t& id,
                                                    std::vector<std::int64_t>& idVypisov) {
   Vysledok<void> v = db_.Vykonaj(
-      "INSERT INTO Konverzie (Nazov, Odtlacok, Format, CisloUctu, Kedy, PriecinokVystup) "
-      "VALUES (?1, ?2, ?3, ?4, datetime('now', 'localtime'), ?5);",
+      "INSERT INTO Konverzie (Nazov, Odtlacok, Format, CisloUctu, Kedy, PriecinokVystup, "
+      "IdProfilu) VALUES (?1, ?2, ?3, ?4, datetime('now', 'localtime'), ?5, ?6);",
       {vypis.Nazov, vypis.Odtlacok, std::to_string(vypis.Format), vypis.CisloUctu,
-       vypis.PriecinokVystup});
+       vypis.PriecinokVystup, std::to_string(profil_)});
   if (!v) return v;
   id = db_.PoslednyRiadok();
   for (const VypisVEvidencii& s : vypis.Vypisy) {
@@ -287,13 +289,14 @@ Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis
     idVypisov.push_back(db_.PoslednyRiadok());
   }
   if (dalsieCislo > 0) {
-    v = db_.Vykonaj("UPDATE Nastavenia SET CisloVypisu = ?1;", {std::to_string(dalsieCislo)});
+    v = db_.Vykonaj("UPDATE Profily SET CisloVypisu = ?1 WHERE Id = ?2;",
+                    {std::to_string(dalsieCislo), std::to_string(profil_)});
     if (!v) return v;
     std::int64_t zmenene = 0;
     v = db_.Dotaz("SELECT changes();", {},
                   [&](const Databaza::Riadok& r) { zmenene = r.Cislo(0); });
     if (!v) return v;
-    if (zmenene < 1) return Chyba{"v databáze nastavení chýba riadok nastavení"};
+    if (zmenene < 1) return Chyba{"v databáze nastavení chýba profil tejto konverzie"};
   }
   return OznacVTransakcii(presunute);
 }
@@ -314,20 +317,23 @@ Vysledok<void> EvidenciaDatabazy::OznacPresunute(const std::vector<std::int64_t>
 Vysledok<std::vector<ExportVEvidencii>> HistoriaKonverzii(Databaza& db) {
   std::vector<ExportVEvidencii> exporty;
   const Vysledok<void> v = db.Dotaz(
-      "SELECT " MIRVANO_STLPCE_EXPORTU("k.") ", " MIRVANO_STLPCE_VYPISU(
+      "SELECT " MIRVANO_STLPCE_EXPORTU("k.") ", p.Nazov, " MIRVANO_STLPCE_VYPISU(
           "v.") " FROM Konverzie k LEFT JOIN VypisyKonverzii v ON v.IdKonverzie = k.Id "
-                "ORDER BY k.Id DESC, v.Id;",
+                "LEFT JOIN Profily p ON p.Id = k.IdProfilu ORDER BY k.Id DESC, v.Id;",
       {}, [&](const Databaza::Riadok& r) {
-        if (exporty.empty() || exporty.back().Id != r.Cislo(0)) exporty.push_back(ExportZRiadku(r));
-        if (!r.Text(kStlpcovExportu + 1).empty())
-          exporty.back().Vypisy.push_back(VypisZRiadku(r, kStlpcovExportu));
+        if (exporty.empty() || exporty.back().Id != r.Cislo(0)) {
+          exporty.push_back(ExportZRiadku(r));
+          exporty.back().Profil = r.Text(kStlpcovExportu);
+        }
+        if (!r.Text(kStlpcovExportu + 2).empty())
+          exporty.back().Vypisy.push_back(VypisZRiadku(r, kStlpcovExportu + 1));
       });
   if (!v) return Chyba{v.dovod()};
   return exporty;
 }
 
 Vysledok<void> PrenesEvidenciu(Databaza& db, const std::filesystem::path& stara,
-                               const std::string& heslo) {
+                               const std::string& heslo, std::int64_t profil) {
   Vysledok<void> v = db.Vykonaj("ATTACH DATABASE ?1 AS stara KEY ?2;", {CestaUtf8(stara), heslo});
   if (!v) return v;
   std::int64_t tabulky = 0;
@@ -335,16 +341,27 @@ Vysledok<void> PrenesEvidenciu(Databaza& db, const std::filesystem::path& stara,
       "SELECT count(*) FROM stara.sqlite_master WHERE type = 'table' AND name IN "
       "('Konverzie', 'VypisyKonverzii');",
       {}, [&](const Databaza::Riadok& r) { tabulky = r.Cislo(0); });
+  // A record kept before profiles has no column for them: every export was
+  // the one profile's.
+  bool sProfilom = false;
   if (v && tabulky == 2) {
+    sProfilom = db.Dotaz("SELECT IdProfilu FROM stara.Konverzie LIMIT 0;", {}, {}).ok();
+    if (!sProfilom && db.PoslednyStav() != Databaza::Stav::Odmietnuty)
+      v = Chyba{"záznam o konverziách sa nepodarilo prečítať"};
+  }
+  if (v && tabulky == 2) {
+    const std::string idProfilu = sProfilom ? "IdProfilu" : std::to_string(profil);
     v = db.Transakcia([&] {
       Vysledok<void> krok;
-      for (const char* prikaz :
-           {"INSERT INTO Konverzie (" MIRVANO_STLPCE_EXPORTU("") ") SELECT " MIRVANO_STLPCE_EXPORTU(
-                "") " FROM stara.Konverzie;",
-            "INSERT INTO VypisyKonverzii (Id, IdKonverzie, DatumOd, DatumDo, "
-            "Polozky, " MIRVANO_STLPCE_VYPISU("") ") SELECT Id, IdKonverzie, DatumOd, DatumDo, "
-                                                  "Polozky, " MIRVANO_STLPCE_VYPISU(
-                                                      "") " FROM stara.VypisyKonverzii;"})
+      for (const std::string& prikaz :
+           {"INSERT INTO Konverzie (" MIRVANO_STLPCE_EXPORTU(
+                "") ") SELECT Id, Nazov, Odtlacok, Format, CisloUctu, Kedy, Presunuty, "
+                    "PriecinokVystup, " +
+                idProfilu + " FROM stara.Konverzie;",
+            std::string("INSERT INTO VypisyKonverzii (Id, IdKonverzie, DatumOd, DatumDo, "
+                        "Polozky, " MIRVANO_STLPCE_VYPISU("") ") SELECT Id, IdKonverzie, "
+                        "DatumOd, DatumDo, Polozky, " MIRVANO_STLPCE_VYPISU(
+                            "") " FROM stara.VypisyKonverzii;")})
         if (krok) krok = db.Vykonaj(prikaz);
       return krok;
     });

@@ -18,8 +18,10 @@ extern const std::vector<std::string> kSchemaEvidencie;
 
 class EvidenciaDatabazy final : public EvidenciaKonverzii {
  public:
-  // Works on the open connection of `db`, which must outlive it.
-  explicit EvidenciaDatabazy(Databaza& db);
+  // Works on the open connection of `db`, which must outlive it, for the run
+  // of profile `profil`: its exports are noted as that profile's, and the
+  // next number is stored into that profile.
+  EvidenciaDatabazy(Databaza& db, std::int64_t profil);
   ~EvidenciaDatabazy() override;
   EvidenciaDatabazy(const EvidenciaDatabazy&) = delete;
   EvidenciaDatabazy& operator=(const EvidenciaDatabazy&) = delete;
@@ -57,6 +59,7 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
   };
 
   Databaza& db_;
+  const std::int64_t profil_;
   // Statements stored through this object, the Ids from `prvyUlozeny_` to
   // `poslednyUlozeny_`: their items are looked up here, not read back from
   // the file. A run holds the program folder locked, so no other writer
@@ -69,13 +72,15 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
   bool plna_ = false;
 };
 
-// The whole record, newest export first, each with its statements.
+// The whole record, newest export first, each with its statements and the
+// name of its profile (empty for a profile removed since).
 Vysledok<std::vector<ExportVEvidencii>> HistoriaKonverzii(Databaza& db);
 
 // Copies the record of the database file `stara` (with the password of `db`)
 // into the database open in `db`, which has empty record tables, then closes
 // `db`. A file without a record carries nothing across and is no failure.
+// Exports of a record kept before profiles become exports of `profil`.
 Vysledok<void> PrenesEvidenciu(Databaza& db, const std::filesystem::path& stara,
-                               const std::string& heslo);
+                               const std::string& heslo, std::int64_t profil);
 
 }  // namespace mirvano

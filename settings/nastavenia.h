@@ -1,7 +1,9 @@
-// The settings record: the one row of table Nastavenia, how it is read at
-// start-up and how each setting is stored.
+// The settings records: profiles, each a name with the six settings of one
+// account (table Profily), the profile last selected in the window, how they
+// are read and how each setting is stored.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,7 +22,20 @@ struct Nastavenia {
   friend bool operator==(const Nastavenia&, const Nastavenia&) = default;
 };
 
-// The six columns of Nastavenia, in the order in which the program lists them.
+// One profile: its settings under a name. Its Id never changes and is never
+// given to another profile, so that the record of conversions keeps naming it
+// through renames and after its removal.
+struct Profil {
+  std::int64_t Id = 0;
+  std::string Nazov;
+  Nastavenia nastavenia;
+};
+
+// The name of the one profile of a new settings database, and of a profile
+// carried across from a version without profiles that had no account number.
+inline constexpr std::string_view kPrvyProfil = "Hlavný";
+
+// The six settings columns of a profile, in the order in which the program lists them.
 enum class Stlpec { PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita };
 inline constexpr Stlpec kVsetkyStlpce[] = {Stlpec::PriecinokVstup, Stlpec::PriecinokVystup,
                                            Stlpec::Format,         Stlpec::CisloUctu,
@@ -28,26 +43,37 @@ inline constexpr Stlpec kVsetkyStlpce[] = {Stlpec::PriecinokVstup, Stlpec::Priec
 
 std::string_view NazovStlpca(Stlpec stlpec);
 
-// Sets one column of the settings row to `hodnota`, passed as a bound value.
-// Answers true when the row was changed in the file; false when the store
-// failed (no connection, a read-only or locked file, a full disk, no settings
-// row) or the column does not take the value (a text that is no whole number
-// for an integer column), which is then not stored.
-bool UlozNastavenie(Databaza& db, Stlpec stlpec, const std::string& hodnota);
-// Stores the number of the next statement; answers as UlozNastavenie.
-bool UlozCisloVypisu(Databaza& db, int cislo);
-// Stores the whole settings record, one statement per setting, each tried
+// Sets one column of profile `profil` to `hodnota`, passed as a bound value.
+// Answers true when the profile was changed in the file; false when the store
+// failed (no connection, a read-only or locked file, a full disk, no such
+// profile) or the column does not take the value (a text that is no whole
+// number for an integer column), which is then not stored.
+bool UlozNastavenie(Databaza& db, std::int64_t profil, Stlpec stlpec, const std::string& hodnota);
+// Stores the number of the next statement of `profil`; answers as UlozNastavenie.
+bool UlozCisloVypisu(Databaza& db, std::int64_t profil, int cislo);
+// Stores the six settings of `profil`, one statement per setting, each tried
 // even when one before failed; answers whether every one went through.
+bool UlozNastavenia(Databaza& db, std::int64_t profil, const Nastavenia& n);
+// The same for the profile last selected in the window.
 bool UlozNastavenia(Databaza& db, const Nastavenia& n);
 
-// Reads the settings row; nullopt when the read fails. Null columns read as
-// "" and 0.
+// Reads the settings of `profil`; nullopt when the read fails or there is no
+// such profile. Null columns read as "" and 0.
+std::optional<Nastavenia> NacitajNastavenia(Databaza& db, std::int64_t profil);
+// The same for the profile last selected in the window.
 std::optional<Nastavenia> NacitajNastavenia(Databaza& db);
 
+// The Id of the profile last selected in the window; nullopt when it cannot
+// be read or names no profile.
+std::optional<std::int64_t> VybranyProfil(Databaza& db);
+// Notes `profil` as the one selected in the window; false when the store
+// failed or there is no such profile.
+bool UlozVybranyProfil(Databaza& db, std::int64_t profil);
+
 // Makes a new settings database at `subor` (nothing may exist there yet):
-// table Verzia with the one row `verzia`, and table Nastavenia with the
-// initial row (empty folders and account number, Format 0, CisloVypisu 1,
-// Periodicita 0). Answers false, and leaves no file, when it cannot be made
+// table Verzia with the one row `verzia`, table Profily with the one profile
+// kPrvyProfil (empty folders and account number, Format 0, CisloVypisu 1,
+// Periodicita 0) selected, and the empty record of conversions. Answers false, and leaves no file, when it cannot be made
 // and read back.
 bool VytvorDatabazuNastaveni(const std::filesystem::path& subor, const std::string& heslo,
                              std::string_view verzia);

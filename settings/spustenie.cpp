@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "settings/evidencia_databazy.h"
+#include "settings/profily.h"
 #include "mirvano_heslo.h"
 #include "mirvano_verzia.h"
 #include "common/subory.h"
@@ -18,11 +19,12 @@ const std::string_view kChybaSuborov =
     "Súbory aplikácie nie sú v poriadku, preto nemožno využívať jej funkcie v plnom rozsahu.\n\n"
     "Odporúčame uskutočniť novú inštaláciu, čím sa chýbajúce alebo poškodené súbory nahradia.";
 
-const std::array<std::string_view, 28> ZnameVerzie = {
+const std::array<std::string_view, 29> ZnameVerzie = {
     "1.0.1.0",  "1.0.2.0",  "1.0.2.1",  "1.0.3.0",  "1.1.0.0",  "1.1.1.0",  "1.1.2.0",
     "1.1.3.0",  "1.1.4.0",  "1.1.4.1",  "1.1.4.2",  "1.1.5.0",  "1.1.6.0",  "1.1.6.1",
     "1.1.7.0",  "1.1.8.0",  "1.1.9.0",  "1.1.10.0", "1.1.11.0", "1.1.11.1", "1.1.12.0",
-    "1.1.12.1", "1.1.13.0", "1.1.14.0", "1.1.14.1", "1.1.15.0", "1.1.16.0", "1.1.16.1"};
+    "1.1.12.1", "1.1.13.0", "1.1.14.0", "1.1.14.1", "1.1.15.0", "1.1.16.0", "1.1.16.1",
+    "1.1.17.1"};
 
 namespace {
 
@@ -47,11 +49,43 @@ bool JeVerzia(std::string_view text) {
 
 using HodnotyNastaveni = std::array<std::string, std::size(kVsetkyStlpce)>;
 
+// What a replacement of user.dat carries across from it.
+struct Prenos {
+  enum class Druh {
+    Nic,         // nothing: the template as it is
+    Nastavenia,  // the six settings of a version without profiles, as read
+    Profily,     // every profile of a version with profiles
+  } druh = Druh::Nic;
+  HodnotyNastaveni hodnoty;
+};
+
+// Into the fresh copy open in `db`: the settings of user.dat `stara` as
+// `prenos` says. Answers the profile that a record kept before profiles
+// belongs to.
+Vysledok<std::int64_t> PrenesNastavenia(Databaza& db, const fs::path& stara, const Prenos& prenos) {
+  if (prenos.druh == Prenos::Druh::Profily) {
+    if (Vysledok<void> v = PrenesProfily(db, stara); !v) return Chyba{v.dovod()};
+    return std::int64_t{0};
+  }
+  const std::optional<std::int64_t> profil = VybranyProfil(db);
+  if (!profil) return Chyba{"šablóna nemá profil"};
+  // In this order, each as the text read; a value that the fresh profile does
+  // not take leaves the template's value there.
+  for (std::size_t i = 0; i < prenos.hodnoty.size(); ++i)
+    UlozNastavenie(db, *profil, kVsetkyStlpce[i], prenos.hodnoty[i]);
+  // The one profile is named after its account; a name that no profile can
+  // take leaves the template's.
+  const std::string& ucet = prenos.hodnoty[static_cast<std::size_t>(Stlpec::CisloUctu)];
+  if (NazovProfilu(ucet)) (void)PremenujProfil(db, *profil, ucet);
+  return *profil;
+}
+
 // Puts the new user database together beside user.dat: a copy of the template,
-// with `prenesene` stored into it when given; then it takes the place of
-// user.dat in one rename. Until that rename user.dat stays as it was.
-bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty,
-                    const std::optional<HodnotyNastaveni>& prenesene, std::string& chyba) {
+// with the settings and the record of user.dat carried across as `prenos`
+// says; then it takes the place of user.dat in one rename. Until that rename
+// user.dat stays as it was.
+bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty, const Prenos& prenos,
+                    std::string& chyba) {
   const fs::path& nova = cesty.CestaNovaDatabaza;
   // Left over by a start that was cut short: the file, and the journal of its
   // unfinished changes, which must never be played back into the fresh copy.
@@ -66,15 +100,12 @@ bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty,
     std::error_code ignoruj;
     fs::permissions(nova, fs::perms::owner_write, fs::perm_options::add, ignoruj);
   }
-  if (!kod && prenesene) {
+  if (!kod && prenos.druh != Prenos::Druh::Nic) {
     if (db.Pripoj(nova)) {
-      // In this order, each as the text read; a value that the fresh row does
-      // not take leaves the template's value there.
-      for (std::size_t i = 0; i < prenesene->size(); ++i)
-        UlozNastavenie(db, kVsetkyStlpce[i], (*prenesene)[i]);
-      // The record of conversions of a version that keeps one comes along
-      // whole, or the old file stays.
-      if (const Vysledok<void> v = PrenesEvidenciu(db, cesty.CestaDatabaza, db.Heslo()); !v)
+      // The profiles and the record of conversions of a version that keeps
+      // them come along whole, or the old file stays.
+      const Vysledok<std::int64_t> profil = PrenesNastavenia(db, cesty.CestaDatabaza, prenos);
+      if (!profil || !PrenesEvidenciu(db, cesty.CestaDatabaza, db.Heslo(), *profil))
         kod = std::make_error_code(std::errc::io_error);
       db.Zavri();
     } else {
@@ -170,6 +201,14 @@ VysledokSpustenia ZahodZalohu(VysledokSpustenia vysledok) {
   return vysledok;
 }
 
+// The settings of the profile last selected, into `vysledok`.
+void NacitajVybrany(Databaza& db, VysledokSpustenia& vysledok) {
+  const std::optional<std::int64_t> profil = VybranyProfil(db);
+  if (!profil) return;
+  vysledok.profil = *profil;
+  vysledok.nastavenia = NacitajNastavenia(db, *profil);
+}
+
 // True when a page of the database open in `db` does not read under the
 // password or its structure is broken; a check that cannot run for another
 // reason (a lock, an I/O error) finds nothing.
@@ -186,11 +225,11 @@ bool Poskodena(Databaza& db) {
 void NahradPoskodenu(Databaza& db, const CestyAplikacie& cesty, VysledokSpustenia& vysledok) {
   db.Zavri();
   if (!PripravNahradu(db, cesty, std::string(), vysledok)) return;
-  if (!NahradDatabazu(db, cesty, std::nullopt, vysledok.chyba)) {
+  if (!NahradDatabazu(db, cesty, Prenos{}, vysledok.chyba)) {
     vysledok = ZahodZalohu(std::move(vysledok));
     return;
   }
-  if (db.Pripoj(cesty.CestaDatabaza)) vysledok.nastavenia = NacitajNastavenia(db);
+  if (db.Pripoj(cesty.CestaDatabaza)) NacitajVybrany(db, vysledok);
 }
 
 // Which shipped file is not in order, after their check failed.
@@ -295,15 +334,16 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
       db.Zavri();
       return vysledok;
     }
-    std::optional<HodnotyNastaveni> prenesene;
+    Prenos prenos;
     if (std::find(ZnameVerzie.begin(), ZnameVerzie.end(), verzia) != ZnameVerzie.end()) {
       // The version was read, so the connection is on user.dat.
       if (!db.JePripojena() || db.Subor() != cesty.CestaDatabaza) db.Pripoj(cesty.CestaDatabaza);
-      int riadky = db.SQL(
+      const bool sProfilmi = MaProfily(db);
+      int riadky = sProfilmi ? 1 : db.SQL(
           "SELECT PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita "
           "FROM Nastavenia;");
       HodnotyNastaveni hodnoty;
-      for (std::size_t i = 0; riadky > 0 && i < hodnoty.size(); ++i) {
+      for (std::size_t i = 0; !sProfilmi && riadky > 0 && i < hodnoty.size(); ++i) {
         std::optional<std::string> text = db.Text(NazovStlpca(kVsetkyStlpce[i]));
         if (!text) {
           riadky = -1;
@@ -321,11 +361,12 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
                                                  CestaUtf8(cesty.CestaDatabaza) + ".";
         return vysledok;
       } else {
-        prenesene = std::move(hodnoty);
+        prenos.druh = sProfilmi ? Prenos::Druh::Profily : Prenos::Druh::Nastavenia;
+        prenos.hodnoty = std::move(hodnoty);
       }
     }
     db.Zavri();
-    if (!NahradDatabazu(db, cesty, prenesene, vysledok.chyba))
+    if (!NahradDatabazu(db, cesty, prenos, vysledok.chyba))
       return ZahodZalohu(std::move(vysledok));
     if (!db.Pripoj(cesty.CestaDatabaza)) {
       vysledok.chyba =
@@ -337,7 +378,7 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
   if (vysledok.zalohaPovodnej.empty() && Poskodena(db))
     NahradPoskodenu(db, cesty, vysledok);
   else
-    vysledok.nastavenia = NacitajNastavenia(db);
+    NacitajVybrany(db, vysledok);
   if (!vysledok.nastavenia && vysledok.chyba.empty())
     vysledok.chyba =
         "Nastavenia sa nepodarilo načítať zo súboru " + CestaUtf8(cesty.CestaDatabaza) + ".";

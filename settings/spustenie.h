@@ -23,7 +23,7 @@ extern const std::string_view kChybaSuborov;
 inline constexpr std::string_view kNadpisChyby = "Chyba";
 
 // Earlier database versions whose settings are carried across, compared exactly.
-extern const std::array<std::string_view, 28> ZnameVerzie;
+extern const std::array<std::string_view, 29> ZnameVerzie;
 
 // Paths of the program's files, all in the program folder.
 struct CestyAplikacie {
@@ -38,7 +38,7 @@ struct CestyAplikacie {
 
 // The database password this build was made with.
 std::string HesloDatabazy();
-// The program version, four dot-separated numbers ("1.1.17.1"), or kNezistena.
+// The program version, four dot-separated numbers ("1.1.18.1"), or kNezistena.
 std::string VerziaProgramu();
 
 // True when a file exists at the path.
@@ -67,8 +67,10 @@ struct VysledokSpustenia {
   bool ok = false;
   // When ok is false: which file is missing or not in order, one sentence.
   std::string chybaSuborov;
-  // The loaded settings; nullopt when the start-up failed.
+  // The loaded settings of the profile last selected, and its Id; nullopt
+  // and 0 when the start-up failed.
   std::optional<Nastavenia> nastavenia;
+  std::int64_t profil = 0;
   // When ok is true but no settings came: why (for the general error box).
   std::string chyba;
   // True when user.dat is held locked by another program: nothing was
@@ -87,8 +89,11 @@ std::string TextChybySuborov(const VysledokSpustenia& vysledok);
 
 // From checking the shipped files to loading the settings: checks default.dat
 // and release.nfo, then makes sure user.dat exists and carries
-// `verziaProgramu`, replacing it by a copy of the template (carrying the
-// settings across from a version in ZnameVerzie) where needed. user.dat is
+// `verziaProgramu`, replacing it by a copy of the template where needed.
+// From a version in ZnameVerzie the replacement carries across every
+// profile, or the six settings of a version without profiles as its one
+// profile (named after the account number, kPrvyProfil without one), and the
+// record of conversions of a version that keeps one. user.dat is
 // never removed before its replacement is complete: a failed replacement
 // leaves the old file as it was. A user.dat replaced without carrying its
 // settings across is first kept (ZalohujSubor); one held locked by another

@@ -11,6 +11,7 @@
 #endif
 
 #include "common/subory.h"
+#include "conversion/tatra_csv.h"
 #include "conversion/tatra_txt.h"
 
 namespace mirvano::test {
@@ -151,6 +152,17 @@ VysledokBehu VykonajBeh(ZaznamovyHost& host) {
   const VysledokBehu v = mirvano::VykonajBeh(n, host.evidencia, host);
   host.cislo = v.dalsieCislo;
   return v;
+}
+
+std::string SuborTrustPay() {
+  return SCrLf({"31. 03. 2012;\"12-3456789012/5600\";-1250,00;EUR;1250,00;EUR;"
+                "\"VS:20120315 Faktura\";\"Obchod\";1"});
+}
+
+std::string SuborTatraCsv() {
+  return SCrLf({std::string(CitacTatraCsv::kHlavicka),
+                "30.03.2012,30.03.2012,\"80,50\",EUR,Kredit,,1234567890,1100,,,,,\"Ref 1\","
+                "\"Platba\",Popis"});
 }
 
 }  // namespace mirvano::test

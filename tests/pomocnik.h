@@ -37,6 +37,11 @@ std::string SuborTatraTxt(const std::vector<RiadokTxt>& riadky);
 // Rows dated by the given processing dates (dd.mm.yyyy).
 std::string SuborTatraTxt(std::initializer_list<const char*> datumy);
 
+// One-statement exports of the other two conversions: a TrustPay CSV export
+// (UTF-8, one debit) and a Tatra banka CSV export (header and one credit).
+std::string SuborTrustPay();
+std::string SuborTatraCsv();
+
 // The record of conversions in memory, for runs without a settings database.
 class PametovaEvidencia : public EvidenciaKonverzii {
  public:

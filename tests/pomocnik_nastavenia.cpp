@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -21,8 +22,47 @@ fs::path Info() { return MIRVANO_INFO; }
 
 Nastavenia SablonoveNastavenia() { return Nastavenia{"", "", 0, "", 1, 0}; }
 
+namespace {
+
+// The tables of a version before profiles; the record as 1.1.17.1 kept it.
+void VytvorStaruDatabazu(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,
+                         const std::string& heslo) {
+  Databaza db(heslo);
+  ASSERT_TRUE(db.Vytvor(cesta)) << cesta;
+  std::vector<std::string> prikazy = {
+      "CREATE TABLE Verzia (Cislo TEXT);",
+      "CREATE TABLE Nastavenia (PriecinokVstup TEXT, PriecinokVystup TEXT, Format INTEGER, "
+      "CisloUctu TEXT, CisloVypisu INTEGER, Periodicita INTEGER);",
+  };
+  if (verzia == "1.1.17.1") {
+    prikazy.push_back(
+        "CREATE TABLE Konverzie (Id INTEGER PRIMARY KEY, Nazov TEXT NOT NULL, "
+        "Odtlacok TEXT NOT NULL, Format INTEGER NOT NULL, CisloUctu TEXT NOT NULL, "
+        "Kedy TEXT NOT NULL, Presunuty INTEGER NOT NULL DEFAULT 0, "
+        "PriecinokVystup TEXT NOT NULL DEFAULT '');");
+    prikazy.push_back(
+        "CREATE TABLE VypisyKonverzii (Id INTEGER PRIMARY KEY, "
+        "IdKonverzie INTEGER NOT NULL REFERENCES Konverzie (Id), Cislo INTEGER NOT NULL, "
+        "Nazov TEXT NOT NULL, Datum TEXT NOT NULL, Odtlacok TEXT NOT NULL, "
+        "DatumOd INTEGER NOT NULL, DatumDo INTEGER NOT NULL, Polozky BLOB NOT NULL, "
+        "PocetPoloziek INTEGER NOT NULL DEFAULT 0, Kredit INTEGER NOT NULL DEFAULT 0, "
+        "Debet INTEGER NOT NULL DEFAULT 0, Zostatok INTEGER NOT NULL DEFAULT 0, "
+        "Mena TEXT NOT NULL DEFAULT '');");
+  }
+  for (const std::string& prikaz : prikazy) ASSERT_TRUE(db.Vykonaj(prikaz)) << prikaz;
+  ASSERT_TRUE(db.Vykonaj("INSERT INTO Verzia (Cislo) VALUES (?1);", {std::string(verzia)}));
+  ASSERT_TRUE(db.Vykonaj(
+      "INSERT INTO Nastavenia VALUES (?1, ?2, ?3, ?4, ?5, ?6);",
+      {n.PriecinokVstup, n.PriecinokVystup, std::to_string(n.Format), n.CisloUctu,
+       std::to_string(n.CisloVypisu), std::to_string(n.Periodicita)}));
+}
+
+}  // namespace
+
 void VytvorDatabazu(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,
                     const std::string& heslo) {
+  if (std::find(ZnameVerzie.begin(), ZnameVerzie.end(), verzia) != ZnameVerzie.end())
+    return VytvorStaruDatabazu(cesta, verzia, n, heslo);
   ASSERT_TRUE(VytvorDatabazuNastaveni(cesta, heslo, verzia)) << cesta;
   Databaza db(heslo);
   ASSERT_TRUE(db.Pripoj(cesta));

@@ -88,7 +88,7 @@ TEST_F(Cli, NamesTheSettingsOfTheRunBeforeTheSeparator) {
   const Vystup v = Spusti(tmp / "program", Volby("--number 7 --periodicity 1"));
   EXPECT_EQ(v.kod, 0) << v.text;
   EXPECT_EQ(v.text.substr(0, v.text.find(std::string(100, '-'))),
-            "Vstupný priečinok: " + (tmp / "vstup").string() +
+            "Profil: Hlavný\nVstupný priečinok: " + (tmp / "vstup").string() +
                 "\nVýstupný priečinok: " + (tmp / "výstup s medzerou").string() +
                 "\nFormát: Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr"
                 "\nČíslo účtu: 2612345678/1100"
@@ -178,7 +178,7 @@ TEST_F(Cli, HelpAndVersionTouchNothing) {
   EXPECT_EQ(pomoc.text.rfind("Použitie: mirvano-cli", 0), 0u) << pomoc.text;
   const Vystup verzia = Spusti(tmp / "program", "--version");
   EXPECT_EQ(verzia.kod, 0);
-  EXPECT_EQ(verzia.text, "mirvano-cli 1.1.17.1\n");
+  EXPECT_EQ(verzia.text, "mirvano-cli 1.1.18.1\n");
   EXPECT_FALSE(fs::exists(tmp / "program" / "user.dat"));
 }
 

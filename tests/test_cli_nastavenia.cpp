@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "pomocnik.h"
 #include "pomocnik_nastavenia.h"
 #include "settings/spustenie.h"
 #include "conversion/tatra_txt.h"
@@ -169,7 +170,7 @@ TEST_F(CliNastaveniaTest, OneOffNumberLeavesTheStoredNumberAloneAndSaveStores) {
   ocakavane.CisloVypisu = 591;
   EXPECT_EQ(NastaveniaSuboru(userDat_), ocakavane);
   const std::string vypis =
-      "Vstupný priečinok: " + vstup_.string() + "\nVýstupný priečinok: " + vystup_.string() +
+      "Profil: Hlavný\nVstupný priečinok: " + vstup_.string() + "\nVýstupný priečinok: " + vystup_.string() +
       "\nFormát: Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr"
       "\nČíslo účtu: 2612345678/1100\nPeriodicita výpisov: podľa vstupu"
       "\nČíslo ďalšieho výpisu: 591\n";
@@ -236,10 +237,10 @@ TEST_F(CliNastaveniaTest, RunWithoutOptionsWorksOnTheStoredSettingsAndGoesOnNumb
   {
     Databaza db(HesloDatabazy());
     ASSERT_TRUE(db.Pripoj(userDat_));
-    UlozNastavenie(db, Stlpec::PriecinokVstup, vstup_.string());
-    UlozNastavenie(db, Stlpec::PriecinokVystup, vystup_.string());
-    UlozNastavenie(db, Stlpec::CisloUctu, "2612345678");
-    UlozCisloVypisu(db, 40);
+    UlozNastavenie(db, *VybranyProfil(db), Stlpec::PriecinokVstup, vstup_.string());
+    UlozNastavenie(db, *VybranyProfil(db), Stlpec::PriecinokVystup, vystup_.string());
+    UlozNastavenie(db, *VybranyProfil(db), Stlpec::CisloUctu, "2612345678");
+    UlozCisloVypisu(db, *VybranyProfil(db), 40);
   }
   test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
   Beh beh = Spusti("");
@@ -265,6 +266,91 @@ TEST_F(CliNastaveniaTest, RunWithoutOptionsWorksOnTheStoredSettingsAndGoesOnNumb
   const Nastavenia n = NastaveniaSuboru(userDat_);
   EXPECT_EQ(n.PriecinokVstup, vstup_.string());
   EXPECT_EQ(n.CisloVypisu, 43);
+}
+
+// Each profile numbers its own statements, through the console as through
+// the window: --save --profile makes and stores one, --profile runs it, and
+// a run without it takes the profile selected in the window.
+TEST_F(CliNastaveniaTest, ProfilesHaveTheirOwnNumberingThroughTheConsole) {
+  const std::string txt = Volby() + " --format 0 --periodicity 0";
+  ASSERT_EQ(Spusti("--save --profile A " + txt + " --account 1111111111 --number 5").kod, 0);
+  ASSERT_EQ(Spusti("--save --profile B " + txt + " --account 2222222222 --number 40").kod, 0);
+
+  test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
+  Beh beh = Spusti("--profile A");
+  EXPECT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  EXPECT_NE(beh.vystup.find("Profil: A\n"), std::string::npos);
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 5: a.txt"), std::string::npos) << beh.vystup;
+  test::ZapisSubor(vstup_ / "b.txt", VypisTatraTxt("03.05.2024"));
+  beh = Spusti("--profile B");
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 40: b.txt"), std::string::npos) << beh.vystup;
+  test::ZapisSubor(vstup_ / "c.txt", VypisTatraTxt("04.05.2024"));
+  beh = Spusti("--profile A");
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 6: c.txt"), std::string::npos) << beh.vystup;
+
+  // The profile selected in the window (the first one, without settings).
+  EXPECT_EQ(Spusti("").kod, 2);
+  EXPECT_EQ(Spusti("--profile Nikto").kod, 2);
+  EXPECT_EQ(Spusti("--all-profiles --profile A").kod, 2);
+  EXPECT_EQ(Spusti("--all-profiles --number 3").kod, 2);
+
+  beh = Spusti("--profiles");
+  EXPECT_EQ(beh.kod, 0);
+  const std::string ucetA = "  Číslo účtu: 1111111111/1100\n  Periodicita výpisov: podľa vstupu\n"
+                            "  Číslo ďalšieho výpisu: 7\n";
+  EXPECT_NE(beh.vystup.find("A\n  Vstupný priečinok: " + vstup_.string()), std::string::npos)
+      << beh.vystup;
+  EXPECT_NE(beh.vystup.find(ucetA), std::string::npos) << beh.vystup;
+  EXPECT_NE(beh.vystup.find("  Číslo ďalšieho výpisu: 41\n"), std::string::npos);
+  EXPECT_NE(beh.vystup.find("Hlavný  (vybraný v okne)\n"), std::string::npos);
+  EXPECT_NE(Spusti("--settings --profile B").vystup.find("Číslo ďalšieho výpisu: 41\n"),
+            std::string::npos);
+  EXPECT_NE(Spusti("--history").vystup.find("b.txt  (profil B, účet 2222222222)"),
+            std::string::npos);
+}
+
+// --all-profiles over one folder of mixed exports: every profile in turn
+// under its heading, each export converted once, by the profile whose
+// conversion takes it; a file refused by one profile and taken by another
+// is no refusal.
+TEST_F(CliNastaveniaTest, AllProfilesConvertAFolderOfMixedExportsOnce) {
+  for (const char* v : {"txt", "trustpay", "csv"}) fs::create_directories(priecinok_.cesta() / v);
+  auto profil = [&](const std::string& nazov, int format, const char* vystup) {
+    return Spusti("--save " + nazov + " --input '" + vstup_.string() + "' --output '" +
+                  (priecinok_.cesta() / vystup).string() + "' --format " +
+                  std::to_string(format) + " --account 2612345678 --number " +
+                  std::to_string(10 * (format + 1)))
+        .kod;
+  };
+  ASSERT_EQ(profil("", 0, "txt"), 0);  // the profile selected in the window
+  ASSERT_EQ(profil("--profile 'B trustpay'", 1, "trustpay"), 0);
+  ASSERT_EQ(profil("--profile 'C tatra csv'", 2, "csv"), 0);
+  test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
+  test::ZapisSubor(vstup_ / "t.csv", test::SuborTrustPay());
+  test::ZapisSubor(vstup_ / "n.csv", test::SuborTatraCsv());
+
+  const Beh beh = Spusti("--all-profiles");
+  EXPECT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  const std::size_t b = beh.vystup.find("Profil: B trustpay\n");
+  const std::size_t c = beh.vystup.find("Profil: C tatra csv\n");
+  const std::size_t h = beh.vystup.find("Profil: Hlavný\n");
+  ASSERT_TRUE(b < c && c < h) << beh.vystup;
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 20: t.csv", b), std::string::npos);
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 30: n (20120330).gpc", c), std::string::npos) << beh.vystup;
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 10: a.txt", h), std::string::npos);
+  EXPECT_EQ(beh.vystup.find("Súbory, ktoré neprijal žiadny profil"), std::string::npos);
+  EXPECT_TRUE(test::Subory(vstup_).empty());
+  EXPECT_EQ(test::Subory(priecinok_.cesta() / "trustpay"),
+            (std::vector<std::string>{"t.csv", "t.csv (20120331).clr"}));
+  EXPECT_EQ(test::Subory(priecinok_.cesta() / "csv").size(), 2u);
+  EXPECT_EQ(test::Subory(priecinok_.cesta() / "txt").size(), 2u);
+
+  // An export no profile takes is refused, once, at the end.
+  test::ZapisSubor(vstup_ / "zly.csv", "nie je to výpis\r\n");
+  const Beh zly = Spusti("--all-profiles");
+  EXPECT_EQ(zly.kod, 3);
+  EXPECT_NE(zly.vystup.find("Súbory, ktoré neprijal žiadny profil: zly.csv\n"), std::string::npos)
+      << zly.vystup;
 }
 
 }  // namespace

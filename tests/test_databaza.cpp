@@ -20,17 +20,20 @@ class DatabazaTest : public ::testing::Test {
   void SetUp() override {
     fs::copy_file(test::Sablona(), cesta_);
     ASSERT_TRUE(db_.Pripoj(cesta_));
+    profil_ = VybranyProfil(db_).value_or(0);
+    ASSERT_GT(profil_, 0);
   }
 
   test::DocasnyPriecinok priecinok_;
   fs::path cesta_ = priecinok_.cesta() / "user.dat";
   Databaza db_{HesloDatabazy()};
+  std::int64_t profil_ = 0;
 };
 
 TEST_F(DatabazaTest, SqlOpensOnlyUpperCaseSelectAndDropsThePreviousResult) {
   EXPECT_EQ(db_.SQL("SELECT Cislo FROM Verzia;"), 1);
-  EXPECT_EQ(db_.Text("Cislo"), "1.1.17.1");
-  EXPECT_EQ(db_.Text("CISLO"), "1.1.17.1");  // column names as the engine compares them
+  EXPECT_EQ(db_.Text("Cislo"), "1.1.18.1");
+  EXPECT_EQ(db_.Text("CISLO"), "1.1.18.1");  // column names as the engine compares them
   EXPECT_EQ(db_.Text("Nic"), std::nullopt);
 
   // Executed, not opened: no rows to read afterwards.
@@ -60,14 +63,14 @@ TEST_F(DatabazaTest, SqlOpensOnlyUpperCaseSelectAndDropsThePreviousResult) {
 TEST_F(DatabazaTest, SettingsRoundTripAsBoundValues) {
   const Nastavenia n{
       "C:\\Účty\\O'Brien's 'výpisy'", "D:\\x'); DROP TABLE Verzia; --", 2, "1234567890", 57, 1};
-  EXPECT_TRUE(UlozNastavenie(db_, Stlpec::PriecinokVstup, n.PriecinokVstup));
-  EXPECT_TRUE(UlozNastavenie(db_, Stlpec::PriecinokVystup, n.PriecinokVystup));
-  EXPECT_TRUE(UlozNastavenie(db_, Stlpec::Format, "2"));
-  EXPECT_TRUE(UlozNastavenie(db_, Stlpec::CisloUctu, n.CisloUctu));
-  EXPECT_TRUE(UlozCisloVypisu(db_, 57));
+  EXPECT_TRUE(UlozNastavenie(db_, profil_, Stlpec::PriecinokVstup, n.PriecinokVstup));
+  EXPECT_TRUE(UlozNastavenie(db_, profil_, Stlpec::PriecinokVystup, n.PriecinokVystup));
+  EXPECT_TRUE(UlozNastavenie(db_, profil_, Stlpec::Format, "2"));
+  EXPECT_TRUE(UlozNastavenie(db_, profil_, Stlpec::CisloUctu, n.CisloUctu));
+  EXPECT_TRUE(UlozCisloVypisu(db_, profil_, 57));
   // Storing the value the column already holds goes through as well.
-  EXPECT_TRUE(UlozNastavenie(db_, Stlpec::Periodicita, "1"));
-  EXPECT_TRUE(UlozNastavenie(db_, Stlpec::Periodicita, "1"));
+  EXPECT_TRUE(UlozNastavenie(db_, profil_, Stlpec::Periodicita, "1"));
+  EXPECT_TRUE(UlozNastavenie(db_, profil_, Stlpec::Periodicita, "1"));
 
   ASSERT_TRUE(db_.Pripoj(cesta_));  // read back from the file, not from the connection
   EXPECT_EQ(NacitajNastavenia(db_), n);
@@ -75,10 +78,10 @@ TEST_F(DatabazaTest, SettingsRoundTripAsBoundValues) {
 }
 
 TEST_F(DatabazaTest, IntegerColumnsKeepTheirValueWhenGivenNoWholeNumber) {
-  ASSERT_TRUE(UlozCisloVypisu(db_, 15));
+  ASSERT_TRUE(UlozCisloVypisu(db_, profil_, 15));
   for (const char* zla : {"", "abc", "1.5", "99999999999"}) {
-    EXPECT_FALSE(UlozNastavenie(db_, Stlpec::CisloVypisu, zla));
-    EXPECT_FALSE(UlozNastavenie(db_, Stlpec::Format, zla));
+    EXPECT_FALSE(UlozNastavenie(db_, profil_, Stlpec::CisloVypisu, zla));
+    EXPECT_FALSE(UlozNastavenie(db_, profil_, Stlpec::Format, zla));
   }
   const auto n = NacitajNastavenia(db_);
   ASSERT_TRUE(n.has_value());
@@ -91,10 +94,10 @@ TEST_F(DatabazaTest, IntegerColumnsKeepTheirValueWhenGivenNoWholeNumber) {
 TEST_F(DatabazaTest, FailedStoresAreAnsweredAsFailures) {
   const Nastavenia n{"C:\\Vstup", "C:\\Vystup", 1, "2612345678", 42, 1};
   ASSERT_TRUE(UlozNastavenia(db_, n));
-  EXPECT_EQ(db_.SQL("UPDATE Nastavenia SET Format = 2;"), -1);
+  EXPECT_EQ(db_.SQL("UPDATE Profily SET Format = 2;"), -1);
   EXPECT_TRUE(db_.PoslednyUspech());
   EXPECT_EQ(db_.ZmeneneRiadky(), 1);
-  ASSERT_TRUE(UlozNastavenie(db_, Stlpec::Format, "1"));
+  ASSERT_TRUE(UlozNastavenie(db_, profil_, Stlpec::Format, "1"));
   const std::string pred = CitajSubor(cesta_);
 
   struct Pripad {
@@ -122,11 +125,11 @@ TEST_F(DatabazaTest, FailedStoresAreAnsweredAsFailures) {
     }
     for (Stlpec stlpec : kVsetkyStlpce) {
       SCOPED_TRACE(NazovStlpca(stlpec));
-      EXPECT_FALSE(UlozNastavenie(db_, stlpec, "3"));
+      EXPECT_FALSE(UlozNastavenie(db_, profil_, stlpec, "3"));
       EXPECT_EQ(db_.PoslednyStav(), p.stav);
     }
-    EXPECT_FALSE(UlozCisloVypisu(db_, 43));
-    EXPECT_EQ(db_.SQL("UPDATE Nastavenia SET Format = 2;"), -1);
+    EXPECT_FALSE(UlozCisloVypisu(db_, profil_, 43));
+    EXPECT_EQ(db_.SQL("UPDATE Profily SET Format = 2;"), -1);
     EXPECT_FALSE(db_.PoslednyUspech());
     EXPECT_FALSE(UlozNastavenia(db_, n));
     lenNaCitanie.reset();
@@ -135,20 +138,20 @@ TEST_F(DatabazaTest, FailedStoresAreAnsweredAsFailures) {
   }
 
   // A statement that goes through but finds no settings row stores nothing.
-  db_.SQL("DELETE FROM Nastavenia;");
-  EXPECT_FALSE(UlozCisloVypisu(db_, 43));
+  db_.SQL("DELETE FROM Profily;");
+  EXPECT_FALSE(UlozCisloVypisu(db_, profil_, 43));
   EXPECT_TRUE(db_.PoslednyUspech());
   EXPECT_FALSE(UlozNastavenia(db_, n));
 }
 
 TEST_F(DatabazaTest, NullColumnsLoadAsEmptyTextAndZero) {
   db_.SQL(
-      "UPDATE Nastavenia SET PriecinokVstup = NULL, PriecinokVystup = NULL, Format = NULL, "
+      "UPDATE Profily SET PriecinokVstup = NULL, PriecinokVystup = NULL, Format = NULL, "
       "CisloUctu = NULL, CisloVypisu = NULL, Periodicita = NULL;");
   EXPECT_EQ(NacitajNastavenia(db_), (Nastavenia{"", "", 0, "", 0, 0}));
 
   // Without a row there is nothing to load.
-  db_.SQL("DELETE FROM Nastavenia;");
+  db_.SQL("DELETE FROM Profily;");
   EXPECT_EQ(NacitajNastavenia(db_), std::nullopt);
 }
 
@@ -156,7 +159,7 @@ TEST(Sifrovanie, FileIsEncryptedAndOpensOnlyWithItsPassword) {
   ASSERT_FALSE(Databaza::VerziaSifrovania().empty());
   test::DocasnyPriecinok priecinok;
   const fs::path cesta = priecinok.cesta() / "user.dat";
-  test::VytvorDatabazu(cesta, "1.1.17.1", Nastavenia{"C:\\Vstup", "C:\\Vystup", 0, "42", 3, 0});
+  test::VytvorDatabazu(cesta, "1.1.18.1", Nastavenia{"C:\\Vstup", "C:\\Vystup", 0, "42", 3, 0});
 
   const std::string obsah = CitajSubor(cesta);
   ASSERT_GE(obsah.size(), 16u);

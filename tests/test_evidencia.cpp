@@ -13,6 +13,7 @@
 #include <set>
 
 #include "settings/evidencia_databazy.h"
+#include "settings/profily.h"
 #include "pomocnik.h"
 #include "pomocnik_nastavenia.h"
 #include "common/subory.h"
@@ -359,7 +360,7 @@ TEST_F(Evidencia, ATrialRunTouchesNothingAndTellsWhatTheRunWillDo) {
   {
     Databaza db(HesloDatabazy());
     ASSERT_TRUE(db.Pripoj(program() / "user.dat"));
-    ASSERT_TRUE(UlozCisloVypisu(db, 30));
+    ASSERT_TRUE(UlozCisloVypisu(db, *VybranyProfil(db), 30));
   }
   const Stav pred = Zachyt();
   const fs::path userDat = program() / "user.dat";
@@ -424,7 +425,7 @@ class ZastavenyBeh : public Evidencia, public ::testing::WithParamInterface<bool
     ASSERT_EQ(Konvertuj("--input '" + (koren_ / "nic").string() + "'").kod, 2);
     Databaza db(HesloDatabazy());
     ASSERT_TRUE(db.Pripoj(program() / "user.dat"));
-    ASSERT_TRUE(UlozCisloVypisu(db, 7));
+    ASSERT_TRUE(UlozCisloVypisu(db, *VybranyProfil(db), 7));
   }
   // The output folder: beside the input, or on another disk.
   fs::path InyDisk() const {
@@ -481,60 +482,102 @@ INSTANTIATE_TEST_SUITE_P(Disky, ZastavenyBeh, ::testing::Values(false, true),
 
 // --- The record in the settings database ------------------------------
 
+// A version without profiles gives one profile, and the exports of its
+// record become that profile's; a version with profiles brings every profile
+// with its Id and numbering, the one selected, and the record as it was.
 TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
   test::DocasnyPriecinok tmp;
   const fs::path program = tmp.cesta();
+  const CestyAplikacie cesty = CestyAplikacie::Z(program);
   fs::copy_file(test::Sablona(), program / "default.dat");
   fs::copy_file(test::Info(), program / "release.nfo");
   const Nastavenia stare{"/vstup", "/výstup", 2, "2612345678", 269, 1};
 
-  // A database of the previous version: settings only.
+  // Settings only.
   test::VytvorDatabazu(program / "user.dat", "1.1.16.1", stare);
-  {
-    Databaza db(HesloDatabazy());
-    ASSERT_TRUE(db.Pripoj(program / "user.dat"));
-    for (const char* tabulka : {"VypisyKonverzii", "Konverzie"})
-      ASSERT_TRUE(db.Vykonaj(std::string("DROP TABLE ") + tabulka + ";"));
-  }
   Databaza db(HesloDatabazy());
-  VysledokSpustenia start = SpustenieAplikacie(db, CestyAplikacie::Z(program), VerziaProgramu());
+  VysledokSpustenia start = SpustenieAplikacie(db, cesty, VerziaProgramu());
   ASSERT_TRUE(start.nastavenia.has_value()) << start.chyba;
   EXPECT_EQ(*start.nastavenia, stare);
   EXPECT_EQ(test::VerziaSuboru(program / "user.dat"), VerziaProgramu());
   auto historia = HistoriaKonverzii(db);
   ASSERT_TRUE(historia.ok()) << historia.dovod();
   EXPECT_TRUE(historia->empty());
-
-  // A version that keeps a record: the record comes along whole.
-  EvidenciaDatabazy evidencia(db);
-  ExportVEvidencii e;
-  e.Nazov = "v.txt";
-  e.Odtlacok = evidencia.Odtlacok("v");
-  e.CisloUctu = "2612345678";
-  e.Vypisy.push_back(NovyVypisVEvidencii(7, "v.txt (20110115).clr", "20110115",
-                                         evidencia.Odtlacok("s"), {{20110115, -42}}));
-  ASSERT_TRUE(evidencia.Zapis(e, 8, {}).ok());
-  ASSERT_TRUE(db.Vykonaj("UPDATE Verzia SET Cislo = '1.1.16.1';"));
   db.Zavri();
-  start = SpustenieAplikacie(db, CestyAplikacie::Z(program), VerziaProgramu());
+
+  // Settings and a record, as 1.1.17.1 kept them.
+  fs::remove(program / "user.dat");
+  test::VytvorDatabazu(program / "user.dat", "1.1.17.1", stare);
+  {
+    ASSERT_TRUE(db.Pripoj(program / "user.dat"));
+    EvidenciaDatabazy pomocna(db, 0);
+    ASSERT_TRUE(db.Vykonaj(
+        "INSERT INTO Konverzie (Id, Nazov, Odtlacok, Format, CisloUctu, Kedy) "
+        "VALUES (5, 'v.txt', ?1, 0, '2612345678', '2011-01-16 10:00:00');",
+        {pomocna.Odtlacok("v")}));
+    ASSERT_TRUE(db.Vykonaj(
+        "INSERT INTO VypisyKonverzii (IdKonverzie, Cislo, Nazov, Datum, Odtlacok, DatumOd, "
+        "DatumDo, Polozky) VALUES (5, 7, 'v.txt (20110115).clr', '20110115', ?1, 20110115, "
+        "20110115, ?2);",
+        {pomocna.Odtlacok("s"), Parameter::Blob(std::string("\x23\xDB\x32\x01") +
+                                                std::string("\xD6\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8))}));
+    db.Zavri();
+  }
+  start = SpustenieAplikacie(db, cesty, VerziaProgramu());
   ASSERT_TRUE(start.nastavenia.has_value()) << start.chyba;
-  EXPECT_EQ(start.nastavenia->CisloVypisu, 8);
+  EXPECT_EQ(start.nastavenia->CisloVypisu, 269);
   historia = HistoriaKonverzii(db);
   ASSERT_TRUE(historia.ok()) << historia.dovod();
   ASSERT_EQ(historia->size(), 1u);
   EXPECT_EQ(historia->front().Nazov, "v.txt");
+  EXPECT_EQ(historia->front().IdProfilu, start.profil);
+  EXPECT_EQ(historia->front().Profil, "2612345678");
   ASSERT_EQ(historia->front().Vypisy.size(), 1u);
   EXPECT_EQ(historia->front().Vypisy[0].Nazov, "v.txt (20110115).clr");
   const auto polozky =
-      EvidenciaDatabazy(db).Polozky({{20110115, -42}, {20110115, 42}}, 0, "2612345678");
+      EvidenciaDatabazy(db, start.profil).Polozky({{20110115, -42}, {20110115, 42}}, 0, "2612345678");
   ASSERT_TRUE(polozky.ok());
   EXPECT_EQ((*polozky)[0].pocet, 1);
   EXPECT_EQ((*polozky)[1].pocet, 0);
+
+  // Profiles: a second one converts, a third is removed, the second selected.
+  const auto druhy = PridajProfil(db, "Druhý", stare);
+  const auto treti = PridajProfil(db, "Tretí", stare);
+  ASSERT_TRUE(druhy.ok() && treti.ok());
+  ASSERT_TRUE(UlozCisloVypisu(db, *druhy, 3));
+  ExportVEvidencii e;
+  e.Nazov = "w.txt";
+  e.CisloUctu = "2612345678";
+  e.Odtlacok = EvidenciaDatabazy(db, *druhy).Odtlacok("w");
+  ASSERT_TRUE(EvidenciaDatabazy(db, *druhy).Zapis(e, 4, {}).ok());
+  ASSERT_TRUE(OdstranProfil(db, *treti).ok());
+  ASSERT_TRUE(UlozVybranyProfil(db, *druhy));
+  ASSERT_TRUE(db.Vykonaj("UPDATE Verzia SET Cislo = '1.1.17.1';"));  // a version with profiles
+  db.Zavri();
+  start = SpustenieAplikacie(db, cesty, VerziaProgramu());
+  ASSERT_TRUE(start.nastavenia.has_value()) << start.chyba;
+  EXPECT_EQ(start.profil, *druhy);
+  EXPECT_EQ(start.nastavenia->CisloVypisu, 4);
+  const auto profily = NacitajProfily(db);
+  ASSERT_TRUE(profily.ok());
+  ASSERT_EQ(profily->size(), 2u);
+  EXPECT_EQ(profily->at(0).Nazov, "2612345678");
+  EXPECT_EQ(profily->at(0).nastavenia.CisloVypisu, 269);
+  EXPECT_EQ(profily->at(1).Nazov, "Druhý");
+  historia = HistoriaKonverzii(db);
+  ASSERT_TRUE(historia.ok());
+  ASSERT_EQ(historia->size(), 2u);
+  EXPECT_EQ(historia->at(0).Profil, "Druhý");
+  EXPECT_EQ(historia->at(1).IdProfilu, profily->at(0).Id);
+  // The Id of the removed profile is never given again.
+  const auto novy = PridajProfil(db, "Nový", stare);
+  ASSERT_TRUE(novy.ok());
+  EXPECT_GT(*novy, *treti);
 }
 
 TEST(EvidenciaDatabazy, FingerprintsAreSha256) {
   Databaza db(HesloDatabazy());
-  const EvidenciaDatabazy evidencia(db);
+  const EvidenciaDatabazy evidencia(db, 0);
   EXPECT_EQ(evidencia.Odtlacok("abc"),
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   // An item keeps the first 64 bits, as records of earlier versions do.
@@ -559,16 +602,17 @@ TEST(EvidenciaDatabazy, ItemsAreFoundWhoeverStoredThem) {
     e.Vypisy.push_back(NovyVypisVEvidencii(cislo, nazov + ".clr", "20110115", "s", std::move(p)));
     return e;
   };
-  ASSERT_TRUE(EvidenciaDatabazy(db).Zapis(export_("skor", 1, {{20110115, 7}}), 2, {}).ok());
-  EvidenciaDatabazy evidencia(db);
-  ASSERT_TRUE(evidencia.Zapis(export_("teraz", 2, {{20110116, 8}, {20110110, 9}}), 3, {}).ok());
+  // (No next number stored: 0.)
+  ASSERT_TRUE(EvidenciaDatabazy(db, 1).Zapis(export_("skor", 1, {{20110115, 7}}), 0, {}).ok());
+  EvidenciaDatabazy evidencia(db, 1);
+  ASSERT_TRUE(evidencia.Zapis(export_("teraz", 2, {{20110116, 8}, {20110110, 9}}), 0, {}).ok());
   ExportVEvidencii ineKonto = export_("ine", 3, {{20110116, 10}});
   ineKonto.CisloUctu = "1111111111";
-  ASSERT_TRUE(evidencia.Zapis(ineKonto, 4, {}).ok());
+  ASSERT_TRUE(evidencia.Zapis(ineKonto, 0, {}).ok());
 
   const std::vector<PolozkaVEvidencii> hladane = {
       {20110115, 7}, {20110116, 8}, {20110110, 9}, {20110116, 10}, {20110116, 11}};
-  EvidenciaDatabazy nova(db);
+  EvidenciaDatabazy nova(db, 1);
   for (EvidenciaDatabazy* e : {&evidencia, &nova}) {
     const auto polozky = e->Polozky(hladane, 0, "2612345678");
     ASSERT_TRUE(polozky.ok()) << polozky.dovod();

@@ -33,7 +33,9 @@
 #include "app/frm_hlavny.h"
 #include "common/dennik.h"
 #include "app/frm_info.h"
+#include "settings/evidencia_databazy.h"
 #include "settings/nastavenia.h"
+#include "settings/profily.h"
 #include "pomocnik.h"
 #include "settings/spustenie.h"
 #include "common/subory.h"
@@ -93,6 +95,10 @@ class Program {
     };
     sluzby.OtvorAdresu = [this](const QUrl& adresa) { adresy.push_back(adresa); };
     sluzby.SpustiProgram = [this](const QString& program) { programy.push_back(program); };
+    sluzby.ZadajText = [this](QWidget*, const QString&, const QString& vyzva, const QString&) {
+      vyzvy.push_back(vyzva);
+      return zadanyText;
+    };
     okno = std::make_unique<TfrmHlavny>(std::move(sluzby));
     info = std::make_unique<TfrmInfo>(*okno);
     okno->NastavOknoInfo(info.get());
@@ -131,6 +137,7 @@ class Program {
   std::vector<std::pair<QString, QString>> chyby;
   std::vector<std::pair<QString, QString>> informacie;
   std::optional<QString> vybranyPriecinok;
+  std::optional<QString> zadanyText;  // the answer to a question for a name
   QStringList vyzvy;
   QStringList zaciatky;  // where the folder dialog was to open
   QStringList otazky;
@@ -193,6 +200,8 @@ class TestOkno : public QObject {
   void obsadenaDatabaza();
   void databazaSaNedaVytvorit();
   void poznamkyVydania();
+  void profily();
+  void spustitVsetky();
   void odkazyOAplikacii();
 
  private:
@@ -299,7 +308,8 @@ void TestOkno::suhrnNastaveni() {
 
   QCOMPARE(p.w<QTabWidget>("PageControl")->currentWidget()->objectName(),
            QStringLiteral("tsSpustenie"));
-  QStringList ocakavane;
+  // The profile first, then the settings.
+  QStringList ocakavane{QStringLiteral("Profil: Hlavný")};
   for (const QString& riadok : riadky) ocakavane << dosad(riadok);
   QCOMPARE(p.Zaznam(), ocakavane);
   QCOMPARE(p.w<QPushButton>("btnStart")->isEnabled(), start);
@@ -1013,7 +1023,7 @@ void TestOkno::opakovanieAZamok() {
   {
     Databaza db(HesloDatabazy());
     QVERIFY(db.Pripoj(p.userDat()));
-    QVERIFY(UlozCisloVypisu(db, 40));
+    QVERIFY(UlozCisloVypisu(db, *VybranyProfil(db), 40));
   }
   spusti();
   QVERIFY(p.Zaznam().last() == QStringLiteral("Číslo ďalšieho výpisu: 40"));
@@ -1124,7 +1134,7 @@ void TestOkno::zlyhanieSpustenia() {
   QVERIFY(!fs::exists(p.userDat()));
   // The version is shown all the same, and the editors keep their initial
   // state.
-  QCOMPARE(p.w<QLabel>("lblVerziaCislo")->text(), QStringLiteral("1.1.17.1"));
+  QCOMPARE(p.w<QLabel>("lblVerziaCislo")->text(), QStringLiteral("1.1.18.1"));
   QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("1"));
   QCOMPARE(p.w<QComboBox>("cbFormat")->currentIndex(), -1);
   QCOMPARE(p.w<QLabel>("lblKodBanky")->text(), QString());
@@ -1278,6 +1288,184 @@ void TestOkno::odkazyOAplikacii() {
   // The system's own way of starting the remote-support program does
   // nothing when the program is not there.
   SluzbyOkna::Systemove().SpustiProgram(Q(p.priecinok() / "TeamViewerQS_sk.exe"));
+}
+
+
+// --- Profiles -------------------------------------------------------------
+
+// Two profiles, each with its own numbering: a run numbers from the selected
+// profile's number and stores the next one into it alone; switching fills
+// the editors, and an edit goes to the profile shown. Renaming keeps the
+// record's history, removal asks and keeps the record; the last profile
+// stays.
+void TestOkno::profily() {
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  p.PredNastav(VsetkoVPoriadku(p));  // "Hlavný", number 12
+  p.Spusti();
+  auto* profil = p.w<QComboBox>("cbProfil");
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  QCOMPARE(profil->currentText(), QStringLiteral("Hlavný"));
+  QVERIFY(!p.w<QPushButton>("btnOdstranitProfil")->isEnabled());
+  const std::int64_t hlavny = p.okno->Profil();
+
+  // A new one: the folders of the one shown, its own account and numbering.
+  p.zadanyText = QStringLiteral("Druhý");
+  QTest::mouseClick(p.w<QPushButton>("btnNovyProfil"), Qt::LeftButton);
+  QCOMPARE(profil->currentText(), QStringLiteral("Druhý"));
+  QCOMPARE(stranky->currentWidget()->objectName(), QStringLiteral("tsNastavenie"));
+  QCOMPARE(p.edit("edtPriecinokVstup")->text(), Q(p / "vstup"));
+  QCOMPARE(p.edit("edtCisloUctu")->text(), QString());
+  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("1"));
+  QVERIFY(p.w<QPushButton>("btnOdstranitProfil")->isEnabled());
+  const std::int64_t druhy = p.okno->Profil();
+  QVERIFY(druhy != hlavny);
+  p.edit("edtCisloUctu")->setText(QStringLiteral("1111111111"));
+
+  // The same name again is refused, whatever its letter case.
+  p.zadanyText = QStringLiteral("hlavný ");
+  QTest::mouseClick(p.w<QPushButton>("btnNovyProfil"), Qt::LeftButton);
+  QCOMPARE(profil->count(), 2);
+  QCOMPARE(p.chyby.size(), std::size_t{1});
+
+  auto cislo = [&](std::int64_t id) {
+    Databaza db(HesloDatabazy());
+    return db.Pripoj(p.userDat()) ? NacitajNastavenia(db, id).value_or(Nastavenia{}).CisloVypisu
+                                  : -1;
+  };
+  auto spusti = [&] {
+    stranky->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+    QTest::mouseClick(p.w<QPushButton>("btnStart"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
+  };
+  test::ZapisSubor(p / "vstup" / "a.txt", test::SuborTatraTxt({"03.01.2011"}));
+  stranky->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  QCOMPARE(p.Zaznam().first(), QStringLiteral("Profil: Druhý"));
+  spusti();
+  QVERIFY(p.Zaznam().contains(QStringLiteral("Vygenerovaný výpis č. 1: a.txt (20110103).clr")));
+  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("2"));
+  QCOMPARE(cislo(druhy), 2);
+  QCOMPARE(cislo(hlavny), 12);
+
+  // Back to the first: its settings, and its numbering goes on from 12.
+  profil->setCurrentIndex(profil->findText(QStringLiteral("Hlavný")));
+  emit profil->activated(profil->currentIndex());
+  QCOMPARE(p.edit("edtCisloUctu")->text(), QStringLiteral("2612345678"));
+  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("12"));
+  QCOMPARE(p.Zaznam().first(), QStringLiteral("Profil: Hlavný"));
+  test::ZapisSubor(p / "vstup" / "b.txt", test::SuborTatraTxt({"04.01.2011"}));
+  spusti();
+  QVERIFY(p.Zaznam().contains(QStringLiteral("Vygenerovaný výpis č. 12: b.txt (20110104).clr")));
+  QCOMPARE(cislo(hlavny), 13);
+  QCOMPARE(cislo(druhy), 2);
+  {  // the profile last selected is the one of the next start
+    Databaza db(HesloDatabazy());
+    QVERIFY(db.Pripoj(p.userDat()));
+    QCOMPARE(VybranyProfil(db), std::optional<std::int64_t>(hlavny));
+  }
+
+  // Two profiles moving one account's exports into one folder are warned of.
+  profil->setCurrentIndex(profil->findText(QStringLiteral("Druhý")));
+  emit profil->activated(profil->currentIndex());
+  p.edit("edtCisloUctu")->setText(QStringLiteral("2612345678"));
+  stranky->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
+  stranky->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  QCOMPARE(p.Zaznam().last(),
+           QStringLiteral("Upozornenie: profily „Druhý“ a „Hlavný“ by presúvali výpisy účtu "
+                          "2612345678 do toho istého výstupného priečinka."));
+
+  // Renamed: the record names its exports by the new name.
+  p.zadanyText = QStringLiteral("Klient");
+  QTest::mouseClick(p.w<QPushButton>("btnPremenovatProfil"), Qt::LeftButton);
+  QCOMPARE(profil->currentText(), QStringLiteral("Klient"));
+  QCOMPARE(p.Zaznam().first(), QStringLiteral("Profil: Klient"));
+  auto historia = [&] {
+    Databaza db(HesloDatabazy());
+    if (!db.Pripoj(p.userDat())) return std::vector<ExportVEvidencii>{};
+    return HistoriaKonverzii(db).ok() ? *HistoriaKonverzii(db) : std::vector<ExportVEvidencii>{};
+  };
+  QCOMPARE(historia().size(), std::size_t{2});
+  QCOMPARE(historia().back().Profil, std::string("Klient"));
+
+  // Removal asks first; "no" keeps the profile.
+  p.odpoved = false;
+  QTest::mouseClick(p.w<QPushButton>("btnOdstranitProfil"), Qt::LeftButton);
+  QCOMPARE(p.otazky.size(), 1);
+  QVERIFY(p.otazky.back().contains(QStringLiteral("„Klient“")));
+  QCOMPARE(profil->count(), 2);
+  p.odpoved = true;
+  QTest::mouseClick(p.w<QPushButton>("btnOdstranitProfil"), Qt::LeftButton);
+  QCOMPARE(profil->count(), 1);
+  QCOMPARE(profil->currentText(), QStringLiteral("Hlavný"));
+  QCOMPARE(p.okno->Profil(), hlavny);
+  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("13"));
+  QVERIFY(!p.w<QPushButton>("btnOdstranitProfil")->isEnabled());
+  const std::vector<ExportVEvidencii> zostala = historia();
+  QCOMPARE(zostala.size(), std::size_t{2});
+  QCOMPARE(zostala.back().IdProfilu, druhy);
+  QCOMPARE(zostala.back().Profil, std::string());
+  QCOMPARE(zostala.front().Profil, std::string("Hlavný"));
+}
+
+// "Spustiť všetky": every profile in turn under a heading with its name, in
+// one folder of mixed exports, each export converted once by the profile
+// whose conversion takes it; a profile that cannot run is passed over.
+void TestOkno::spustitVsetky() {
+  Program p;
+  fs::create_directories(p / "vstup");
+  for (const char* vystup : {"txt", "trustpay", "csv"}) fs::create_directories(p / vystup);
+  p.PredNastav(VsetkoVPoriadku(p));
+  {
+    Databaza db(HesloDatabazy());
+    QVERIFY(db.Pripoj(p.userDat()));
+    QVERIFY(PremenujProfil(db, *VybranyProfil(db), "A txt").ok());
+    QVERIFY(UlozNastavenie(db, *VybranyProfil(db), Stlpec::PriecinokVystup, (p / "txt").string()));
+    Nastavenia n = VsetkoVPoriadku(p);
+    n.PriecinokVystup = (p / "trustpay").string();
+    n.Format = 1;
+    n.CisloVypisu = 50;
+    QVERIFY(PridajProfil(db, "B trustpay", n).ok());
+    n.PriecinokVystup = (p / "csv").string();
+    n.Format = 2;
+    n.CisloVypisu = 70;
+    QVERIFY(PridajProfil(db, "C tatra csv", n).ok());
+    n.PriecinokVstup = (p / "nie je").string();
+    QVERIFY(PridajProfil(db, "D bez priečinka", n).ok());
+  }
+  test::ZapisSubor(p / "vstup" / "a.txt", test::SuborTatraTxt({"03.01.2011"}));
+  test::ZapisSubor(p / "vstup" / "t.csv", test::SuborTrustPay());
+  test::ZapisSubor(p / "vstup" / "n.csv", test::SuborTatraCsv());
+  p.Spusti();
+
+  QTest::mouseClick(p.w<QPushButton>("btnSpustitVsetky"), Qt::LeftButton);
+  QVERIFY(!p.w<QComboBox>("cbProfil")->isEnabled());
+  QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
+  QVERIFY(p.w<QComboBox>("cbProfil")->isEnabled());
+
+  const QStringList zaznam = p.Zaznam();
+  QStringList nadpisy = zaznam.filter(QRegularExpression(QStringLiteral("^Profil: ")));
+  QCOMPARE(nadpisy, (QStringList{QStringLiteral("Profil: A txt"), QStringLiteral("Profil: B trustpay"),
+                                 QStringLiteral("Profil: C tatra csv"),
+                                 QStringLiteral("Profil: D bez priečinka")}));
+  QVERIFY(zaznam.indexOf(QStringLiteral("Vygenerovaný výpis č. 12: a.txt (20110103).clr")) >
+          zaznam.indexOf(QStringLiteral("Profil: A txt")));
+  QVERIFY(zaznam.contains(QStringLiteral(
+      "Nebol zadaný existujúci priečinok so vstupnými súbormi pre konverziu výpisov.")));
+  QVERIFY(test::Subory(p / "vstup").empty());
+  QCOMPARE(test::Subory(p / "txt").size(), std::size_t{2});
+  QCOMPARE(test::Subory(p / "trustpay").size(), std::size_t{2});
+  QCOMPARE(test::Subory(p / "csv").size(), std::size_t{2});
+  QVERIFY(fs::exists(p / "trustpay" / "t.csv"));
+  QVERIFY(fs::exists(p / "csv" / "n.csv"));
+  // The editors show the selected profile, whose numbering moved on.
+  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("13"));
+  Databaza db(HesloDatabazy());
+  QVERIFY(db.Pripoj(p.userDat()));
+  const auto profily = NacitajProfily(db);
+  QVERIFY(profily.ok());
+  QCOMPARE(profily->at(1).nastavenia.CisloVypisu, 51);
+  QCOMPARE(profily->at(2).nastavenia.CisloVypisu, 71);
 }
 
 }  // namespace mirvano

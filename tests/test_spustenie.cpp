@@ -12,6 +12,7 @@
 
 #include "pomocnik_nastavenia.h"
 #include "common/subory.h"
+#include "settings/profily.h"
 #include "settings/spustenie.h"
 
 namespace mirvano {
@@ -22,7 +23,7 @@ using test::NastaveniaSuboru;
 using test::SablonoveNastavenia;
 using test::VerziaSuboru;
 
-constexpr std::string_view kVerzia = "1.1.17.1";
+constexpr std::string_view kVerzia = "1.1.18.1";
 
 const Nastavenia kStare{"C:\\Banka\\O'Neill", "C:\\Pohoda\\Výpisy", 2, "2612345678", 57, 1};
 
@@ -56,7 +57,7 @@ TEST(SuboryProgramu, BuildShipsTemplateOfThisVersionAndWindows1250Notes) {
   EXPECT_EQ(NastaveniaSuboru(test::Sablona()), SablonoveNastavenia());
 
   const std::string nfo = CitajSubor(test::Info());
-  EXPECT_NE(nfo.find("Mirvano 1.1.17.1\r\n"), std::string::npos);
+  EXPECT_NE(nfo.find("Mirvano 1.1.18.1\r\n"), std::string::npos);
   EXPECT_NE(nfo.find("v\xFDpis"), std::string::npos);  // "výpis" in Windows-1250
   EXPECT_EQ(nfo.find("\xC3"), std::string::npos);      // no UTF-8 left
   for (std::size_t i = nfo.find('\n'); i != std::string::npos; i = nfo.find('\n', i + 1))
@@ -70,6 +71,10 @@ TEST_F(SpustenieTest, FirstStartMakesUserDatFromTheTemplate) {
   EXPECT_EQ(db_.Subor(), cesty_.CestaDatabaza);
   EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
   EXPECT_FALSE(fs::exists(cesty_.CestaNovaDatabaza));
+  const auto profily = NacitajProfily(db_);
+  ASSERT_TRUE(profily.ok());
+  ASSERT_EQ(profily->size(), 1u);
+  EXPECT_EQ(profily->front().Nazov, "Hlavný");
 }
 
 TEST_F(SpustenieTest, KnownEarlierVersionIsMigratedWithItsSettings) {
@@ -90,15 +95,23 @@ TEST_F(SpustenieTest, KnownEarlierVersionIsMigratedWithItsSettings) {
   EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), migrovana);
 }
 
-// Every known earlier version is carried across, and nothing is kept aside.
+// Every known earlier version is carried across as the one profile, named
+// after its account, with its numbering; nothing is kept aside.
 class MigraciaTest : public SpustenieTest,
                      public ::testing::WithParamInterface<std::string_view> {};
 
-TEST_P(MigraciaTest, SettingsAreCarriedAcross) {
+TEST_P(MigraciaTest, SettingsAreCarriedAcrossAsOneProfile) {
   test::VytvorDatabazu(cesty_.CestaDatabaza, GetParam(), kStare);
   const VysledokSpustenia v = Spusti();
   EXPECT_EQ(v.nastavenia, kStare) << v.chyba;
   EXPECT_EQ(v.upozornenie, "");
+  const auto profily = NacitajProfily(db_);
+  ASSERT_TRUE(profily.ok()) << profily.dovod();
+  ASSERT_EQ(profily->size(), 1u);
+  EXPECT_EQ(profily->front().Nazov, kStare.CisloUctu);
+  EXPECT_EQ(profily->front().nastavenia, kStare);
+  EXPECT_EQ(profily->front().Id, v.profil);
+  EXPECT_EQ(VybranyProfil(db_), v.profil);
   db_.Zavri();
   EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
   EXPECT_EQ(NastaveniaSuboru(cesty_.CestaDatabaza), kStare);
@@ -112,6 +125,17 @@ INSTANTIATE_TEST_SUITE_P(ZnameVerzie, MigraciaTest, ::testing::ValuesIn(ZnameVer
                            std::replace(meno.begin(), meno.end(), '.', '_');
                            return meno;
                          });
+
+TEST_F(SpustenieTest, ProfileWithoutAnAccountIsNamedHlavny) {
+  Nastavenia bezUctu = kStare;
+  bezUctu.CisloUctu = "";
+  test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.16.1", bezUctu);
+  EXPECT_EQ(Spusti().nastavenia, bezUctu);
+  const auto profily = NacitajProfily(db_);
+  ASSERT_TRUE(profily.ok());
+  ASSERT_EQ(profily->size(), 1u);
+  EXPECT_EQ(profily->front().Nazov, "Hlavný");
+}
 
 TEST_F(SpustenieTest, MigratedNullNumberKeepsTheTemplatesValue) {
   test::VytvorDatabazu(cesty_.CestaDatabaza, "1.0.1.0", kStare);

@@ -1,0 +1,300 @@
+#include "settings/profily.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "common/subory.h"
+#include "settings/evidencia_databazy.h"
+
+namespace mirvano {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kStlpceProfilu[] =
+    "Id, Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita";
+
+Profil ProfilZRiadku(const Databaza::Riadok& r) {
+  Profil p;
+  p.Id = r.Cislo(0);
+  p.Nazov = r.Text(1);
+  p.nastavenia.PriecinokVstup = r.Text(2);
+  p.nastavenia.PriecinokVystup = r.Text(3);
+  p.nastavenia.Format = static_cast<int>(r.Cislo(4));
+  p.nastavenia.CisloUctu = r.Text(5);
+  p.nastavenia.CisloVypisu = static_cast<int>(r.Cislo(6));
+  p.nastavenia.Periodicita = static_cast<int>(r.Cislo(7));
+  return p;
+}
+
+// Another profile than `okrem` that has the name (letter case aside).
+Vysledok<bool> NazovObsadeny(Databaza& db, const std::string& nazov, std::int64_t okrem) {
+  bool obsadeny = false;
+  const Vysledok<void> v =
+      db.Dotaz("SELECT 1 FROM Profily WHERE Nazov = ?1 AND Id <> ?2;",
+               {nazov, std::to_string(okrem)}, [&](const Databaza::Riadok&) { obsadeny = true; });
+  if (!v) return Chyba{v.dovod()};
+  return obsadeny;
+}
+
+Vysledok<std::string> VolnyNazov(Databaza& db, const std::string& nazov, std::int64_t okrem) {
+  Vysledok<std::string> platny = NazovProfilu(nazov);
+  if (!platny) return platny;
+  const Vysledok<bool> obsadeny = NazovObsadeny(db, *platny, okrem);
+  if (!obsadeny) return Chyba{obsadeny.dovod()};
+  if (*obsadeny) return Chyba{"profil s názvom „" + *platny + "“ už existuje"};
+  return platny;
+}
+
+Vysledok<std::int64_t> PocetZmien(Databaza& db) {
+  std::int64_t zmeny = 0;
+  const Vysledok<void> v =
+      db.Dotaz("SELECT changes();", {}, [&](const Databaza::Riadok& r) { zmeny = r.Cislo(0); });
+  if (!v) return Chyba{v.dovod()};
+  return zmeny;
+}
+
+// The same folder: one existing folder reached by both texts, or one text.
+bool RovnakyPriecinok(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code kod;
+  return fs::equivalent(CestaZUtf8(a), CestaZUtf8(b), kod) && !kod;
+}
+
+bool PriecinokExistuje(const std::string& text) {
+  std::error_code kod;
+  return !text.empty() && fs::is_directory(CestaZUtf8(text), kod);
+}
+
+// A file that profile runs in the same input folder saw.
+struct SuborVPriecinku {
+  std::string priecinok, nazov;
+};
+
+void Pripocitaj(VysledokBehu& spolu, const VysledokBehu& beh) {
+  spolu.vypisy += beh.vypisy;
+  spolu.preskocene += beh.preskocene;
+  spolu.nepresunute += beh.nepresunute;
+  spolu.zadrzane += beh.zadrzane;
+  spolu.zastaveny = spolu.zastaveny || beh.zastaveny;
+}
+
+// The files that some profile refused and no profile of the same input
+// folder took.
+std::vector<SuborVPriecinku> NikymNeprijate(const std::vector<SuborVPriecinku>& odmietnute,
+                                            const std::vector<SuborVPriecinku>& prijate) {
+  std::vector<SuborVPriecinku> zostali;
+  for (const SuborVPriecinku& o : odmietnute) {
+    auto rovnaky = [&](const SuborVPriecinku& s) {
+      return s.nazov == o.nazov && RovnakyPriecinok(s.priecinok, o.priecinok);
+    };
+    if (std::none_of(prijate.begin(), prijate.end(), rovnaky) &&
+        std::none_of(zostali.begin(), zostali.end(), rovnaky))
+      zostali.push_back(o);
+  }
+  return zostali;
+}
+
+}  // namespace
+
+Vysledok<std::vector<Profil>> NacitajProfily(Databaza& db) {
+  std::vector<Profil> profily;
+  const Vysledok<void> v = db.Dotaz(
+      std::string("SELECT ") + kStlpceProfilu + " FROM Profily ORDER BY Nazov COLLATE NOCASE, Id;",
+      {}, [&](const Databaza::Riadok& r) { profily.push_back(ProfilZRiadku(r)); });
+  if (!v) return Chyba{v.dovod()};
+  return profily;
+}
+
+Vysledok<Profil> NajdiProfil(Databaza& db, const std::string& nazov) {
+  std::optional<Profil> profil;
+  const Vysledok<void> v =
+      db.Dotaz(std::string("SELECT ") + kStlpceProfilu + " FROM Profily WHERE Nazov = ?1;",
+               {nazov}, [&](const Databaza::Riadok& r) { profil = ProfilZRiadku(r); });
+  if (!v) return Chyba{v.dovod()};
+  if (!profil) return Chyba{"profil s názvom „" + nazov + "“ neexistuje"};
+  return *profil;
+}
+
+Vysledok<std::string> NazovProfilu(const std::string& nazov) {
+  std::size_t od = 0, po = nazov.size();
+  while (od < po && (nazov[od] == ' ' || nazov[od] == '\t')) ++od;
+  while (po > od && (nazov[po - 1] == ' ' || nazov[po - 1] == '\t')) --po;
+  if (od == po) return Chyba{"názov profilu nesmie byť prázdny"};
+  const std::string orezany = nazov.substr(od, po - od);
+  for (const char c : orezany)
+    if (static_cast<unsigned char>(c) < 32 || c == 127)
+      return Chyba{"názov profilu nesmie obsahovať riadiace znaky"};
+  return orezany;
+}
+
+Vysledok<std::int64_t> PridajProfil(Databaza& db, const std::string& nazov,
+                                    const Nastavenia& nastavenia) {
+  const Vysledok<std::string> platny = VolnyNazov(db, nazov, 0);
+  if (!platny) return Chyba{platny.dovod()};
+  const Vysledok<void> v = db.Vykonaj(
+      "INSERT INTO Profily (Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, "
+      "CisloVypisu, Periodicita) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7);",
+      {*platny, nastavenia.PriecinokVstup, nastavenia.PriecinokVystup,
+       std::to_string(nastavenia.Format), nastavenia.CisloUctu,
+       std::to_string(nastavenia.CisloVypisu), std::to_string(nastavenia.Periodicita)});
+  if (!v) return Chyba{v.dovod()};
+  return db.PoslednyRiadok();
+}
+
+Vysledok<void> PremenujProfil(Databaza& db, std::int64_t profil, const std::string& nazov) {
+  const Vysledok<std::string> platny = VolnyNazov(db, nazov, profil);
+  if (!platny) return Chyba{platny.dovod()};
+  Vysledok<void> v = db.Vykonaj("UPDATE Profily SET Nazov = ?1 WHERE Id = ?2;",
+                                {*platny, std::to_string(profil)});
+  if (!v) return v;
+  const Vysledok<std::int64_t> zmeny = PocetZmien(db);
+  if (!zmeny) return Chyba{zmeny.dovod()};
+  if (*zmeny < 1) return Chyba{"taký profil neexistuje"};
+  return {};
+}
+
+Vysledok<void> OdstranProfil(Databaza& db, std::int64_t profil) {
+  return db.Transakcia([&]() -> Vysledok<void> {
+    std::int64_t pocet = 0;
+    Vysledok<void> v = db.Dotaz("SELECT count(*) FROM Profily;", {},
+                                [&](const Databaza::Riadok& r) { pocet = r.Cislo(0); });
+    if (!v) return v;
+    if (pocet <= 1) return Chyba{"posledný profil nemožno odstrániť"};
+    v = db.Vykonaj("DELETE FROM Profily WHERE Id = ?1;", {std::to_string(profil)});
+    if (!v) return v;
+    const Vysledok<std::int64_t> zmeny = PocetZmien(db);
+    if (!zmeny) return Chyba{zmeny.dovod()};
+    if (*zmeny < 1) return Chyba{"taký profil neexistuje"};
+    // The record of conversions keeps the Id; the selection moves on.
+    return db.Vykonaj(
+        "UPDATE VybranyProfil SET IdProfilu = (SELECT Id FROM Profily ORDER BY Nazov COLLATE "
+        "NOCASE, Id LIMIT 1) WHERE IdProfilu NOT IN (SELECT Id FROM Profily);");
+  });
+}
+
+std::vector<SpolocnyVystup> SpolocneVystupy(const std::vector<Profil>& profily) {
+  std::vector<SpolocnyVystup> dvojice;
+  for (std::size_t i = 0; i < profily.size(); ++i) {
+    const Nastavenia& a = profily[i].nastavenia;
+    if (a.PriecinokVystup.empty() || a.CisloUctu.empty()) continue;
+    for (std::size_t j = i + 1; j < profily.size(); ++j) {
+      const Nastavenia& b = profily[j].nastavenia;
+      if (a.CisloUctu == b.CisloUctu && !b.PriecinokVystup.empty() &&
+          RovnakyPriecinok(a.PriecinokVystup, b.PriecinokVystup))
+        dvojice.push_back({profily[i].Nazov, profily[j].Nazov, a.CisloUctu});
+    }
+  }
+  return dvojice;
+}
+
+std::vector<std::string> ChybyProfilu(const Nastavenia& n) {
+  std::vector<std::string> chyby;
+  const bool vstup = PriecinokExistuje(n.PriecinokVstup);
+  if (!vstup)
+    chyby.push_back(
+        "Nebol zadaný existujúci priečinok so vstupnými súbormi pre konverziu výpisov.");
+  if (!PriecinokExistuje(n.PriecinokVystup))
+    chyby.push_back("Nebol zadaný existujúci priečinok pre výstupné súbory z konverzie výpisov.");
+  else if (vstup && RovnakyPriecinok(n.PriecinokVstup, n.PriecinokVystup))
+    chyby.push_back(
+        "Priečinok pre výstupné súbory z konverzie výpisov sa musí odlišovať od priečinka so "
+        "vstupnými súbormi.");
+  if (n.CisloUctu.empty())
+    chyby.push_back("Nebolo zadané číslo bankového účtu spracovávaných výpisov.");
+  if (n.Format < 0 || n.Format > 2) chyby.push_back("Nie je zvolená konverzia (formát).");
+  if (n.Periodicita < 0 || n.Periodicita > 1) chyby.push_back("Nie je zvolená periodicita výpisov.");
+  return chyby;
+}
+
+NastaveniaBehu NastaveniaBehuProfilu(const Nastavenia& n, const NastaveniaBehu& volby) {
+  NastaveniaBehu beh = volby;
+  beh.PriecinokVstup = n.PriecinokVstup;
+  beh.PriecinokVystup = n.PriecinokVystup;
+  beh.Format = n.Format;
+  beh.CisloUctu = n.CisloUctu;
+  beh.KodBanky = n.Format == 1 ? "9952" : "1100";
+  beh.Periodicita = n.Periodicita;
+  beh.CisloVypisu = std::clamp(n.CisloVypisu, 1, kNajvyssieCisloVypisu);
+  return beh;
+}
+
+std::string NadpisProfilu(const std::string& nazov) { return "Profil: " + nazov; }
+
+VysledokBehu VykonajProfily(Databaza& db, const NastaveniaBehu& volby,
+                            PozorovatelProfilov& pozorovatel) {
+  VysledokBehu spolu;
+  spolu.dalsieCislo = 0;
+  const Vysledok<std::vector<Profil>> profily = NacitajProfily(db);
+  if (!profily) {
+    pozorovatel.Riadok("Profily sa nepodarilo načítať z databázy nastavení (" + profily.dovod() +
+                       ").");
+    spolu.zastaveny = true;
+    return spolu;
+  }
+  std::vector<SuborVPriecinku> odmietnute, prijate;
+  for (const Profil& profil : *profily) {
+    pozorovatel.Riadok(NadpisProfilu(profil.Nazov));
+    const std::vector<std::string> chyby = ChybyProfilu(profil.nastavenia);
+    if (!chyby.empty()) {
+      for (const std::string& chyba : chyby) pozorovatel.Riadok(chyba);
+      pozorovatel.Riadok("Profil sa preskočil.");
+      ++spolu.preskocene;
+      continue;
+    }
+    pozorovatel.ZaciatokProfilu(profil);
+    EvidenciaDatabazy evidencia(db, profil.Id);
+    const VysledokBehu beh =
+        VykonajBeh(NastaveniaBehuProfilu(profil.nastavenia, volby), evidencia, pozorovatel);
+    Pripocitaj(spolu, beh);
+    for (const std::string& nazov : beh.odmietnuteSubory)
+      odmietnute.push_back({profil.nastavenia.PriecinokVstup, nazov});
+    for (const std::string& nazov : beh.prijateSubory)
+      prijate.push_back({profil.nastavenia.PriecinokVstup, nazov});
+    if (beh.zastaveny) break;
+  }
+  std::string riadok = "Súbory, ktoré neprijal žiadny profil: ";
+  for (const SuborVPriecinku& s : NikymNeprijate(odmietnute, prijate)) {
+    if (!spolu.odmietnuteSubory.empty()) riadok += ", ";
+    riadok += CitatelnyNazov(s.nazov);
+    spolu.odmietnuteSubory.push_back(s.nazov);
+  }
+  spolu.odmietnute = static_cast<int>(spolu.odmietnuteSubory.size());
+  if (spolu.odmietnute > 0 && profily->size() > 1) pozorovatel.Riadok(riadok);
+  return spolu;
+}
+
+bool MaProfily(Databaza& db) {
+  bool ma = false;
+  const Vysledok<void> v = db.Dotaz(
+      "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'Profily';", {},
+      [&](const Databaza::Riadok&) { ma = true; });
+  return v && ma;
+}
+
+Vysledok<void> PrenesProfily(Databaza& db, const fs::path& stara) {
+  Vysledok<void> v =
+      db.Vykonaj("ATTACH DATABASE ?1 AS stara KEY ?2;", {CestaUtf8(stara), db.Heslo()});
+  if (!v) return v;
+  v = db.Transakcia([&] {
+    Vysledok<void> krok;
+    for (const std::string& prikaz :
+         {std::string("DELETE FROM Profily;"),
+          std::string("INSERT INTO Profily (") + kStlpceProfilu + ") SELECT " + kStlpceProfilu +
+              " FROM stara.Profily;",
+          std::string("UPDATE VybranyProfil SET IdProfilu = "
+                      "(SELECT IdProfilu FROM stara.VybranyProfil);"),
+          // The numbering of Ids goes on from where the old file left it.
+          std::string("UPDATE sqlite_sequence SET seq = max(seq, coalesce((SELECT seq FROM "
+                      "stara.sqlite_sequence WHERE name = 'Profily'), 0)) "
+                      "WHERE name = 'Profily';")})
+      if (krok) krok = db.Vykonaj(prikaz);
+    return krok;
+  });
+  const Vysledok<void> odpoj = db.Vykonaj("DETACH DATABASE stara;");
+  if (!v) return v;
+  return odpoj;
+}
+
+}  // namespace mirvano

@@ -1,0 +1,91 @@
+// The profiles of the settings database: each a name with the settings of
+// one account (folders, conversion, account, numbering, periodicity). The
+// record of conversions notes the profile of every export by its Id.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/vysledok.h"
+#include "conversion/beh.h"
+#include "settings/databaza.h"
+#include "settings/nastavenia.h"
+
+namespace mirvano {
+
+// All profiles, by name (letter case aside), each with its settings.
+Vysledok<std::vector<Profil>> NacitajProfily(Databaza& db);
+// The profile of that exact name.
+Vysledok<Profil> NajdiProfil(Databaza& db, const std::string& nazov);
+
+// A name that a profile can take: blanks at both ends removed; refused when
+// nothing is left or it holds a control character (a line break).
+Vysledok<std::string> NazovProfilu(const std::string& nazov);
+
+// Adds a profile named `nazov` (NazovProfilu) with `nastavenia`; answers its
+// Id. Refused when another profile has that name (letter case aside).
+Vysledok<std::int64_t> PridajProfil(Databaza& db, const std::string& nazov,
+                                    const Nastavenia& nastavenia);
+// Gives profile `profil` the name `nazov` (NazovProfilu); refused as
+// PridajProfil, or when there is no such profile.
+Vysledok<void> PremenujProfil(Databaza& db, std::int64_t profil, const std::string& nazov);
+// Removes profile `profil`; the record of its conversions stays. The last
+// profile is never removed. When it was the selected one, the first profile
+// left by name becomes selected.
+Vysledok<void> OdstranProfil(Databaza& db, std::int64_t profil);
+
+// Two profiles that would move exports into the same output folder under the
+// same account.
+struct SpolocnyVystup {
+  std::string prvy, druhy;  // their names, in the order of `profily`
+  std::string cisloUctu;
+};
+// Every such pair of `profily`. Output folders are the same when they name
+// the same existing folder, or have the same text; an empty folder or
+// account pairs with nothing. The same input folder is no conflict: one
+// folder of mixed exports serves profiles of different conversions.
+std::vector<SpolocnyVystup> SpolocneVystupy(const std::vector<Profil>& profily);
+
+// From the database file `stara`, which keeps profiles, into the database
+// open in `db`, which holds the template's one profile: every profile with
+// its Id, and the one selected. Ids of profiles removed there are never given
+// again here. Nothing changes when it fails.
+Vysledok<void> PrenesProfily(Databaza& db, const std::filesystem::path& stara);
+// True when the database open in `db` keeps profiles (a version with
+// profiles); false for one with a single settings row.
+bool MaProfily(Databaza& db);
+
+// Why the settings of a profile do not let a run start, one line each, in
+// the words of the run tab; empty when nothing is missing. Folders are
+// compared as folders: the same folder by another spelling is the same.
+std::vector<std::string> ChybyProfilu(const Nastavenia& n);
+
+// The run of a profile's settings: its folders, conversion, account with the
+// conversion's bank code, periodicity, and its stored number (kept within 1
+// to 999); Znova, Skuska and UlozitCislo as in `volby`.
+NastaveniaBehu NastaveniaBehuProfilu(const Nastavenia& n, const NastaveniaBehu& volby);
+
+// The heading line of a profile's run when several run in turn.
+std::string NadpisProfilu(const std::string& nazov);
+
+// Hears a run of every profile: the run's events, and which profile runs.
+class PozorovatelProfilov : public PozorovatelBehu {
+ public:
+  // The run of `profil` begins; its heading line has been told.
+  virtual void ZaciatokProfilu(const Profil& /*profil*/) {}
+};
+
+// Runs every profile of the database open in `db` in turn, in the order of
+// NacitajProfily, each under its heading line (NadpisProfilu), with the
+// options of `volby`. A profile whose settings do not let it run is passed
+// over with the reasons (ChybyProfilu) and counts as skipped. The counts add
+// up; a file that one profile refused counts as refused only when no profile
+// of the same input folder took it (one folder of mixed exports), and
+// `odmietnuteSubory` names those. The run stops at a profile whose record
+// could not be stored. `dalsieCislo` is left at 0.
+VysledokBehu VykonajProfily(Databaza& db, const NastaveniaBehu& volby,
+                            PozorovatelProfilov& pozorovatel);
+
+}  // namespace mirvano
