@@ -125,7 +125,7 @@ SluzbyOkna SluzbyOkna::Systemove() {
   };
   sluzby.Otazka = [](QWidget* vlastnik, const QString& nadpis, const QString& otazka) {
     return QMessageBox::question(vlastnik, nadpis, otazka, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+                                 QMessageBox::No) == QMessageBox::Yes;
   };
   sluzby.ZadajText = [](QWidget* vlastnik, const QString& nadpis, const QString& vyzva,
                        const QString& text) -> std::optional<QString> {

@@ -59,7 +59,8 @@ struct SluzbyOkna {
   std::function<std::optional<QString>(QWidget* vlastnik, const QString& vyzva,
                                        const QString& zaciatok)>
       VyberPriecinok;
-  // A modal question with Yes and No over `vlastnik`: true for Yes.
+  // A modal question with Yes and No over `vlastnik`, No the default button
+  // (Enter never removes or closes by accident): true for Yes.
   std::function<bool(QWidget* vlastnik, const QString& nadpis, const QString& otazka)> Otazka;
   // Opens a web address in the user's browser.
   std::function<void(const QUrl& adresa)> OtvorAdresu;
