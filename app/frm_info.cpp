@@ -32,11 +32,11 @@ TfrmInfo::~TfrmInfo() = default;
 void TfrmInfo::FormCreate(TfrmHlavny& hlavny) {
   const std::filesystem::path& cesta = hlavny.Cesty().CestaInfo;
   if (cesta.empty() || !KontrolaSuboru(cesta)) return;
-  std::string obsah, chyba;
-  if (!NacitajSubor(cesta, obsah, chyba)) {
+  std::string obsah;
+  if (const Vysledok<void> v = NacitajSubor(cesta, obsah); !v) {
     hlavny.ZobrazVseobecnuChybu(
         QStringLiteral("Súbor %1 sa nepodarilo otvoriť: %2")
-            .arg(QString::fromStdString(NazovUtf8(cesta)), QString::fromStdString(chyba)));
+            .arg(QString::fromStdString(NazovUtf8(cesta)), QString::fromStdString(v.dovod())));
     return;
   }
   // Line by line, whatever line ends the file uses.

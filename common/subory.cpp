@@ -67,19 +67,16 @@ std::vector<PolozkaZoznamu> ZoznamPriecinka(const fs::path& priecinok, std::stri
   return zoznam;
 }
 
-bool NacitajSubor(const fs::path& cesta, std::string& obsah, std::string& chyba) {
+Vysledok<void> NacitajSubor(const fs::path& cesta, std::string& obsah) {
   std::error_code kod;
-  if (fs::is_directory(cesta, kod)) {
-    chyba = PopisChyby(std::make_error_code(std::errc::is_a_directory));
-    return false;
-  }
+  if (fs::is_directory(cesta, kod))
+    return Chyba{PopisChyby(std::make_error_code(std::errc::is_a_directory))};
   errno = 0;
   std::ifstream subor(cesta, std::ios::binary);
   if (!subor) {
-    chyba = PopisChyby(errno ? std::error_code(errno, std::generic_category())
-                             : std::make_error_code(std::errc::io_error));
     obsah.clear();
-    return false;
+    return Chyba{PopisChyby(errno ? std::error_code(errno, std::generic_category())
+                                  : std::make_error_code(std::errc::io_error))};
   }
   try {
     // Read straight into a buffer of the file's size; a file that grows
@@ -97,16 +94,14 @@ bool NacitajSubor(const fs::path& cesta, std::string& obsah, std::string& chyba)
     while (subor && (subor.read(blok, sizeof blok) || subor.gcount() > 0))
       obsah.append(blok, static_cast<std::size_t>(subor.gcount()));
     if (subor.bad()) {
-      chyba = PopisChyby(std::make_error_code(std::errc::io_error));
       obsah.clear();
-      return false;
+      return Chyba{PopisChyby(std::make_error_code(std::errc::io_error))};
     }
   } catch (const std::bad_alloc&) {
     obsah = std::string();
-    chyba = PopisChyby(std::make_error_code(std::errc::not_enough_memory));
-    return false;
+    return Chyba{PopisChyby(std::make_error_code(std::errc::not_enough_memory))};
   }
-  return true;
+  return {};
 }
 
 BajtySuboru& BajtySuboru::operator=(BajtySuboru&& iny) noexcept {
@@ -122,26 +117,21 @@ BajtySuboru& BajtySuboru::operator=(BajtySuboru&& iny) noexcept {
   return *this;
 }
 
-bool BajtySuboru::Otvor(const fs::path& cesta, std::string& chyba) {
+Vysledok<void> BajtySuboru::Otvor(const fs::path& cesta) {
   Uvolni();
   std::error_code kod;
-  if (fs::is_directory(cesta, kod)) {
-    chyba = PopisChyby(std::make_error_code(std::errc::is_a_directory));
-    return false;
-  }
+  if (fs::is_directory(cesta, kod))
+    return Chyba{PopisChyby(std::make_error_code(std::errc::is_a_directory))};
   bool mozeCitat = false;  // Uvolni left the rest empty
-  if (PlatformaMapuj(cesta, data_, velkost_, mapa_, mozeCitat, kod)) return true;
+  if (PlatformaMapuj(cesta, data_, velkost_, mapa_, mozeCitat, kod)) return {};
   data_ = nullptr;
   velkost_ = 0;
   mapa_ = -1;
-  if (!mozeCitat) {
-    chyba = PopisChyby(kod);
-    return false;
-  }
-  if (!NacitajSubor(cesta, buffer_, chyba)) return false;
+  if (!mozeCitat) return Chyba{PopisChyby(kod)};
+  if (Vysledok<void> v = NacitajSubor(cesta, buffer_); !v) return v;
   data_ = buffer_.data();
   velkost_ = buffer_.size();
-  return true;
+  return {};
 }
 
 void BajtySuboru::Uvolni() {
@@ -167,42 +157,39 @@ fs::path NovyDocasnyNazov(const fs::path& priecinok) {
 
 }  // namespace
 
-fs::path ZapisDocasnySubor(const fs::path& priecinok, std::string_view obsah, std::string& chyba,
-                           bool synchronizovat) {
+Vysledok<fs::path> ZapisDocasnySubor(const fs::path& priecinok, std::string_view obsah,
+                                     bool synchronizovat) {
   const fs::path cesta = NovyDocasnyNazov(priecinok);
   {
     errno = 0;
     std::ofstream subor(cesta, std::ios::binary | std::ios::trunc);
-    if (!subor) {
-      chyba = PopisChyby(errno ? std::error_code(errno, std::generic_category())
-                               : std::make_error_code(std::errc::io_error));
-      return {};
-    }
+    if (!subor)
+      return Chyba{PopisChyby(errno ? std::error_code(errno, std::generic_category())
+                                    : std::make_error_code(std::errc::io_error))};
     subor.write(obsah.data(), static_cast<std::streamsize>(obsah.size()));
     subor.close();
     if (!subor) {
-      chyba = PopisChyby(errno ? std::error_code(errno, std::generic_category())
-                               : std::make_error_code(std::errc::io_error));
+      const std::error_code zapis = errno ? std::error_code(errno, std::generic_category())
+                                          : std::make_error_code(std::errc::io_error);
       std::error_code ignoruj;
       fs::remove(cesta, ignoruj);
-      return {};
+      return Chyba{PopisChyby(zapis)};
     }
   }
   std::error_code kod;
   if (synchronizovat && !PlatformaSynchronizuj(cesta, kod)) {
-    chyba = PopisChyby(kod);
+    const std::string dovod = PopisChyby(kod);
     fs::remove(cesta, kod);
-    return {};
+    return Chyba{dovod};
   }
   return cesta;
 }
 
-bool SynchronizujSubory(const std::vector<fs::path>& subory, std::string& chyba) {
-  if (subory.empty()) return true;
+Vysledok<void> SynchronizujSubory(const std::vector<fs::path>& subory) {
+  if (subory.empty()) return {};
   std::error_code kod;
-  if (PlatformaSynchronizujVsetky(subory, kod)) return true;
-  chyba = PopisChyby(kod);
-  return false;
+  if (PlatformaSynchronizujVsetky(subory, kod)) return {};
+  return Chyba{PopisChyby(kod)};
 }
 
 bool JeDocasnyNazov(std::string_view nazov) {
@@ -233,29 +220,17 @@ bool MaObsah(const fs::path& cesta, std::string_view obsah) {
   if (!fs::is_regular_file(cesta, kod) || fs::file_size(cesta, kod) != obsah.size() || kod)
     return false;
   BajtySuboru bajty;
-  std::string chyba;
-  return bajty.Otvor(cesta, chyba) && bajty.Bajty() == obsah;
-}
-
-bool NahradSubor(const fs::path& docasny, const fs::path& ciel, std::string& chyba) {
-  std::error_code kod;
-  fs::rename(docasny, ciel, kod);
-  if (kod) {
-    chyba = PopisChyby(kod);
-    return false;
-  }
-  return true;
+  return bajty.Otvor(cesta) && bajty.Bajty() == obsah;
 }
 
 bool UmiestniSubor(const fs::path& docasny, const fs::path& ciel, std::error_code& kod) {
   return PlatformaPremenujBezNahradenia(docasny, ciel, kod);
 }
 
-bool SynchronizujPriecinok(const fs::path& priecinok, std::string& chyba) {
+Vysledok<void> SynchronizujPriecinok(const fs::path& priecinok) {
   std::error_code kod;
-  if (PlatformaSynchronizujPriecinok(priecinok, kod)) return true;
-  chyba = PopisChyby(kod);
-  return false;
+  if (PlatformaSynchronizujPriecinok(priecinok, kod)) return {};
+  return Chyba{PopisChyby(kod)};
 }
 
 bool PresunSubor(const fs::path& zdroj, const fs::path& ciel, std::error_code& kod,
@@ -265,21 +240,22 @@ bool PresunSubor(const fs::path& zdroj, const fs::path& ciel, std::error_code& k
   if (kod != std::errc::cross_device_link) return false;
   // Another disk: copy beside the target, put the copy in place, then let the
   // original go. Whatever fails, the original stays.
-  std::string obsah, chyba;
+  std::string obsah;
   kod.clear();
   if (fs::exists(ciel, kod)) {
     kod = std::make_error_code(std::errc::file_exists);
     return false;
   }
-  if (!NacitajSubor(zdroj, obsah, chyba)) {
+  if (!NacitajSubor(zdroj, obsah)) {
     kod = std::make_error_code(std::errc::io_error);
     return false;
   }
-  const fs::path docasny = ZapisDocasnySubor(ciel.parent_path(), obsah, chyba);
-  if (docasny.empty()) {
+  const Vysledok<fs::path> zapisany = ZapisDocasnySubor(ciel.parent_path(), obsah);
+  if (!zapisany) {
     kod = std::make_error_code(std::errc::io_error);
     return false;
   }
+  const fs::path& docasny = *zapisany;
   if (krok) krok();
   if (!UmiestniSubor(docasny, ciel, kod)) {
     std::error_code ignoruj;
@@ -299,11 +275,10 @@ bool PresunSubor(const fs::path& zdroj, const fs::path& ciel, std::error_code& k
   return true;
 }
 
-bool PresunSubor(const fs::path& zdroj, const fs::path& ciel, std::string& chyba) {
+Vysledok<void> PresunSubor(const fs::path& zdroj, const fs::path& ciel) {
   std::error_code kod;
-  if (PresunSubor(zdroj, ciel, kod)) return true;
-  chyba = PopisChyby(kod);
-  return false;
+  if (PresunSubor(zdroj, ciel, kod)) return {};
+  return Chyba{PopisChyby(kod)};
 }
 
 ZamokSuboru& ZamokSuboru::operator=(ZamokSuboru&& iny) noexcept {

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "common/vysledok.h"
+
 namespace mirvano {
 
 namespace fs = std::filesystem;
@@ -32,8 +34,9 @@ struct PolozkaZoznamu {
 // regard to case. Empty when the folder does not exist or cannot be listed.
 std::vector<PolozkaZoznamu> ZoznamPriecinka(const fs::path& priecinok, std::string_view pripona);
 
-// Reads a whole file. On failure answers false and the reason.
-bool NacitajSubor(const fs::path& cesta, std::string& obsah, std::string& chyba);
+// Reads a whole file into `obsah` (whose buffer is reused). Fails with the
+// reason, and `obsah` empty.
+Vysledok<void> NacitajSubor(const fs::path& cesta, std::string& obsah);
 
 // The bytes of a whole file, read without a copy: mapped into memory where the
 // system can, otherwise read into a buffer of its own. The bytes stay valid
@@ -50,8 +53,8 @@ class BajtySuboru {
   BajtySuboru& operator=(const BajtySuboru&) = delete;
 
   // Maps (or reads) the file at `cesta`, letting go of the bytes held before.
-  // On failure answers false and the reason, and holds no bytes.
-  bool Otvor(const fs::path& cesta, std::string& chyba);
+  // Fails with the reason, and then holds no bytes.
+  Vysledok<void> Otvor(const fs::path& cesta);
   std::string_view Bajty() const { return {data_, velkost_}; }
   void Uvolni();
 
@@ -66,37 +69,35 @@ class BajtySuboru {
 bool MaObsah(const fs::path& cesta, std::string_view obsah);
 
 // Writes `obsah` into a new hidden file in `priecinok` and, unless told not
-// to, makes sure it is on disk. Answers the file's path, or an empty path and
-// the reason.
-fs::path ZapisDocasnySubor(const fs::path& priecinok, std::string_view obsah, std::string& chyba,
-                           bool synchronizovat = true);
-// Makes files written without a flush durable, together. On failure answers
-// false and the reason.
-bool SynchronizujSubory(const std::vector<fs::path>& subory, std::string& chyba);
+// to, makes sure it is on disk. Answers the file's path, or fails with the
+// reason and leaves no file.
+Vysledok<fs::path> ZapisDocasnySubor(const fs::path& priecinok, std::string_view obsah,
+                                     bool synchronizovat = true);
+// Makes files written without a flush durable, together; fails with the
+// reason.
+Vysledok<void> SynchronizujSubory(const std::vector<fs::path>& subory);
 // Removes the hidden temporary files that an interrupted run left in
 // `priecinok`; answers how many went.
 int OdstranDocasneSubory(const fs::path& priecinok);
 // True for the name of such a temporary file.
 bool JeDocasnyNazov(std::string_view nazov);
 
-// Puts a finished file in place under its final name, replacing a file of that
-// name. The target either stays as it was or is the complete new file.
-bool NahradSubor(const fs::path& docasny, const fs::path& ciel, std::string& chyba);
-
 // Puts a finished file in place under its final name, never replacing a file
 // of that name (then it fails with file_exists and the file stays where it
 // was). The new name is durable once the folder is synchronized
 // (SynchronizujPriecinok).
 bool UmiestniSubor(const fs::path& docasny, const fs::path& ciel, std::error_code& kod);
-// Makes the names in a folder durable: files put in place or removed.
-bool SynchronizujPriecinok(const fs::path& priecinok, std::string& chyba);
+// Makes the names in a folder durable: files put in place or removed; fails
+// with the reason.
+Vysledok<void> SynchronizujPriecinok(const fs::path& priecinok);
 
 // Moves a file to another path; never replaces an existing file. On failure
 // the file stays where it was (kod file_exists when the target is taken).
 // `krok` is called between the steps of a move to another disk.
 bool PresunSubor(const fs::path& zdroj, const fs::path& ciel, std::error_code& kod,
                  const std::function<void()>& krok = {});
-bool PresunSubor(const fs::path& zdroj, const fs::path& ciel, std::string& chyba);
+// The same, failing with the reason in words.
+Vysledok<void> PresunSubor(const fs::path& zdroj, const fs::path& ciel);
 
 // An exclusive lock on a file, held while the object lives. Another holder,
 // in this process or another, is refused until it lets go.

@@ -243,10 +243,9 @@ class RamecKonverzie {
         continue;
       }
       try {
-        std::string chyba;
         BajtySuboru subor;
-        if (!subor.Otvor(polozka.cesta, chyba)) {
-          Preskoc(polozka.nazov, "nepodarilo sa ho prečítať (" + chyba + ")");
+        if (const Vysledok<void> v = subor.Otvor(polozka.cesta); !v) {
+          Preskoc(polozka.nazov, "nepodarilo sa ho prečítať (" + v.dovod() + ")");
           continue;
         }
         const Riadky riadky(Riadky::kPohlad, subor.Bajty());
@@ -286,10 +285,9 @@ class RamecKonverzie {
     std::vector<HotovyVypis> vypisy;
     std::string odtlacok;
     try {
-      std::string chyba;
       BajtySuboru subor;  // read once, mapped where the system can
-      if (!subor.Otvor(vstup_ / CestaZUtf8(kluc.nazov), chyba))
-        return Preskoc(kluc.nazov, "nepodarilo sa ho prečítať (" + chyba + ")");
+      if (const Vysledok<void> v = subor.Otvor(vstup_ / CestaZUtf8(kluc.nazov)); !v)
+        return Preskoc(kluc.nazov, "nepodarilo sa ho prečítať (" + v.dovod() + ")");
       odtlacok = evidencia_.Odtlacok(subor.Bajty());
       if (!PosudZaznam(kluc.nazov, odtlacok)) return;
       const Vysledok<void> v = PripravVypisy(kluc, subor.Bajty(), vypisy);
@@ -342,8 +340,7 @@ class RamecKonverzie {
     std::error_code kod;
     if (!fs::is_regular_file(cesta, kod)) return false;
     BajtySuboru subor;
-    std::string chyba;
-    return subor.Otvor(cesta, chyba) && evidencia_.Odtlacok(subor.Bajty()) == odtlacok;
+    return subor.Otvor(cesta) && evidencia_.Odtlacok(subor.Bajty()) == odtlacok;
   }
 
   // Holds the export back when its items were converted before from another
@@ -443,16 +440,16 @@ class RamecKonverzie {
     for (HotovyVypis& vypis : vypisy) {
       ZvolNazov(vstupnyNazov, vypis);
       if (vypis.uzStoji) continue;
-      std::string chyba;
-      vypis.docasny = ZapisDocasnySubor(vystup_, vypis.text, chyba, false);
-      if (vypis.docasny.empty()) return ZlyhanieZapisu(vstupnyNazov, vypisy, vypis.nazov, chyba);
+      const Vysledok<fs::path> docasny = ZapisDocasnySubor(vystup_, vypis.text, false);
+      if (!docasny) return ZlyhanieZapisu(vstupnyNazov, vypisy, vypis.nazov, docasny.dovod());
+      vypis.docasny = *docasny;
       pozorovatel_.Krok();
     }
     std::vector<fs::path> docasne;
     for (const HotovyVypis& vypis : vypisy)
       if (!vypis.docasny.empty()) docasne.push_back(vypis.docasny);
-    if (std::string chyba; !SynchronizujSubory(docasne, chyba))
-      return ZlyhanieZapisu(vstupnyNazov, vypisy, vypisy.front().nazov, chyba);
+    if (const Vysledok<void> v = SynchronizujSubory(docasne); !v)
+      return ZlyhanieZapisu(vstupnyNazov, vypisy, vypisy.front().nazov, v.dovod());
     pozorovatel_.Krok();
 
     for (HotovyVypis& vypis : vypisy) {
@@ -461,9 +458,9 @@ class RamecKonverzie {
       pozorovatel_.Krok();
     }
     // The new names, durable together before the record counts on them.
-    if (std::string chyba; !SynchronizujPriecinok(vystup_, chyba)) {
+    if (const Vysledok<void> v = SynchronizujPriecinok(vystup_); !v) {
       vysledok_.vypisy -= static_cast<int>(vypisy.size());
-      return ZlyhanieZapisu(vstupnyNazov, vypisy, vypisy.front().nazov, chyba);
+      return ZlyhanieZapisu(vstupnyNazov, vypisy, vypisy.front().nazov, v.dovod());
     }
     return true;
   }

@@ -182,15 +182,15 @@ bool PripravNahradu(const Databaza& db, const CestyAplikacie& cesty, const std::
   }
   if (std::find(ZnameVerzie.begin(), ZnameVerzie.end(), verzia) != ZnameVerzie.end()) return true;
 
-  std::string chyba;
-  vysledok.zalohaPovodnej =
-      ZalohujSubor(cesty.CestaDatabaza, std::chrono::system_clock::now(), chyba);
-  if (vysledok.zalohaPovodnej.empty()) {
+  const Vysledok<fs::path> zaloha =
+      ZalohujSubor(cesty.CestaDatabaza, std::chrono::system_clock::now());
+  if (!zaloha) {
     vysledok.chyba = "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) +
-                     " treba nahradiť šablónou, ale jej kópiu sa nepodarilo odložiť (" + chyba +
-                     "). Pôvodný súbor zostal nezmenený.";
+                     " treba nahradiť šablónou, ale jej kópiu sa nepodarilo odložiť (" +
+                     zaloha.dovod() + "). Pôvodný súbor zostal nezmenený.";
     return false;
   }
+  vysledok.zalohaPovodnej = *zaloha;
   vysledok.upozornenie = UpozornenieNaZalohu(cesty.CestaDatabaza, verzia, vysledok.zalohaPovodnej);
   return true;
 }
@@ -257,12 +257,12 @@ std::string TextChybySuborov(const VysledokSpustenia& vysledok) {
   return text;
 }
 
-fs::path ZalohujSubor(const fs::path& subor, std::chrono::system_clock::time_point cas,
-                      std::string& chyba) {
+Vysledok<fs::path> ZalohujSubor(const fs::path& subor, std::chrono::system_clock::time_point cas) {
   std::string obsah;
-  if (!NacitajSubor(subor, obsah, chyba)) return {};
-  const fs::path docasny = ZapisDocasnySubor(subor.parent_path(), obsah, chyba);
-  if (docasny.empty()) return {};
+  if (Vysledok<void> v = NacitajSubor(subor, obsah); !v) return Chyba{v.dovod()};
+  const Vysledok<fs::path> zapisany = ZapisDocasnySubor(subor.parent_path(), obsah);
+  if (!zapisany) return Chyba{zapisany.dovod()};
+  const fs::path& docasny = *zapisany;
   const std::string kedy = "." + CasVNazve(cas);
   std::error_code kod;
   for (int poradie = 1; poradie <= 1000; ++poradie) {
@@ -277,9 +277,9 @@ fs::path ZalohujSubor(const fs::path& subor, std::chrono::system_clock::time_poi
     }
     if (kod != std::errc::file_exists) break;
   }
-  chyba = PopisChyby(kod);
+  const std::string dovod = PopisChyby(kod);
   fs::remove(docasny, kod);
-  return {};
+  return Chyba{dovod};
 }
 
 CestyAplikacie CestyAplikacie::Z(const fs::path& priecinokProgramu) {

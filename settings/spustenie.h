@@ -56,10 +56,10 @@ bool KontrolaDatabazy(Databaza& db, const std::filesystem::path& cesta,
 // the file's name, the local time `cas` and ".bak"
 // ("user.dat.2026-12-16-1403.bak", then "user.dat.2026-12-16-1403-2.bak" and
 // so on when that name is taken). The copy is on the disk before this
-// answers, and never replaces a file. Answers its path, or an empty path and
-// the reason in `chyba`.
-std::filesystem::path ZalohujSubor(const std::filesystem::path& subor,
-                                   std::chrono::system_clock::time_point cas, std::string& chyba);
+// answers, and never replaces a file. Answers its path, or fails with the
+// reason.
+Vysledok<std::filesystem::path> ZalohujSubor(const std::filesystem::path& subor,
+                                             std::chrono::system_clock::time_point cas);
 
 struct VysledokSpustenia {
   // False: the shipped files are not in order; show the "Chyba" box. The user

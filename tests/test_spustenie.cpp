@@ -266,14 +266,13 @@ TEST(ZalohujSubor, KeepsACopyUnderTheTimeAndNeverReplacesOne) {
   miestny.tm_isdst = -1;
   const auto cas = std::chrono::system_clock::from_time_t(std::mktime(&miestny));
 
-  std::string chyba;
   std::vector<std::string> mena;
   for (int i = 0; i < 3; ++i) {
-    const fs::path zaloha = ZalohujSubor(subor, cas, chyba);
-    ASSERT_FALSE(zaloha.empty()) << chyba;
-    EXPECT_EQ(zaloha.parent_path(), priecinok.cesta());
-    EXPECT_EQ(CitajSubor(zaloha), CitajSubor(subor));
-    mena.push_back(zaloha.filename().string());
+    const Vysledok<fs::path> zaloha = ZalohujSubor(subor, cas);
+    ASSERT_TRUE(zaloha.ok()) << zaloha.dovod();
+    EXPECT_EQ(zaloha->parent_path(), priecinok.cesta());
+    EXPECT_EQ(CitajSubor(*zaloha), CitajSubor(subor));
+    mena.push_back(zaloha->filename().string());
   }
   EXPECT_EQ(mena, (std::vector<std::string>{"user.dat.2026-12-16-1403.bak",
                                             "user.dat.2026-12-16-1403-2.bak",
@@ -281,8 +280,8 @@ TEST(ZalohujSubor, KeepsACopyUnderTheTimeAndNeverReplacesOne) {
   // Nothing but the file and its copies: no temporary file is left.
   EXPECT_EQ(std::distance(fs::directory_iterator(priecinok.cesta()), fs::directory_iterator()), 4);
 
-  EXPECT_TRUE(ZalohujSubor(priecinok.cesta() / "nie.dat", cas, chyba).empty());
-  EXPECT_FALSE(chyba.empty());
+  const Vysledok<fs::path> ziadna = ZalohujSubor(priecinok.cesta() / "nie.dat", cas);
+  EXPECT_EQ(ziadna.dovod(), "súbor alebo priečinok neexistuje");
 }
 
 TEST_F(SpustenieTest, ShippedFilesNotInOrderFailTheCheckAndLeaveUserDatAlone) {

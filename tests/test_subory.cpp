@@ -20,14 +20,17 @@ using test::ZapisSubor;
 
 const char* const kPriecinokExistuje = "v cieľovom priečinku už je súbor s rovnakým názvom";
 
-// A statement put in place under `nazov` in `priecinok` the way a run does it.
+// A statement put in place under `nazov` in `priecinok` the way a run does
+// it; false, with the temporary file gone, when the name is taken.
 bool ZapisVypis(const fs::path& priecinok, const std::string& nazov, const std::string& obsah) {
-  std::string chyba;
-  const fs::path docasny = ZapisDocasnySubor(priecinok, obsah, chyba);
-  EXPECT_FALSE(docasny.empty()) << chyba;
-  const bool ok = NahradSubor(docasny, priecinok / CestaZUtf8(nazov), chyba);
-  EXPECT_TRUE(ok) << chyba;
-  return ok;
+  const Vysledok<fs::path> docasny = ZapisDocasnySubor(priecinok, obsah);
+  EXPECT_TRUE(docasny.ok()) << docasny.dovod();
+  if (!docasny) return false;
+  std::error_code kod;
+  if (UmiestniSubor(*docasny, priecinok / CestaZUtf8(nazov), kod)) return true;
+  EXPECT_EQ(kod, std::errc::file_exists) << PopisChyby(kod);
+  fs::remove(*docasny, kod);
+  return false;
 }
 
 TEST(Subory, NamesWithDiacriticsAndOddCaseSurviveTheWayToTheDiskAndBack) {
@@ -45,22 +48,27 @@ TEST(Subory, NamesWithDiacriticsAndOddCaseSurviveTheWayToTheDiskAndBack) {
     ASSERT_EQ(zoznam.size(), 1u);
     EXPECT_EQ(zoznam[0].nazov, nazov);
     EXPECT_EQ(NazovUtf8(zoznam[0].cesta), nazov);
-    std::string obsah, chyba;
-    ASSERT_TRUE(NacitajSubor(a / CestaZUtf8(nazov), obsah, chyba)) << chyba;
+    std::string obsah;
+    const Vysledok<void> precitany = NacitajSubor(a / CestaZUtf8(nazov), obsah);
+    ASSERT_TRUE(precitany.ok()) << precitany.dovod();
     EXPECT_EQ(obsah, "riadok 1\r\nriadok 2\r\n");  // CR LF stays as it is on disk
 
-    ASSERT_TRUE(PresunSubor(a / CestaZUtf8(nazov), b / CestaZUtf8(nazov), chyba)) << chyba;
+    const Vysledok<void> presunuty = PresunSubor(a / CestaZUtf8(nazov), b / CestaZUtf8(nazov));
+    ASSERT_TRUE(presunuty.ok()) << presunuty.dovod();
     EXPECT_TRUE(Subory(a).empty());
     EXPECT_EQ(Subory(b), std::vector<std::string>{nazov});
   }
 }
 
-TEST(Subory, AStatementIsPutInPlaceOverAnOlderOneAndNoTemporaryFileStays) {
+TEST(Subory, AStatementNeverReplacesAnOlderOneAndNoTemporaryFileStays) {
   DocasnyPriecinok tmp;
   ZapisSubor(tmp / "v.txt (20110115).clr", "starý výpis");
-  ASSERT_TRUE(ZapisVypis(tmp.cesta(), "v.txt (20110115).clr", "nový výpis\r\n"));
-  EXPECT_EQ(CitajSubor(tmp / "v.txt (20110115).clr"), "nový výpis\r\n");
-  EXPECT_EQ(Subory(tmp.cesta()), std::vector<std::string>{"v.txt (20110115).clr"});
+  EXPECT_FALSE(ZapisVypis(tmp.cesta(), "v.txt (20110115).clr", "nový výpis\r\n"));
+  EXPECT_EQ(CitajSubor(tmp / "v.txt (20110115).clr"), "starý výpis");
+  ASSERT_TRUE(ZapisVypis(tmp.cesta(), "v.txt (20110116).clr", "nový výpis\r\n"));
+  EXPECT_EQ(CitajSubor(tmp / "v.txt (20110116).clr"), "nový výpis\r\n");
+  EXPECT_EQ(Subory(tmp.cesta()),
+            (std::vector<std::string>{"v.txt (20110115).clr", "v.txt (20110116).clr"}));
 }
 
 // A file's bytes without a copy: a mapped file, an empty one, and the
@@ -70,19 +78,17 @@ TEST(Subory, AFileIsReadWholeOnce) {
   const std::string obsah(70000, 'x');
   ZapisSubor(tmp.cesta() / "a.txt", obsah + "\r\nkoniec");
   ZapisSubor(tmp.cesta() / "prazdny.txt", "");
-  std::string chyba;
   BajtySuboru subor;
-  ASSERT_TRUE(subor.Otvor(tmp.cesta() / "a.txt", chyba)) << chyba;
+  ASSERT_TRUE(subor.Otvor(tmp.cesta() / "a.txt").ok());
   BajtySuboru presunuty = std::move(subor);
   EXPECT_EQ(presunuty.Bajty(), obsah + "\r\nkoniec");
   EXPECT_TRUE(subor.Bajty().empty());
-  ASSERT_TRUE(presunuty.Otvor(tmp.cesta() / "prazdny.txt", chyba)) << chyba;
+  ASSERT_TRUE(presunuty.Otvor(tmp.cesta() / "prazdny.txt").ok());
   EXPECT_TRUE(presunuty.Bajty().empty());
   for (const auto& [cesta, dovod] :
        {std::pair{tmp.cesta() / "nie.txt", "súbor alebo priečinok neexistuje"},
         std::pair{tmp.cesta(), "je to priečinok, nie súbor"}}) {
-    EXPECT_FALSE(presunuty.Otvor(cesta, chyba));
-    EXPECT_EQ(chyba, dovod);
+    EXPECT_EQ(presunuty.Otvor(cesta).dovod(), dovod);
     EXPECT_TRUE(presunuty.Bajty().empty());
   }
 }
@@ -91,9 +97,7 @@ TEST(Subory, AMoveNeverReplacesAFileOfTheSameName) {
   DocasnyPriecinok tmp;
   ZapisSubor(tmp / "vstup.txt", "nový");
   ZapisSubor(tmp / "cieľ.txt", "starý");
-  std::string chyba;
-  EXPECT_FALSE(PresunSubor(tmp / "vstup.txt", tmp / "cieľ.txt", chyba));
-  EXPECT_EQ(chyba, kPriecinokExistuje);
+  EXPECT_EQ(PresunSubor(tmp / "vstup.txt", tmp / "cieľ.txt").dovod(), kPriecinokExistuje);
   EXPECT_EQ(CitajSubor(tmp / "vstup.txt"), "nový");
   EXPECT_EQ(CitajSubor(tmp / "cieľ.txt"), "starý");
 }
@@ -105,14 +109,13 @@ TEST(Subory, AMoveOntoANameThatDiffersOnlyInCaseLosesNothing) {
   fs::create_directories(tmp / "vystup");
   ZapisSubor(tmp / "vstup" / "vypis.txt", "nový");
   ZapisSubor(tmp / "vystup" / "VYPIS.TXT", "starý");
-  std::string chyba;
-  const bool presunuty =
-      PresunSubor(tmp / "vstup" / "vypis.txt", tmp / "vystup" / "vypis.txt", chyba);
+  const Vysledok<void> presunuty =
+      PresunSubor(tmp / "vstup" / "vypis.txt", tmp / "vystup" / "vypis.txt");
   EXPECT_EQ(CitajSubor(tmp / "vystup" / "VYPIS.TXT"), "starý");
   if (presunuty) {
     EXPECT_EQ(Subory(tmp / "vystup"), (std::vector<std::string>{"VYPIS.TXT", "vypis.txt"}));
   } else {
-    EXPECT_EQ(chyba, kPriecinokExistuje);
+    EXPECT_EQ(presunuty.dovod(), kPriecinokExistuje);
     EXPECT_EQ(CitajSubor(tmp / "vstup" / "vypis.txt"), "nový");
   }
 }
