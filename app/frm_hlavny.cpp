@@ -29,6 +29,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <exception>
+#include <system_error>
 #include <utility>
 
 #include "app/dialog_priecinka.h"
@@ -153,6 +154,7 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
       ui_(std::make_unique<Ui::frmHlavny>()),
       sluzby_(std::move(sluzby)),
       db_(HesloDatabazy()) {
+  ZacniSpustenie();
   RegistrujZdroje();
   ui_->setupUi(this);
 
@@ -391,7 +393,7 @@ void TfrmHlavny::PrisposobRiadokVerzie() {
 
 // --- Creation and destruction -------------------------------------------
 
-void TfrmHlavny::FormCreate() {
+void TfrmHlavny::ZacniSpustenie() {
   const std::filesystem::path priecinok = sluzby_.priecinokProgramu.empty()
                                               ? CestaZTextu(QCoreApplication::applicationDirPath())
                                               : sluzby_.priecinokProgramu;
@@ -400,15 +402,23 @@ void TfrmHlavny::FormCreate() {
       sluzby_.priecinokDat.empty()
           ? CestaZTextu(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
           : sluzby_.priecinokDat);
+  verzia_ = VerziaProgramu();
+  auto spusti = [this] { return SpustenieAplikacie(db_, cesty_, verzia_); };
+  try {
+    spustenie_ = std::async(std::launch::async, spusti);
+  } catch (const std::system_error&) {
+    spustenie_ = std::async(std::launch::deferred, spusti);  // no thread to be had
+  }
+}
 
-  const std::string verzia = VerziaProgramu();
-  ui_->lblVerziaCislo->setText(ZUtf8(verzia));
+void TfrmHlavny::FormCreate() {
+  ui_->lblVerziaCislo->setText(ZUtf8(verzia_));
   PrisposobStitok(ui_->lblVerziaCislo);
   PovolProfily(false);
   PrisposobRiadokVerzie();
 
   try {
-    VysledokSpustenia vysledok = SpustenieAplikacie(db_, cesty_, verzia);
+    VysledokSpustenia vysledok = spustenie_.get();
     if (!vysledok.ok || vysledok.obsadena) {
       ChybaSpustenia(vysledok.ok ? ZUtf8(vysledok.chyba) : ZUtf8(TextChybySuborov(vysledok)));
       return;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -126,6 +127,11 @@ class TfrmHlavny : public QWidget {
   void showEvent(QShowEvent* udalost) override;
 
  private:
+  // Starts the start-up of the settings store (its key derivation takes long)
+  // on a thread of its own, while the window is being built.
+  void ZacniSpustenie();
+  // Completes the creation: waits for the start-up, then loads the settings
+  // into the editors or tells what failed.
   void FormCreate();
   // The "Chyba" box of the start-up with `text`; the run, settings and
   // history tabs are then disabled and the about tab is shown.
@@ -240,6 +246,10 @@ class TfrmHlavny : public QWidget {
   CestyAplikacie cesty_;
   Databaza db_;
   bool spustenieUspesne_ = false;
+  std::string verzia_;  // the program's version, read once
+  // The start-up running beside the building of the window; it alone uses
+  // db_ until FormCreate has its answer.
+  std::future<VysledokSpustenia> spustenie_;
   bool kurzorCakania_ = false;
   bool behBezi_ = false;
   bool zatvorPoBehu_ = false;

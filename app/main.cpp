@@ -1,11 +1,35 @@
 // Mirvano: converts bank-statement exports into statement files that the
 // POHODA accounting system imports. One window, started here.
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QTimer>
+#include <cstdlib>
 
 #include "app/dialog_priecinka.h"
 #include "app/frm_hlavny.h"
 #include "app/frm_info.h"
+
+namespace {
+
+// Ends the program once the window it watches has been painted: with
+// MIRVANO_MERAJ_SPUSTENIE set, the benchmark times the start-up to a visible
+// window so.
+class KoniecPoVykresleni : public QObject {
+ public:
+  bool eventFilter(QObject* objekt, QEvent* udalost) override {
+    if (udalost->type() == QEvent::Paint && !hotovo_) {
+      hotovo_ = true;
+      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+    return QObject::eventFilter(objekt, udalost);
+  }
+
+ private:
+  bool hotovo_ = false;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication aplikacia(argc, argv);
@@ -20,6 +44,8 @@ int main(int argc, char** argv) {
   mirvano::TfrmHlavny frmHlavny;
   mirvano::TfrmInfo frmInfo(frmHlavny);
   frmHlavny.NastavOknoInfo(&frmInfo);
+  KoniecPoVykresleni meranie;
+  if (std::getenv("MIRVANO_MERAJ_SPUSTENIE") != nullptr) frmHlavny.installEventFilter(&meranie);
   frmHlavny.show();
   return aplikacia.exec();
 }

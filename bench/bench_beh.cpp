@@ -6,13 +6,17 @@
 // program folder (not timed). Counters: MB of input, the largest input file,
 // peak memory of the child process (MB), statements written, and the flushes
 // (fsync, fdatasync, syncfs) the child made. The run of the daily folder is
-// also measured with every flush made a no-op, to compare against.
+// also measured with every flush made a no-op, to compare against; each run
+// also says how many times the `cp -r` of its folder it took (krat_cp_r).
+// Last, the start-up of the window program to its first painted window
+// (offscreen), with user.dat made by an earlier start.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -127,6 +131,9 @@ double VelkostMB(const fs::path& priecinok, double* najvacsi = nullptr) {
   return spolu;
 }
 
+// The time of the last `cp -r` of each folder, in seconds.
+double gCasCpR[2] = {0, 0};
+
 // What a child process did.
 struct Proces {
   int kod = -1;
@@ -168,6 +175,16 @@ Proces SpustiUspesne(const std::vector<std::string>& argumenty, bool bezFlush = 
   return p;
 }
 
+// SpustiUspesne that keeps the shortest time in `najlepsi` (seconds).
+Proces ZmerajUspesne(const std::vector<std::string>& argumenty, double& najlepsi,
+                     bool bezFlush = false) {
+  const auto zaciatok = std::chrono::steady_clock::now();
+  const Proces p = SpustiUspesne(argumenty, bezFlush);
+  const std::chrono::duration<double> cas = std::chrono::steady_clock::now() - zaciatok;
+  najlepsi = najlepsi == 0 ? cas.count() : std::min(najlepsi, cas.count());
+  return p;
+}
+
 void Priprav(int druh, const fs::path& vstup, const fs::path& vystup) {
   fs::remove_all(vstup);
   fs::remove_all(vystup);
@@ -201,13 +218,15 @@ void BM_KopiaCpR(benchmark::State& state) {
   const int druh = static_cast<int>(state.range(0));
   const fs::path vstup = Koren() / "vstup", ciel = Koren() / "kopia";
   Proces p;
+  double najlepsi = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Priprav(druh, vstup, Koren() / "vystup");
     fs::remove_all(ciel);
     state.ResumeTiming();
-    p = SpustiUspesne({"/bin/cp", "-r", vstup.string(), ciel.string()});
+    p = ZmerajUspesne({"/bin/cp", "-r", vstup.string(), ciel.string()}, najlepsi);
   }
+  gCasCpR[druh] = najlepsi;
   Pocitadla(state, druh, p);
 }
 
@@ -232,17 +251,20 @@ void BM_Konverzia(benchmark::State& state) {
   const bool bezFlush = state.range(1) == 1;
   const fs::path vstup = Koren() / "vstup", vystup = Koren() / "vystup";
   Proces p;
+  double najlepsi = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Priprav(druh, vstup, vystup);
     const std::string cli = NovyProgram();
     state.ResumeTiming();
-    p = SpustiUspesne(
+    p = ZmerajUspesne(
         {cli, "--input", vstup.string(), "--output", vystup.string(), "--format", "0", "--account",
          "2612345678", "--number", "1", "--periodicity", std::to_string(druh)},
-        bezFlush);
+        najlepsi, bezFlush);
   }
   Pocitadla(state, druh, p);
+  // Best of the runs against the best `cp -r` of the same folder.
+  if (gCasCpR[druh] > 0) state.counters["krat_cp_r"] = najlepsi / gCasCpR[druh];
   double najvacsi = 0;
   VelkostMB(Vzor(druh), &najvacsi);
   state.counters["ciel_pamat_MB"] = 2 * najvacsi + 30;
@@ -251,6 +273,28 @@ void BM_Konverzia(benchmark::State& state) {
     if (e.path().extension() == ".clr") ++vypisy;
   state.counters["vypisy"] = vypisy;
 }
+
+#ifdef MIRVANO_GUI
+// From exec to the first paint of the window (offscreen), and the program's
+// end right after it; user.dat was made by an earlier start.
+void BM_Spustenie(benchmark::State& state) {
+  const fs::path program = Koren() / "program-okno";
+  const fs::path bin = fs::path(MIRVANO_GUI).parent_path();
+  fs::remove_all(program);
+  fs::create_directories(program);
+  for (const char* subor : {"mirvano", "default.dat", "release.nfo"})
+    fs::copy_file(bin / subor, program / subor);
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  ::setenv("MIRVANO_MERAJ_SPUSTENIE", "1", 1);
+  const std::string okno = (program / "mirvano").string();
+  SpustiUspesne({okno});  // makes user.dat
+  if (!fs::exists(program / "user.dat")) std::abort();
+  Proces p;
+  for (auto _ : state) p = SpustiUspesne({okno});
+  state.counters["pamat_MB"] = p.pamatMB;
+  state.counters["flushe"] = static_cast<double>(p.flushe);
+}
+#endif
 
 BENCHMARK(BM_KopiaCpR)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_CitanieDvakrat)
@@ -267,6 +311,10 @@ BENCHMARK(BM_Konverzia)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+#ifdef MIRVANO_GUI
+BENCHMARK(BM_Spustenie)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+#endif
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <pwd.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,8 +41,11 @@ bool PlatformaSynchronizuj(const fs::path& cesta, std::error_code& chyba) {
 
 bool PlatformaSynchronizujVsetky(const std::vector<fs::path>& subory, std::error_code& chyba) {
 #if defined(__linux__)
-  // One flush of the file system that holds them all, instead of one per file.
-  if (!subory.empty()) {
+  // Many files: one flush of the file system that holds them all, instead of
+  // one per file. A few are flushed each on its own, which leaves the other
+  // programs' unwritten data on that file system alone.
+  constexpr std::size_t kMalo = 4;
+  if (subory.size() > kMalo) {
     const int fd = ::open(subory.front().c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
       const int vysledok = ::syncfs(fd);
@@ -56,6 +61,49 @@ bool PlatformaSynchronizujVsetky(const std::vector<fs::path>& subory, std::error
 
 bool PlatformaSynchronizujPriecinok(const fs::path& priecinok, std::error_code& chyba) {
   return Fsync(priecinok, O_RDONLY | O_DIRECTORY, chyba);
+}
+
+bool PlatformaMapuj(const fs::path& cesta, const char*& data, std::size_t& velkost,
+                    std::intptr_t& handle, bool& mozeCitat, std::error_code& chyba) {
+  const int fd = ::open(cesta.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    chyba.assign(errno, std::generic_category());
+    return false;
+  }
+  struct stat stav {};
+  if (::fstat(fd, &stav) != 0 || !S_ISREG(stav.st_mode)) {
+    // No regular file: nothing to map; reading tells the rest.
+    ::close(fd);
+    mozeCitat = true;
+    chyba = std::make_error_code(std::errc::not_supported);
+    return false;
+  }
+  if (stav.st_size == 0) {
+    ::close(fd);
+    return true;
+  }
+  const auto dlzka = static_cast<std::size_t>(stav.st_size);
+  int priznaky = MAP_PRIVATE;
+#if defined(MAP_POPULATE)
+  priznaky |= MAP_POPULATE;  // read in at once: every byte is read, front to back
+#endif
+  void* mapa = ::mmap(nullptr, dlzka, PROT_READ, priznaky, fd, 0);
+  const int kodChyby = errno;
+  ::close(fd);
+  if (mapa == MAP_FAILED) {
+    chyba.assign(kodChyby, std::generic_category());
+    mozeCitat = kodChyby != ENOMEM;
+    return false;
+  }
+  ::madvise(mapa, dlzka, MADV_SEQUENTIAL);
+  data = static_cast<const char*>(mapa);
+  velkost = dlzka;
+  handle = 0;
+  return true;
+}
+
+void PlatformaOdmapuj(std::intptr_t handle, const char* data, std::size_t velkost) {
+  if (handle != -1 && data != nullptr) ::munmap(const_cast<char*>(data), velkost);
 }
 
 std::intptr_t PlatformaZamkni(const fs::path& cesta, std::error_code& chyba) {

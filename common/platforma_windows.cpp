@@ -39,6 +39,54 @@ bool PlatformaSynchronizujPriecinok(const fs::path&, std::error_code&) {
   return true;
 }
 
+bool PlatformaMapuj(const fs::path& cesta, const char*& data, std::size_t& velkost,
+                    std::intptr_t& handle, bool& mozeCitat, std::error_code& chyba) {
+  // Others may read it meanwhile; nobody may shorten it while it is mapped.
+  HANDLE subor = ::CreateFileW(cesta.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (subor == INVALID_HANDLE_VALUE) {
+    const DWORD kod = ::GetLastError();
+    // Held open for writing by another program: reading may still work.
+    mozeCitat = kod == ERROR_SHARING_VIOLATION;
+    chyba.assign(static_cast<int>(kod), std::system_category());
+    return false;
+  }
+  LARGE_INTEGER dlzka{};
+  if (!::GetFileSizeEx(subor, &dlzka)) {
+    ::CloseHandle(subor);
+    mozeCitat = true;
+    chyba = std::make_error_code(std::errc::not_supported);
+    return false;
+  }
+  if (dlzka.QuadPart == 0) {  // nothing to map
+    ::CloseHandle(subor);
+    return true;
+  }
+  HANDLE mapovanie = ::CreateFileMappingW(subor, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  DWORD kod = ::GetLastError();
+  ::CloseHandle(subor);
+  const void* pohlad =
+      mapovanie != nullptr ? ::MapViewOfFile(mapovanie, FILE_MAP_READ, 0, 0, 0) : nullptr;
+  if (mapovanie != nullptr) {
+    kod = ::GetLastError();
+    if (pohlad == nullptr) ::CloseHandle(mapovanie);
+  }
+  if (pohlad == nullptr) {
+    mozeCitat = kod != ERROR_NOT_ENOUGH_MEMORY;
+    chyba.assign(static_cast<int>(kod), std::system_category());
+    return false;
+  }
+  data = static_cast<const char*>(pohlad);
+  velkost = static_cast<std::size_t>(dlzka.QuadPart);
+  handle = reinterpret_cast<std::intptr_t>(mapovanie);
+  return true;
+}
+
+void PlatformaOdmapuj(std::intptr_t handle, const char* data, std::size_t) {
+  if (data != nullptr) ::UnmapViewOfFile(data);
+  if (handle != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle));
+}
+
 std::intptr_t PlatformaZamkni(const fs::path& cesta, std::error_code& chyba) {
   HANDLE h = ::CreateFileW(cesta.c_str(), GENERIC_READ | GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

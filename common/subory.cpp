@@ -109,6 +109,49 @@ bool NacitajSubor(const fs::path& cesta, std::string& obsah, std::string& chyba)
   return true;
 }
 
+BajtySuboru& BajtySuboru::operator=(BajtySuboru&& iny) noexcept {
+  if (this == &iny) return *this;
+  Uvolni();
+  buffer_ = std::move(iny.buffer_);
+  mapa_ = iny.mapa_;
+  velkost_ = iny.velkost_;
+  data_ = mapa_ != -1 ? iny.data_ : buffer_.data();
+  iny.mapa_ = -1;
+  iny.data_ = nullptr;
+  iny.velkost_ = 0;
+  return *this;
+}
+
+bool BajtySuboru::Otvor(const fs::path& cesta, std::string& chyba) {
+  Uvolni();
+  std::error_code kod;
+  if (fs::is_directory(cesta, kod)) {
+    chyba = PopisChyby(std::make_error_code(std::errc::is_a_directory));
+    return false;
+  }
+  bool mozeCitat = false;  // Uvolni left the rest empty
+  if (PlatformaMapuj(cesta, data_, velkost_, mapa_, mozeCitat, kod)) return true;
+  data_ = nullptr;
+  velkost_ = 0;
+  mapa_ = -1;
+  if (!mozeCitat) {
+    chyba = PopisChyby(kod);
+    return false;
+  }
+  if (!NacitajSubor(cesta, buffer_, chyba)) return false;
+  data_ = buffer_.data();
+  velkost_ = buffer_.size();
+  return true;
+}
+
+void BajtySuboru::Uvolni() {
+  if (mapa_ != -1) PlatformaOdmapuj(mapa_, data_, velkost_);
+  mapa_ = -1;
+  data_ = nullptr;
+  velkost_ = 0;
+  buffer_ = std::string();
+}
+
 namespace {
 
 fs::path NovyDocasnyNazov(const fs::path& priecinok) {
@@ -189,8 +232,9 @@ bool MaObsah(const fs::path& cesta, std::string_view obsah) {
   std::error_code kod;
   if (!fs::is_regular_file(cesta, kod) || fs::file_size(cesta, kod) != obsah.size() || kod)
     return false;
-  std::string bajty, chyba;
-  return NacitajSubor(cesta, bajty, chyba) && bajty == obsah;
+  BajtySuboru bajty;
+  std::string chyba;
+  return bajty.Otvor(cesta, chyba) && bajty.Bajty() == obsah;
 }
 
 bool NahradSubor(const fs::path& docasny, const fs::path& ciel, std::string& chyba) {

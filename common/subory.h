@@ -35,6 +35,33 @@ std::vector<PolozkaZoznamu> ZoznamPriecinka(const fs::path& priecinok, std::stri
 // Reads a whole file. On failure answers false and the reason.
 bool NacitajSubor(const fs::path& cesta, std::string& obsah, std::string& chyba);
 
+// The bytes of a whole file, read without a copy: mapped into memory where the
+// system can, otherwise read into a buffer of its own. The bytes stay valid
+// while the object lives. (On POSIX systems another program that shortens the
+// file while it is mapped makes a read of the lost part end the process; the
+// run's interrupted-run repair then applies, as after any kill.)
+class BajtySuboru {
+ public:
+  BajtySuboru() = default;
+  ~BajtySuboru() { Uvolni(); }
+  BajtySuboru(BajtySuboru&& iny) noexcept { *this = std::move(iny); }
+  BajtySuboru& operator=(BajtySuboru&& iny) noexcept;
+  BajtySuboru(const BajtySuboru&) = delete;
+  BajtySuboru& operator=(const BajtySuboru&) = delete;
+
+  // Maps (or reads) the file at `cesta`, letting go of the bytes held before.
+  // On failure answers false and the reason, and holds no bytes.
+  bool Otvor(const fs::path& cesta, std::string& chyba);
+  std::string_view Bajty() const { return {data_, velkost_}; }
+  void Uvolni();
+
+ private:
+  const char* data_ = nullptr;
+  std::size_t velkost_ = 0;
+  std::intptr_t mapa_ = -1;  // the mapping, for PlatformaOdmapuj; -1: none
+  std::string buffer_;       // the bytes when they were read instead
+};
+
 // True when the file at `cesta` holds exactly the bytes `obsah`.
 bool MaObsah(const fs::path& cesta, std::string_view obsah);
 
@@ -104,6 +131,14 @@ bool PlatformaSynchronizuj(const fs::path& cesta, std::error_code& chyba);
 bool PlatformaSynchronizujVsetky(const std::vector<fs::path>& subory, std::error_code& chyba);
 // Makes the names in a folder durable (new and removed entries).
 bool PlatformaSynchronizujPriecinok(const fs::path& priecinok, std::error_code& chyba);
+// Maps a whole file read-only: its bytes, their count and a handle for
+// PlatformaOdmapuj; or false and the reason. The caller sets data nullptr,
+// size 0, handle -1 and mozeCitat false before; an empty file leaves them so
+// and answers true. On failure `mozeCitat` tells whether reading the file
+// instead may still work (it could be opened, but not mapped).
+bool PlatformaMapuj(const fs::path& cesta, const char*& data, std::size_t& velkost,
+                    std::intptr_t& handle, bool& mozeCitat, std::error_code& chyba);
+void PlatformaOdmapuj(std::intptr_t handle, const char* data, std::size_t velkost);
 // An exclusive, non-waiting lock of a file made when missing: a handle, or -1
 // and the reason (resource_unavailable_try_again when another holds it).
 std::intptr_t PlatformaZamkni(const fs::path& cesta, std::error_code& chyba);

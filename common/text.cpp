@@ -124,9 +124,13 @@ int PorovnajNazvy(std::string_view a, std::string_view b) {
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-Riadky::Riadky(std::string obsah) : obsah_(std::move(obsah)) {
-  const char* const data = obsah_.data();
-  const std::size_t n = obsah_.size();
+Riadky::Riadky(std::string obsah) : obsah_(std::move(obsah)) { Rozdel(obsah_); }
+
+Riadky::Riadky(Pohlad, std::string_view bajty) { Rozdel(bajty); }
+
+void Riadky::Rozdel(std::string_view text) {
+  const char* const data = text.data();
+  const std::size_t n = text.size();
   std::size_t zaciatok = 0;
   while (zaciatok < n) {
     // The next LF bounds the line; a CR before it ends the line earlier.

@@ -52,11 +52,17 @@ std::string MaleAscii(std::string_view text);
 int PorovnajNazvy(std::string_view a, std::string_view b);
 
 // A file's text as lines. A line ends at CR LF, LF or CR; a final line end
-// adds no empty line. The lines are views into the text kept inside, so the
-// object is neither copied nor moved.
+// adds no empty line. The lines are views into the text, kept inside or (with
+// kPohlad) held by the caller for the object's life, so the object is
+// neither copied nor moved.
 class Riadky {
  public:
+  struct Pohlad {};
+  static constexpr Pohlad kPohlad{};
+
   explicit Riadky(std::string obsah);
+  // Lines of bytes that the caller keeps, e.g. a mapped file: no copy.
+  Riadky(Pohlad, std::string_view bajty);
   Riadky(const Riadky&) = delete;
   Riadky& operator=(const Riadky&) = delete;
 
@@ -66,13 +72,9 @@ class Riadky {
   std::string_view operator[](std::size_t i) const { return riadky_[i]; }
   // 1-based access, as line numbers are counted in the layouts.
   std::string_view Riadok(std::size_t cislo) const { return riadky_[cislo - 1]; }
-  // Gives the text back (for reuse of its buffer); no line is left.
-  std::string Vrat() {
-    riadky_.clear();
-    return std::move(obsah_);
-  }
-
  private:
+  void Rozdel(std::string_view text);
+
   std::string obsah_;
   std::vector<std::string_view> riadky_;
 };

@@ -108,7 +108,7 @@ void AboZapisovac::Pridaj(const PolozkaVypisu& p) {
   t += kKoniecRiadku;
 }
 
-const std::string& AboZapisovac::Uzavri(int cisloVypisu) {
+std::string& AboZapisovac::Uzavri(int cisloVypisu) {
   vypis_.CisloVypisu = cisloVypisu;
   const Vypis& v = vypis_;
   const bool zaporny = v.ObratDebet > v.ObratKredit;

@@ -17,7 +17,7 @@ class AboZapisovac final : public Zapisovac {
 
   void Zacni() override;
   void Pridaj(const PolozkaVypisu& polozka) override;
-  const std::string& Uzavri(int cisloVypisu) override;
+  std::string& Uzavri(int cisloVypisu) override;
   const std::string& DatumVypisu() const override { return vypis_.DatumVypisu; }
   const Vypis& StavVypisu() const override { return vypis_; }
   // The input name less its extension (its last four characters), " (",

@@ -1,6 +1,7 @@
 #include "conversion/beh.h"
 
 #include <algorithm>
+#include <charconv>
 #include <ctime>
 #include <exception>
 #include <map>
@@ -132,6 +133,9 @@ class SkusobnaEvidencia final : public EvidenciaKonverzii {
   explicit SkusobnaEvidencia(EvidenciaKonverzii& skutocna) : skutocna_(skutocna) {}
 
   std::string Odtlacok(std::string_view bajty) const override { return skutocna_.Odtlacok(bajty); }
+  std::int64_t OdtlacokPolozky(std::string_view kluc) const override {
+    return skutocna_.OdtlacokPolozky(kluc);
+  }
   Vysledok<std::vector<ExportVEvidencii>> PodlaOdtlacku(const std::string& odtlacok) override {
     Vysledok<std::vector<ExportVEvidencii>> zaznamy = skutocna_.PodlaOdtlacku(odtlacok);
     if (!zaznamy) return zaznamy;
@@ -252,16 +256,16 @@ class RamecKonverzie {
       }
       try {
         std::string chyba;
-        if (!NacitajSubor(polozka.cesta, obsah_, chyba)) {
+        BajtySuboru subor;
+        if (!subor.Otvor(polozka.cesta, chyba)) {
           Preskoc(polozka.nazov, "nepodarilo sa ho prečítať (" + chyba + ")");
           continue;
         }
-        Riadky riadky(std::move(obsah_));
+        const Riadky riadky(Riadky::kPohlad, subor.Bajty());
         Prehliadka prehliadka = citac_.Prezri(riadky);
-        obsah_ = riadky.Vrat();
         if (!prehliadka.Test.platny) {
-          odmietnute_.push_back(
-              {polozka.nazov, std::move(prehliadka.Test), InaKonverzia(polozka.nazov, obsah_)});
+          odmietnute_.push_back({polozka.nazov, std::move(prehliadka.Test),
+                                 InaKonverzia(polozka.nazov, subor.Bajty())});
           vysledok_.odmietnuteSubory.push_back(polozka.nazov);
           ++vysledok_.odmietnute;
           continue;
@@ -289,9 +293,9 @@ class RamecKonverzie {
 
   // Another conversion that accepts a refused file of these bytes and lists
   // files of its name's extension; nullptr when none does.
-  const PopisKonverzie* InaKonverzia(const std::string& nazov, const std::string& obsah) const {
+  const PopisKonverzie* InaKonverzia(const std::string& nazov, std::string_view bajty) const {
     try {
-      for (const Format format : KonverziePreObsah(obsah)) {
+      for (const Format format : KonverziePreObsah(std::string(bajty))) {
         const PopisKonverzie& k = Popis(format);
         if (MozeNavrhnut(format) && MaPriponu(nazov, k.Pripona)) return &k;
       }
@@ -346,12 +350,14 @@ class RamecKonverzie {
     std::string odtlacok;
     try {
       std::string chyba;
-      if (!NacitajSubor(vstup_ / CestaZUtf8(kluc.nazov), obsah_, chyba))
+      BajtySuboru subor;  // read once, mapped where the system can
+      if (!subor.Otvor(vstup_ / CestaZUtf8(kluc.nazov), chyba))
         return Preskoc(kluc.nazov, "nepodarilo sa ho prečítať (" + chyba + ")");
-      odtlacok = evidencia_.Odtlacok(obsah_);
+      odtlacok = evidencia_.Odtlacok(subor.Bajty());
       if (!PosudZaznam(kluc.nazov, odtlacok)) return;
-      if (const Vysledok<void> v = PripravVypisy(kluc, vypisy); !v)
-        return Preskoc(kluc.nazov, v.dovod());
+      const Vysledok<void> v = PripravVypisy(kluc, subor.Bajty(), vypisy);
+      subor.Uvolni();
+      if (!v) return Preskoc(kluc.nazov, v.dovod());
       if (!nastavenia_.Znova && !PosudPolozky(kluc.nazov, vypisy)) return;
     } catch (const std::exception&) {
       return Preskoc(kluc.nazov, "pri jeho konverzii nastala neočakávaná chyba");
@@ -398,8 +404,9 @@ class RamecKonverzie {
   bool MaOdtlacok(const fs::path& cesta, const std::string& odtlacok) const {
     std::error_code kod;
     if (!fs::is_regular_file(cesta, kod)) return false;
-    std::string obsah, chyba;
-    return NacitajSubor(cesta, obsah, chyba) && evidencia_.Odtlacok(obsah) == odtlacok;
+    BajtySuboru subor;
+    std::string chyba;
+    return subor.Otvor(cesta, chyba) && evidencia_.Odtlacok(subor.Bajty()) == odtlacok;
   }
 
   // Holds the export back when its items were converted before from another
@@ -443,24 +450,21 @@ class RamecKonverzie {
     return false;
   }
 
-  // Builds every statement of one file in memory, numbered from the run's
-  // next number. Fails with why the file cannot be converted.
-  Vysledok<void> PripravVypisy(const KlucZoradenia& kluc, std::vector<HotovyVypis>& vypisy) {
-    Riadky riadky(std::move(obsah_));
-    struct Vratenie {  // the buffer goes back for the next file, whatever happens
-      Riadky& riadky;
-      std::string& obsah;
-      ~Vratenie() { obsah = riadky.Vrat(); }
-    } vratenie{riadky, obsah_};
+  // Builds every statement of one file (its bytes) in memory, numbered from
+  // the run's next number. Fails with why the file cannot be converted.
+  Vysledok<void> PripravVypisy(const KlucZoradenia& kluc, std::string_view bajty,
+                               std::vector<HotovyVypis>& vypisy) {
+    const Riadky riadky(Riadky::kPohlad, bajty);
     if (!citac_.Skontroluj(riadky).platny)
       return Chyba{"od prezretia priečinka sa zmenil a už nie je platným výpisom"};
 
     int cislo = cislo_;
     std::string predchadzajuciDen;
     std::vector<PolozkaVEvidencii> polozky;
+    std::string klucPolozky;  // one buffer for the key of every item
     auto uzavri = [&] {
       HotovyVypis vypis;
-      vypis.text = zapisovac_.Uzavri(cislo);
+      vypis.text = std::move(zapisovac_.Uzavri(cislo));
       vypis.stav = zapisovac_.StavVypisu();
       vypis.datum = zapisovac_.DatumVypisu();
       vypis.cislo = cislo;
@@ -477,7 +481,8 @@ class RamecKonverzie {
           if (denne_ && !polozky.empty() && den != predchadzajuciDen) uzavri();
           predchadzajuciDen = den;
           zapisovac_.Pridaj(p);
-          polozky.push_back(PolozkaDoEvidencie(p, evidencia_.Odtlacok(KlucPolozky(p))));
+          KlucPolozky(p, klucPolozky);
+          polozky.push_back(PolozkaDoEvidencie(p, evidencia_.OdtlacokPolozky(klucPolozky)));
         });
     if (!citanie) return citanie;
     if (!polozky.empty()) uzavri();
@@ -744,7 +749,6 @@ class RamecKonverzie {
   VysledokBehu& vysledok_;
   int cislo_;  // the number of the next statement, as stored
   std::vector<OdmietnutySubor> odmietnute_;
-  std::string obsah_;               // the file being read; its buffer serves every file in turn
   std::set<std::string> zapisane_;  // names this run gave, in lower case
   std::vector<std::int64_t> presunute_;  // moved exports not yet marked in the record
   bool oznameneNajvyssie_ = false;
@@ -836,22 +840,47 @@ std::string ZobrazenyCas(const std::string& kedy) {
          kedy.substr(11, 5);
 }
 
-PolozkaVEvidencii PolozkaDoEvidencie(const PolozkaVypisu& polozka, std::string_view odtlacok) {
-  PolozkaVEvidencii v;
-  v.Datum = CeleCislo(polozka.DatumSpracovania).value_or(0);
+namespace {
+
+// The first 16 hexadecimal digits of a fingerprint as one number.
+std::int64_t PrvychSestnast(std::string_view odtlacok) {
   std::uint64_t bity = 0;
   for (const char c : odtlacok.substr(0, 16)) {
     const int cifra = c >= '0' && c <= '9' ? c - '0' : (c >= 'a' && c <= 'f' ? c - 'a' + 10 : 0);
     bity = bity << 4 | static_cast<std::uint64_t>(cifra);
   }
-  v.Odtlacok = static_cast<std::int64_t>(bity);
+  return static_cast<std::int64_t>(bity);
+}
+
+}  // namespace
+
+std::int64_t EvidenciaKonverzii::OdtlacokPolozky(std::string_view kluc) const {
+  return PrvychSestnast(Odtlacok(kluc));
+}
+
+PolozkaVEvidencii PolozkaDoEvidencie(const PolozkaVypisu& polozka, std::string_view odtlacok) {
+  return PolozkaDoEvidencie(polozka, PrvychSestnast(odtlacok));
+}
+
+PolozkaVEvidencii PolozkaDoEvidencie(const PolozkaVypisu& polozka, std::int64_t odtlacok) {
+  PolozkaVEvidencii v;
+  v.Datum = CeleCislo(polozka.DatumSpracovania).value_or(0);
+  v.Odtlacok = odtlacok;
   return v;
 }
 
 std::string KlucPolozky(const PolozkaVypisu& p) {
   std::string kluc;
+  KlucPolozky(p, kluc);
+  return kluc;
+}
+
+void KlucPolozky(const PolozkaVypisu& p, std::string& kluc) {
+  kluc.clear();
   auto pridaj = [&](std::string_view pole) {
-    kluc += std::to_string(pole.size());
+    char dlzka[24];
+    const auto koniec = std::to_chars(dlzka, dlzka + sizeof dlzka, pole.size()).ptr;
+    kluc.append(dlzka, koniec);
     kluc += ':';
     kluc += pole;
   };
@@ -863,7 +892,6 @@ std::string KlucPolozky(const PolozkaVypisu& p) {
         std::string_view(p.VariabilnySymbol), std::string_view(p.SpecifickySymbol),
         std::string_view(p.TextPolozky)})
     pridaj(pole);
-  return kluc;
 }
 
 void Konvertuj(Konverzia& konverzia, const NastaveniaBehu& nastavenia,

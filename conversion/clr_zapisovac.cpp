@@ -111,7 +111,7 @@ void ClrZapisovac::Pridaj(const PolozkaVypisu& p) {
   vypis_.MenaVypisu = p.Mena;
 }
 
-const std::string& ClrZapisovac::Uzavri(int cisloVypisu) {
+std::string& ClrZapisovac::Uzavri(int cisloVypisu) {
   vypis_.CisloVypisu = cisloVypisu;
   const Vypis& v = vypis_;
   const int n = v.PocetPoloziek;

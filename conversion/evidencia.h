@@ -84,6 +84,10 @@ class EvidenciaKonverzii {
   virtual ~EvidenciaKonverzii() = default;
   // Fingerprint of bytes: 64 lower-case hexadecimal digits.
   virtual std::string Odtlacok(std::string_view bajty) const = 0;
+  // The first 64 bits of the fingerprint of an item's KlucPolozky, as
+  // PolozkaVEvidencii keeps them: the first 16 hexadecimal digits of
+  // Odtlacok(kluc) read as one number. A store may answer it faster.
+  virtual std::int64_t OdtlacokPolozky(std::string_view kluc) const;
   // Exports converted from bytes of this fingerprint, newest first, each with
   // its statements.
   virtual Vysledok<std::vector<ExportVEvidencii>> PodlaOdtlacku(const std::string& odtlacok) = 0;
@@ -110,8 +114,12 @@ std::string ZobrazenyCas(const std::string& kedy);
 // statement, each with its length in front, so that no two different items
 // give the same bytes.
 std::string KlucPolozky(const PolozkaVypisu& polozka);
+// The same bytes into `kluc`, whose buffer is reused.
+void KlucPolozky(const PolozkaVypisu& polozka, std::string& kluc);
 // An item as the record keeps it; `odtlacok` is the fingerprint (hexadecimal)
 // of its KlucPolozky.
 PolozkaVEvidencii PolozkaDoEvidencie(const PolozkaVypisu& polozka, std::string_view odtlacok);
+// The same, from the first 64 bits of that fingerprint (OdtlacokPolozky).
+PolozkaVEvidencii PolozkaDoEvidencie(const PolozkaVypisu& polozka, std::int64_t odtlacok);
 
 }  // namespace mirvano

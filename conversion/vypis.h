@@ -56,8 +56,9 @@ class Zapisovac {
   // Appends one item to the open statement.
   virtual void Pridaj(const PolozkaVypisu& polozka) = 0;
   // Completes the statement with its number and answers its whole text, every
-  // line ended by CR LF. The text stays valid until the next Zacni.
-  virtual const std::string& Uzavri(int cisloVypisu) = 0;
+  // line ended by CR LF. The text stays valid until the next Zacni; the caller
+  // may take it (move it out) instead of copying it.
+  virtual std::string& Uzavri(int cisloVypisu) = 0;
   // Date of the statement: the processing date of its last item.
   virtual const std::string& DatumVypisu() const = 0;
   // The statement as it stands: its items counted and totalled.
@@ -76,7 +77,7 @@ class ClrZapisovac final : public Zapisovac {
 
   void Zacni() override;
   void Pridaj(const PolozkaVypisu& polozka) override;
-  const std::string& Uzavri(int cisloVypisu) override;
+  std::string& Uzavri(int cisloVypisu) override;
   const std::string& DatumVypisu() const override { return vypis_.DatumVypisu; }
   const Vypis& StavVypisu() const override { return vypis_; }
   std::string VystupnyNazov(std::string_view vstupnyNazov, std::string_view datum) const override;

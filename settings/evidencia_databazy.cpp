@@ -1,8 +1,13 @@
 #include "settings/evidencia_databazy.h"
 
-#include <openssl/evp.h>
+// The one-call SHA-256 of libcrypto: no allocation and no look-up of the
+// algorithm per digest, which matters when every item of a run is hashed.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 
 #include <algorithm>
+#include <limits>
+#include <span>
 
 #include "common/subory.h"
 
@@ -99,39 +104,72 @@ PolozkaVEvidencii PolozkaZBajtov(std::string_view bajty) {
           static_cast<std::int64_t>(CitajLittleEndian(bajty.substr(4, 8)))};
 }
 
+std::vector<PolozkaVEvidencii> PolozkyZBajtov(std::string_view bajty) {
+  std::vector<PolozkaVEvidencii> polozky;
+  polozky.reserve(bajty.size() / kDlzkaPolozky);
+  for (std::size_t i = 0; i + kDlzkaPolozky <= bajty.size(); i += kDlzkaPolozky)
+    polozky.push_back(PolozkaZBajtov(bajty.substr(i)));
+  return polozky;
+}
+
+// The items looked for, sorted as a statement keeps its own, each with its
+// place in the answer.
+using Hladane = std::vector<std::pair<PolozkaVEvidencii, std::size_t>>;
+
+// Counts the items of one statement (sorted) that are looked for: walks them
+// once beside the sorted items looked for.
+void Porovnaj(const Hladane& hladane, std::span<const PolozkaVEvidencii> polozky,
+              const VypisVEvidencii& vypis, std::vector<ZaznamenanaPolozka>& vysledok) {
+  auto h = hladane.begin();
+  for (const PolozkaVEvidencii& p : polozky) {
+    while (h != hladane.end() && h->first < p) ++h;
+    if (h == hladane.end()) return;
+    if (p < h->first) continue;
+    ZaznamenanaPolozka& z = vysledok[h->second];
+    if (z.vypisy.empty() || z.vypisy.back().Nazov != vypis.Nazov ||
+        z.vypisy.back().Cislo != vypis.Cislo)
+      z.vypisy.push_back(vypis);
+    ++z.pocet;
+  }
+}
+
+std::string Hex(const unsigned char* bajty, std::size_t dlzka) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(2 * dlzka);
+  for (std::size_t i = 0; i < dlzka; ++i) {
+    text += kHex[bajty[i] >> 4];
+    text += kHex[bajty[i] & 15];
+  }
+  return text;
+}
+
+void Sha256(std::string_view bajty, unsigned char (&odtlacok)[SHA256_DIGEST_LENGTH]) {
+  SHA256_CTX kontext;
+  SHA256_Init(&kontext);
+  SHA256_Update(&kontext, bajty.data(), bajty.size());
+  SHA256_Final(odtlacok, &kontext);
+}
+
 }  // namespace
 
-struct EvidenciaDatabazy::Sha256 {
-  EVP_MD* algoritmus = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-  EVP_MD_CTX* kontext = EVP_MD_CTX_new();
-  ~Sha256() {
-    EVP_MD_CTX_free(kontext);
-    EVP_MD_free(algoritmus);
-  }
-};
-
 EvidenciaDatabazy::EvidenciaDatabazy(Databaza& db, std::int64_t profil)
-    : db_(db), profil_(profil), sha256_(std::make_unique<Sha256>()) {}
+    : db_(db), profil_(profil) {}
 
 EvidenciaDatabazy::~EvidenciaDatabazy() = default;
 
 std::string EvidenciaDatabazy::Odtlacok(std::string_view bajty) const {
-  unsigned char odtlacok[EVP_MAX_MD_SIZE];
-  unsigned int dlzka = 0;
-  EVP_MD_CTX* k = sha256_->kontext;
-  if (sha256_->algoritmus == nullptr || k == nullptr ||
-      EVP_DigestInit_ex(k, sha256_->algoritmus, nullptr) != 1 ||
-      EVP_DigestUpdate(k, bajty.data(), bajty.size()) != 1 ||
-      EVP_DigestFinal_ex(k, odtlacok, &dlzka) != 1)
-    return {};
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(2 * dlzka);
-  for (unsigned int i = 0; i < dlzka; ++i) {
-    text += kHex[odtlacok[i] >> 4];
-    text += kHex[odtlacok[i] & 15];
-  }
-  return text;
+  unsigned char odtlacok[SHA256_DIGEST_LENGTH];
+  Sha256(bajty, odtlacok);
+  return Hex(odtlacok, sizeof odtlacok);
+}
+
+std::int64_t EvidenciaDatabazy::OdtlacokPolozky(std::string_view kluc) const {
+  unsigned char odtlacok[SHA256_DIGEST_LENGTH];
+  Sha256(kluc, odtlacok);
+  std::uint64_t bity = 0;
+  for (int i = 0; i < 8; ++i) bity = bity << 8 | odtlacok[i];
+  return static_cast<std::int64_t>(bity);
 }
 
 Vysledok<std::vector<ExportVEvidencii>> EvidenciaDatabazy::PodlaOdtlacku(
@@ -153,50 +191,79 @@ Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
     const std::vector<PolozkaVEvidencii>& kluce, Format format, const std::string& cisloUctu) {
   std::vector<ZaznamenanaPolozka> vysledok(kluce.size());
   if (kluce.empty()) return vysledok;
-  // The items looked for, sorted as a statement keeps its own: each statement
-  // is then walked beside them once.
-  std::vector<std::pair<PolozkaVEvidencii, std::size_t>> hladane;
+  Hladane hladane;
   for (std::size_t i = 0; i < kluce.size(); ++i) hladane.emplace_back(kluce[i], i);
   std::sort(hladane.begin(), hladane.end());
   const std::int32_t od = hladane.front().first.Datum, po = hladane.back().first.Datum;
-  // Only statements whose days meet the export's days can hold its items.
+  // Only statements whose days meet the export's days can hold its items;
+  // those this object stored are walked in memory below.
+  const std::int64_t vlastneOd =
+      prvyUlozeny_ > 0 ? prvyUlozeny_ : std::numeric_limits<std::int64_t>::max();
   const Vysledok<void> v = db_.Dotaz(
       "SELECT " MIRVANO_STLPCE_VYPISU("v.") ", v.Polozky FROM VypisyKonverzii v "
       "JOIN Konverzie k ON k.Id = v.IdKonverzie WHERE v.DatumDo >= ?1 AND v.DatumOd <= ?2 "
-      "AND k.Format = ?3 AND k.CisloUctu = ?4 ORDER BY v.Id;",
-      {std::to_string(od), std::to_string(po), std::to_string(static_cast<int>(format)), cisloUctu},
+      "AND k.Format = ?3 AND k.CisloUctu = ?4 AND (v.Id < ?5 OR v.Id > ?6) ORDER BY v.Id;",
+      {std::to_string(od), std::to_string(po), std::to_string(static_cast<int>(format)), cisloUctu,
+       std::to_string(vlastneOd), std::to_string(poslednyUlozeny_)},
       [&](const Databaza::Riadok& r) {
-        const VypisVEvidencii vypis = VypisZRiadku(r, 0);
-        const std::string polozky = r.Bajty(kStlpcovVypisu);
-        auto h = hladane.begin();
-        for (std::size_t i = 0; i + kDlzkaPolozky <= polozky.size() && h != hladane.end();
-             i += kDlzkaPolozky) {
-          const PolozkaVEvidencii p = PolozkaZBajtov(std::string_view(polozky).substr(i));
-          while (h != hladane.end() && h->first < p) ++h;
-          if (h == hladane.end() || p < h->first) continue;
-          ZaznamenanaPolozka& z = vysledok[h->second];
-          if (z.vypisy.empty() || z.vypisy.back().Nazov != vypis.Nazov ||
-              z.vypisy.back().Cislo != vypis.Cislo)
-            z.vypisy.push_back(vypis);
-          ++z.pocet;
-        }
+        Porovnaj(hladane, PolozkyZBajtov(r.Bajty(kStlpcovVypisu)), VypisZRiadku(r, 0), vysledok);
       });
   if (!v) return Chyba{v.dovod()};
+  for (const UlozenyVypis& u : ulozene_)
+    if (u.po >= od && u.od <= po && u.format == format && u.cisloUctu == cisloUctu)
+      Porovnaj(hladane, u.polozky, u.vypis, vysledok);
   return vysledok;
 }
 
 Vysledok<std::int64_t> EvidenciaDatabazy::Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
                                                 const std::vector<std::int64_t>& presunute) {
   std::int64_t id = 0;
-  const Vysledok<void> v =
-      db_.Transakcia([&] { return ZapisVTransakcii(vypis, dalsieCislo, presunute, id); });
+  std::vector<std::int64_t> idVypisov;
+  const Vysledok<void> v = db_.Transakcia(
+      [&] { return ZapisVTransakcii(vypis, dalsieCislo, presunute, id, idVypisov); });
   if (!v) return Chyba{v.dovod()};
+  const auto [prvyVypis, poslednyVypis] = std::minmax_element(idVypisov.begin(), idVypisov.end());
+  if (prvyVypis != idVypisov.end()) ZapamatajUlozene(vypis, *prvyVypis, *poslednyVypis);
   return id;
+}
+
+void EvidenciaDatabazy::ZapamatajUlozene(const ExportVEvidencii& vypis, std::int64_t prvyVypis,
+                                         std::int64_t poslednyVypis) {
+  // Memory for the items stays bounded: past it, statements are read back.
+  constexpr std::size_t kNajviacPoloziek = 1 << 19;  // 8 MB
+  std::size_t poloziek = 0;
+  for (const VypisVEvidencii& s : vypis.Vypisy) poloziek += s.Polozky.size();
+  if (prvyVypis <= 0 || plna_ || polozkyVPamati_ + poloziek > kNajviacPoloziek) {
+    plna_ = true;
+    return;
+  }
+  polozkyVPamati_ += poloziek;
+  if (prvyUlozeny_ == 0) prvyUlozeny_ = prvyVypis;
+  poslednyUlozeny_ = std::max(poslednyUlozeny_, poslednyVypis);
+  for (const VypisVEvidencii& s : vypis.Vypisy) {
+    UlozenyVypis u;
+    u.vypis = NovyVypisVEvidencii(s.Cislo, s.Nazov, s.Datum, s.Odtlacok);
+    u.vypis.PocetPoloziek = s.PocetPoloziek;
+    u.vypis.Kredit = s.Kredit;
+    u.vypis.Debet = s.Debet;
+    u.vypis.Zostatok = s.Zostatok;
+    u.vypis.Mena = s.Mena;
+    u.polozky = s.Polozky;
+    std::sort(u.polozky.begin(), u.polozky.end());
+    if (!u.polozky.empty()) {  // sorted by date first
+      u.od = u.polozky.front().Datum;
+      u.po = u.polozky.back().Datum;
+    }
+    u.format = vypis.Format;
+    u.cisloUctu = vypis.CisloUctu;
+    ulozene_.push_back(std::move(u));
+  }
 }
 
 Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis, int dalsieCislo,
                                                    const std::vector<std::int64_t>& presunute,
-                                                   std::int64_t& id) {
+                                                   std::int64_t& id,
+                                                   std::vector<std::int64_t>& idVypisov) {
   Vysledok<void> v = db_.Vykonaj(
       "INSERT INTO Konverzie (Nazov, Odtlacok, Format, CisloUctu, Kedy, PriecinokVystup, "
       "IdProfilu) VALUES (?1, ?2, ?3, ?4, datetime('now', 'localtime'), ?5, ?6);",
@@ -219,6 +286,7 @@ Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis
          std::to_string(s.PocetPoloziek), std::to_string(s.Kredit), std::to_string(s.Debet),
          std::to_string(s.Zostatok), s.Mena});
     if (!v) return v;
+    idVypisov.push_back(db_.PoslednyRiadok());
   }
   if (dalsieCislo > 0) {
     v = db_.Vykonaj("UPDATE Profily SET CisloVypisu = ?1 WHERE Id = ?2;",

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,8 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
 
   // SHA-256 of the bytes.
   std::string Odtlacok(std::string_view bajty) const override;
+  // The first 64 bits of the SHA-256 of the bytes, without the text between.
+  std::int64_t OdtlacokPolozky(std::string_view kluc) const override;
   Vysledok<std::vector<ExportVEvidencii>> PodlaOdtlacku(const std::string& odtlacok) override;
   Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(const std::vector<PolozkaVEvidencii>& kluce,
                                                     Format format,
@@ -39,16 +40,36 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
 
  private:
   Vysledok<void> ZapisVTransakcii(const ExportVEvidencii& vypis, int dalsieCislo,
-                                  const std::vector<std::int64_t>& presunute, std::int64_t& id);
+                                  const std::vector<std::int64_t>& presunute, std::int64_t& id,
+                                  std::vector<std::int64_t>& idVypisov);
   // Marks exports as moved, inside a transaction already open.
   Vysledok<void> OznacVTransakcii(const std::vector<std::int64_t>& presunute);
+  // Keeps the items of statements just stored (up to a bound), so that later
+  // look-ups of the same run need not read them back.
+  void ZapamatajUlozene(const ExportVEvidencii& vypis, std::int64_t prvyVypis,
+                        std::int64_t poslednyVypis);
+
+  // A statement this object stored, with its items sorted.
+  struct UlozenyVypis {
+    VypisVEvidencii vypis;  // without items
+    std::vector<PolozkaVEvidencii> polozky;
+    Format format = Format::TatraTxt;
+    std::string cisloUctu;
+    std::int32_t od = 0, po = 0;  // first and last day of its items
+  };
 
   Databaza& db_;
   const std::int64_t profil_;
-  // The digest and its context, made once: a run takes a fingerprint of every
-  // item.
-  struct Sha256;
-  std::unique_ptr<Sha256> sha256_;
+  // Statements stored through this object, the Ids from `prvyUlozeny_` to
+  // `poslednyUlozeny_`: their items are looked up here, not read back from
+  // the file. A run holds the program folder locked, so no other writer
+  // stores statements among them.
+  std::vector<UlozenyVypis> ulozene_;
+  std::int64_t prvyUlozeny_ = 0, poslednyUlozeny_ = 0;
+  // Items kept; once they would pass their bound, no more are kept and the
+  // statements stored after are read back from the file.
+  std::size_t polozkyVPamati_ = 0;
+  bool plna_ = false;
 };
 
 // The whole record, newest export first, each with its statements and the

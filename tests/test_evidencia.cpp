@@ -581,6 +581,51 @@ TEST(EvidenciaDatabazy, FingerprintsAreSha256) {
   const EvidenciaDatabazy evidencia(db, 0);
   EXPECT_EQ(evidencia.Odtlacok("abc"),
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  // An item keeps the first 64 bits, as records of earlier versions do.
+  EXPECT_EQ(evidencia.OdtlacokPolozky("abc"), static_cast<std::int64_t>(0xba7816bf8f01cfeaull));
+  EXPECT_EQ(evidencia.OdtlacokPolozky("abc"),
+            evidencia.EvidenciaKonverzii::OdtlacokPolozky("abc"));
+}
+
+// The items a store stored itself are looked up in memory, those stored
+// before (by another run) in the file; both are found, and only for the same
+// conversion and account.
+TEST(EvidenciaDatabazy, ItemsAreFoundWhoeverStoredThem) {
+  test::DocasnyPriecinok tmp;
+  fs::copy_file(test::Sablona(), tmp.cesta() / "user.dat");
+  Databaza db(HesloDatabazy());
+  ASSERT_TRUE(db.Pripoj(tmp.cesta() / "user.dat"));
+  auto export_ = [](const std::string& nazov, int cislo, std::vector<PolozkaVEvidencii> p) {
+    ExportVEvidencii e;
+    e.Nazov = nazov;
+    e.Odtlacok = nazov;
+    e.CisloUctu = "2612345678";
+    e.Vypisy.push_back(NovyVypisVEvidencii(cislo, nazov + ".clr", "20110115", "s", std::move(p)));
+    return e;
+  };
+  // (No next number stored: 0.)
+  ASSERT_TRUE(EvidenciaDatabazy(db, 1).Zapis(export_("skor", 1, {{20110115, 7}}), 0, {}).ok());
+  EvidenciaDatabazy evidencia(db, 1);
+  ASSERT_TRUE(evidencia.Zapis(export_("teraz", 2, {{20110116, 8}, {20110110, 9}}), 0, {}).ok());
+  ExportVEvidencii ineKonto = export_("ine", 3, {{20110116, 10}});
+  ineKonto.CisloUctu = "1111111111";
+  ASSERT_TRUE(evidencia.Zapis(ineKonto, 0, {}).ok());
+
+  const std::vector<PolozkaVEvidencii> hladane = {
+      {20110115, 7}, {20110116, 8}, {20110110, 9}, {20110116, 10}, {20110116, 11}};
+  EvidenciaDatabazy nova(db, 1);
+  for (EvidenciaDatabazy* e : {&evidencia, &nova}) {
+    const auto polozky = e->Polozky(hladane, Format::TatraTxt, "2612345678");
+    ASSERT_TRUE(polozky.ok()) << polozky.dovod();
+    std::vector<int> pocty;
+    std::vector<std::string> vypisy;
+    for (const ZaznamenanaPolozka& z : *polozky) {
+      pocty.push_back(z.pocet);
+      vypisy.push_back(z.vypisy.empty() ? "" : z.vypisy.front().Nazov);
+    }
+    EXPECT_EQ(pocty, (std::vector<int>{1, 1, 1, 0, 0}));
+    EXPECT_EQ(vypisy, (std::vector<std::string>{"skor.clr", "teraz.clr", "teraz.clr", "", ""}));
+  }
 }
 
 }  // namespace

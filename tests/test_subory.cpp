@@ -63,6 +63,30 @@ TEST(Subory, AStatementIsPutInPlaceOverAnOlderOneAndNoTemporaryFileStays) {
   EXPECT_EQ(Subory(tmp.cesta()), std::vector<std::string>{"v.txt (20110115).clr"});
 }
 
+// A file's bytes without a copy: a mapped file, an empty one, and the
+// reasons for what cannot be read; the bytes go along with the object.
+TEST(Subory, AFileIsReadWholeOnce) {
+  DocasnyPriecinok tmp;
+  const std::string obsah(70000, 'x');
+  ZapisSubor(tmp.cesta() / "a.txt", obsah + "\r\nkoniec");
+  ZapisSubor(tmp.cesta() / "prazdny.txt", "");
+  std::string chyba;
+  BajtySuboru subor;
+  ASSERT_TRUE(subor.Otvor(tmp.cesta() / "a.txt", chyba)) << chyba;
+  BajtySuboru presunuty = std::move(subor);
+  EXPECT_EQ(presunuty.Bajty(), obsah + "\r\nkoniec");
+  EXPECT_TRUE(subor.Bajty().empty());
+  ASSERT_TRUE(presunuty.Otvor(tmp.cesta() / "prazdny.txt", chyba)) << chyba;
+  EXPECT_TRUE(presunuty.Bajty().empty());
+  for (const auto& [cesta, dovod] :
+       {std::pair{tmp.cesta() / "nie.txt", "súbor alebo priečinok neexistuje"},
+        std::pair{tmp.cesta(), "je to priečinok, nie súbor"}}) {
+    EXPECT_FALSE(presunuty.Otvor(cesta, chyba));
+    EXPECT_EQ(chyba, dovod);
+    EXPECT_TRUE(presunuty.Bajty().empty());
+  }
+}
+
 TEST(Subory, AMoveNeverReplacesAFileOfTheSameName) {
   DocasnyPriecinok tmp;
   ZapisSubor(tmp / "vstup.txt", "nový");

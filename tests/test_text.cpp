@@ -50,10 +50,13 @@ TEST(Text, LinesEndAtCrLfLfOrCr) {
       {"a\n\rb", {"a", "", "b"}},
   };
   for (const auto& p : pripady) {
-    const Riadky r(p.text);
-    std::vector<std::string> skutocne;
-    for (std::size_t i = 0; i < r.size(); ++i) skutocne.emplace_back(r[i]);
-    EXPECT_EQ(skutocne, p.riadky) << p.text;
+    // Lines of a text kept inside, and of bytes the caller keeps.
+    const Riadky vlastne(p.text), pohlad(Riadky::kPohlad, p.text);
+    for (const Riadky* r : {&vlastne, &pohlad}) {
+      std::vector<std::string> skutocne;
+      for (std::size_t i = 0; i < r->size(); ++i) skutocne.emplace_back((*r)[i]);
+      EXPECT_EQ(skutocne, p.riadky) << p.text;
+    }
   }
 }
 
