@@ -21,6 +21,7 @@
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -199,6 +200,19 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
   }
   ui_->edtPriecinokVstup->installEventFilter(this);
   ui_->edtPriecinokVystup->installEventFilter(this);
+  const QIcon varovanie = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+  actChybaVstup_ = ui_->edtPriecinokVstup->addAction(varovanie, QLineEdit::TrailingPosition);
+  actChybaVstup_->setObjectName(QStringLiteral("actChybaVstup"));
+  actChybaVystup_ = ui_->edtPriecinokVystup->addAction(varovanie, QLineEdit::TrailingPosition);
+  actChybaVystup_->setObjectName(QStringLiteral("actChybaVystup"));
+  actVytvoritVystup_ = ui_->edtPriecinokVystup->addAction(
+      style()->standardIcon(QStyle::SP_FileDialogNewFolder), QLineEdit::TrailingPosition);
+  actVytvoritVystup_->setObjectName(QStringLiteral("actVytvoritVystup"));
+  connect(actVytvoritVystup_, &QAction::triggered, this, &TfrmHlavny::VytvorVystupnyPriecinok);
+  for (QLineEdit* editor : {ui_->edtPriecinokVstup, ui_->edtPriecinokVystup})
+    connect(editor, &QLineEdit::textChanged, this, &TfrmHlavny::OznacPriecinky);
+  ui_->tsNastavenie->installEventFilter(this);
+  OznacPriecinky();
   connect(ui_->btnPriecinokVstup, &QPushButton::clicked, this,
           &TfrmHlavny::btnPriecinokVstupClick);
   connect(ui_->btnPriecinokVystup, &QPushButton::clicked, this,
@@ -488,6 +502,8 @@ bool TfrmHlavny::eventFilter(QObject* objekt, QEvent* udalost) {
     case QEvent::Show:
       if (objekt == ui_->tsSpustenie && !udalost->spontaneous()) tsSpustenieShow();
       if (objekt == ui_->tsHistoria && !udalost->spontaneous()) tsHistoriaShow();
+      // A folder may have come or gone while another tab showed.
+      if (objekt == ui_->tsNastavenie && !udalost->spontaneous()) OznacPriecinky();
       break;
     case QEvent::FocusOut: {
       // Switching to another program or opening a context menu is no exit.
@@ -742,6 +758,54 @@ bool TfrmHlavny::VyberPriecinok(const QString& vyzva, QString& cesta) {
   if (!vybrany) return false;
   cesta = *vybrany;
   return true;
+}
+
+void TfrmHlavny::OznacPriecinky() {
+  ZadaneNastavenia zadane;
+  zadane.PriecinokVstup = ui_->edtPriecinokVstup->text().toStdString();
+  zadane.PriecinokVystup = ui_->edtPriecinokVystup->text().toStdString();
+  const mirvano::KontrolaNastaveni kontrola = SkontrolujNastavenia(zadane);
+  // The text of a folder that does not exist; empty when it exists or
+  // nothing is typed.
+  auto chyba = [&](Nastavenie kde) {
+    const ProblemNastavenia* p = kontrola.Problem(kde);
+    return p ? ZUtf8(ZadanyPriecinok(*p)) : QString();
+  };
+  const QString vstup = chyba(Nastavenie::PriecinokVstup);
+  const QString vystup = chyba(Nastavenie::PriecinokVystup);
+  // The text of a missing folder in red, so that the typo shows.
+  for (auto [editor, chyba] :
+       {std::pair{ui_->edtPriecinokVstup, &vstup}, std::pair{ui_->edtPriecinokVystup, &vystup}}) {
+    QPalette farby = editor->palette();
+    farby.setColor(QPalette::Text, chyba->isEmpty() ? palette().color(QPalette::Text)
+                                                    : QColor(0xC0, 0x00, 0x00));
+    editor->setPalette(farby);
+  }
+  actChybaVstup_->setVisible(!vstup.isEmpty());
+  actChybaVstup_->setToolTip(vstup);
+  ui_->edtPriecinokVstup->setToolTip(vstup);
+  actChybaVystup_->setVisible(!vystup.isEmpty());
+  actChybaVystup_->setToolTip(vystup);
+  actVytvoritVystup_->setVisible(!vystup.isEmpty());
+  actVytvoritVystup_->setToolTip(QStringLiteral("Vytvoriť priečinok „%1“")
+                                     .arg(ui_->edtPriecinokVystup->text()));
+  ui_->edtPriecinokVystup->setToolTip(
+      vystup.isEmpty() ? QString()
+                       : vystup + QStringLiteral(" Vytvoríte ho tlačidlom na konci editora."));
+}
+
+void TfrmHlavny::VytvorVystupnyPriecinok() {
+  const QString text = ui_->edtPriecinokVystup->text();
+  std::error_code kod;
+  std::filesystem::create_directories(CestaZUtf8(text.toStdString()), kod);
+  if (kod) {
+    sluzby_.ZobrazChybu(this, QApplication::applicationName(),
+                        QStringLiteral("Priečinok „%1“ sa nepodarilo vytvoriť (%2).")
+                            .arg(text, ZUtf8(PopisChyby(kod))));
+  } else {
+    Uloz(Stlpec::PriecinokVystup, text);
+  }
+  OznacPriecinky();
 }
 
 void TfrmHlavny::edtPriecinokVstupExit() {

@@ -180,6 +180,14 @@ class TfrmHlavny : public QWidget {
   bool VyberPriecinok(const QString& vyzva, QString& cesta);
   // A chosen folder into its editor, stored at once.
   void VyberPriecinokDoEditora(const QString& vyzva, QLineEdit* editor, Stlpec stlpec);
+  // Marks each folder editor whose folder does not exist: a warning icon at
+  // its end and the reason as its tooltip; the output editor then also
+  // offers to create its folder. Follows every edit, a profile's settings
+  // put in, and the showing of the settings tab.
+  void OznacPriecinky();
+  // Creates the folder that the output editor names, with its parents, and
+  // stores it; a failure is told in an error box.
+  void VytvorVystupnyPriecinok();
   void edtPriecinokVstupExit();
   void btnPriecinokVstupClick();
   void edtPriecinokVystupExit();
@@ -229,6 +237,9 @@ class TfrmHlavny : public QWidget {
   QLabel* panelStav_ = nullptr;
   QAction* actZaznamBehov_ = nullptr;
   QAction* actVystupnyPriecinok_ = nullptr;
+  QAction* actChybaVstup_ = nullptr;          // the input folder does not exist
+  QAction* actChybaVystup_ = nullptr;         // the output folder does not exist
+  QAction* actVytvoritVystup_ = nullptr;      // creates the output folder
   std::filesystem::path suborDennika_;
   QString vystupPoslednehoBehu_;  // the output folder of the last run
   SluzbyOkna sluzby_;

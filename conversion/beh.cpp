@@ -26,7 +26,18 @@ struct KlucZoradenia {
 struct OdmietnutySubor {
   std::string nazov;
   Kontrola kontrola;
+  const PopisKonverzie* navrh = nullptr;  // another conversion that accepts it
 };
+
+// A folder's files that the run looks into to suggest another conversion,
+// at most; a folder of many files costs no more than that.
+constexpr int kNajviacNahliadnutych = 50;
+
+bool MaPriponu(const std::string& nazov, std::string_view pripona) {
+  return nazov.size() >= pripona.size() &&
+         MaleAscii(std::string_view(nazov).substr(nazov.size() - pripona.size())) ==
+             MaleAscii(pripona);
+}
 
 // A statement of the export being converted: built whole in memory, then
 // written under a temporary name, then put in place.
@@ -190,6 +201,7 @@ class RamecKonverzie {
     const std::vector<PolozkaZoznamu> zoznam = ZoznamPriecinka(vstup_, konverzia_.Pripona);
     if (zoznam.empty()) {
       Riadok(std::string(konverzia_.SpravaBezSuborov));
+      NavrhniPrePriecinok();
       return;
     }
     std::vector<KlucZoradenia> kluce = PrezriSubory(zoznam);
@@ -251,7 +263,8 @@ class RamecKonverzie {
         const Riadky riadky(Riadky::kPohlad, subor.Bajty());
         Prehliadka prehliadka = citac_.Prezri(riadky);
         if (!prehliadka.Test.platny) {
-          odmietnute_.push_back({polozka.nazov, std::move(prehliadka.Test)});
+          odmietnute_.push_back({polozka.nazov, std::move(prehliadka.Test),
+                                 InaKonverzia(polozka.nazov, subor.Bajty())});
           vysledok_.odmietnuteSubory.push_back(polozka.nazov);
           ++vysledok_.odmietnute;
           continue;
@@ -268,6 +281,56 @@ class RamecKonverzie {
       }
     }
     return kluce;
+  }
+
+  // Whether the run may suggest conversion `format`: not the run's own, nor
+  // one that another profile of the same folder makes.
+  bool MozeNavrhnut(Format format) const {
+    const std::vector<Format>& ine = nastavenia_.KonverzieInychProfilov;
+    return format != nastavenia_.Format && std::find(ine.begin(), ine.end(), format) == ine.end();
+  }
+
+  // Another conversion that accepts a refused file of these bytes and lists
+  // files of its name's extension; nullptr when none does.
+  const PopisKonverzie* InaKonverzia(const std::string& nazov, std::string_view bajty) const {
+    try {
+      for (const Format format : KonverziePreObsah(std::string(bajty))) {
+        const PopisKonverzie& k = Popis(format);
+        if (MozeNavrhnut(format) && MaPriponu(nazov, k.Pripona)) return &k;
+      }
+    } catch (const std::exception&) {
+      // A reader that cannot look into the file suggests nothing.
+    }
+    return nullptr;
+  }
+
+  // The input folder holds none of the run's files: one line for each other
+  // conversion that would take some of its files.
+  void NavrhniPrePriecinok() {
+    for (const PopisKonverzie& k : kKonverzie)
+      if (MozeNavrhnut(k.Format) && MaleAscii(k.Pripona) != MaleAscii(konverzia_.Pripona) &&
+          PrijmeNiektory(k))
+        Riadok(NavrhKonverziePriecinka(k.Nazov));
+  }
+
+  // True when conversion `k` accepts one of the first files of its extension
+  // in the input folder.
+  bool PrijmeNiektory(const PopisKonverzie& k) const {
+    const std::unique_ptr<Citac> citac = k.NovyCitac();
+    int nahliadnute = 0;
+    for (const PolozkaZoznamu& polozka : ZoznamPriecinka(vstup_, k.Pripona)) {
+      if (polozka.druh != PolozkaZoznamu::Druh::Subor) continue;
+      if (++nahliadnute > kNajviacNahliadnutych) break;
+      std::string obsah, chyba;
+      if (!NacitajSubor(polozka.cesta, obsah, chyba)) continue;
+      Riadky riadky(std::move(obsah));
+      try {
+        if (citac->Prezri(riadky).Test.platny) return true;
+      } catch (const std::exception&) {
+        // A file that its reader cannot look into suggests nothing.
+      }
+    }
+    return false;
   }
 
   // By date, then marker ("<" before ">"), then name without regard to case.
@@ -663,7 +726,8 @@ class RamecKonverzie {
     }
     Riadok(riadok);
     for (const OdmietnutySubor& subor : odmietnute_)
-      Riadok("  " + CitatelnyNazov(subor.nazov) + ": " + subor.kontrola.Popis());
+      Riadok("  " + CitatelnyNazov(subor.nazov) + ": " + subor.kontrola.Popis() +
+             (subor.navrh ? "; " + NavrhKonverzieSuboru(subor.navrh->Nazov) : std::string()));
   }
 
  public:
@@ -743,6 +807,16 @@ std::string CitatelnyNazov(std::string_view nazov) {
     i += dlzka;
   }
   return text;
+}
+
+std::string NavrhKonverzieSuboru(std::string_view nazov) {
+  return "vyzerá ako výpis pre konverziu „" + std::string(nazov) +
+         "“; zvoľte ju na záložke Nastavenie";
+}
+
+std::string NavrhKonverziePriecinka(std::string_view nazov) {
+  return "Priečinok obsahuje súbory, ktoré vyzerajú ako výpisy pre konverziu „" +
+         std::string(nazov) + "“; zvoľte ju na záložke Nastavenie.";
 }
 
 std::string SumaSlovensky(std::int64_t stotiny) {

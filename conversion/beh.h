@@ -38,6 +38,10 @@ struct NastaveniaBehu {
   // A trial: the whole run and its log, but no file written, moved or
   // removed and nothing stored.
   bool Skuska = false;
+  // The conversions that other profiles of the same input folder make, in a
+  // run of every profile: those profiles take their files, so a file that
+  // one of them accepts is never suggested for it.
+  std::vector<mirvano::Format> KonverzieInychProfilov;
 };
 
 // Hears what a run does. Every call comes from the run's own thread, in the
@@ -83,6 +87,13 @@ inline constexpr std::string_view kOdmietnuteSubory =
     "Súbory, ktoré nie sú platnými bankovými výpismi: ";
 inline constexpr std::string_view kCisloDalsiehoVypisu = "Číslo ďalšieho výpisu: ";
 inline constexpr std::string_view kVygenerovanyVypis = "Vygenerovaný výpis č. ";
+
+// What follows the reason of a refused file that conversion `nazov` (as the
+// settings list shows it) accepts.
+std::string NavrhKonverzieSuboru(std::string_view nazov);
+// The line after the "no files" line when the input folder holds files that
+// conversion `nazov` accepts.
+std::string NavrhKonverziePriecinka(std::string_view nazov);
 
 // The whole run: the separator line, the conversion, the closing number line.
 // Every export that it converts is stored in `evidencia` in one transaction

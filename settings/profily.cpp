@@ -91,6 +91,18 @@ std::vector<SuborVPriecinku> NikymNeprijate(const std::vector<SuborVPriecinku>& 
   return zostali;
 }
 
+// The conversions of the profiles other than `profil` that read the same
+// input folder.
+std::vector<Format> KonverzieInychProfilov(const std::vector<Profil>& profily,
+                                           const Profil& profil) {
+  std::vector<Format> formaty;
+  for (const Profil& iny : profily)
+    if (iny.Id != profil.Id && !iny.nastavenia.PriecinokVstup.empty() &&
+        TenIstyPriecinok(iny.nastavenia.PriecinokVstup, profil.nastavenia.PriecinokVstup))
+      formaty.push_back(FormatBehu(iny.nastavenia.Format));
+  return formaty;
+}
+
 }  // namespace
 
 Vysledok<std::vector<Profil>> NacitajProfily(Databaza& db) {
@@ -236,8 +248,9 @@ VysledokBehu VykonajProfily(Databaza& db, const NastaveniaBehu& volby,
     }
     pozorovatel.ZaciatokProfilu(profil);
     EvidenciaDatabazy evidencia(db, profil.Id);
-    const VysledokBehu beh =
-        VykonajBeh(NastaveniaBehuProfilu(profil.nastavenia, volby), evidencia, pozorovatel);
+    NastaveniaBehu nastavenia = NastaveniaBehuProfilu(profil.nastavenia, volby);
+    nastavenia.KonverzieInychProfilov = KonverzieInychProfilov(*profily, profil);
+    const VysledokBehu beh = VykonajBeh(nastavenia, evidencia, pozorovatel);
     Pripocitaj(spolu, beh);
     for (const std::string& nazov : beh.odmietnuteSubory)
       odmietnute.push_back({profil.nastavenia.PriecinokVstup, nazov});

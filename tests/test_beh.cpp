@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "common/subory.h"
 #include "conversion/beh.h"
 #include "pomocnik.h"
-#include "common/subory.h"
 
 namespace mirvano {
 namespace {
@@ -154,6 +154,91 @@ TEST_F(Beh, EmptyOrMissingInputFolder) {
   host.nastavenia.PriecinokVstup = CestaUtf8(tmp / "nie je");
   Spusti();
   EXPECT_EQ(host.riadky[1], "Vstupný priečinok neobsahuje žiadne *.txt súbory.");
+}
+
+// An export of one conversion in the folder of a run of another. Refused
+// among the run's own files, it is named with its reason and the conversion
+// that takes it; of another extension, the "no files" line is followed by
+// the conversion that takes the folder's files.
+struct CudziVypis {
+  Format vypis;        // the conversion the export belongs to
+  Format zvolena;      // the run's
+  const char* riadok;  // the line that suggests the export's conversion
+};
+
+class NavrhKonverzie : public Beh, public ::testing::WithParamInterface<CudziVypis> {};
+
+TEST_P(NavrhKonverzie, NamesTheConversionThatTakesTheFile) {
+  const CudziVypis& p = GetParam();
+  const std::string nazov = p.vypis == Format::TatraTxt ? "v.txt" : "v.csv";
+  ZapisSubor(vstup() / nazov, p.vypis == Format::TatraTxt   ? SuborTatraTxt({"15.01.2011"})
+                              : p.vypis == Format::TrustPay ? test::SuborTrustPay()
+                                                            : test::SuborTatraCsv());
+  host.nastavenia.Format = p.zvolena;
+  const VysledokBehu v = Spusti();
+  const std::vector<std::string> zaznam = Zaznam();
+  const bool odmietnuty = Popis(p.vypis).Pripona == Popis(p.zvolena).Pripona;
+  if (odmietnuty) {
+    ASSERT_EQ(zaznam.size(), 2u);
+    EXPECT_EQ(zaznam[0], "Súbory, ktoré nie sú platnými bankovými výpismi: v.csv");
+    EXPECT_EQ(zaznam[1].rfind("  v.csv: ", 0), 0u) << zaznam[1];
+    EXPECT_EQ(zaznam[1].substr(zaznam[1].find("; vyzerá") + 2), p.riadok);
+    EXPECT_EQ(v.odmietnute, 1);
+  } else {
+    EXPECT_EQ(zaznam,
+              (std::vector<std::string>{std::string(Popis(p.zvolena).SpravaBezSuborov), p.riadok}));
+  }
+  // A trial run says the same beside its own lines.
+  host.riadky.clear();
+  host.nastavenia.Skuska = true;
+  Spusti();
+  std::vector<std::string> skuska = Zaznam();
+  std::erase_if(skuska, [](const std::string& r) { return r.rfind("Skúšobný beh", 0) == 0; });
+  EXPECT_EQ(skuska, zaznam);
+  // Another profile of the folder makes that conversion: nothing to suggest.
+  host.riadky.clear();
+  host.nastavenia.Skuska = false;
+  host.nastavenia.KonverzieInychProfilov = {p.vypis};
+  Spusti();
+  EXPECT_EQ(Zaznam().back().find("zvoľte ju"), std::string::npos) << Zaznam().back();
+  EXPECT_EQ(Zaznam().size(), odmietnuty ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KazdaDvojica, NavrhKonverzie,
+    ::testing::Values(
+        CudziVypis{Format::TatraTxt, Format::TrustPay,
+                   "Priečinok obsahuje súbory, ktoré vyzerajú ako výpisy pre konverziu „Tatra "
+                   "banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr“; zvoľte ju na "
+                   "záložke Nastavenie."},
+        CudziVypis{Format::TatraTxt, Format::TatraCsv,
+                   "Priečinok obsahuje súbory, ktoré vyzerajú ako výpisy pre konverziu „Tatra "
+                   "banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr“; zvoľte ju na "
+                   "záložke Nastavenie."},
+        CudziVypis{Format::TrustPay, Format::TatraTxt,
+                   "Priečinok obsahuje súbory, ktoré vyzerajú ako výpisy pre konverziu „Trust "
+                   "Pay *.csv -> Tatra Banka InternetBanking *.clr“; zvoľte ju na záložke "
+                   "Nastavenie."},
+        CudziVypis{Format::TrustPay, Format::TatraCsv,
+                   "vyzerá ako výpis pre konverziu „Trust Pay *.csv -> Tatra Banka "
+                   "InternetBanking *.clr“; zvoľte ju na záložke Nastavenie"},
+        CudziVypis{Format::TatraCsv, Format::TatraTxt,
+                   "Priečinok obsahuje súbory, ktoré vyzerajú ako výpisy pre konverziu „Tatra "
+                   "banka (nový IB) *.csv -> formát ABO *.gpc“; zvoľte ju na záložke Nastavenie."},
+        CudziVypis{Format::TatraCsv, Format::TrustPay,
+                   "vyzerá ako výpis pre konverziu „Tatra banka (nový IB) *.csv -> formát ABO "
+                   "*.gpc“; zvoľte ju na záložke Nastavenie"}));
+
+// A refused file that no conversion takes, or only one that lists files of
+// another extension, gets its reason alone.
+TEST_F(Beh, NoSuggestionForAFileNoConversionOfItsExtensionTakes) {
+  ZapisSubor(vstup() / "zly.csv", "nie je to vypis\r\n");
+  ZapisSubor(vstup() / "txt.csv", SuborTatraTxt({"15.01.2011"}));
+  host.nastavenia.Format = Format::TrustPay;
+  Spusti();
+  for (const std::string& riadok : Zaznam())
+    EXPECT_EQ(riadok.find("vyzerá ako"), std::string::npos) << riadok;
+  EXPECT_EQ(Zaznam().size(), 3u);
 }
 
 TEST_F(Beh, AnExportWhoseNameIsTakenIsMovedUnderTheNextFreeName) {

@@ -175,6 +175,7 @@ class TestOkno : public QObject {
   void upDownNaKrajochRozsahu();
   void zmenaFormatu();
   void priecinkyZEditoraADialogu();
+  void chybajuciPriecinok();
   void behZTlacidla_data();
   void behZTlacidla();
   void zatvorenieAzPoBehu();
@@ -537,6 +538,70 @@ void TestOkno::priecinkyZEditoraADialogu() {
                QStringLiteral("Vyberte priečinok pre výstupné súbory z konverzie výpisov:"),
                QStringLiteral("Vyberte priečinok so vstupnými súbormi pre konverziu výpisov:")}));
   QCOMPARE(p.zaciatky.last(), QStringLiteral("/tmp/vstup d'Artagnan"));
+}
+
+// A folder editor whose folder does not exist is marked and says why, as
+// the folders stand at each edit and each time the settings tab shows; the
+// output folder can be created from its editor.
+void TestOkno::chybajuciPriecinok() {
+  Program p;
+  fs::create_directories(p / "vstup");
+  Nastavenia n = VsetkoVPoriadku(p);
+  n.PriecinokVystup = (p / "vystup" / "2024").string();
+  p.PredNastav(n);
+  p.Spusti();
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  auto* nastavenie = p.w<QWidget>("tsNastavenie");
+  stranky->setCurrentWidget(nastavenie);
+  QLineEdit* vstup = p.edit("edtPriecinokVstup");
+  QLineEdit* vystup = p.edit("edtPriecinokVystup");
+  auto* chybaVstup = p.w<QAction>("actChybaVstup");
+  auto* chybaVystup = p.w<QAction>("actChybaVystup");
+  auto* vytvorit = p.w<QAction>("actVytvoritVystup");
+  const QString chyba =
+      QStringLiteral("Zadaný priečinok „%1“ neexistuje.").arg(Q(p / "vystup" / "2024"));
+  QVERIFY(!chybaVstup->isVisible());
+  QCOMPARE(vstup->toolTip(), QString());
+  QVERIFY(chybaVystup->isVisible());
+  QCOMPARE(chybaVystup->toolTip(), chyba);
+  QVERIFY(vystup->toolTip().startsWith(chyba));
+  QVERIFY(vytvorit->isVisible());
+
+  // Each edit; nothing typed is no missing folder.
+  vstup->setText(Q(p / "vstupp"));
+  QVERIFY(chybaVstup->isVisible());
+  QCOMPARE(vstup->toolTip(),
+           QStringLiteral("Zadaný priečinok „%1“ neexistuje.").arg(Q(p / "vstupp")));
+  vstup->setText(QString());
+  QVERIFY(!chybaVstup->isVisible());
+  vstup->setText(Q(p / "vstup"));
+  QVERIFY(!chybaVstup->isVisible());
+
+  // A folder gone while another tab showed.
+  stranky->setCurrentIndex(0);
+  fs::remove(p / "vstup");
+  stranky->setCurrentWidget(nastavenie);
+  QVERIFY(chybaVstup->isVisible());
+  fs::create_directories(p / "vstup");
+
+  // A folder that cannot be created is told; one that can is stored.
+  test::ZapisSubor(p / "subor", "x");
+  vystup->setText(Q(p / "subor" / "a"));
+  vytvorit->trigger();
+  QCOMPARE(p.chyby.size(), std::size_t{1});
+  QVERIFY2(p.chyby[0].second.startsWith(
+               QStringLiteral("Priečinok „%1“ sa nepodarilo vytvoriť (").arg(Q(p / "subor" / "a"))),
+           qPrintable(p.chyby[0].second));
+  QVERIFY(vytvorit->isVisible());
+  vystup->setText(Q(p / "vystup" / "2024"));
+  vytvorit->trigger();
+  QVERIFY(fs::is_directory(p / "vystup" / "2024"));
+  QVERIFY(!chybaVystup->isVisible());
+  QVERIFY(!vytvorit->isVisible());
+  QCOMPARE(vystup->toolTip(), QString());
+  QCOMPARE(p.Ulozene().PriecinokVystup, (p / "vystup" / "2024").string());
+  stranky->setCurrentIndex(0);
+  QVERIFY(p.w<QPushButton>("btnStart")->isEnabled());
 }
 
 // --- A whole run from the start button ----------------------------------
