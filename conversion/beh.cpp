@@ -321,9 +321,9 @@ class RamecKonverzie {
     for (const PolozkaZoznamu& polozka : ZoznamPriecinka(vstup_, k.Pripona)) {
       if (polozka.druh != PolozkaZoznamu::Druh::Subor) continue;
       if (++nahliadnute > kNajviacNahliadnutych) break;
-      std::string obsah, chyba;
-      if (!NacitajSubor(polozka.cesta, obsah, chyba)) continue;
-      Riadky riadky(std::move(obsah));
+      BajtySuboru subor;
+      if (!subor.Otvor(polozka.cesta)) continue;
+      const Riadky riadky(Riadky::kPohlad, subor.Bajty());
       try {
         if (citac->Prezri(riadky).Test.platny) return true;
       } catch (const std::exception&) {
