@@ -5,6 +5,7 @@
 
 #include "common/text.h"
 #include "conversion/abo.h"
+#include "conversion/beh.h"
 #include "conversion/citanie.h"
 #include "conversion/windows1250.h"
 
@@ -526,6 +527,50 @@ NahladMapovania Nahlad(const Mapovanie& m, std::string obsah, const std::string&
           [&](const PolozkaVypisu& p) { zapisovac->Pridaj(p); });
   n.Vypis = zapisovac->Uzavri(cisloVypisu);
   return n;
+}
+
+std::string PopisPolozky(const PolozkaVypisu& p) {
+  const std::string& d = p.DatumSpracovania;
+  std::string text = d.substr(6, 2) + "." + d.substr(4, 2) + "." + d.substr(0, 4) + "  " +
+                     (p.Debet ? "-" : "") + SumaSlovensky(CitajSumu(p.Suma)) + " " + p.Mena;
+  if (!p.CisloProtiuctu.empty() || !p.KodBankyProtiuctu.empty())
+    text += "  protiúčet " + (p.PrefixProtiuctu.empty() ? "" : p.PrefixProtiuctu + "-") +
+            p.CisloProtiuctu + (p.KodBankyProtiuctu.empty() ? "" : "/" + p.KodBankyProtiuctu);
+  for (const auto& [nazov, hodnota] :
+       {std::pair{"VS", &p.VariabilnySymbol}, std::pair{"KS", &p.KonstantnySymbol},
+        std::pair{"SS", &p.SpecifickySymbol}})
+    if (!hodnota->empty()) text += std::string("  ") + nazov + " " + *hodnota;
+  if (p.DatumZuctovania != p.DatumSpracovania)
+    text += "  zúčtované " + p.DatumZuctovania.substr(6, 2) + "." + p.DatumZuctovania.substr(4, 2) +
+            "." + p.DatumZuctovania.substr(0, 4);
+  if (!p.TextPolozky.empty()) text += "  text " + Windows1250NaUtf8(p.TextPolozky);
+  return text;
+}
+
+std::vector<std::string> RiadkyNahladu(const Mapovanie& m, const NahladMapovania& n) {
+  std::vector<std::string> riadky{"Mapovanie: " + m.Nazov};
+  if (!n.Rozbor.Subor.platny) {
+    riadky.push_back("Súbor sa nedá prečítať: " + n.Rozbor.Subor.Popis());
+    return riadky;
+  }
+  std::size_t chybne = 0;
+  for (const RiadokMapovania& r : n.Rozbor.Riadky) {
+    const std::string riadok = "riadok " + std::to_string(r.Riadok) + ": ";
+    if (r.Polozka) {
+      riadky.push_back(riadok + PopisPolozky(*r.Polozka));
+    } else {
+      riadky.push_back(riadok + "CHYBA " + r.Polozka.dovod());
+      ++chybne;
+    }
+  }
+  riadky.push_back("Riadkov: " + std::to_string(n.Rozbor.Riadky.size()) +
+                   ", prečítaných: " + std::to_string(n.Rozbor.Riadky.size() - chybne) +
+                   ", chybných: " + std::to_string(chybne));
+  if (n.Vypis.empty()) return riadky;
+  riadky.push_back(m.Vystup == VystupMapovania::Abo ? "Výpis ABO:" : "Výpis .clr:");
+  const Riadky vypis(Windows1250NaUtf8(n.Vypis));
+  for (std::size_t i = 0; i < vypis.size(); ++i) riadky.emplace_back(vypis[i]);
+  return riadky;
 }
 
 CitacMapovania::CitacMapovania(std::shared_ptr<const Mapovanie> mapovanie)

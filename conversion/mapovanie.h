@@ -121,6 +121,13 @@ struct NahladMapovania {
 NahladMapovania Nahlad(const Mapovanie& mapovanie, std::string obsah, const std::string& cisloUctu,
                        int cisloVypisu = 1);
 
+// One item as the preview lists it, UTF-8: "31.01.2024  -12,50 EUR  protiúčet
+// 19-123457/0900  VS 77  text Nájom", the parts that are empty left out.
+std::string PopisPolozky(const PolozkaVypisu& polozka);
+// The preview as lines, UTF-8: each row with its item or "CHYBA" and the
+// reason, a count of the rows, then the statement text.
+std::vector<std::string> RiadkyNahladu(const Mapovanie& mapovanie, const NahladMapovania& nahlad);
+
 // The writer a mapping names, for the own account `cisloUctu`.
 std::unique_ptr<Zapisovac> ZapisovacMapovania(const Mapovanie& mapovanie,
                                               const std::string& cisloUctu);

@@ -297,6 +297,21 @@ TEST(NahladMapovania, ShowsEveryRowWithItsReasonAndTheAboLinesOfTheRest) {
   EXPECT_EQ(abo[2].substr(97, 20), "Vklad               ");
 }
 
+TEST(NahladMapovania, ListsTheRowsTheReasonsAndTheStatement) {
+  const Mapovanie m = Nacitaj(Json());
+  const NahladMapovania n =
+      Nahlad(m, Export({"01.02.2024;-1 012,50;19-123457/0900;77;Nájom;", "bad;1;;;;"}), "26");
+  const std::vector<std::string> r = RiadkyNahladu(m, n);
+  ASSERT_EQ(r.size(), 7u);
+  EXPECT_EQ(r[0], "Mapovanie: Skúšobná banka");
+  EXPECT_EQ(r[1],
+            "riadok 2: 01.02.2024  -1 012,50 EUR  protiúčet 19-123457/0900  VS 77  text Nájom");
+  EXPECT_EQ(r[2], "riadok 3: CHYBA dátum (stĺpec „Dátum“): „bad“ nie je dátum v tvare dd.mm.yyyy");
+  EXPECT_EQ(r[3], "Riadkov: 2, prečítaných: 1, chybných: 1");
+  EXPECT_EQ(r[4], "Výpis ABO:");
+  EXPECT_EQ(r[6].substr(97, 21), "Nájom" + std::string(15, ' '));  // shown in UTF-8
+}
+
 class BehMapovania : public ::testing::Test {
  protected:
   BehMapovania() {
