@@ -22,6 +22,7 @@
 #include "conversion/beh.h"
 #include "conversion/kontrola_nastaveni.h"
 #include "conversion/konverzie.h"
+#include "conversion/mapovanie.h"
 #include "conversion/zaznam_behu.h"
 #include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
@@ -128,6 +129,34 @@ int OverNastavenia(const ZadaneNastavenia& n) {
   return 0;
 }
 
+// A mapping file read and checked; fails with why, naming the file.
+Vysledok<std::shared_ptr<const Mapovanie>> NacitajSuborMapovania(const std::string& subor) {
+  std::string obsah, chyba;
+  if (!NacitajSubor(CestaZUtf8(subor), obsah, chyba))
+    return Chyba{"súbor mapovania " + subor + " sa nedá prečítať (" + chyba + ")"};
+  Vysledok<Mapovanie> m = NacitajMapovanie(obsah);
+  if (!m) return Chyba{"súbor mapovania " + subor + ": " + m.dovod()};
+  return std::shared_ptr<const Mapovanie>(std::make_shared<Mapovanie>(std::move(*m)));
+}
+
+// --check-mapping: the sample's items and reasons, and the statement they
+// would make; nothing written or stored.
+int SkontrolujMapovanie(const VolbyCli& v) {
+  const Vysledok<std::shared_ptr<const Mapovanie>> m =
+      NacitajSuborMapovania(v.kontrolaMapovania->first);
+  if (!m) return ChybnePouzitie(m.dovod());
+  std::string vzorka, chyba;
+  if (!NacitajSubor(CestaZUtf8(v.kontrolaMapovania->second), vzorka, chyba))
+    return ChybnePouzitie("vzorka " + v.kontrolaMapovania->second + " sa nedá prečítať (" + chyba +
+                          ")");
+  const NahladMapovania nahlad =
+      Nahlad(**m, std::move(vzorka), v.ucet.value_or(""), v.cislo.value_or(1));
+  for (const std::string& riadok : RiadkyNahladu(**m, nahlad)) std::cout << riadok << '\n';
+  std::cout.flush();
+  if (!std::cout) return kKodZapisuZaznamu;
+  return nahlad.Rozbor.Test().platny ? 0 : kKodVynimiek;
+}
+
 // The record of conversions, newest first.
 int VypisHistoriu(Databaza& db) {
   const Vysledok<std::vector<ExportVEvidencii>> historia = HistoriaKonverzii(db);
@@ -213,8 +242,8 @@ int UlozVolby(Databaza& db, std::int64_t profil, const VolbyCli& v) {
     return cislo ? std::optional<std::string>(std::to_string(*cislo)) : std::nullopt;
   };
   const std::pair<Stlpec, std::optional<std::string>> dane[] = {
-      {Stlpec::PriecinokVstup, v.vstup}, {Stlpec::PriecinokVystup, v.vystup},
-      {Stlpec::Format, text(v.format)},  {Stlpec::CisloUctu, v.ucet},
+      {Stlpec::PriecinokVstup, v.vstup},    {Stlpec::PriecinokVystup, v.vystup},
+      {Stlpec::Format, text(v.format)},     {Stlpec::CisloUctu, v.ucet},
       {Stlpec::CisloVypisu, text(v.cislo)}, {Stlpec::Periodicita, text(v.periodicita)}};
   bool ulozene = true;
   for (const auto& [stlpec, hodnota] : dane)
@@ -271,7 +300,8 @@ class PozorovatelVsetkych final : public PozorovatelProfilov {
       : dalsi_(dalsi), volby_(volby) {}
   void Riadok(const std::string& riadok) override { dalsi_.Riadok(riadok); }
   void ZaciatokProfilu(const Profil& profil) override {
-    for (const std::string& r : RiadkyNastaveniBehu(NastaveniaBehuProfilu(profil.nastavenia, volby_)))
+    for (const std::string& r :
+         RiadkyNastaveniBehu(NastaveniaBehuProfilu(profil.nastavenia, volby_)))
       dalsi_.Riadok(r);
   }
   void VypisZapisany(int cislo, int dalsie) override { dalsi_.VypisZapisany(cislo, dalsie); }
@@ -320,8 +350,10 @@ int Konvertuj(Databaza& db, const NastaveniaBehu& n, const Profil& profil,
   pozorovatel.Riadok(NadpisProfilu(profil.Nazov));
   for (const std::string& riadok : RiadkyNastaveniBehu(n)) pozorovatel.Riadok(riadok);
   if (!n.UlozitCislo && !n.Skuska)
-    pozorovatel.Riadok("Číslo výpisu zadané voľbou --number platí len pre tento beh; uložené číslo "
-                       "ďalšieho výpisu (" + std::to_string(ulozeneCislo) + ") sa nezmení.");
+    pozorovatel.Riadok(
+        "Číslo výpisu zadané voľbou --number platí len pre tento beh; uložené číslo "
+        "ďalšieho výpisu (" +
+        std::to_string(ulozeneCislo) + ") sa nezmení.");
   return KodBehu(konzola, VykonajBeh(n, evidencia, pozorovatel));
 }
 
@@ -343,6 +375,14 @@ int main(int argc, char** argv) {
   if (v.verzia) {
     std::cout << "mirvano-cli " << VerziaProgramu() << '\n';
     return 0;
+  }
+
+  if (v.kontrolaMapovania) return SkontrolujMapovanie(v);
+  std::shared_ptr<const Mapovanie> mapovanie;
+  if (v.mapovanie) {
+    Vysledok<std::shared_ptr<const Mapovanie>> m = NacitajSuborMapovania(*v.mapovanie);
+    if (!m) return ChybnePouzitie(m.dovod());
+    mapovanie = *m;
   }
 
   // One run at a time in a program folder: the lock is taken before the
@@ -382,8 +422,7 @@ int main(int argc, char** argv) {
   if (v.vsetkyProfily) return KonvertujVsetky(db, v, program);
 
   // The profile named, or the one last selected in the window.
-  Vysledok<Profil> profil =
-      v.profil ? NajdiProfil(db, *v.profil) : ProfilPodlaId(db, start.profil);
+  Vysledok<Profil> profil = v.profil ? NajdiProfil(db, *v.profil) : ProfilPodlaId(db, start.profil);
   if (!profil && v.profil && v.uloz) profil = NovyProfil(db, *v.profil);
   if (!profil) return v.profil ? ChybnePouzitie(profil.dovod()) : ChybaNastaveni(db);
   if (v.nastavenia) return VypisNastavenia(*profil);
@@ -391,5 +430,11 @@ int main(int argc, char** argv) {
 
   const ZadaneNastavenia zadane = ZadaneZVolieb(v, profil->nastavenia);
   if (const int kod = OverNastavenia(zadane)) return kod;
-  return Konvertuj(db, NastaveniaZVolieb(v, zadane, profil->nastavenia), *profil, program);
+  NastaveniaBehu n = NastaveniaZVolieb(v, zadane, profil->nastavenia);
+  if (mapovanie) {
+    n.Format = Format::Mapovanie;
+    n.KodBanky = mapovanie->KodBanky;
+    n.Mapovanie = std::move(mapovanie);
+  }
+  return Konvertuj(db, n, *profil, program);
 }

@@ -10,12 +10,13 @@ namespace mirvano {
 const std::string_view kPomocCli =
     R"(Použitie: mirvano-cli [--input PRIEČINOK] [--output PRIEČINOK] [--format 0|1|2]
                    [--account ČÍSLO] [--number N] [--periodicity 0|1] [--again]
-                   [--dry-run] [--profile NÁZOV]
+                   [--dry-run] [--profile NÁZOV] [--mapping SÚBOR]
        mirvano-cli --all-profiles [--again] [--dry-run]
        mirvano-cli --save [--profile NÁZOV] [--input PRIEČINOK] [--output PRIEČINOK] [--format 0|1|2]
                    [--account ČÍSLO] [--number N] [--periodicity 0|1]
        mirvano-cli --settings [--profile NÁZOV]
        mirvano-cli --profiles
+       mirvano-cli --check-mapping SÚBOR VZORKA [--account ČÍSLO]
        mirvano-cli --history
        mirvano-cli --version
 
@@ -47,6 +48,15 @@ do súboru mirvano.log v priečinku údajov programu (v Linuxe
                           0  Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr
                           1  Trust Pay *.csv -> Tatra Banka InternetBanking *.clr
                           2  Tatra banka (nový IB) *.csv -> formát ABO *.gpc
+  --mapping SÚBOR       konverzia podľa súboru mapovania (JSON) namiesto
+                        voľby --format: ktorý stĺpec exportu CSV je čo
+                        a či vznikne výpis ABO *.gpc alebo *.clr
+  --check-mapping SÚBOR VZORKA
+                        prečíta vzorku exportu podľa súboru mapovania
+                        a vypíše položky, dôvod pri každom riadku, ktorý
+                        sa nedá prečítať, a výpis, ktorý by vznikol;
+                        nič nezapíše ani neuloží (návratový kód 3, keď
+                        niektorý riadok nemožno prečítať)
   --account ČÍSLO       číslo vlastného bankového účtu, 1 až 10 číslic
   --number N            číslo prvého výpisu len pre tento beh, 1 až 999
                         (s voľbou --save číslo ďalšieho výpisu, ktoré sa uloží)
@@ -133,7 +143,8 @@ Chyba ChybaParsera(const CLI::ParseError& chyba, int argc, const char* const* ar
 }
 
 struct Hodnoty {
-  const CLI::Option *vstup, *vystup, *ucet, *format, *cislo, *periodicita, *profil;
+  const CLI::Option *vstup, *vystup, *ucet, *format, *cislo, *periodicita, *profil, *mapovanie,
+      *kontrolaMapovania;
 };
 
 Vysledok<void> Skontroluj(const Hodnoty& h, VolbyCli& v) {
@@ -142,13 +153,19 @@ Vysledok<void> Skontroluj(const Hodnoty& h, VolbyCli& v) {
     std::optional<std::string>* text;
   };
   std::optional<std::string> format, cislo, periodicita;
-  for (const Volba& volba : {Volba{h.vstup, &v.vstup}, Volba{h.vystup, &v.vystup},
-                             Volba{h.ucet, &v.ucet}, Volba{h.format, &format},
-                             Volba{h.cislo, &cislo}, Volba{h.periodicita, &periodicita},
-                             Volba{h.profil, &v.profil}}) {
+  for (const Volba& volba :
+       {Volba{h.vstup, &v.vstup}, Volba{h.vystup, &v.vystup}, Volba{h.ucet, &v.ucet},
+        Volba{h.format, &format}, Volba{h.cislo, &cislo}, Volba{h.periodicita, &periodicita},
+        Volba{h.profil, &v.profil}, Volba{h.mapovanie, &v.mapovanie}}) {
     Vysledok<std::optional<std::string>> text = Hodnota(*volba.volba);
     if (!text) return Chyba{text.dovod()};
     *volba.text = std::move(*text);
+  }
+  if (h.kontrolaMapovania->count() > 0) {
+    const std::vector<std::string>& subory = h.kontrolaMapovania->results();
+    if (subory.size() != 2 || subory[0].empty() || subory[1].empty())
+      return Chyba{"voľba --check-mapping potrebuje dva súbory: mapovanie a vzorku exportu"};
+    v.kontrolaMapovania = std::pair{subory[0], subory[1]};
   }
   if (v.ucet && (!LenCislice(*v.ucet) || v.ucet->size() > 10))
     return Chyba{"číslo účtu musí mať 1 až 10 číslic: " + *v.ucet};
@@ -164,8 +181,7 @@ Vysledok<void> Skontroluj(const Hodnoty& h, VolbyCli& v) {
 // --all-profiles runs the stored profiles as they are, and --profiles only
 // lists them: what does not go with them.
 Vysledok<void> SkontrolujProfily(const VolbyCli& v) {
-  if (v.historia && v.profil)
-    return Chyba{"voľby --history a --profile sa nedajú použiť spolu"};
+  if (v.historia && v.profil) return Chyba{"voľby --history a --profile sa nedajú použiť spolu"};
   if (!v.vsetkyProfily && !v.zoznamProfilov) return {};
   if (v.vsetkyProfily && v.zoznamProfilov)
     return Chyba{"voľby --all-profiles a --profiles sa nedajú použiť spolu"};
@@ -183,14 +199,31 @@ Vysledok<void> SkontrolujProfily(const VolbyCli& v) {
   return {};
 }
 
+// A mapping replaces the stored conversion of one run; its check runs
+// nothing at all.
+Vysledok<void> SkontrolujMapovanie(const VolbyCli& v) {
+  if (v.mapovanie && v.format) return Chyba{"voľby --mapping a --format sa nedajú použiť spolu"};
+  for (const auto& [zadana, nazov] :
+       {std::pair{v.uloz, "--save"}, std::pair{v.nastavenia, "--settings"},
+        std::pair{v.historia, "--history"}, std::pair{v.vsetkyProfily, "--all-profiles"},
+        std::pair{v.zoznamProfilov, "--profiles"}})
+    if (zadana && v.mapovanie)
+      return Chyba{std::string("voľby --mapping a ") + nazov + " sa nedajú použiť spolu"};
+  if (!v.kontrolaMapovania) return {};
+  if (v.vstup || v.vystup || v.format || v.periodicita || v.profil || v.mapovanie || v.znova ||
+      v.skuska || v.uloz || v.nastavenia || v.historia || v.vsetkyProfily || v.zoznamProfilov)
+    return Chyba{"voľba --check-mapping nič neskonvertuje; ide s ňou len --account a --number"};
+  return {};
+}
+
 // --save and --settings each do one thing: what does not go with them.
 Vysledok<void> SkontrolujSpojenia(const VolbyCli& v) {
   if (!v.uloz && !v.nastavenia) return {};
   if (v.uloz && v.nastavenia) return Chyba{"voľby --save a --settings sa nedajú použiť spolu"};
   const std::string prikaz = v.uloz ? "--save" : "--settings";
-  for (const auto& [zadana, nazov] : {std::pair{v.historia, "--history"},
-                                      std::pair{v.znova, "--again"},
-                                      std::pair{v.skuska, "--dry-run"}})
+  for (const auto& [zadana, nazov] :
+       {std::pair{v.historia, "--history"}, std::pair{v.znova, "--again"},
+        std::pair{v.skuska, "--dry-run"}})
     if (zadana) return Chyba{"voľby " + prikaz + " a " + nazov + " sa nedajú použiť spolu"};
   const bool hodnoty = v.vstup || v.vystup || v.ucet || v.format || v.cislo || v.periodicita;
   if (v.nastavenia && hodnoty)
@@ -210,13 +243,26 @@ Vysledok<VolbyCli> NacitajVolbyCli(int argc, const char* const* argv) {
     return app.add_option(nazov)->expected(0, 1)->multi_option_policy(
         CLI::MultiOptionPolicy::TakeAll);
   };
-  const Hodnoty h{hodnota("--input"),  hodnota("--output"), hodnota("--account"),
-                  hodnota("--format"), hodnota("--number"), hodnota("--periodicity"),
-                  hodnota("--profile")};
+  const Hodnoty h{hodnota("--input"),
+                  hodnota("--output"),
+                  hodnota("--account"),
+                  hodnota("--format"),
+                  hodnota("--number"),
+                  hodnota("--periodicity"),
+                  hodnota("--profile"),
+                  hodnota("--mapping"),
+                  app.add_option("--check-mapping")
+                      ->expected(0, 2)
+                      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)};
   const std::vector<std::pair<std::string, bool*>> prepinace = {
-      {"--version", &v.verzia}, {"--again", &v.znova},         {"--dry-run", &v.skuska},
-      {"--history", &v.historia}, {"--settings", &v.nastavenia}, {"--save", &v.uloz},
-      {"--all-profiles", &v.vsetkyProfily}, {"--profiles", &v.zoznamProfilov}};
+      {"--version", &v.verzia},
+      {"--again", &v.znova},
+      {"--dry-run", &v.skuska},
+      {"--history", &v.historia},
+      {"--settings", &v.nastavenia},
+      {"--save", &v.uloz},
+      {"--all-profiles", &v.vsetkyProfily},
+      {"--profiles", &v.zoznamProfilov}};
   std::vector<std::string> nazvyPrepinacov;
   for (const auto& [nazov, hodnotaPrepinaca] : prepinace) {
     app.add_flag(nazov, *hodnotaPrepinaca)->disable_flag_override();
@@ -235,6 +281,7 @@ Vysledok<VolbyCli> NacitajVolbyCli(int argc, const char* const* argv) {
   if (!app.remaining().empty()) return Nadbytocne(app.remaining());
   if (v.verzia) return v;
   if (Vysledok<void> k = Skontroluj(h, v); !k) return Chyba{k.dovod()};
+  if (Vysledok<void> k = SkontrolujMapovanie(v); !k) return Chyba{k.dovod()};
   if (Vysledok<void> k = SkontrolujProfily(v); !k) return Chyba{k.dovod()};
   if (Vysledok<void> k = SkontrolujSpojenia(v); !k) return Chyba{k.dovod()};
   return v;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/vysledok.h"
 
@@ -25,8 +26,13 @@ struct VolbyCli {
   // made) or print (--settings); unset: the profile last selected in the
   // window.
   std::optional<std::string> profil;
-  bool vsetkyProfily = false;  // --all-profiles: run every profile in turn
+  bool vsetkyProfily = false;   // --all-profiles: run every profile in turn
   bool zoznamProfilov = false;  // --profiles: list the profiles
+  // --mapping FILE: run the conversion that a mapping file defines.
+  std::optional<std::string> mapovanie;
+  // --check-mapping FILE SAMPLE: the mapping file and the sample export whose
+  // items are to be printed; nothing is written.
+  std::optional<std::pair<std::string, std::string>> kontrolaMapovania;
 };
 
 // The text of --help.

@@ -68,7 +68,8 @@ std::string AboZapisovac::UcetAbo(std::string_view prefix, std::string_view cisl
   return vysledok;
 }
 
-AboZapisovac::AboZapisovac(std::string cisloUctu) : vlastnyUcet_(VlastnyUcetAbo(cisloUctu)) {
+AboZapisovac::AboZapisovac(std::string cisloUctu, std::size_t dlzkaPripony)
+    : vlastnyUcet_(VlastnyUcetAbo(cisloUctu)), dlzkaPripony_(dlzkaPripony) {
   vypis_.CisloUctu = std::move(cisloUctu);
   Zacni();
 }
@@ -141,7 +142,8 @@ std::string& AboZapisovac::Uzavri(int cisloVypisu) {
 
 std::string AboZapisovac::VystupnyNazov(std::string_view vstupnyNazov,
                                         std::string_view datum) const {
-  std::string nazov(vstupnyNazov.substr(0, vstupnyNazov.size() >= 4 ? vstupnyNazov.size() - 4 : 0));
+  std::string nazov(vstupnyNazov.substr(
+      0, vstupnyNazov.size() >= dlzkaPripony_ ? vstupnyNazov.size() - dlzkaPripony_ : 0));
   nazov += " (";
   nazov += datum;
   nazov += ").gpc";

@@ -12,15 +12,17 @@ namespace mirvano {
 class AboZapisovac final : public Zapisovac {
  public:
   // `cisloUctu` is the own account number as entered in the settings; it is
-  // put into ABO order here, once for the whole run.
-  explicit AboZapisovac(std::string cisloUctu);
+  // put into ABO order here, once for the whole run. The output name drops
+  // the input's last `dlzkaPripony` characters (its extension with the dot).
+  explicit AboZapisovac(std::string cisloUctu, std::size_t dlzkaPripony = 4);
 
   void Zacni() override;
   void Pridaj(const PolozkaVypisu& polozka) override;
   std::string& Uzavri(int cisloVypisu) override;
   const std::string& DatumVypisu() const override { return vypis_.DatumVypisu; }
   const Vypis& StavVypisu() const override { return vypis_; }
-  // The input name less its extension (its last four characters), " (",
+  // The input name less its extension (its last four characters unless the
+  // writer was told another length), " (",
   // the date and ").gpc": export.csv gives "export (20120331).gpc".
   std::string VystupnyNazov(std::string_view vstupnyNazov, std::string_view datum) const override;
 
@@ -35,6 +37,7 @@ class AboZapisovac final : public Zapisovac {
 
  private:
   const std::string vlastnyUcet_;  // own account in ABO order
+  const std::size_t dlzkaPripony_;
   Vypis vypis_;
   std::string polozky_;  // the "075" records so far
   std::string text_;     // the finished statement

@@ -21,11 +21,16 @@
 
 namespace mirvano {
 
+struct Mapovanie;
+
 // What a run works on. Texts are UTF-8.
 struct NastaveniaBehu {
   std::string PriecinokVstup;
   std::string PriecinokVystup;
   mirvano::Format Format = mirvano::Format::TatraTxt;
+  // A conversion defined by a mapping file, in place of `Format` (which is
+  // then Format::Mapovanie); none for the built-in conversions.
+  std::shared_ptr<const mirvano::Mapovanie> Mapovanie;
   std::string CisloUctu;  // own account number as entered
   std::string KodBanky;   // own bank code as the settings tab shows it
   int Periodicita = 0;    // 0 per input file, 1 per day

@@ -2,6 +2,7 @@
 
 #include "conversion/abo.h"
 #include "conversion/beh.h"
+#include "conversion/mapovanie.h"
 #include "conversion/tatra_csv.h"
 #include "conversion/tatra_txt.h"
 #include "conversion/trustpay.h"
@@ -38,7 +39,18 @@ const std::array<PopisKonverzie, 3> kKonverzie = {{
 }};
 
 Konverzia PopisKonverzie::Vytvor(const std::string& kodBanky, const std::string& cisloUctu) const {
-  return {Pripona, SpravaBezSuborov, NovyCitac(), NovyZapisovac(kodBanky, cisloUctu)};
+  return {std::string(Pripona), std::string(SpravaBezSuborov), NovyCitac(),
+          NovyZapisovac(kodBanky, cisloUctu)};
+}
+
+Konverzia KonverziaMapovania(std::shared_ptr<const Mapovanie> mapovanie,
+                             const std::string& cisloUctu) {
+  Konverzia k;
+  k.Pripona = mapovanie->Pripona;
+  k.SpravaBezSuborov = "Vstupný priečinok neobsahuje žiadne *" + mapovanie->Pripona + " súbory.";
+  k.Zapisovac = ZapisovacMapovania(*mapovanie, cisloUctu);
+  k.Citac = std::make_unique<CitacMapovania>(std::move(mapovanie));
+  return k;
 }
 
 const PopisKonverzie& Popis(Format format) {
@@ -62,6 +74,7 @@ std::string_view KodBankyNastavenia(int cislo) {
 }
 
 Konverzia VyberKonverziu(const NastaveniaBehu& n) {
+  if (n.Mapovanie) return KonverziaMapovania(n.Mapovanie, n.CisloUctu);
   return Popis(n.Format).Vytvor(n.KodBanky, n.CisloUctu);
 }
 

@@ -18,15 +18,17 @@ namespace mirvano {
 
 // A conversion, numbered as the settings store it (the item index of the
 // conversion list on the settings tab).
-enum class Format { TatraTxt = 0, TrustPay = 1, TatraCsv = 2 };
+// A conversion defined by a mapping file is recorded as Mapovanie; it is no
+// row of the table and no stored choice of the settings.
+enum class Format { TatraTxt = 0, TrustPay = 1, TatraCsv = 2, Mapovanie = 3 };
 
 // The highest statement number; a run that reaches it keeps giving it.
 inline constexpr int kNajvyssieCisloVypisu = 999;
 
 // What one conversion plugs into the run.
 struct Konverzia {
-  std::string_view Pripona;           // ".txt" or ".csv"
-  std::string_view SpravaBezSuborov;  // the log line when the input folder holds no such file
+  std::string Pripona;           // ".txt" or ".csv"
+  std::string SpravaBezSuborov;  // the log line when the input folder holds no such file
   std::unique_ptr<mirvano::Citac> Citac;
   std::unique_ptr<mirvano::Zapisovac> Zapisovac;
 };
@@ -60,6 +62,11 @@ Format FormatBehu(int cislo);
 // The own bank code that the settings tab shows for a stored number: the
 // conversion's own, "9952" for a number that names none.
 std::string_view KodBankyNastavenia(int cislo);
+
+struct Mapovanie;
+// The reader and a new writer of the conversion that a mapping defines.
+Konverzia KonverziaMapovania(std::shared_ptr<const mirvano::Mapovanie> mapovanie,
+                             const std::string& cisloUctu);
 
 // The conversions whose reader accepts a file of these bytes (its name
 // aside), in the order of the table.

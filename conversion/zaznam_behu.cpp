@@ -4,6 +4,7 @@
 
 #include "common/subory.h"
 #include "conversion/konverzie.h"
+#include "conversion/mapovanie.h"
 
 namespace mirvano {
 
@@ -23,9 +24,9 @@ std::string_view NazovPeriodicity(int periodicita) {
 }
 
 std::vector<std::string> RiadkyNastaveni(const NastaveniaBehu& n) {
-  return {"Vstupný priečinok: " + n.PriecinokVstup,
-          "Výstupný priečinok: " + n.PriecinokVystup,
-          "Formát: " + std::string(Popis(n.Format).Nazov),
+  return {"Vstupný priečinok: " + n.PriecinokVstup, "Výstupný priečinok: " + n.PriecinokVystup,
+          "Formát: " + (n.Mapovanie ? "mapovanie " + n.Mapovanie->Nazov
+                                    : std::string(Popis(n.Format).Nazov)),
           "Číslo účtu: " + n.CisloUctu + "/" + n.KodBanky,
           "Periodicita výpisov: " + std::string(NazovPeriodicity(n.Periodicita))};
 }

@@ -1,6 +1,7 @@
 # Installs the Debian packages that building and testing Mirvano needs, when
 # any of them is missing. Sourced by the other scripts.
 mirvano_balicky=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libsqlcipher-dev libssl-dev libcli11-dev
+  nlohmann-json3-dev
   libgtest-dev googletest libbenchmark-dev)
 # For the Windows build of the core and its tests under Wine (scripts/test_windows):
 # MinGW-w64 with posix threads, the 64-bit Wine, and GoogleTest's sources.

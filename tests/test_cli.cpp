@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "pomocnik.h"
 #include "conversion/konverzie.h"
 #include "conversion/tatra_csv.h"
+#include "pomocnik.h"
 
 namespace mirvano {
 namespace {
@@ -73,12 +73,13 @@ TEST_F(Cli, RunsTheConversionAndPrintsTheRunLog) {
   ZapisSubor(tmp / "vstup" / "v.txt", SuborTatraTxt({"15.01.2011"}));
   const Vystup v = Spusti(tmp / "program", Volby());
   EXPECT_EQ(v.kod, 0) << v.text;
-  EXPECT_EQ(OdCiary(v.text), std::string(100, '-') +
-                        "\nVygenerovaný výpis č. 7: v.txt (20110115).clr\n"
-                        "  1 položka, príjmy 150,00 EUR, výdavky 0,00 EUR, konečný zostatok "
-                        "150,00 EUR\n"
-                        "Spolu 1 výpis, 1 položka; EUR: príjmy 150,00, výdavky 0,00.\n"
-                        "Číslo ďalšieho výpisu: 8\n");
+  EXPECT_EQ(OdCiary(v.text),
+            std::string(100, '-') +
+                "\nVygenerovaný výpis č. 7: v.txt (20110115).clr\n"
+                "  1 položka, príjmy 150,00 EUR, výdavky 0,00 EUR, konečný zostatok "
+                "150,00 EUR\n"
+                "Spolu 1 výpis, 1 položka; EUR: príjmy 150,00, výdavky 0,00.\n"
+                "Číslo ďalšieho výpisu: 8\n");
   EXPECT_EQ(Subory(tmp / "výstup s medzerou"),
             (std::vector<std::string>{"v.txt", "v.txt (20110115).clr"}));
 }
@@ -106,14 +107,44 @@ TEST_F(Cli, FormatTwoConvertsTatraBankaCsvToAbo) {
                  "\"Prevod z uctu\"\r\n");
   const Vystup v = Spusti(tmp / "program", Volby("--number 7 --periodicity 0 --format 2"));
   EXPECT_EQ(v.kod, 0) << v.text;
-  EXPECT_EQ(OdCiary(v.text), std::string(100, '-') +
-                        "\nVygenerovaný výpis č. 7: Vypis (20120330).gpc\n"
-                        "  1 položka, príjmy 80,50 EUR, výdavky 0,00 EUR, konečný zostatok "
-                        "80,50 EUR\n"
-                        "Spolu 1 výpis, 1 položka; EUR: príjmy 80,50, výdavky 0,00.\n"
-                        "Číslo ďalšieho výpisu: 8\n");
+  EXPECT_EQ(OdCiary(v.text),
+            std::string(100, '-') +
+                "\nVygenerovaný výpis č. 7: Vypis (20120330).gpc\n"
+                "  1 položka, príjmy 80,50 EUR, výdavky 0,00 EUR, konečný zostatok "
+                "80,50 EUR\n"
+                "Spolu 1 výpis, 1 položka; EUR: príjmy 80,50, výdavky 0,00.\n"
+                "Číslo ďalšieho výpisu: 8\n");
   EXPECT_EQ(Subory(tmp / "výstup s medzerou"),
             (std::vector<std::string>{"Vypis (20120330).gpc", "Vypis.CSV"}));
+}
+
+TEST_F(Cli, RunsAndChecksAConversionDefinedByAMappingFile) {
+  ZapisSubor(tmp / "m.json",
+             R"({"name": "Skúška", "extension": ".txt", "encoding": "utf-8", "separator": ";",
+                 "header": false, "date_format": "dd.mm.yyyy", "output": "abo",
+                 "columns": {"date": 1, "amount": 2, "currency": {"fixed": "EUR"}, "text": 3}})");
+  ZapisSubor(tmp / "vzorka.txt", "01.02.2024;-5,00;Nájom\n02.02.2024;x;Zlé\n");
+  const Vystup kontrola =
+      Spusti(tmp / "program", "--check-mapping " + Uvodzovky((tmp / "m.json").string()) + " " +
+                                  Uvodzovky((tmp / "vzorka.txt").string()));
+  EXPECT_EQ(kontrola.kod, 3) << kontrola.text;
+  EXPECT_EQ(kontrola.text.substr(0, kontrola.text.find("Výpis ABO:")),
+            "Mapovanie: Skúška\n"
+            "riadok 1: 01.02.2024  -5,00 EUR  text Nájom\n"
+            "riadok 2: CHYBA suma (stĺpec 2): „x“ nie je suma\n"
+            "Riadkov: 2, prečítaných: 1, chybných: 1\n");
+  EXPECT_TRUE(Subory(tmp / "program").size() == 3u);  // no database made, nothing written
+
+  ZapisSubor(tmp / "vstup" / "a.txt", "01.02.2024;-5,00;Nájom\n");
+  const Vystup beh =
+      Spusti(tmp / "program", "--input " + Uvodzovky((tmp / "vstup").string()) + " --output " +
+                                  Uvodzovky((tmp / "výstup s medzerou").string()) +
+                                  " --account 2612345678 --mapping " +
+                                  Uvodzovky((tmp / "m.json").string()));
+  EXPECT_EQ(beh.kod, 0) << beh.text;
+  EXPECT_NE(beh.text.find("Formát: mapovanie Skúška"), std::string::npos) << beh.text;
+  EXPECT_EQ(Subory(tmp / "výstup s medzerou"),
+            (std::vector<std::string>{"a (20240201).gpc", "a.txt"}));
 }
 
 TEST_F(Cli, ExitCodeThreeWhenAFileWasRejected) {
@@ -133,14 +164,15 @@ TEST_F(Cli, FormatOneIsTheTrustPayConversion) {
   volby.replace(volby.find("--format 0"), 10, "--format 1");
   const Vystup v = Spusti(tmp / "program", volby);
   EXPECT_EQ(v.kod, 3) << v.text;
-  EXPECT_EQ(OdCiary(v.text), std::string(100, '-') +
-                        "\nVygenerovaný výpis č. 7: v.csv (20120331).clr\n"
-                        "  1 položka, príjmy 0,00 EUR, výdavky 1 250,00 EUR, konečný zostatok "
-                        "-1 250,00 EUR\n"
-                        "Spolu 1 výpis, 1 položka; EUR: príjmy 0,00, výdavky 1 250,00.\n"
-                        "Súbory, ktoré nie sú platnými bankovými výpismi: zly.csv\n"
-                        "  zly.csv: riadok 1: neplatná suma\n"
-                        "Číslo ďalšieho výpisu: 8\n");
+  EXPECT_EQ(OdCiary(v.text),
+            std::string(100, '-') +
+                "\nVygenerovaný výpis č. 7: v.csv (20120331).clr\n"
+                "  1 položka, príjmy 0,00 EUR, výdavky 1 250,00 EUR, konečný zostatok "
+                "-1 250,00 EUR\n"
+                "Spolu 1 výpis, 1 položka; EUR: príjmy 0,00, výdavky 1 250,00.\n"
+                "Súbory, ktoré nie sú platnými bankovými výpismi: zly.csv\n"
+                "  zly.csv: riadok 1: neplatná suma\n"
+                "Číslo ďalšieho výpisu: 8\n");
   const std::string vypis = test::CitajSubor(tmp / "výstup s medzerou" / "v.csv (20120331).clr");
   EXPECT_EQ(vypis.rfind("HD:11 20120331 9952 1 5600\r\n", 0), 0u) << vypis;
   // The totals of the log are those of the statement's closing record.

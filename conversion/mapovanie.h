@@ -1,0 +1,154 @@
+// A conversion defined by data: a mapping file (JSON) tells how a bank's or a
+// payment gateway's CSV export is read (its encoding, separators, number and
+// date formats, and which column holds what), and which statement it becomes.
+// The reader of a mapping plugs into the run like the built-in readers.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/vysledok.h"
+#include "conversion/citac.h"
+#include "conversion/vypis.h"
+
+namespace mirvano {
+
+// Where a value of a row stands: a column by its header name or its 1-based
+// index, and optionally a symbol taken out of its text by a pattern.
+struct StlpecMapovania {
+  std::string Nazov;      // header name, UTF-8; empty when the column is named by index
+  std::size_t Index = 0;  // 1-based; 0 when the column is named by its header
+  std::string VzorText;   // the pattern as written; empty when none
+  std::shared_ptr<const std::regex> Vzor;  // its first group, or the whole match, is the value
+  // The column as messages name it: „Suma“ or stĺpec 3.
+  std::string Popis() const;
+};
+
+// The column that tells money out from money in, and its words for each.
+struct SmerMapovania {
+  StlpecMapovania Stlpec;
+  std::vector<std::string> Debet, Kredit;  // compared trimmed, ASCII letters in any case
+};
+
+enum class KodovanieMapovania { Utf8, Windows1250 };
+enum class VystupMapovania { Abo, Clr };
+
+struct Mapovanie {
+  std::string Nazov;    // shown in the conversion list, UTF-8
+  std::string Pripona;  // ".csv": the files it lists, in any case
+  KodovanieMapovania Kodovanie = KodovanieMapovania::Utf8;
+  char Oddelovac = ';';
+  char Uvodzovka = '"';           // '\0': the export quotes nothing
+  std::size_t PreskocRiadky = 0;  // lines before the header (or the first row)
+  bool Hlavicka = true;           // the first line after those names the columns
+  char DesatinnaCiarka = ',';
+  std::string Tisicky;                             // separator of thousands, empty when none
+  std::vector<std::string> FormatyDatumu;          // "dd.mm.yyyy", "yyyy-mm-dd", "d. m. yyyy"…
+  StlpecMapovania Datum;                           // processing date
+  std::optional<StlpecMapovania> DatumZuctovania;  // settlement date; the processing date when none
+  // The amount: signed in Suma; unsigned in Debet and Kredit; or Suma with Smer.
+  std::optional<StlpecMapovania> Suma, Debet, Kredit;
+  std::optional<SmerMapovania> Smer;
+  std::optional<StlpecMapovania> Mena;  // the currency column, or
+  std::string PevnaMena;                // a currency code for every item
+  std::optional<StlpecMapovania> Protiucet, BankaProtiuctu, Vs, Ks, Ss;
+  std::vector<StlpecMapovania> Text;  // joined by a blank each
+  VystupMapovania Vystup = VystupMapovania::Abo;
+  std::string KodBanky;  // for .clr: the own bank code
+};
+
+// Reads a mapping file's text. Fails with the first key that is missing or
+// wrong, named by its path ("columns.amount"), in Slovak.
+Vysledok<Mapovanie> NacitajMapovanie(std::string_view json);
+
+// A counter-account as the statement fields take it.
+struct Protiucet {
+  std::string Prefix, Cislo, KodBanky;
+};
+// Reads an IBAN (Slovak and Czech ones give prefix, number and bank code;
+// another country's valid IBAN gives no account, as the statement fields
+// cannot hold it) or [prefix-]number[/bank code]. Blanks are ignored; the
+// empty text is no account. Fails for an IBAN whose check digits are wrong
+// and for any other text.
+Vysledok<Protiucet> CitajProtiucet(std::string_view text);
+
+// Reads a date in one of `formaty` ("dd" and "mm" two digits, "d" and "m" one
+// or two, "yyyy" four, "yy" two of this century, a blank one or more blanks,
+// anything else itself; a time after the date is allowed). Answers yyyymmdd,
+// a date of the calendar, or fails.
+Vysledok<std::string> CitajDatumMapovania(std::string_view text,
+                                          const std::vector<std::string>& formaty);
+
+// Reads an amount: an optional sign in front (or a minus behind), digits with
+// the thousands separator anywhere among them, and at most two decimals after
+// `desatinna`. Answers hundredths, or fails.
+Vysledok<std::int64_t> CitajSumuMapovania(std::string_view text, char desatinna,
+                                          std::string_view tisicky);
+
+// One data row of an export as a mapping reads it.
+struct RiadokMapovania {
+  std::size_t Riadok = 0;                     // 1-based line where the row begins
+  std::vector<std::string> Polia;             // its cells, UTF-8
+  Vysledok<PolozkaVypisu> Polozka = Chyba{};  // the item, or why the row does not parse
+};
+
+// An export read by a mapping, row by row.
+struct RozborMapovania {
+  Kontrola Subor;                     // the file as a whole: its header, its quotes
+  std::vector<std::string> Hlavicka;  // the header's cells, UTF-8; empty without a header
+  std::vector<RiadokMapovania> Riadky;
+  // The validity test: the file's own fault, or the first row that does not
+  // parse, or that it has no row.
+  Kontrola Test() const;
+};
+
+// Reads an export's bytes by a mapping: every row, each with its item or the
+// reason it does not parse.
+RozborMapovania RozoberExport(const Mapovanie& mapovanie, const Riadky& riadky);
+
+// What the mapping makes of a sample export: its rows, and the statement text
+// the mapping's writer builds from the rows that parse, in the order a run
+// processes them, as one statement numbered `cisloVypisu`.
+struct NahladMapovania {
+  RozborMapovania Rozbor;
+  std::string Vypis;  // empty when no row parses
+};
+NahladMapovania Nahlad(const Mapovanie& mapovanie, std::string obsah, const std::string& cisloUctu,
+                       int cisloVypisu = 1);
+
+// One item as the preview lists it, UTF-8: "31.01.2024  -12,50 EUR  protiúčet
+// 19-123457/0900  VS 77  text Nájom", the parts that are empty left out.
+std::string PopisPolozky(const PolozkaVypisu& polozka);
+// The preview as lines, UTF-8: each row with its item or "CHYBA" and the
+// reason, a count of the rows, then the statement text.
+std::vector<std::string> RiadkyNahladu(const Mapovanie& mapovanie, const NahladMapovania& nahlad);
+
+// The writer a mapping names, for the own account `cisloUctu`.
+std::unique_ptr<Zapisovac> ZapisovacMapovania(const Mapovanie& mapovanie,
+                                              const std::string& cisloUctu);
+
+// The reader of exports by one mapping.
+class CitacMapovania final : public Citac {
+ public:
+  explicit CitacMapovania(std::shared_ptr<const Mapovanie> mapovanie);
+
+  Kontrola Skontroluj(const Riadky& riadky) const override;
+  // The key from the first and the last row's dates: a later first row marks
+  // a file newest first (">"), a later last row one oldest first ("<"),
+  // equal dates file order (" ").
+  Prehliadka Prezri(const Riadky& riadky) const override;
+  // Items oldest first: a file marked ">" is read from its last row up. The
+  // day text is the processing date.
+  Vysledok<void> Polozky(const Riadky& riadky, char znacka,
+                         const PrijemcaPoloziek& prijemca) const override;
+
+ private:
+  std::shared_ptr<const Mapovanie> mapovanie_;
+};
+
+}  // namespace mirvano

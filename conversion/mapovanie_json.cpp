@@ -1,0 +1,329 @@
+// Reading a mapping file: every key checked, the first fault named by its path.
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "conversion/mapovanie.h"
+
+namespace mirvano {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string Kluc(std::string_view cesta) { return "kľúč „" + std::string(cesta) + "“"; }
+
+Chyba Chybajuci(std::string_view cesta) { return Chyba{"chýba " + Kluc(cesta)}; }
+
+Chyba Zly(std::string_view cesta, std::string_view aky) {
+  return Chyba{Kluc(cesta) + " musí byť " + std::string(aky)};
+}
+
+// Keys that the object at `cesta` may hold; any other is a typo worth saying.
+Vysledok<void> LenZname(const Json& j, std::string_view cesta,
+                        std::initializer_list<std::string_view> zname) {
+  for (const auto& [kluc, hodnota] : j.items()) {
+    bool znamy = false;
+    for (const std::string_view z : zname) znamy = znamy || kluc == z;
+    if (!znamy)
+      return Chyba{"neznámy " + Kluc(cesta.empty() ? kluc : std::string(cesta) + "." + kluc)};
+  }
+  return {};
+}
+
+std::string Cesta(std::string_view rodic, std::string_view kluc) {
+  return rodic.empty() ? std::string(kluc) : std::string(rodic) + "." + std::string(kluc);
+}
+
+// A text of the object, or `predvolene` when it is absent and may be.
+Vysledok<std::string> Text(const Json& j, std::string_view rodic, const char* kluc,
+                           std::optional<std::string> predvolene = std::nullopt) {
+  const std::string cesta = Cesta(rodic, kluc);
+  if (!j.contains(kluc)) {
+    if (predvolene) return *predvolene;
+    return Chybajuci(cesta);
+  }
+  if (!j[kluc].is_string()) return Zly(cesta, "text");
+  return j[kluc].get<std::string>();
+}
+
+// One character, or none when `mozePrazdny`.
+Vysledok<char> Znak(const Json& j, const char* kluc, std::optional<std::string> predvolene,
+                    bool mozePrazdny = false) {
+  Vysledok<std::string> t = Text(j, "", kluc, std::move(predvolene));
+  if (!t) return Chyba{t.dovod()};
+  if (t->size() == 1 && static_cast<unsigned char>((*t)[0]) < 0x80 && (*t)[0] != '\n' &&
+      (*t)[0] != '\r')
+    return (*t)[0];
+  if (mozePrazdny && t->empty()) return '\0';
+  return Zly(kluc, mozePrazdny ? "jeden znak ASCII alebo prázdny text" : "jeden znak ASCII");
+}
+
+// COLUMN: a header name, a 1-based index, or {"column": …, "pattern": …}.
+Vysledok<StlpecMapovania> Stlpec(const Json& j, const std::string& cesta, bool hlavicka) {
+  StlpecMapovania s;
+  if (j.is_object()) {
+    if (Vysledok<void> v = LenZname(j, cesta, {"column", "pattern"}); !v) return Chyba{v.dovod()};
+    if (!j.contains("column")) return Chybajuci(cesta + ".column");
+    if (j["column"].is_object()) return Zly(cesta + ".column", "názov alebo číslo stĺpca");
+    Vysledok<StlpecMapovania> vnutorny = Stlpec(j["column"], cesta + ".column", hlavicka);
+    if (!vnutorny) return vnutorny;
+    s = std::move(*vnutorny);
+    if (j.contains("pattern")) {
+      if (!j["pattern"].is_string() || j["pattern"].get<std::string>().empty())
+        return Zly(cesta + ".pattern", "neprázdny regulárny výraz");
+      s.VzorText = j["pattern"].get<std::string>();
+      try {
+        s.Vzor = std::make_shared<const std::regex>(s.VzorText, std::regex::ECMAScript);
+      } catch (const std::regex_error&) {
+        return Chyba{Kluc(cesta + ".pattern") + " nie je platný regulárny výraz: " + s.VzorText};
+      }
+    }
+    return s;
+  }
+  if (j.is_number_integer() || j.is_number_unsigned()) {
+    const auto index = j.get<long long>();
+    if (index < 1 || index > 1000) return Zly(cesta, "číslo stĺpca od 1");
+    s.Index = static_cast<std::size_t>(index);
+    return s;
+  }
+  if (j.is_string() && !j.get<std::string>().empty()) {
+    if (!hlavicka)
+      return Chyba{Kluc(cesta) +
+                   " menuje stĺpec názvom, ale export nemá hlavičku (\"header\": false)"};
+    s.Nazov = j.get<std::string>();
+    return s;
+  }
+  return Zly(cesta, "názov stĺpca, číslo stĺpca od 1 alebo {\"column\": …, \"pattern\": …}");
+}
+
+// An optional COLUMN of `stlpce`.
+Vysledok<void> Volitelny(const Json& stlpce, const char* kluc, bool hlavicka,
+                         std::optional<StlpecMapovania>& ciel) {
+  if (!stlpce.contains(kluc)) return {};
+  Vysledok<StlpecMapovania> s = Stlpec(stlpce[kluc], Cesta("columns", kluc), hlavicka);
+  if (!s) return Chyba{s.dovod()};
+  ciel = std::move(*s);
+  return {};
+}
+
+Vysledok<std::vector<std::string>> Slova(const Json& j, const std::string& cesta) {
+  if (!j.is_array() || j.empty()) return Zly(cesta, "neprázdny zoznam textov");
+  std::vector<std::string> slova;
+  for (const Json& s : j) {
+    if (!s.is_string() || s.get<std::string>().empty())
+      return Zly(cesta, "neprázdny zoznam textov");
+    slova.push_back(s.get<std::string>());
+  }
+  return slova;
+}
+
+Vysledok<void> Suma(const Json& c, bool hlavicka, Mapovanie& m) {
+  const bool suma = c.contains("amount"), debet = c.contains("debit"),
+             kredit = c.contains("credit");
+  if (suma && (debet || kredit))
+    return Chyba{"kľúče „columns.amount“ a „columns.debit“/„columns.credit“ sa vylučujú"};
+  if (!suma && !debet && !kredit)
+    return Chyba{"chýba kľúč „columns.amount“ (alebo „columns.debit“ a „columns.credit“)"};
+  if (!suma && !(debet && kredit)) return Chybajuci(debet ? "columns.credit" : "columns.debit");
+  if (c.contains("direction") && !suma)
+    return Chyba{"kľúč „columns.direction“ patrí k „columns.amount“"};
+  for (const auto& [kluc, ciel] :
+       {std::pair{"amount", &m.Suma}, std::pair{"debit", &m.Debet}, std::pair{"credit", &m.Kredit}})
+    if (Vysledok<void> v = Volitelny(c, kluc, hlavicka, *ciel); !v) return v;
+  if (!c.contains("direction")) return {};
+  const Json& d = c["direction"];
+  if (!d.is_object()) return Zly("columns.direction", "objekt s kľúčmi column, debit a credit");
+  if (Vysledok<void> v = LenZname(d, "columns.direction", {"column", "debit", "credit"}); !v)
+    return v;
+  for (const char* k : {"column", "debit", "credit"})
+    if (!d.contains(k)) return Chybajuci(Cesta("columns.direction", k));
+  Vysledok<StlpecMapovania> s = Stlpec(d["column"], "columns.direction.column", hlavicka);
+  if (!s) return Chyba{s.dovod()};
+  Vysledok<std::vector<std::string>> de = Slova(d["debit"], "columns.direction.debit");
+  if (!de) return Chyba{de.dovod()};
+  Vysledok<std::vector<std::string>> kr = Slova(d["credit"], "columns.direction.credit");
+  if (!kr) return Chyba{kr.dovod()};
+  m.Smer = SmerMapovania{std::move(*s), std::move(*de), std::move(*kr)};
+  return {};
+}
+
+bool JeKodMeny(std::string_view t) {
+  return t.size() == 3 &&
+         std::all_of(t.begin(), t.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+Vysledok<void> Mena(const Json& c, bool hlavicka, Mapovanie& m) {
+  if (!c.contains("currency")) return Chybajuci("columns.currency");
+  const Json& j = c["currency"];
+  if (j.is_object() && j.contains("fixed")) {
+    if (Vysledok<void> v = LenZname(j, "columns.currency", {"fixed"}); !v) return v;
+    if (!j["fixed"].is_string() || !JeKodMeny(j["fixed"].get<std::string>()))
+      return Zly("columns.currency.fixed", "kód meny z troch veľkých písmen, napríklad EUR");
+    m.PevnaMena = j["fixed"].get<std::string>();
+    return {};
+  }
+  return Volitelny(c, "currency", hlavicka, m.Mena);
+}
+
+Vysledok<void> Text(const Json& c, bool hlavicka, Mapovanie& m) {
+  if (!c.contains("text")) return {};
+  const Json& j = c["text"];
+  if (!j.is_array()) {
+    Vysledok<StlpecMapovania> s = Stlpec(j, "columns.text", hlavicka);
+    if (!s) return Chyba{s.dovod()};
+    m.Text.push_back(std::move(*s));
+    return {};
+  }
+  if (j.empty()) return Zly("columns.text", "stĺpec alebo neprázdny zoznam stĺpcov");
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    Vysledok<StlpecMapovania> s =
+        Stlpec(j[i], "columns.text[" + std::to_string(i + 1) + "]", hlavicka);
+    if (!s) return Chyba{s.dovod()};
+    m.Text.push_back(std::move(*s));
+  }
+  return {};
+}
+
+Vysledok<void> Stlpce(const Json& j, Mapovanie& m) {
+  if (!j.contains("columns")) return Chybajuci("columns");
+  const Json& c = j["columns"];
+  if (!c.is_object()) return Zly("columns", "objekt");
+  if (Vysledok<void> v =
+          LenZname(c, "columns",
+                   {"date", "settlement_date", "amount", "debit", "credit", "direction", "currency",
+                    "counter_account", "counter_bank", "vs", "ks", "ss", "text"});
+      !v)
+    return v;
+  if (!c.contains("date")) return Chybajuci("columns.date");
+  Vysledok<StlpecMapovania> datum = Stlpec(c["date"], "columns.date", m.Hlavicka);
+  if (!datum) return Chyba{datum.dovod()};
+  m.Datum = std::move(*datum);
+  if (Vysledok<void> v = Suma(c, m.Hlavicka, m); !v) return v;
+  if (Vysledok<void> v = Mena(c, m.Hlavicka, m); !v) return v;
+  for (const auto& [kluc, ciel] :
+       {std::pair{"settlement_date", &m.DatumZuctovania},
+        std::pair{"counter_account", &m.Protiucet}, std::pair{"counter_bank", &m.BankaProtiuctu},
+        std::pair{"vs", &m.Vs}, std::pair{"ks", &m.Ks}, std::pair{"ss", &m.Ss}})
+    if (Vysledok<void> v = Volitelny(c, kluc, m.Hlavicka, *ciel); !v) return v;
+  return Text(c, m.Hlavicka, m);
+}
+
+Vysledok<void> FormatyDatumu(const Json& j, Mapovanie& m) {
+  if (!j.contains("date_format")) return Chybajuci("date_format");
+  const Json& f = j["date_format"];
+  std::vector<std::string> formaty;
+  if (f.is_string()) {
+    formaty.push_back(f.get<std::string>());
+  } else if (f.is_array() && !f.empty()) {
+    for (const Json& t : f) {
+      if (!t.is_string()) return Zly("date_format", "text alebo zoznam textov");
+      formaty.push_back(t.get<std::string>());
+    }
+  } else {
+    return Zly("date_format", "text alebo zoznam textov");
+  }
+  for (const std::string& format : formaty)
+    if (format.find('d') == format.npos || format.find('m') == format.npos ||
+        format.find("yy") == format.npos)
+      return Chyba{Kluc("date_format") + ": „" + format +
+                   "“ nemá deň (d, dd), mesiac (m, mm) a rok (yy, yyyy)"};
+  m.FormatyDatumu = std::move(formaty);
+  return {};
+}
+
+Vysledok<void> Zaklad(const Json& j, Mapovanie& m) {
+  Vysledok<std::string> nazov = Text(j, "", "name");
+  if (!nazov) return Chyba{nazov.dovod()};
+  if (Trim(*nazov).empty()) return Zly("name", "neprázdny text");
+  m.Nazov = *nazov;
+  Vysledok<std::string> pripona = Text(j, "", "extension");
+  if (!pripona) return Chyba{pripona.dovod()};
+  if (pripona->size() < 2 || (*pripona)[0] != '.' ||
+      pripona->find_first_of("/\\*?:<>|\" ", 1) != std::string::npos)
+    return Zly("extension", "prípona súboru s bodkou, napríklad .csv");
+  m.Pripona = *pripona;
+  Vysledok<std::string> kodovanie = Text(j, "", "encoding");
+  if (!kodovanie) return Chyba{kodovanie.dovod()};
+  if (*kodovanie == "utf-8")
+    m.Kodovanie = KodovanieMapovania::Utf8;
+  else if (*kodovanie == "windows-1250")
+    m.Kodovanie = KodovanieMapovania::Windows1250;
+  else
+    return Zly("encoding", "„utf-8“ alebo „windows-1250“");
+  return {};
+}
+
+Vysledok<void> Citanie(const Json& j, Mapovanie& m) {
+  Vysledok<char> oddelovac = Znak(j, "separator", std::nullopt);
+  if (!oddelovac) return Chyba{oddelovac.dovod()};
+  Vysledok<char> uvodzovka = Znak(j, "quote", "\"", true);
+  if (!uvodzovka) return Chyba{uvodzovka.dovod()};
+  if (*uvodzovka == *oddelovac) return Chyba{"kľúče „separator“ a „quote“ musia byť rôzne znaky"};
+  m.Oddelovac = *oddelovac;
+  m.Uvodzovka = *uvodzovka;
+  if (j.contains("skip_lines")) {
+    if (!j["skip_lines"].is_number_integer() || j["skip_lines"].get<long long>() < 0 ||
+        j["skip_lines"].get<long long>() > 1000)
+      return Zly("skip_lines", "celé číslo od 0 do 1000");
+    m.PreskocRiadky = j["skip_lines"].get<std::size_t>();
+  }
+  if (j.contains("header")) {
+    if (!j["header"].is_boolean()) return Zly("header", "true alebo false");
+    m.Hlavicka = j["header"].get<bool>();
+  }
+  Vysledok<char> desatinna = Znak(j, "decimal", ",");
+  if (!desatinna) return Chyba{desatinna.dovod()};
+  if (*desatinna != ',' && *desatinna != '.') return Zly("decimal", "„,“ alebo „.“");
+  m.DesatinnaCiarka = *desatinna;
+  Vysledok<std::string> tisicky = Text(j, "", "thousands", "");
+  if (!tisicky) return Chyba{tisicky.dovod()};
+  if (tisicky->size() > 1 ||
+      (!tisicky->empty() &&
+       ((*tisicky)[0] == *desatinna || std::isdigit(static_cast<unsigned char>((*tisicky)[0])))))
+    return Zly("thousands", "jeden znak iný ako desatinný oddeľovač, alebo prázdny text");
+  m.Tisicky = *tisicky;
+  return FormatyDatumu(j, m);
+}
+
+Vysledok<void> Vystup(const Json& j, Mapovanie& m) {
+  Vysledok<std::string> vystup = Text(j, "", "output");
+  if (!vystup) return Chyba{vystup.dovod()};
+  if (*vystup == "abo")
+    m.Vystup = VystupMapovania::Abo;
+  else if (*vystup == "clr")
+    m.Vystup = VystupMapovania::Clr;
+  else
+    return Zly("output", "„abo“ alebo „clr“");
+  if (m.Vystup == VystupMapovania::Clr && !j.contains("bank_code"))
+    return Chyba{"chýba kľúč „bank_code“ (vlastný kód banky pre výstup „clr“)"};
+  if (!j.contains("bank_code")) return {};
+  Vysledok<std::string> kod = Text(j, "", "bank_code");
+  if (!kod) return Chyba{kod.dovod()};
+  if (kod->size() != 4 || !LenCislice(*kod)) return Zly("bank_code", "štvorciferný kód banky");
+  m.KodBanky = *kod;
+  return {};
+}
+
+}  // namespace
+
+Vysledok<Mapovanie> NacitajMapovanie(std::string_view text) {
+  Json j;
+  try {
+    j = Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& e) {
+    return Chyba{"mapovanie nie je platný JSON (chyba pri bajte " + std::to_string(e.byte) + ")"};
+  }
+  if (!j.is_object()) return Chyba{"mapovanie musí byť objekt JSON { … }"};
+  if (Vysledok<void> v = LenZname(
+          j, "",
+          {"name", "extension", "encoding", "separator", "quote", "skip_lines", "header", "decimal",
+           "thousands", "date_format", "columns", "output", "bank_code", "comment"});
+      !v)
+    return Chyba{v.dovod()};
+  Mapovanie m;
+  for (auto krok : {&Zaklad, &Citanie, &Stlpce, &Vystup})
+    if (Vysledok<void> v = krok(j, m); !v) return Chyba{v.dovod()};
+  return m;
+}
+
+}  // namespace mirvano
