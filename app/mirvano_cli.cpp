@@ -131,9 +131,9 @@ int OverNastavenia(const ZadaneNastavenia& n) {
 
 // A mapping file read and checked; fails with why, naming the file.
 Vysledok<std::shared_ptr<const Mapovanie>> NacitajSuborMapovania(const std::string& subor) {
-  std::string obsah, chyba;
-  if (!NacitajSubor(CestaZUtf8(subor), obsah, chyba))
-    return Chyba{"súbor mapovania " + subor + " sa nedá prečítať (" + chyba + ")"};
+  std::string obsah;
+  if (const Vysledok<void> v = NacitajSubor(CestaZUtf8(subor), obsah); !v)
+    return Chyba{"súbor mapovania " + subor + " sa nedá prečítať (" + v.dovod() + ")"};
   Vysledok<Mapovanie> m = NacitajMapovanie(obsah);
   if (!m) return Chyba{"súbor mapovania " + subor + ": " + m.dovod()};
   return std::shared_ptr<const Mapovanie>(std::make_shared<Mapovanie>(std::move(*m)));
@@ -145,10 +145,11 @@ int SkontrolujMapovanie(const VolbyCli& v) {
   const Vysledok<std::shared_ptr<const Mapovanie>> m =
       NacitajSuborMapovania(v.kontrolaMapovania->first);
   if (!m) return ChybnePouzitie(m.dovod());
-  std::string vzorka, chyba;
-  if (!NacitajSubor(CestaZUtf8(v.kontrolaMapovania->second), vzorka, chyba))
-    return ChybnePouzitie("vzorka " + v.kontrolaMapovania->second + " sa nedá prečítať (" + chyba +
-                          ")");
+  std::string vzorka;
+  if (const Vysledok<void> precitana = NacitajSubor(CestaZUtf8(v.kontrolaMapovania->second), vzorka);
+      !precitana)
+    return ChybnePouzitie("vzorka " + v.kontrolaMapovania->second + " sa nedá prečítať (" +
+                          precitana.dovod() + ")");
   const NahladMapovania nahlad =
       Nahlad(**m, std::move(vzorka), v.ucet.value_or(""), v.cislo.value_or(1));
   for (const std::string& riadok : RiadkyNahladu(**m, nahlad)) std::cout << riadok << '\n';
