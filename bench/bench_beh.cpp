@@ -78,7 +78,7 @@ std::string Den(int n) {
     n -= dlzka;
     if (++mesiac == 12) mesiac = 0, ++rok;
   }
-  char text[32];
+  char text[48];  // room for any int, so the text is never cut
   std::snprintf(text, sizeof text, "%02d.%02d.%04d", n + 1, mesiac + 1, rok);
   return text;
 }

@@ -22,7 +22,7 @@ static int bez_flush(void) {
     static int (*povodna)(int);                               \
     atomic_fetch_add(&pocet, 1);                              \
     if (bez_flush()) return 0;                                \
-    if (!povodna) povodna = (int (*)(int))dlsym(RTLD_NEXT, #nazov); \
+    if (!povodna) *(void**)&povodna = dlsym(RTLD_NEXT, #nazov); \
     return povodna(fd);                                       \
   }
 

@@ -72,7 +72,7 @@ std::optional<std::string> DatumVoFormate(std::string_view t, std::string_view f
   }
   if (i < t.size() && t[i] != ' ' && t[i] != 'T') return std::nullopt;
   if (!JeDatum(rok, mesiac, den)) return std::nullopt;
-  char text[16];
+  char text[48];  // room for any int, so the text is never cut
   std::snprintf(text, sizeof text, "%04d%02d%02d", rok, mesiac, den);
   return std::string(text);
 }
