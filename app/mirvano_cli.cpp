@@ -271,19 +271,19 @@ ZadaneNastavenia ZadaneZVolieb(const VolbyCli& v, const Nastavenia& ulozene) {
 
 NastaveniaBehu NastaveniaZVolieb(const VolbyCli& v, const ZadaneNastavenia& zadane,
                                  const Nastavenia& ulozene) {
-  NastaveniaBehu n;
+  Nastavenia n;
   n.PriecinokVstup = zadane.PriecinokVstup;
   n.PriecinokVystup = zadane.PriecinokVystup;
-  n.Format = FormatBehu(zadane.Format);
+  n.Format = zadane.Format;
   n.CisloUctu = zadane.CisloUctu;
-  n.KodBanky = Popis(n.Format).KodBanky;
+  n.CisloVypisu = v.cislo.value_or(ulozene.CisloVypisu);
   n.Periodicita = zadane.Periodicita;
-  n.CisloVypisu = std::clamp(v.cislo.value_or(ulozene.CisloVypisu), 1, kNajvyssieCisloVypisu);
-  n.Znova = v.znova;
-  n.Skuska = v.skuska;
+  NastaveniaBehu volby;
+  volby.Znova = v.znova;
+  volby.Skuska = v.skuska;
   // A number given for this run numbers this run alone.
-  n.UlozitCislo = !v.skuska && !v.cislo;
-  return n;
+  volby.UlozitCislo = !v.skuska && !v.cislo;
+  return NastaveniaBehuProfilu(n, volby);
 }
 
 // Opens the kept log file in the program's data folder into `dennik`; none
