@@ -51,14 +51,6 @@ constexpr Nahrada kNahrady[] = {
     {0x00A1, "!"},  {0x00A3, "GBP"}, {0x00A5, "JPY"}, {0x2009, " "},  {0x202F, " "}, {0x2007, " "},
 };
 
-// The byte of a character in the code page, if it has one.
-std::optional<unsigned char> BajtZTabulky(char32_t znak) {
-  if (znak < 0x80) return static_cast<unsigned char>(znak);
-  for (std::size_t i = 0; i < kHornaPolovica.size(); ++i)
-    if (kHornaPolovica[i] == znak && znak != 0) return static_cast<unsigned char>(0x80 + i);
-  return std::nullopt;
-}
-
 #ifndef _WIN32
 // The byte of one UTF-8 character by the system's iconv; nothing when the
 // code page lacks it.
@@ -92,9 +84,28 @@ class Iconv {
 };
 #endif
 
-// The next UTF-8 character of `text` from `i`: its code point, and `i` moved
-// past it; nothing (and `i` moved by one byte) for a byte that is not UTF-8.
-std::optional<char32_t> DalsiZnak(std::string_view text, std::size_t& i) {
+std::string_view BlizkyZnak(char32_t znak) {
+  for (const Nahrada& n : kNahrady)
+    if (n.znak == znak) return n.text;
+  return "?";
+}
+
+void PridajUtf8(std::string& text, char32_t znak) {
+  if (znak < 0x80) {
+    text += static_cast<char>(znak);
+  } else if (znak < 0x800) {
+    text += static_cast<char>(0xC0 | (znak >> 6));
+    text += static_cast<char>(0x80 | (znak & 0x3F));
+  } else {
+    text += static_cast<char>(0xE0 | (znak >> 12));
+    text += static_cast<char>(0x80 | ((znak >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (znak & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::optional<char32_t> DalsiZnakUtf8(std::string_view text, std::size_t& i) {
   const auto b = static_cast<unsigned char>(text[i]);
   std::size_t dlzka = b < 0x80         ? 1
                       : (b >> 5) == 6  ? 2
@@ -123,26 +134,12 @@ std::optional<char32_t> DalsiZnak(std::string_view text, std::size_t& i) {
   return znak;
 }
 
-std::string_view BlizkyZnak(char32_t znak) {
-  for (const Nahrada& n : kNahrady)
-    if (n.znak == znak) return n.text;
-  return "?";
+std::optional<unsigned char> BajtWindows1250(char32_t znak) {
+  if (znak < 0x80) return static_cast<unsigned char>(znak);
+  for (std::size_t i = 0; i < kHornaPolovica.size(); ++i)
+    if (kHornaPolovica[i] == znak && znak != 0) return static_cast<unsigned char>(0x80 + i);
+  return std::nullopt;
 }
-
-void PridajUtf8(std::string& text, char32_t znak) {
-  if (znak < 0x80) {
-    text += static_cast<char>(znak);
-  } else if (znak < 0x800) {
-    text += static_cast<char>(0xC0 | (znak >> 6));
-    text += static_cast<char>(0x80 | (znak & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | (znak >> 12));
-    text += static_cast<char>(0x80 | ((znak >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (znak & 0x3F));
-  }
-}
-
-}  // namespace
 
 std::string Utf8NaWindows1250(std::string_view utf8) {
 #ifndef _WIN32
@@ -152,17 +149,17 @@ std::string Utf8NaWindows1250(std::string_view utf8) {
   text.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
     const std::size_t od = i;
-    const std::optional<char32_t> znak = DalsiZnak(utf8, i);
+    const std::optional<char32_t> znak = DalsiZnakUtf8(utf8, i);
     if (!znak) {
       text += '?';
       continue;
     }
 #ifndef _WIN32
     std::optional<unsigned char> bajt = iconv.Bajt(utf8.substr(od, i - od));
-    if (!bajt) bajt = BajtZTabulky(*znak);
+    if (!bajt) bajt = BajtWindows1250(*znak);
 #else
     (void)od;
-    const std::optional<unsigned char> bajt = BajtZTabulky(*znak);
+    const std::optional<unsigned char> bajt = BajtWindows1250(*znak);
 #endif
     if (bajt)
       text += static_cast<char>(*bajt);
