@@ -646,7 +646,7 @@ void TfrmHlavny::KoniecBehu(TStartThread* vlakno) {
   // The store holds the number of the last export recorded; should it not
   // answer, the run's own count stands in for it.
   if (!NacitajCisloVypisu() && !skuska_)
-    ui_->udCisloVypisu->NastavPoziciu(vlakno->Vysledok().dalsieCislo);
+    ui_->udCisloVypisu->NastavPoziciu(vlakno->Vysledok().DalsieCislo);
   NastavStavBehu({});
   PovolOkno(true);
   NastavKurzorCakania(false);

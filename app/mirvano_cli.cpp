@@ -155,7 +155,7 @@ int SkontrolujMapovanie(const VolbyCli& v) {
   for (const std::string& riadok : RiadkyNahladu(**m, nahlad)) std::cout << riadok << '\n';
   std::cout.flush();
   if (!std::cout) return kKodZapisuZaznamu;
-  return nahlad.Rozbor.Test().platny ? 0 : kKodVynimiek;
+  return nahlad.Rozbor.Test().JePlatny ? 0 : kKodVynimiek;
 }
 
 // The record of conversions, newest first.
@@ -318,7 +318,7 @@ class PozorovatelVsetkych final : public PozorovatelProfilov {
 
 int KodBehu(const KonzolovyPozorovatel& konzola, const VysledokBehu& vysledok) {
   if (konzola.ChybaVypisu()) return kKodZapisuZaznamu;
-  if (vysledok.zastaveny) return kKodZastavenia;
+  if (vysledok.Zastaveny) return kKodZastavenia;
   return vysledok.BezVynimiek() ? 0 : kKodVynimiek;
 }
 

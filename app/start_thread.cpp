@@ -74,7 +74,7 @@ TStartThread::TStartThread(NastaveniaBehu nastavenia, std::int64_t profil,
       dennik_(std::move(dennik)),
       priecinokProgramu_(std::move(priecinokProgramu)),
       vsetky_(vsetky) {
-  vysledok_.dalsieCislo = nastavenia_.CisloVypisu;
+  vysledok_.DalsieCislo = nastavenia_.CisloVypisu;
 }
 
 void TStartThread::Execute() {
@@ -93,7 +93,7 @@ void TStartThread::Execute() {
     pozorovatel.Riadok(std::string(100, '-'));
     pozorovatel.Riadok("Databázu nastavení " + CestaUtf8(databaza_) +
                        " sa nepodarilo otvoriť; konverzia sa nespustila.");
-    vysledok_.zastaveny = true;
+    vysledok_.Zastaveny = true;
     return;
   }
   if (vsetky_) {

@@ -56,13 +56,13 @@ std::vector<PolozkaZoznamu> ZoznamPriecinka(const fs::path& priecinok, std::stri
     std::error_code chybaDruhu;
     const fs::file_status stav = it->status(chybaDruhu);  // follows links
     if (fs::is_directory(stav))
-      polozka.druh = PolozkaZoznamu::Druh::Priecinok;
+      polozka.Typ = PolozkaZoznamu::Druh::Priecinok;
     else if (!chybaDruhu && !fs::is_regular_file(stav))
-      polozka.druh = PolozkaZoznamu::Druh::Iny;
+      polozka.Typ = PolozkaZoznamu::Druh::Iny;
     zoznam.push_back(std::move(polozka));
   }
   std::sort(zoznam.begin(), zoznam.end(), [](const PolozkaZoznamu& a, const PolozkaZoznamu& b) {
-    return PorovnajNazvy(a.nazov, b.nazov) < 0;
+    return PorovnajNazvy(a.Nazov, b.Nazov) < 0;
   });
   return zoznam;
 }

@@ -24,9 +24,9 @@ std::string NazovUtf8(const fs::path& cesta);
 
 struct PolozkaZoznamu {
   enum class Druh { Subor, Priecinok, Iny };
-  std::string nazov;  // name and extension, UTF-8
-  fs::path cesta;
-  Druh druh = Druh::Subor;
+  std::string Nazov;  // name and extension, UTF-8
+  fs::path Cesta;
+  Druh Typ = Druh::Subor;
 };
 
 // Entries of `priecinok` whose names end in `pripona` (".txt"), compared

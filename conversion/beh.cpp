@@ -17,16 +17,16 @@ namespace {
 
 // An accepted input file, as the run orders it.
 struct KlucZoradenia {
-  std::string datum;
-  char znacka = '<';
-  std::string nazov;
+  std::string Datum;
+  char Znacka = '<';
+  std::string Nazov;
 };
 
 // A file that is not a statement of the chosen kind, and why.
 struct OdmietnutySubor {
-  std::string nazov;
-  Kontrola kontrola;
-  const PopisKonverzie* navrh = nullptr;  // another conversion that accepts it
+  std::string Nazov;
+  mirvano::Kontrola Kontrola;
+  const PopisKonverzie* Navrh = nullptr;  // another conversion that accepts it
 };
 
 // A folder's files that the run looks into to suggest another conversion,
@@ -42,16 +42,16 @@ bool MaPriponu(const std::string& nazov, std::string_view pripona) {
 // A statement of the export being converted: built whole in memory, then
 // written under a temporary name, then put in place.
 struct HotovyVypis {
-  std::string text;
-  std::string datum;
-  int cislo = 0;
-  std::vector<PolozkaVEvidencii> polozky;
-  Vypis stav;                 // its items counted and totalled
-  std::string nazov;          // the output name, once chosen
-  std::string obsadenyNazov;  // the name it would have had, when another file holds it
-  bool uzStoji = false;       // a file of this name with exactly these bytes stands already
-  bool umiestneny = false;    // put in place by this run
-  fs::path docasny;
+  std::string Text;
+  std::string Datum;
+  int Cislo = 0;
+  std::vector<PolozkaVEvidencii> Polozky;
+  Vypis Stav;                 // its items counted and totalled
+  std::string Nazov;          // the output name, once chosen
+  std::string ObsadenyNazov;  // the name it would have had, when another file holds it
+  bool UzStoji = false;       // a file of this name with exactly these bytes stands already
+  bool Umiestneny = false;    // put in place by this run
+  fs::path Docasny;
 };
 
 int DalsieCislo(int cislo) { return std::min(cislo + 1, kNajvyssieCisloVypisu); }
@@ -110,10 +110,10 @@ std::string NazovSPoradim(const std::string& nazov, int poradie) {
 
 void OdstranDocasne(std::vector<HotovyVypis>& vypisy) {
   for (HotovyVypis& vypis : vypisy) {
-    if (vypis.docasny.empty()) continue;
+    if (vypis.Docasny.empty()) continue;
     std::error_code ignoruj;
-    fs::remove(vypis.docasny, ignoruj);
-    vypis.docasny.clear();
+    fs::remove(vypis.Docasny, ignoruj);
+    vypis.Docasny.clear();
   }
 }
 
@@ -155,8 +155,8 @@ class SkusobnaEvidencia final : public EvidenciaKonverzii {
         for (std::size_t i = 0; i < kluce.size(); ++i) {
           const auto pocet = std::count(v.Polozky.begin(), v.Polozky.end(), kluce[i]);
           if (pocet == 0) continue;
-          (*vysledok)[i].pocet += static_cast<int>(pocet);
-          (*vysledok)[i].vypisy.push_back(v);
+          (*vysledok)[i].Pocet += static_cast<int>(pocet);
+          (*vysledok)[i].Vypisy.push_back(v);
         }
     }
     return vysledok;
@@ -190,7 +190,7 @@ class RamecKonverzie {
         evidencia_(evidencia),
         pozorovatel_(pozorovatel),
         vysledok_(vysledok),
-        cislo_(vysledok.dalsieCislo) {}
+        cislo_(vysledok.DalsieCislo) {}
 
   void Spusti() {
     if (skuska_)
@@ -206,8 +206,8 @@ class RamecKonverzie {
     }
     std::vector<KlucZoradenia> kluce = PrezriSubory(zoznam);
     Zorad(kluce);
-    for (std::size_t i = 0; i < kluce.size() && !vysledok_.zastaveny; ++i) {
-      pozorovatel_.Postup(static_cast<int>(i + 1), static_cast<int>(kluce.size()), kluce[i].nazov);
+    for (std::size_t i = 0; i < kluce.size() && !vysledok_.Zastaveny; ++i) {
+      pozorovatel_.Postup(static_cast<int>(i + 1), static_cast<int>(kluce.size()), kluce[i].Nazov);
       KonvertujSubor(kluce[i]);
     }
     if (!presunute_.empty() && evidencia_.OznacPresunute(presunute_)) {
@@ -216,7 +216,7 @@ class RamecKonverzie {
     }
     OznamSucet();
     OznamOdmietnute();
-    if (vysledok_.zadrzane > 0)
+    if (vysledok_.Zadrzane > 0)
       Riadok(
           "Súbory, ktoré už boli skonvertované, sa skonvertujú znova, len ak to výslovne "
           "zvolíte (v okne „Skonvertovať aj súbory, ktoré už boli skonvertované“, "
@@ -246,38 +246,38 @@ class RamecKonverzie {
   std::vector<KlucZoradenia> PrezriSubory(const std::vector<PolozkaZoznamu>& zoznam) {
     std::vector<KlucZoradenia> kluce;
     for (const PolozkaZoznamu& polozka : zoznam) {
-      if (polozka.druh == PolozkaZoznamu::Druh::Priecinok) {
-        Preskoc(polozka.nazov, "je to priečinok, nie súbor");
+      if (polozka.Typ == PolozkaZoznamu::Druh::Priecinok) {
+        Preskoc(polozka.Nazov, "je to priečinok, nie súbor");
         continue;
       }
-      if (polozka.druh == PolozkaZoznamu::Druh::Iny) {
-        Preskoc(polozka.nazov, "nie je to obyčajný súbor");
+      if (polozka.Typ == PolozkaZoznamu::Druh::Iny) {
+        Preskoc(polozka.Nazov, "nie je to obyčajný súbor");
         continue;
       }
       try {
         BajtySuboru subor;
-        if (const Vysledok<void> v = subor.Otvor(polozka.cesta); !v) {
-          Preskoc(polozka.nazov, "nepodarilo sa ho prečítať (" + v.dovod() + ")");
+        if (const Vysledok<void> v = subor.Otvor(polozka.Cesta); !v) {
+          Preskoc(polozka.Nazov, "nepodarilo sa ho prečítať (" + v.dovod() + ")");
           continue;
         }
         const Riadky riadky(Riadky::kPohlad, subor.Bajty());
         Prehliadka prehliadka = citac_.Prezri(riadky);
-        if (!prehliadka.Test.platny) {
-          odmietnute_.push_back({polozka.nazov, std::move(prehliadka.Test),
-                                 InaKonverzia(polozka.nazov, subor.Bajty())});
-          vysledok_.odmietnuteSubory.push_back(polozka.nazov);
-          ++vysledok_.odmietnute;
+        if (!prehliadka.Test.JePlatny) {
+          odmietnute_.push_back({polozka.Nazov, std::move(prehliadka.Test),
+                                 InaKonverzia(polozka.Nazov, subor.Bajty())});
+          vysledok_.OdmietnuteSubory.push_back(polozka.Nazov);
+          ++vysledok_.Odmietnute;
           continue;
         }
-        vysledok_.prijateSubory.push_back(polozka.nazov);
+        vysledok_.PrijateSubory.push_back(polozka.Nazov);
         if (!prehliadka.Kluc) {
-          Preskoc(polozka.nazov, prehliadka.Kluc.dovod());
+          Preskoc(polozka.Nazov, prehliadka.Kluc.dovod());
           continue;
         }
         kluce.push_back(
-            {std::move(prehliadka.Kluc->datum), prehliadka.Kluc->znacka, polozka.nazov});
+            {std::move(prehliadka.Kluc->Datum), prehliadka.Kluc->Znacka, polozka.Nazov});
       } catch (const std::exception&) {
-        Preskoc(polozka.nazov, "pri jeho čítaní nastala neočakávaná chyba");
+        Preskoc(polozka.Nazov, "pri jeho čítaní nastala neočakávaná chyba");
       }
     }
     return kluce;
@@ -319,13 +319,13 @@ class RamecKonverzie {
     const std::unique_ptr<Citac> citac = k.NovyCitac();
     int nahliadnute = 0;
     for (const PolozkaZoznamu& polozka : ZoznamPriecinka(vstup_, k.Pripona)) {
-      if (polozka.druh != PolozkaZoznamu::Druh::Subor) continue;
+      if (polozka.Typ != PolozkaZoznamu::Druh::Subor) continue;
       if (++nahliadnute > kNajviacNahliadnutych) break;
       BajtySuboru subor;
-      if (!subor.Otvor(polozka.cesta)) continue;
+      if (!subor.Otvor(polozka.Cesta)) continue;
       const Riadky riadky(Riadky::kPohlad, subor.Bajty());
       try {
-        if (citac->Prezri(riadky).Test.platny) return true;
+        if (citac->Prezri(riadky).Test.JePlatny) return true;
       } catch (const std::exception&) {
         // A file that its reader cannot look into suggests nothing.
       }
@@ -337,9 +337,9 @@ class RamecKonverzie {
   static void Zorad(std::vector<KlucZoradenia>& kluce) {
     std::stable_sort(kluce.begin(), kluce.end(),
                      [](const KlucZoradenia& a, const KlucZoradenia& b) {
-                       if (a.datum != b.datum) return a.datum < b.datum;
-                       if (a.znacka != b.znacka) return a.znacka < b.znacka;
-                       return PorovnajNazvy(a.nazov, b.nazov) < 0;
+                       if (a.Datum != b.Datum) return a.Datum < b.Datum;
+                       if (a.Znacka != b.Znacka) return a.Znacka < b.Znacka;
+                       return PorovnajNazvy(a.Nazov, b.Nazov) < 0;
                      });
   }
 
@@ -349,21 +349,21 @@ class RamecKonverzie {
     std::string odtlacok;
     try {
       BajtySuboru subor;  // read once, mapped where the system can
-      if (const Vysledok<void> v = subor.Otvor(vstup_ / CestaZUtf8(kluc.nazov)); !v)
-        return Preskoc(kluc.nazov, "nepodarilo sa ho prečítať (" + v.dovod() + ")");
+      if (const Vysledok<void> v = subor.Otvor(vstup_ / CestaZUtf8(kluc.Nazov)); !v)
+        return Preskoc(kluc.Nazov, "nepodarilo sa ho prečítať (" + v.dovod() + ")");
       odtlacok = evidencia_.Odtlacok(subor.Bajty());
-      if (!PosudZaznam(kluc.nazov, odtlacok)) return;
+      if (!PosudZaznam(kluc.Nazov, odtlacok)) return;
       const Vysledok<void> v = PripravVypisy(kluc, subor.Bajty(), vypisy);
       subor.Uvolni();
-      if (!v) return Preskoc(kluc.nazov, v.dovod());
-      if (!nastavenia_.Znova && !PosudPolozky(kluc.nazov, vypisy)) return;
+      if (!v) return Preskoc(kluc.Nazov, v.dovod());
+      if (!nastavenia_.Znova && !PosudPolozky(kluc.Nazov, vypisy)) return;
     } catch (const std::exception&) {
-      return Preskoc(kluc.nazov, "pri jeho konverzii nastala neočakávaná chyba");
+      return Preskoc(kluc.Nazov, "pri jeho konverzii nastala neočakávaná chyba");
     }
-    if (!ZapisVypisy(kluc.nazov, vypisy)) return;
-    const std::optional<std::int64_t> id = Zaznamenaj(kluc.nazov, odtlacok, vypisy);
+    if (!ZapisVypisy(kluc.Nazov, vypisy)) return;
+    const std::optional<std::int64_t> id = Zaznamenaj(kluc.Nazov, odtlacok, vypisy);
     if (!id) return;
-    if (PresunExport(kluc.nazov, odtlacok)) presunute_.push_back(*id);
+    if (PresunExport(kluc.Nazov, odtlacok)) presunute_.push_back(*id);
   }
 
   // Looks the export up in the record: an interrupted run is completed, a
@@ -411,7 +411,7 @@ class RamecKonverzie {
   bool PosudPolozky(const std::string& nazov, const std::vector<HotovyVypis>& vypisy) {
     std::vector<PolozkaVEvidencii> vsetky;
     for (const HotovyVypis& vypis : vypisy)
-      vsetky.insert(vsetky.end(), vypis.polozky.begin(), vypis.polozky.end());
+      vsetky.insert(vsetky.end(), vypis.Polozky.begin(), vypis.Polozky.end());
     std::sort(vsetky.begin(), vsetky.end());
     std::vector<PolozkaVEvidencii> kluce;  // distinct, with how often the export holds each
     std::vector<int> pocty;
@@ -433,9 +433,9 @@ class RamecKonverzie {
     std::set<std::pair<int, std::string>> videne;
     for (std::size_t i = 0; i < kluce.size(); ++i) {
       const ZaznamenanaPolozka& z = (*zaznamenane)[i];
-      if (z.pocet <= 0) continue;
-      opakovane += std::min(pocty[i], z.pocet);
-      for (const VypisVEvidencii& v : z.vypisy)
+      if (z.Pocet <= 0) continue;
+      opakovane += std::min(pocty[i], z.Pocet);
+      for (const VypisVEvidencii& v : z.Vypisy)
         if (videne.insert({v.Cislo, v.Nazov}).second) kde.push_back(v);
     }
     if (opakovane == 0) return true;
@@ -452,7 +452,7 @@ class RamecKonverzie {
   Vysledok<void> PripravVypisy(const KlucZoradenia& kluc, std::string_view bajty,
                                std::vector<HotovyVypis>& vypisy) {
     const Riadky riadky(Riadky::kPohlad, bajty);
-    if (!citac_.Skontroluj(riadky).platny)
+    if (!citac_.Skontroluj(riadky).JePlatny)
       return Chyba{"od prezretia priečinka sa zmenil a už nie je platným výpisom"};
 
     int cislo = cislo_;
@@ -461,11 +461,11 @@ class RamecKonverzie {
     std::string klucPolozky;  // one buffer for the key of every item
     auto uzavri = [&] {
       HotovyVypis vypis;
-      vypis.text = std::move(zapisovac_.Uzavri(cislo));
-      vypis.stav = zapisovac_.StavVypisu();
-      vypis.datum = zapisovac_.DatumVypisu();
-      vypis.cislo = cislo;
-      vypis.polozky = std::move(polozky);
+      vypis.Text = std::move(zapisovac_.Uzavri(cislo));
+      vypis.Stav = zapisovac_.StavVypisu();
+      vypis.Datum = zapisovac_.DatumVypisu();
+      vypis.Cislo = cislo;
+      vypis.Polozky = std::move(polozky);
       polozky.clear();
       vypisy.push_back(std::move(vypis));
       cislo = DalsieCislo(cislo);
@@ -474,7 +474,7 @@ class RamecKonverzie {
 
     zapisovac_.Zacni();
     const Vysledok<void> citanie =
-        citac_.Polozky(riadky, kluc.znacka, [&](std::string_view den, const PolozkaVypisu& p) {
+        citac_.Polozky(riadky, kluc.Znacka, [&](std::string_view den, const PolozkaVypisu& p) {
           if (denne_ && !polozky.empty() && den != predchadzajuciDen) uzavri();
           predchadzajuciDen = den;
           zapisovac_.Pridaj(p);
@@ -502,28 +502,28 @@ class RamecKonverzie {
     }
     for (HotovyVypis& vypis : vypisy) {
       ZvolNazov(vstupnyNazov, vypis);
-      if (vypis.uzStoji) continue;
-      const Vysledok<fs::path> docasny = ZapisDocasnySubor(vystup_, vypis.text, false);
-      if (!docasny) return ZlyhanieZapisu(vstupnyNazov, vypisy, vypis.nazov, docasny.dovod());
-      vypis.docasny = *docasny;
+      if (vypis.UzStoji) continue;
+      const Vysledok<fs::path> docasny = ZapisDocasnySubor(vystup_, vypis.Text, false);
+      if (!docasny) return ZlyhanieZapisu(vstupnyNazov, vypisy, vypis.Nazov, docasny.dovod());
+      vypis.Docasny = *docasny;
       pozorovatel_.Krok();
     }
     std::vector<fs::path> docasne;
     for (const HotovyVypis& vypis : vypisy)
-      if (!vypis.docasny.empty()) docasne.push_back(vypis.docasny);
+      if (!vypis.Docasny.empty()) docasne.push_back(vypis.Docasny);
     if (const Vysledok<void> v = SynchronizujSubory(docasne); !v)
-      return ZlyhanieZapisu(vstupnyNazov, vypisy, vypisy.front().nazov, v.dovod());
+      return ZlyhanieZapisu(vstupnyNazov, vypisy, vypisy.front().Nazov, v.dovod());
     pozorovatel_.Krok();
 
     for (HotovyVypis& vypis : vypisy) {
-      if (!vypis.uzStoji && !Umiestni(vstupnyNazov, vypis, vypisy)) return false;
+      if (!vypis.UzStoji && !Umiestni(vstupnyNazov, vypis, vypisy)) return false;
       OznamVypis(vypis);
       pozorovatel_.Krok();
     }
     // The new names, durable together before the record counts on them.
     if (const Vysledok<void> v = SynchronizujPriecinok(vystup_); !v) {
-      vysledok_.vypisy -= static_cast<int>(vypisy.size());
-      return ZlyhanieZapisu(vstupnyNazov, vypisy, vypisy.front().nazov, v.dovod());
+      vysledok_.Vypisy -= static_cast<int>(vypisy.size());
+      return ZlyhanieZapisu(vstupnyNazov, vypisy, vypisy.front().Nazov, v.dovod());
     }
     return true;
   }
@@ -533,29 +533,29 @@ class RamecKonverzie {
                 std::vector<HotovyVypis>& vypisy) {
     for (;;) {
       std::error_code kod;
-      if (UmiestniSubor(vypis.docasny, vystup_ / CestaZUtf8(vypis.nazov), kod)) {
-        vypis.docasny.clear();
-        vypis.umiestneny = true;
+      if (UmiestniSubor(vypis.Docasny, vystup_ / CestaZUtf8(vypis.Nazov), kod)) {
+        vypis.Docasny.clear();
+        vypis.Umiestneny = true;
         return true;
       }
       if (kod != std::errc::file_exists)
-        return ZlyhanieZapisu(vstupnyNazov, vypisy, vypis.nazov, PopisChyby(kod));
+        return ZlyhanieZapisu(vstupnyNazov, vypisy, vypis.Nazov, PopisChyby(kod));
       // Another program took the name meanwhile: the next free one.
-      zapisane_.insert(MaleAscii(vypis.nazov));
+      zapisane_.insert(MaleAscii(vypis.Nazov));
       ZvolNazov(vstupnyNazov, vypis);
-      if (vypis.uzStoji) {
+      if (vypis.UzStoji) {
         std::error_code ignoruj;
-        fs::remove(vypis.docasny, ignoruj);
-        vypis.docasny.clear();
+        fs::remove(vypis.Docasny, ignoruj);
+        vypis.Docasny.clear();
         return true;
       }
     }
   }
 
   void OznamVypis(const HotovyVypis& vypis) {
-    const Vypis& v = vypis.stav;
-    Riadok(std::string(kVygenerovanyVypis) + std::to_string(vypis.cislo) + ": " +
-           CitatelnyNazov(vypis.nazov));
+    const Vypis& v = vypis.Stav;
+    Riadok(std::string(kVygenerovanyVypis) + std::to_string(vypis.Cislo) + ": " +
+           CitatelnyNazov(vypis.Nazov));
     Riadok("  " + Pocet(v.PocetPoloziek, "položka", "položky", "položiek") + ", príjmy " +
            SumaSlovensky(v.ObratKredit) + " " + v.MenaVypisu + ", výdavky " +
            SumaSlovensky(v.ObratDebet) + " " + v.MenaVypisu + ", konečný zostatok " +
@@ -565,13 +565,13 @@ class RamecKonverzie {
     SuctyMeny& sucty = sucty_[v.MenaVypisu];
     sucty.kredit = SucetBezPretecenia(sucty.kredit, v.ObratKredit);
     sucty.debet = SucetBezPretecenia(sucty.debet, v.ObratDebet);
-    if (!vypis.obsadenyNazov.empty())
-      Riadok("  Názov " + CitatelnyNazov(vypis.obsadenyNazov) +
+    if (!vypis.ObsadenyNazov.empty())
+      Riadok("  Názov " + CitatelnyNazov(vypis.ObsadenyNazov) +
              " už má vo výstupnom priečinku iný súbor, preto sa výpis zapísal ako " +
-             CitatelnyNazov(vypis.nazov) + ".");
-    ++vysledok_.vypisy;
-    if (!skuska_) pozorovatel_.VypisZapisany(vypis.cislo, DalsieCislo(vypis.cislo));
-    if (vypis.cislo == kNajvyssieCisloVypisu && !oznameneNajvyssie_) {
+             CitatelnyNazov(vypis.Nazov) + ".");
+    ++vysledok_.Vypisy;
+    if (!skuska_) pozorovatel_.VypisZapisany(vypis.Cislo, DalsieCislo(vypis.Cislo));
+    if (vypis.Cislo == kNajvyssieCisloVypisu && !oznameneNajvyssie_) {
       oznameneNajvyssie_ = true;
       const std::string cislo = std::to_string(kNajvyssieCisloVypisu);
       Riadok("Výpis dostal najvyššie číslo " + cislo + "; každý ďalší výpis dostane tiež číslo " +
@@ -585,24 +585,24 @@ class RamecKonverzie {
   // ...) inside the parentheses. A file that holds exactly its bytes stands
   // for it (an interrupted run wrote it).
   void ZvolNazov(const std::string& vstupnyNazov, HotovyVypis& vypis) {
-    const std::string prvy = zapisovac_.VystupnyNazov(vstupnyNazov, vypis.datum);
+    const std::string prvy = zapisovac_.VystupnyNazov(vstupnyNazov, vypis.Datum);
     for (int poradie = 1;; ++poradie) {
       const std::string nazov =
           poradie == 1
               ? prvy
-              : zapisovac_.VystupnyNazov(vstupnyNazov, vypis.datum + ' ' + std::to_string(poradie));
+              : zapisovac_.VystupnyNazov(vstupnyNazov, vypis.Datum + ' ' + std::to_string(poradie));
       if (zapisane_.count(MaleAscii(nazov))) continue;
       const fs::path cesta = vystup_ / CestaZUtf8(nazov);
       std::error_code kod;
       if (fs::exists(fs::symlink_status(cesta, kod))) {
-        if (MaObsah(cesta, vypis.text)) {
-          vypis.uzStoji = true;
+        if (MaObsah(cesta, vypis.Text)) {
+          vypis.UzStoji = true;
         } else {
-          if (vypis.obsadenyNazov.empty()) vypis.obsadenyNazov = nazov;
+          if (vypis.ObsadenyNazov.empty()) vypis.ObsadenyNazov = nazov;
           continue;
         }
       }
-      vypis.nazov = nazov;
+      vypis.Nazov = nazov;
       zapisane_.insert(MaleAscii(nazov));
       return;
     }
@@ -620,10 +620,10 @@ class RamecKonverzie {
   // Statement files that this export put in place, taken back.
   void OdstranUmiestnene(std::vector<HotovyVypis>& vypisy) {
     for (HotovyVypis& vypis : vypisy) {
-      if (!vypis.umiestneny) continue;
+      if (!vypis.Umiestneny) continue;
       std::error_code ignoruj;
-      fs::remove(vystup_ / CestaZUtf8(vypis.nazov), ignoruj);
-      vypis.umiestneny = false;
+      fs::remove(vystup_ / CestaZUtf8(vypis.Nazov), ignoruj);
+      vypis.Umiestneny = false;
     }
   }
 
@@ -639,20 +639,20 @@ class RamecKonverzie {
     zaznam.PriecinokVystup = nastavenia_.PriecinokVystup;
     for (const HotovyVypis& v : vypisy) {
       VypisVEvidencii z =
-          NovyVypisVEvidencii(v.cislo, v.nazov, v.datum, evidencia_.Odtlacok(v.text), v.polozky);
-      z.PocetPoloziek = v.stav.PocetPoloziek;
-      z.Kredit = v.stav.ObratKredit;
-      z.Debet = v.stav.ObratDebet;
-      z.Zostatok = v.stav.KonecnyZostatok();
-      z.Mena = v.stav.MenaVypisu;
+          NovyVypisVEvidencii(v.Cislo, v.Nazov, v.Datum, evidencia_.Odtlacok(v.Text), v.Polozky);
+      z.PocetPoloziek = v.Stav.PocetPoloziek;
+      z.Kredit = v.Stav.ObratKredit;
+      z.Debet = v.Stav.ObratDebet;
+      z.Zostatok = v.Stav.KonecnyZostatok();
+      z.Mena = v.Stav.MenaVypisu;
       zaznam.Vypisy.push_back(std::move(z));
     }
-    const int dalsie = DalsieCislo(vypisy.back().cislo);
+    const int dalsie = DalsieCislo(vypisy.back().Cislo);
     const Vysledok<std::int64_t> id =
         evidencia_.Zapis(zaznam, nastavenia_.UlozitCislo ? dalsie : 0, presunute_);
     if (!id) {
       OdstranUmiestnene(vypisy);
-      vysledok_.vypisy -= static_cast<int>(vypisy.size());
+      vysledok_.Vypisy -= static_cast<int>(vypisy.size());
       Zastav("Záznam o konverzii súboru " + CitatelnyNazov(nazov) +
              " sa nepodarilo uložiť do databázy nastavení (" + id.dovod() +
              "). Jeho výpisy sa z výstupného priečinka odstránili, súbor zostáva vo vstupnom "
@@ -694,7 +694,7 @@ class RamecKonverzie {
       } else if (kod == std::errc::file_exists) {
         continue;
       }
-      ++vysledok_.nepresunute;
+      ++vysledok_.Nepresunute;
       Riadok("Súbor " + CitatelnyNazov(nazov) +
              " sa nepodarilo presunúť do výstupného priečinka (" + PopisChyby(kod) +
              "). Zostáva vo vstupnom priečinku; ďalší beh jeho presun dokončí.");
@@ -703,17 +703,17 @@ class RamecKonverzie {
   }
 
   void Preskoc(const std::string& nazov, const std::string& dovod) {
-    ++vysledok_.preskocene;
+    ++vysledok_.Preskocene;
     Riadok("Súbor " + CitatelnyNazov(nazov) + " nebol spracovaný: " + dovod + ".");
   }
 
   void Zadrz(const std::string& riadok) {
-    ++vysledok_.zadrzane;
+    ++vysledok_.Zadrzane;
     Riadok(riadok);
   }
 
   void Zastav(const std::string& riadok) {
-    vysledok_.zastaveny = true;
+    vysledok_.Zastaveny = true;
     Riadok(riadok);
   }
 
@@ -722,12 +722,12 @@ class RamecKonverzie {
     std::string riadok(kOdmietnuteSubory);
     for (std::size_t i = 0; i < odmietnute_.size(); ++i) {
       if (i > 0) riadok += ", ";
-      riadok += CitatelnyNazov(odmietnute_[i].nazov);
+      riadok += CitatelnyNazov(odmietnute_[i].Nazov);
     }
     Riadok(riadok);
     for (const OdmietnutySubor& subor : odmietnute_)
-      Riadok("  " + CitatelnyNazov(subor.nazov) + ": " + subor.kontrola.Popis() +
-             (subor.navrh ? "; " + NavrhKonverzieSuboru(subor.navrh->Nazov) : std::string()));
+      Riadok("  " + CitatelnyNazov(subor.Nazov) + ": " + subor.Kontrola.Popis() +
+             (subor.Navrh ? "; " + NavrhKonverzieSuboru(subor.Navrh->Nazov) : std::string()));
   }
 
  public:
@@ -902,16 +902,16 @@ void Konvertuj(Konverzia& konverzia, const NastaveniaBehu& nastavenia,
   try {
     ramec.Spusti();
   } catch (...) {
-    vysledok.dalsieCislo = ramec.Cislo();
+    vysledok.DalsieCislo = ramec.Cislo();
     throw;
   }
-  vysledok.dalsieCislo = ramec.Cislo();
+  vysledok.DalsieCislo = ramec.Cislo();
 }
 
 VysledokBehu VykonajBeh(const NastaveniaBehu& nastavenia, EvidenciaKonverzii& evidencia,
                         PozorovatelBehu& pozorovatel) {
   VysledokBehu vysledok;
-  vysledok.dalsieCislo = std::clamp(nastavenia.CisloVypisu, 1, kNajvyssieCisloVypisu);
+  vysledok.DalsieCislo = std::clamp(nastavenia.CisloVypisu, 1, kNajvyssieCisloVypisu);
   pozorovatel.Riadok(std::string(100, '-'));
   try {
     Konverzia konverzia = VyberKonverziu(nastavenia);
@@ -922,10 +922,10 @@ VysledokBehu VykonajBeh(const NastaveniaBehu& nastavenia, EvidenciaKonverzii& ev
       Konvertuj(konverzia, nastavenia, evidencia, pozorovatel, vysledok);
     }
   } catch (const std::exception&) {
-    ++vysledok.preskocene;
+    ++vysledok.Preskocene;
     pozorovatel.Riadok("Konverziu prerušila neočakávaná chyba.");
   }
-  pozorovatel.Riadok(std::string(kCisloDalsiehoVypisu) + std::to_string(vysledok.dalsieCislo));
+  pozorovatel.Riadok(std::string(kCisloDalsiehoVypisu) + std::to_string(vysledok.DalsieCislo));
   return vysledok;
 }
 

@@ -72,18 +72,18 @@ Konverzia VyberKonverziu(const NastaveniaBehu& nastavenia);
 
 // How a run went, for a caller that has no eyes on the log.
 struct VysledokBehu {
-  int vypisy = 0;          // statement files written
-  int odmietnute = 0;      // files that are not statements of the chosen kind
-  int preskocene = 0;      // files that could not be read, ordered or written
-  int nepresunute = 0;     // converted files that could not be moved
-  int zadrzane = 0;        // exports held back as converted before
-  bool zastaveny = false;  // the record could not be stored: the run stopped there
-  int dalsieCislo = 1;     // the number of the next statement after the run
+  int Vypisy = 0;          // statement files written
+  int Odmietnute = 0;      // files that are not statements of the chosen kind
+  int Preskocene = 0;      // files that could not be read, ordered or written
+  int Nepresunute = 0;     // converted files that could not be moved
+  int Zadrzane = 0;        // exports held back as converted before
+  bool Zastaveny = false;  // the record could not be stored: the run stopped there
+  int DalsieCislo = 1;     // the number of the next statement after the run
   // Names of the listed files that passed the reader's test, and of those
-  // that did not (the `odmietnute`), in the order of the listing.
-  std::vector<std::string> prijateSubory, odmietnuteSubory;
+  // that did not (the `Odmietnute`), in the order of the listing.
+  std::vector<std::string> PrijateSubory, OdmietnuteSubory;
   bool BezVynimiek() const {
-    return odmietnute == 0 && preskocene == 0 && nepresunute == 0 && zadrzane == 0 && !zastaveny;
+    return Odmietnute == 0 && Preskocene == 0 && Nepresunute == 0 && Zadrzane == 0 && !Zastaveny;
   }
 };
 

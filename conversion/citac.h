@@ -15,9 +15,9 @@ namespace mirvano {
 // Answer of a validity test. A file that fails says where and why, in words
 // for a bookkeeper.
 struct Kontrola {
-  bool platny = true;
-  std::size_t riadok = 0;  // 1-based line the reason refers to; 0: the file as a whole
-  std::string dovod;       // Slovak, short and plain
+  bool JePlatny = true;
+  std::size_t Riadok = 0;  // 1-based line the reason refers to; 0: the file as a whole
+  std::string Dovod;       // Slovak, short and plain
 
   static Kontrola Platny() { return {}; }
   static Kontrola Neplatny(std::size_t riadok, std::string dovod) {
@@ -25,14 +25,14 @@ struct Kontrola {
   }
   // "riadok 7: neplatná suma", or the reason alone when no line is named.
   std::string Popis() const {
-    return riadok == 0 ? dovod : "riadok " + std::to_string(riadok) + ": " + dovod;
+    return Riadok == 0 ? Dovod : "riadok " + std::to_string(Riadok) + ": " + Dovod;
   }
 };
 
 // Ordering date and marker of an accepted file.
 struct KlucSuboru {
-  std::string datum;  // yyyymmdd
-  char znacka = '<';  // '<' oldest first, '>' newest first, ' ' file order
+  std::string Datum;  // yyyymmdd
+  char Znacka = '<';  // '<' oldest first, '>' newest first, ' ' file order
 };
 
 // What the scan of the input folder learns of one file.

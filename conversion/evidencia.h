@@ -73,8 +73,8 @@ struct ExportVEvidencii {
 
 // Recorded items that carry one item fingerprint, and where they stand.
 struct ZaznamenanaPolozka {
-  int pocet = 0;                        // how many recorded items carry it
-  std::vector<VypisVEvidencii> vypisy;  // the statements that hold them (no items)
+  int Pocet = 0;                        // how many recorded items carry it
+  std::vector<VypisVEvidencii> Vypisy;  // the statements that hold them (no items)
 };
 
 // What the run asks of the store of the record. Every answer that can fail

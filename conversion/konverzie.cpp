@@ -82,7 +82,7 @@ std::vector<Format> KonverziePreObsah(std::string obsah) {
   std::vector<Format> formaty;
   Riadky riadky(std::move(obsah));
   for (const PopisKonverzie& k : kKonverzie)
-    if (k.NovyCitac()->Prezri(riadky).Test.platny) formaty.push_back(k.Format);
+    if (k.NovyCitac()->Prezri(riadky).Test.JePlatny) formaty.push_back(k.Format);
   return formaty;
 }
 

@@ -447,7 +447,7 @@ std::string DoUtf8(const Mapovanie& m, std::string_view bajty) {
 }  // namespace
 
 Kontrola RozborMapovania::Test() const {
-  if (!Subor.platny) return Subor;
+  if (!Subor.JePlatny) return Subor;
   for (const RiadokMapovania& r : Riadky)
     if (!r.Polozka) return Kontrola::Neplatny(r.Riadok, r.Polozka.dovod());
   if (Riadky.empty()) return Kontrola::Neplatny(0, "súbor nemá žiadny záznam");
@@ -523,7 +523,7 @@ NahladMapovania Nahlad(const Mapovanie& m, std::string obsah, const std::string&
   if (platne.Riadky.empty()) return n;
   const std::unique_ptr<Zapisovac> zapisovac = ZapisovacMapovania(m, cisloUctu);
   zapisovac->Zacni();
-  VPoradi(platne, KlucRozboru(platne).znacka,
+  VPoradi(platne, KlucRozboru(platne).Znacka,
           [&](const PolozkaVypisu& p) { zapisovac->Pridaj(p); });
   n.Vypis = zapisovac->Uzavri(cisloVypisu);
   return n;
@@ -549,7 +549,7 @@ std::string PopisPolozky(const PolozkaVypisu& p) {
 
 std::vector<std::string> RiadkyNahladu(const Mapovanie& m, const NahladMapovania& n) {
   std::vector<std::string> riadky{"Mapovanie: " + m.Nazov};
-  if (!n.Rozbor.Subor.platny) {
+  if (!n.Rozbor.Subor.JePlatny) {
     riadky.push_back("Súbor sa nedá prečítať: " + n.Rozbor.Subor.Popis());
     return riadky;
   }
@@ -583,14 +583,14 @@ Kontrola CitacMapovania::Skontroluj(const Riadky& riadky) const {
 Prehliadka CitacMapovania::Prezri(const Riadky& riadky) const {
   const RozborMapovania r = RozoberExport(*mapovanie_, riadky);
   Prehliadka p{r.Test()};
-  if (p.Test.platny) p.Kluc = KlucRozboru(r);
+  if (p.Test.JePlatny) p.Kluc = KlucRozboru(r);
   return p;
 }
 
 Vysledok<void> CitacMapovania::Polozky(const Riadky& riadky, char znacka,
                                        const PrijemcaPoloziek& prijemca) const {
   const RozborMapovania r = RozoberExport(*mapovanie_, riadky);
-  if (const Kontrola k = r.Test(); !k.platny) return Chyba{k.Popis()};
+  if (const Kontrola k = r.Test(); !k.JePlatny) return Chyba{k.Popis()};
   VPoradi(r, znacka, [&](const PolozkaVypisu& p) { prijemca(p.DatumSpracovania, p); });
   return {};
 }

@@ -60,14 +60,14 @@ std::string_view DoCiarky(std::string_view& t) {
 
 // A record put together from its lines, and where its check stopped.
 struct Zaznam : ZlozenyZaznam {
-  ChybaZaznamuTatraCsv chyba = ChybaZaznamuTatraCsv::Ziadna;
+  ChybaZaznamuTatraCsv Chyba = ChybaZaznamuTatraCsv::Ziadna;
 };
 
 // The record that starts at line `od`.
 Zaznam ZaznamDopredu(const Riadky& r, std::size_t od) {
   Zaznam z;
   ZlozZaznam(r, od, z,
-             [&z](std::string_view text) { return KontrolaRiadkuTatraCsv(text, z.chyba); });
+             [&z](std::string_view text) { return KontrolaRiadkuTatraCsv(text, z.Chyba); });
   return z;
 }
 
@@ -78,7 +78,7 @@ Zaznam ZaznamDozadu(const Riadky& r, std::size_t po) {
   Zaznam z;
   z.Text = r.Riadok(po);
   z.PrvyRiadok = z.PoslednyRiadok = po;
-  while ((z.Stav = KontrolaRiadkuTatraCsv(z.Text, z.chyba)) != StavZaznamu::Uplny &&
+  while ((z.Stav = KontrolaRiadkuTatraCsv(z.Text, z.Chyba)) != StavZaznamu::Uplny &&
          z.PrvyRiadok > kPrvyZaznam) {
     --z.PrvyRiadok;
     z.Text.insert(0, 1, ' ');
@@ -92,7 +92,7 @@ Kontrola Dovod(const Zaznam& z) {
   using enum ChybaZaznamuTatraCsv;
   const std::size_t prvy = z.PrvyRiadok;
   const std::string riadok = std::to_string(prvy);
-  switch (z.Stav == StavZaznamu::Pokracuje ? NeuzavretyText : z.chyba) {
+  switch (z.Stav == StavZaznamu::Pokracuje ? NeuzavretyText : z.Chyba) {
     case PrazdnyRiadok:
       return Kontrola::Neplatny(0, "riadok " + riadok + " je prázdny");
     case NeuzavretyText:
@@ -236,7 +236,7 @@ Kontrola CitacTatraCsv::Skontroluj(const Riadky& r) const { return Over(r, nullp
 Prehliadka CitacTatraCsv::Prezri(const Riadky& r) const {
   std::size_t poslednyZaznam = kPrvyZaznam;
   Prehliadka p{Over(r, &poslednyZaznam)};
-  if (p.Test.platny) p.Kluc = KlucZRiadkov(r, poslednyZaznam);
+  if (p.Test.JePlatny) p.Kluc = KlucZRiadkov(r, poslednyZaznam);
   return p;
 }
 

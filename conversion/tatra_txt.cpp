@@ -50,7 +50,7 @@ Kontrola CitacTatraTxt::Skontroluj(const Riadky& r) const {
         std::tuple{std::size_t{4}, kCiara, "deliacej čiary tabuľky"},
         std::tuple{r.size(), kCiara, "záverečnej deliacej čiary tabuľky"}}) {
     Kontrola k = Porovnaj(r.Riadok(cislo), cislo, vzor, co);
-    if (!k.platny) return k;
+    if (!k.JePlatny) return k;
   }
   return Kontrola::Platny();
 }
@@ -77,7 +77,7 @@ Vysledok<KlucSuboru> Kluc(const Riadky& r) {
 
 Prehliadka CitacTatraTxt::Prezri(const Riadky& r) const {
   Prehliadka p{Skontroluj(r)};
-  if (p.Test.platny) p.Kluc = Kluc(r);
+  if (p.Test.JePlatny) p.Kluc = Kluc(r);
   return p;
 }
 

@@ -46,17 +46,17 @@ class Zaznamy {
 
 PolozkaVypisu PolozkaZRozboru(const RozborZaznamuTrustPay& r) {
   PolozkaVypisu p;
-  p.DatumSpracovania = DatumZDna(r.datum);
+  p.DatumSpracovania = DatumZDna(r.Datum);
   p.DatumZuctovania = p.DatumSpracovania;
-  p.Suma = r.suma;
-  p.Suma += r.stotiny;
-  p.Mena = r.mena;
-  p.Debet = r.znamienko == "-";
-  ProtiucetTrustPay u = CitacTrustPay::Protiucet(r.protiucet);
+  p.Suma = r.Suma;
+  p.Suma += r.Stotiny;
+  p.Mena = r.Mena;
+  p.Debet = r.Znamienko == "-";
+  ProtiucetTrustPay u = CitacTrustPay::Protiucet(r.Protiucet);
   p.PrefixProtiuctu = std::move(u.PrefixProtiuctu);
   p.CisloProtiuctu = std::move(u.CisloProtiuctu);
   p.KodBankyProtiuctu = std::move(u.KodBankyProtiuctu);
-  SymbolyTrustPay s = CitacTrustPay::Symboly(r.popis);
+  SymbolyTrustPay s = CitacTrustPay::Symboly(r.Popis);
   p.KonstantnySymbol = std::move(s.KonstantnySymbol);
   p.VariabilnySymbol = std::move(s.VariabilnySymbol);
   p.SpecifickySymbol = std::move(s.SpecifickySymbol);
@@ -73,14 +73,14 @@ RozborZaznamuTrustPay RozoberZaznamTrustPay(std::string_view zaznam) {
   auto zahod = [&t](std::size_t pocet) { t.remove_prefix(std::min(pocet, t.size())); };
   auto nie = [&r](ChybaZaznamuTrustPay chyba) {
     r.Stav = StavZaznamu::Ziadny;
-    r.chyba = chyba;
+    r.Chyba = chyba;
     return r;
   };
   // The text opened by the double quote just dropped goes on in the next line.
   auto pokracuje = [&] {
     r.Stav = StavZaznamu::Pokracuje;
-    r.chyba = NeuzavretyText;
-    r.otvorenyText = zaznam.size() - t.size() - 1;
+    r.Chyba = NeuzavretyText;
+    r.OtvorenyText = zaznam.size() - t.size() - 1;
     return r;
   };
   // Units, a comma and two characters of hundredths, each a whole number.
@@ -101,24 +101,24 @@ RozborZaznamuTrustPay RozoberZaznamTrustPay(std::string_view zaznam) {
 
   if (Copy(t, 3, 2) != ". " || Copy(t, 7, 2) != ". ") return nie(Datum);
   if (Copy(t, 13, 2) != ";\"") return nie(ProtiucetBezUvodzoviek);
-  r.datum = Copy(t, 1, 12);
+  r.Datum = Copy(t, 1, 12);
 
   zahod(14);
   std::size_t uvodzovka = t.find('"');
   if (uvodzovka == std::string_view::npos) return pokracuje();
-  r.protiucet = t.substr(0, uvodzovka);
+  r.Protiucet = t.substr(0, uvodzovka);
   zahod(uvodzovka + 1);
 
   if (Copy(t, 1, 1) != ";") return nie(ZaProtiuctom);
-  r.znamienko = Copy(t, 2, 1);
-  if (r.znamienko != "+" && r.znamienko != "-") return nie(Znamienko);
+  r.Znamienko = Copy(t, 2, 1);
+  if (r.Znamienko != "+" && r.Znamienko != "-") return nie(Znamienko);
   zahod(2);
 
-  if (!suma(r.suma, r.stotiny)) return nie(Suma);
+  if (!suma(r.Suma, r.Stotiny)) return nie(Suma);
 
   if (Copy(t, 3, 1) != ";") return nie(Suma);
   if (Copy(t, 7, 1) != ";") return nie(Mena);
-  r.mena = Copy(t, 4, 3);
+  r.Mena = Copy(t, 4, 3);
   zahod(7);
 
   std::string_view druhaSuma, druheStotiny;
@@ -131,7 +131,7 @@ RozborZaznamuTrustPay RozoberZaznamTrustPay(std::string_view zaznam) {
 
   uvodzovka = t.find('"');
   if (uvodzovka == std::string_view::npos) return pokracuje();
-  r.popis = t.substr(0, uvodzovka);
+  r.Popis = t.substr(0, uvodzovka);
   zahod(uvodzovka + 1);
   if (Copy(t, 1, 2) != ";\"") return nie(ZaPopisom);
   zahod(2);
@@ -147,7 +147,7 @@ RozborZaznamuTrustPay RozoberZaznamTrustPay(std::string_view zaznam) {
     return nie(dlzka < t.size() && JeCeleCislo(t.substr(0, dlzka)) ? TextZaCislom : ZaverecneCislo);
   }
   r.Stav = StavZaznamu::Uplny;
-  r.chyba = Ziadna;
+  r.Chyba = Ziadna;
   return r;
 }
 
@@ -208,15 +208,15 @@ Kontrola Over(const Riadky& riadky, std::string* posledny) {
     if (r.Stav == StavZaznamu::Pokracuje)
       return Kontrola::Neplatny(zaznam.PrvyRiadok,
                                 "text v úvodzovkách otvorený na riadku " +
-                                    std::to_string(zaznam.RiadokBajtu(r.otvorenyText)) +
+                                    std::to_string(zaznam.RiadokBajtu(r.OtvorenyText)) +
                                     " nie je nikdy uzavretý");
-    std::string dovod(DovodZaznamuTrustPay(r.chyba));
+    std::string dovod(DovodZaznamuTrustPay(r.Chyba));
     if (zaznam.PoslednyRiadok > zaznam.PrvyRiadok)
       dovod += " (záznam pokračuje až po riadok " + std::to_string(zaznam.PoslednyRiadok) + ")";
     return Kontrola::Neplatny(zaznam.PrvyRiadok, std::move(dovod));
   }
   // The assembler still holds the last record.
-  if (posledny) *posledny = DatumZDna(z.Rozbor().datum);
+  if (posledny) *posledny = DatumZDna(z.Rozbor().Datum);
   return Kontrola::Platny();
 }
 
@@ -227,7 +227,7 @@ Kontrola CitacTrustPay::Skontroluj(const Riadky& riadky) const { return Over(ria
 Prehliadka CitacTrustPay::Prezri(const Riadky& riadky) const {
   std::string datum;
   Prehliadka p{Over(riadky, &datum)};
-  if (p.Test.platny) p.Kluc = KlucSuboru{std::move(datum), ' '};
+  if (p.Test.JePlatny) p.Kluc = KlucSuboru{std::move(datum), ' '};
   return p;
 }
 
@@ -238,7 +238,7 @@ Vysledok<void> CitacTrustPay::Polozky(const Riadky& riadky, char,
     const RozborZaznamuTrustPay& r = z.Rozbor();
     if (r.Stav != StavZaznamu::Uplny)
       return Chyba{"riadok " + std::to_string(z.Zaznam().PrvyRiadok) + " nie je platný záznam"};
-    prijemca(r.datum, PolozkaZRozboru(r));
+    prijemca(r.Datum, PolozkaZRozboru(r));
   }
   return {};
 }

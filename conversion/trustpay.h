@@ -34,16 +34,16 @@ enum class ChybaZaznamuTrustPay {
 // checked text and are filled as far as the check got.
 struct RozborZaznamuTrustPay {
   StavZaznamu Stav = StavZaznamu::Ziadny;
-  ChybaZaznamuTrustPay chyba = ChybaZaznamuTrustPay::Ziadna;
+  ChybaZaznamuTrustPay Chyba = ChybaZaznamuTrustPay::Ziadna;
   // With Pokracuje: 0-based offset of the double quote that opened the unclosed text.
-  std::size_t otvorenyText = 0;
-  std::string_view datum;      // dd. mm. yyyy, after a leading byte-order mark
-  std::string_view protiucet;  // the counter-account text
-  std::string_view znamienko;  // "+" or "-"
-  std::string_view suma;       // units of the amount, as written
-  std::string_view stotiny;    // the two characters after the amount's comma
-  std::string_view mena;       // currency code
-  std::string_view popis;      // payment text
+  std::size_t OtvorenyText = 0;
+  std::string_view Datum;      // dd. mm. yyyy, after a leading byte-order mark
+  std::string_view Protiucet;  // the counter-account text
+  std::string_view Znamienko;  // "+" or "-"
+  std::string_view Suma;       // units of the amount, as written
+  std::string_view Stotiny;    // the two characters after the amount's comma
+  std::string_view Mena;       // currency code
+  std::string_view Popis;      // payment text
 };
 
 // The record check, with the element that decided it. `zaznam` is one line,

@@ -126,10 +126,10 @@ void Porovnaj(const Hladane& hladane, std::span<const PolozkaVEvidencii> polozky
     if (h == hladane.end()) return;
     if (p < h->first) continue;
     ZaznamenanaPolozka& z = vysledok[h->second];
-    if (z.vypisy.empty() || z.vypisy.back().Nazov != vypis.Nazov ||
-        z.vypisy.back().Cislo != vypis.Cislo)
-      z.vypisy.push_back(vypis);
-    ++z.pocet;
+    if (z.Vypisy.empty() || z.Vypisy.back().Nazov != vypis.Nazov ||
+        z.Vypisy.back().Cislo != vypis.Cislo)
+      z.Vypisy.push_back(vypis);
+    ++z.Pocet;
   }
 }
 

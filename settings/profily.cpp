@@ -68,11 +68,11 @@ struct SuborVPriecinku {
 };
 
 void Pripocitaj(VysledokBehu& spolu, const VysledokBehu& beh) {
-  spolu.vypisy += beh.vypisy;
-  spolu.preskocene += beh.preskocene;
-  spolu.nepresunute += beh.nepresunute;
-  spolu.zadrzane += beh.zadrzane;
-  spolu.zastaveny = spolu.zastaveny || beh.zastaveny;
+  spolu.Vypisy += beh.Vypisy;
+  spolu.Preskocene += beh.Preskocene;
+  spolu.Nepresunute += beh.Nepresunute;
+  spolu.Zadrzane += beh.Zadrzane;
+  spolu.Zastaveny = spolu.Zastaveny || beh.Zastaveny;
 }
 
 // The files that some profile refused and no profile of the same input
@@ -228,12 +228,12 @@ std::string NadpisProfilu(const std::string& nazov) { return "Profil: " + nazov;
 VysledokBehu VykonajProfily(Databaza& db, const NastaveniaBehu& volby,
                             PozorovatelProfilov& pozorovatel) {
   VysledokBehu spolu;
-  spolu.dalsieCislo = 0;
+  spolu.DalsieCislo = 0;
   const Vysledok<std::vector<Profil>> profily = NacitajProfily(db);
   if (!profily) {
     pozorovatel.Riadok("Profily sa nepodarilo načítať z databázy nastavení (" + profily.dovod() +
                        ").");
-    spolu.zastaveny = true;
+    spolu.Zastaveny = true;
     return spolu;
   }
   std::vector<SuborVPriecinku> odmietnute, prijate;
@@ -243,7 +243,7 @@ VysledokBehu VykonajProfily(Databaza& db, const NastaveniaBehu& volby,
     if (!chyby.empty()) {
       for (const std::string& chyba : chyby) pozorovatel.Riadok(chyba);
       pozorovatel.Riadok("Profil sa preskočil.");
-      ++spolu.preskocene;
+      ++spolu.Preskocene;
       continue;
     }
     pozorovatel.ZaciatokProfilu(profil);
@@ -252,20 +252,20 @@ VysledokBehu VykonajProfily(Databaza& db, const NastaveniaBehu& volby,
     nastavenia.KonverzieInychProfilov = KonverzieInychProfilov(*profily, profil);
     const VysledokBehu beh = VykonajBeh(nastavenia, evidencia, pozorovatel);
     Pripocitaj(spolu, beh);
-    for (const std::string& nazov : beh.odmietnuteSubory)
+    for (const std::string& nazov : beh.OdmietnuteSubory)
       odmietnute.push_back({profil.nastavenia.PriecinokVstup, nazov});
-    for (const std::string& nazov : beh.prijateSubory)
+    for (const std::string& nazov : beh.PrijateSubory)
       prijate.push_back({profil.nastavenia.PriecinokVstup, nazov});
-    if (beh.zastaveny) break;
+    if (beh.Zastaveny) break;
   }
   std::string riadok = "Súbory, ktoré neprijal žiadny profil: ";
   for (const SuborVPriecinku& s : NikymNeprijate(odmietnute, prijate)) {
-    if (!spolu.odmietnuteSubory.empty()) riadok += ", ";
+    if (!spolu.OdmietnuteSubory.empty()) riadok += ", ";
     riadok += CitatelnyNazov(s.nazov);
-    spolu.odmietnuteSubory.push_back(s.nazov);
+    spolu.OdmietnuteSubory.push_back(s.nazov);
   }
-  spolu.odmietnute = static_cast<int>(spolu.odmietnuteSubory.size());
-  if (spolu.odmietnute > 0 && profily->size() > 1) pozorovatel.Riadok(riadok);
+  spolu.Odmietnute = static_cast<int>(spolu.OdmietnuteSubory.size());
+  if (spolu.Odmietnute > 0 && profily->size() > 1) pozorovatel.Riadok(riadok);
   return spolu;
 }
 

@@ -83,8 +83,8 @@ class PozorovatelProfilov : public PozorovatelBehu {
 // over with the reasons (ChybyProfilu) and counts as skipped. The counts add
 // up; a file that one profile refused counts as refused only when no profile
 // of the same input folder took it (one folder of mixed exports), and
-// `odmietnuteSubory` names those. The run stops at a profile whose record
-// could not be stored. `dalsieCislo` is left at 0.
+// `OdmietnuteSubory` names those. The run stops at a profile whose record
+// could not be stored. `DalsieCislo` is left at 0.
 VysledokBehu VykonajProfily(Databaza& db, const NastaveniaBehu& volby,
                             PozorovatelProfilov& pozorovatel);
 

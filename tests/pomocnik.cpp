@@ -33,7 +33,7 @@ bool PravaBraniaCitaniu() {
 
 KlucSuboru Kluc(const Citac& citac, const Riadky& riadky) {
   const Prehliadka p = citac.Prezri(riadky);
-  return p.Test.platny && p.Kluc ? *p.Kluc : KlucSuboru{{}, '<'};
+  return p.Test.JePlatny && p.Kluc ? *p.Kluc : KlucSuboru{{}, '<'};
 }
 
 std::string SCrLf(const std::vector<std::string>& riadky) {
@@ -48,19 +48,19 @@ std::string RiadokTatraTxt(const RiadokTxt& r) {
   auto vloz = [&](int pozicia, const std::string& text) {
     riadok.replace(pozicia - 1, text.size(), text);
   };
-  vloz(1, r.spracovanie);
-  vloz(15, r.zuctovanie);
-  vloz(44 - static_cast<int>(r.suma.size()), r.suma);
-  vloz(47, r.mena);
-  vloz(54, r.typ);
-  vloz(63, r.prefix);
-  vloz(72, r.cislo);
-  vloz(85, r.kod);
-  vloz(95, r.ks);
-  vloz(108, r.vs);
-  vloz(121, r.ss);
-  vloz(134, r.ucel);
-  vloz(207, r.popis);
+  vloz(1, r.Spracovanie);
+  vloz(15, r.Zuctovanie);
+  vloz(44 - static_cast<int>(r.Suma.size()), r.Suma);
+  vloz(47, r.Mena);
+  vloz(54, r.Typ);
+  vloz(63, r.Prefix);
+  vloz(72, r.Cislo);
+  vloz(85, r.Kod);
+  vloz(95, r.Ks);
+  vloz(108, r.Vs);
+  vloz(121, r.Ss);
+  vloz(134, r.Ucel);
+  vloz(207, r.Popis);
   return riadok;
 }
 
@@ -77,10 +77,10 @@ std::string SuborTatraTxt(std::initializer_list<const char*> datumy) {
   std::vector<RiadokTxt> riadky;
   for (const char* d : datumy) {
     RiadokTxt r;
-    r.spracovanie = r.zuctovanie = d;
-    r.cislo = "1234567890";
-    r.kod = "0200";
-    r.ucel = std::string("Platba ") + d;
+    r.Spracovanie = r.Zuctovanie = d;
+    r.Cislo = "1234567890";
+    r.Kod = "0200";
+    r.Ucel = std::string("Platba ") + d;
     riadky.push_back(r);
   }
   return SuborTatraTxt(riadky);
@@ -116,8 +116,8 @@ Vysledok<std::vector<ZaznamenanaPolozka>> PametovaEvidencia::Polozky(
       for (const VypisVEvidencii& v : e.Vypisy) {
         const auto pocet = std::count(v.Polozky.begin(), v.Polozky.end(), kluce[i]);
         if (pocet == 0) continue;
-        vysledok[i].pocet += static_cast<int>(pocet);
-        vysledok[i].vypisy.push_back(NovyVypisVEvidencii(v.Cislo, v.Nazov, v.Datum, v.Odtlacok));
+        vysledok[i].Pocet += static_cast<int>(pocet);
+        vysledok[i].Vypisy.push_back(NovyVypisVEvidencii(v.Cislo, v.Nazov, v.Datum, v.Odtlacok));
       }
     }
   return vysledok;
@@ -155,7 +155,7 @@ VysledokBehu VykonajBeh(ZaznamovyHost& host) {
   NastaveniaBehu n = host.nastavenia;
   n.CisloVypisu = host.cislo;
   const VysledokBehu v = mirvano::VykonajBeh(n, host.evidencia, host);
-  host.cislo = v.dalsieCislo;
+  host.cislo = v.DalsieCislo;
   return v;
 }
 

@@ -33,12 +33,12 @@ std::string SCrLf(const std::vector<std::string>& riadky);
 
 // One row of a Tatra banka text statement, by columns.
 struct RiadokTxt {
-  std::string spracovanie = "15.01.2011";
-  std::string zuctovanie = "15.01.2011";
-  std::string suma = "150.00";  // right-aligned so that the point stands in position 41
-  std::string mena = "EUR";
-  std::string typ = "Kredit";
-  std::string prefix, cislo, kod, ks, vs, ss, ucel, popis;
+  std::string Spracovanie = "15.01.2011";
+  std::string Zuctovanie = "15.01.2011";
+  std::string Suma = "150.00";  // right-aligned so that the point stands in position 41
+  std::string Mena = "EUR";
+  std::string Typ = "Kredit";
+  std::string Prefix, Cislo, Kod, Ks, Vs, Ss, Ucel, Popis;
 };
 std::string RiadokTatraTxt(const RiadokTxt& r);
 // A whole statement table: heading, the rows, closing rule; CR LF line ends.
@@ -85,7 +85,7 @@ class ZaznamovyHost : public PozorovatelBehu {
 // for tests of what is converted and in which order.
 std::vector<std::string> BezSuctov(std::vector<std::string> riadky);
 
-// A run on the host's settings, numbered from host.cislo.
+// A run on the host's settings, numbered from host.Cislo.
 VysledokBehu VykonajBeh(ZaznamovyHost& host);
 
 }  // namespace mirvano::test

@@ -56,7 +56,7 @@ TEST_F(Beh, FilesAreConvertedByDateThenMarkerThenName) {
                                                 "Vygenerovaný výpis č. 15: a.txt (20110131).clr"}));
   EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: 16");
   EXPECT_EQ(host.ulozene, (std::vector<int>{13, 14, 15, 16}));
-  EXPECT_EQ(v.vypisy, 4);
+  EXPECT_EQ(v.Vypisy, 4);
   EXPECT_TRUE(v.BezVynimiek());
   EXPECT_TRUE(Subory(vstup()).empty());
   EXPECT_EQ(Subory(vystup()).size(), 8u);  // four statements and the four moved inputs
@@ -140,7 +140,7 @@ TEST_F(Beh, RejectedFilesAreNamedInListingOrderWithTheirReasons) {
                           "  zly.txt: súbor má len 1 riadkov, výpis ich má aspoň šesť"}));
   EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: 7");
   EXPECT_TRUE(host.ulozene.empty());
-  EXPECT_EQ(v.odmietnute, 2);
+  EXPECT_EQ(v.Odmietnute, 2);
   EXPECT_EQ(Subory(vstup()).size(), 3u);
   EXPECT_TRUE(Subory(vystup()).empty());
 }
@@ -183,7 +183,7 @@ TEST_P(NavrhKonverzie, NamesTheConversionThatTakesTheFile) {
     EXPECT_EQ(zaznam[0], "Súbory, ktoré nie sú platnými bankovými výpismi: v.csv");
     EXPECT_EQ(zaznam[1].rfind("  v.csv: ", 0), 0u) << zaznam[1];
     EXPECT_EQ(zaznam[1].substr(zaznam[1].find("; vyzerá") + 2), p.riadok);
-    EXPECT_EQ(v.odmietnute, 1);
+    EXPECT_EQ(v.Odmietnute, 1);
   } else {
     EXPECT_EQ(zaznam,
               (std::vector<std::string>{std::string(Popis(p.zvolena).SpravaBezSuborov), p.riadok}));
@@ -272,14 +272,14 @@ TEST_F(Beh, AStatementThatCannotBeWrittenConsumesNoNumberAndMovesNothing) {
       << Zaznam()[0];
   EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: 5");
   EXPECT_TRUE(host.ulozene.empty());
-  EXPECT_EQ(v.preskocene, 1);
+  EXPECT_EQ(v.Preskocene, 1);
   EXPECT_EQ(Subory(vstup()), std::vector<std::string>{"v.txt"});
 }
 
 TEST_F(Beh, FoldersAndUndatedFilesAreSkippedAndTheRunGoesOn) {
   fs::create_directories(vstup() / "priecinok.txt");
   test::RiadokTxt bezDatumu;
-  bezDatumu.spracovanie = "  .  .    ";
+  bezDatumu.Spracovanie = "  .  .    ";
   ZapisSubor(vstup() / "bez.txt", test::SuborTatraTxt({bezDatumu}));
   ZapisSubor(vstup() / "v.txt", SuborTatraTxt({"15.01.2011"}));
   const VysledokBehu v = Spusti();
@@ -288,7 +288,7 @@ TEST_F(Beh, FoldersAndUndatedFilesAreSkippedAndTheRunGoesOn) {
                           "Spracovania dátum v tvare dd.mm.rrrr.",
                           "Súbor priecinok.txt nebol spracovaný: je to priečinok, nie súbor.",
                           "Vygenerovaný výpis č. 1: v.txt (20110115).clr"}));
-  EXPECT_EQ(v.preskocene, 2);
+  EXPECT_EQ(v.Preskocene, 2);
   EXPECT_EQ(Subory(vstup()), (std::vector<std::string>{"bez.txt", "priecinok.txt"}));
 }
 
@@ -307,8 +307,8 @@ TEST_F(Beh, AFailedRecordTakesTheStatementsBackAndStopsTheRun) {
                           "výstupného priečinka odstránili, súbor zostáva vo vstupnom priečinku a "
                           "konverzia sa zastavila."}));
   EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: 5");
-  EXPECT_TRUE(v.zastaveny);
-  EXPECT_EQ(v.vypisy, 0);
+  EXPECT_TRUE(v.Zastaveny);
+  EXPECT_EQ(v.Vypisy, 0);
   EXPECT_FALSE(v.BezVynimiek());
   EXPECT_EQ(Subory(vstup()), (std::vector<std::string>{"a.txt", "b.txt"}));
   EXPECT_TRUE(Subory(vystup()).empty());
@@ -340,19 +340,19 @@ TEST_F(Beh, EveryStatementIsFollowedByItsTotalsAndTheRunBySums) {
   // Two large credits and a debit in EUR, then a payment in CZK: totals past
   // the 32-bit range, and one sum per currency.
   test::RiadokTxt velky;
-  velky.suma = "20000000.00";
-  velky.cislo = "1234567890";
-  velky.kod = "0200";
+  velky.Suma = "20000000.00";
+  velky.Cislo = "1234567890";
+  velky.Kod = "0200";
   test::RiadokTxt druhy = velky;
-  druhy.ucel = "Druha platba";
+  druhy.Ucel = "Druha platba";
   test::RiadokTxt debet = velky;
-  debet.suma = "0.05";
-  debet.typ = "Debet";
+  debet.Suma = "0.05";
+  debet.Typ = "Debet";
   ZapisSubor(vstup() / "eur.txt", test::SuborTatraTxt({velky, druhy, debet}));
   test::RiadokTxt czk = velky;
-  czk.spracovanie = czk.zuctovanie = "16.01.2011";
-  czk.suma = "1234.50";
-  czk.mena = "CZK";
+  czk.Spracovanie = czk.Zuctovanie = "16.01.2011";
+  czk.Suma = "1234.50";
+  czk.Mena = "CZK";
   ZapisSubor(vstup() / "czk.txt", test::SuborTatraTxt({czk}));
   Spusti();
   const std::vector<std::string> r(host.riadky.begin() + 1, host.riadky.end() - 1);

@@ -538,8 +538,8 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
       EvidenciaDatabazy(db, start.profil)
           .Polozky({{20110115, -42}, {20110115, 42}}, Format::TatraTxt, "2612345678");
   ASSERT_TRUE(polozky.ok());
-  EXPECT_EQ((*polozky)[0].pocet, 1);
-  EXPECT_EQ((*polozky)[1].pocet, 0);
+  EXPECT_EQ((*polozky)[0].Pocet, 1);
+  EXPECT_EQ((*polozky)[1].Pocet, 0);
 
   // Profiles: a second one converts, a third is removed, the second selected.
   const auto druhy = PridajProfil(db, "Druhý", stare);
@@ -620,8 +620,8 @@ TEST(EvidenciaDatabazy, ItemsAreFoundWhoeverStoredThem) {
     std::vector<int> pocty;
     std::vector<std::string> vypisy;
     for (const ZaznamenanaPolozka& z : *polozky) {
-      pocty.push_back(z.pocet);
-      vypisy.push_back(z.vypisy.empty() ? "" : z.vypisy.front().Nazov);
+      pocty.push_back(z.Pocet);
+      vypisy.push_back(z.Vypisy.empty() ? "" : z.Vypisy.front().Nazov);
     }
     EXPECT_EQ(pocty, (std::vector<int>{1, 1, 1, 0, 0}));
     EXPECT_EQ(vypisy, (std::vector<std::string>{"skor.clr", "teraz.clr", "teraz.clr", "", ""}));

@@ -94,7 +94,7 @@ std::string Export(const std::vector<std::string>& riadky,
 std::vector<PolozkaVypisu> Polozky(const Mapovanie& m, std::string obsah) {
   const Riadky riadky(std::move(obsah));
   const RozborMapovania r = RozoberExport(m, riadky);
-  EXPECT_TRUE(r.Test().platny) << r.Test().Popis();
+  EXPECT_TRUE(r.Test().JePlatny) << r.Test().Popis();
   std::vector<PolozkaVypisu> polozky;
   for (const RiadokMapovania& riadok : r.Riadky)
     if (riadok.Polozka) polozky.push_back(*riadok.Polozka);
@@ -246,7 +246,7 @@ TEST(CitacMapovania, ARefusedFileSaysTheLineAndTheField) {
        }) {
     const Riadky riadky(p.obsah);
     const Kontrola k = citac.Skontroluj(riadky);
-    EXPECT_FALSE(k.platny) << p.obsah;
+    EXPECT_FALSE(k.JePlatny) << p.obsah;
     EXPECT_EQ(k.Popis().substr(0, p.popis.size()), p.popis) << k.Popis();
   }
 }
@@ -265,10 +265,10 @@ TEST(CitacMapovania, OrdersByTheFirstAndLastRows) {
        }) {
     const Riadky r(Export(p.riadky));
     const KlucSuboru k = test::Kluc(citac, r);
-    EXPECT_EQ(k.datum, p.datum);
-    EXPECT_EQ(k.znacka, p.znacka);
+    EXPECT_EQ(k.Datum, p.datum);
+    EXPECT_EQ(k.Znacka, p.znacka);
     std::vector<std::string> sumy;
-    ASSERT_TRUE(citac.Polozky(r, k.znacka, [&](std::string_view, const PolozkaVypisu& pol) {
+    ASSERT_TRUE(citac.Polozky(r, k.Znacka, [&](std::string_view, const PolozkaVypisu& pol) {
       sumy.push_back(pol.Suma);
     }));
     EXPECT_EQ(sumy, (p.znacka == '>' ? std::vector<std::string>{"200", "100"}
@@ -336,8 +336,8 @@ TEST_F(BehMapovania, RunsLikeTheBuiltInConversionsWithDailySplit) {
 
   const VysledokBehu v = test::VykonajBeh(host);
 
-  EXPECT_EQ(v.vypisy, 2);
-  EXPECT_EQ(v.odmietnute, 1);
+  EXPECT_EQ(v.Vypisy, 2);
+  EXPECT_EQ(v.Odmietnute, 1);
   EXPECT_EQ(Subory(tmp / "vystup"),
             (std::vector<std::string>{"Ucet (20240101).gpc", "Ucet (20240102).gpc", "Ucet.CSV"}));
   const Riadky druhy(CitajSubor(tmp / "vystup" / "Ucet (20240102).gpc"));
@@ -358,7 +358,7 @@ TEST_F(BehMapovania, ClrOutputCarriesTheMappingsBankCode) {
   host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(m);
   ZapisSubor(tmp / "vstup" / "a.csv", Export({"02.01.2024;-3,00;;;B;"}));
 
-  EXPECT_EQ(test::VykonajBeh(host).vypisy, 1);
+  EXPECT_EQ(test::VykonajBeh(host).Vypisy, 1);
   const std::string clr = CitajSubor(tmp / "vystup" / "a.csv (20240102).clr");
   EXPECT_NE(clr.find("8360"), std::string::npos) << clr;
 }

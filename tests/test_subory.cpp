@@ -46,8 +46,8 @@ TEST(Subory, NamesWithDiacriticsAndOddCaseSurviveTheWayToTheDiskAndBack) {
 
     const std::vector<PolozkaZoznamu> zoznam = ZoznamPriecinka(a, ".txt");
     ASSERT_EQ(zoznam.size(), 1u);
-    EXPECT_EQ(zoznam[0].nazov, nazov);
-    EXPECT_EQ(NazovUtf8(zoznam[0].cesta), nazov);
+    EXPECT_EQ(zoznam[0].Nazov, nazov);
+    EXPECT_EQ(NazovUtf8(zoznam[0].Cesta), nazov);
     std::string obsah;
     const Vysledok<void> precitany = NacitajSubor(a / CestaZUtf8(nazov), obsah);
     ASSERT_TRUE(precitany.ok()) << precitany.dovod();

@@ -206,7 +206,7 @@ TEST(CitacTatraCsv, RejectedFilesSayWhereAndWhy) {
   for (const auto& p : pripady) {
     const Riadky riadky(p.obsah);
     const Kontrola k = CitacTatraCsv().Skontroluj(riadky);
-    EXPECT_EQ(k.platny, p.popis.empty()) << p.nazov;
+    EXPECT_EQ(k.JePlatny, p.popis.empty()) << p.nazov;
     EXPECT_EQ(k.Popis(), p.popis) << p.nazov;
   }
 }
@@ -222,7 +222,7 @@ Prijate Polozky(const std::string& obsah) {
   Prijate p;
   const KlucSuboru k = test::Kluc(CitacTatraCsv(), r);
   p.chyba = CitacTatraCsv()
-                .Polozky(r, k.znacka,
+                .Polozky(r, k.Znacka,
                          [&](std::string_view den, const PolozkaVypisu& x) {
                            p.dni.emplace_back(den);
                            p.polozky.push_back(x);
@@ -313,12 +313,12 @@ TEST(CitacTatraCsv, OrderKeyAndDirection) {
   };
   for (const auto& p : pripady) {
     const Riadky r(p.obsah);
-    ASSERT_TRUE(c.Skontroluj(r).platny) << p.nazov;
+    ASSERT_TRUE(c.Skontroluj(r).JePlatny) << p.nazov;
     const Prehliadka prehliadka = c.Prezri(r);
-    EXPECT_TRUE(prehliadka.Test.platny) << p.nazov;
+    EXPECT_TRUE(prehliadka.Test.JePlatny) << p.nazov;
     ASSERT_TRUE(prehliadka.Kluc.ok()) << p.nazov << ": " << prehliadka.Kluc.dovod();
-    EXPECT_EQ(prehliadka.Kluc->datum, p.datum) << p.nazov;
-    EXPECT_EQ(prehliadka.Kluc->znacka, p.znacka) << p.nazov;
+    EXPECT_EQ(prehliadka.Kluc->Datum, p.datum) << p.nazov;
+    EXPECT_EQ(prehliadka.Kluc->Znacka, p.znacka) << p.nazov;
     const Prijate prijate = Polozky(p.obsah);
     EXPECT_EQ(prijate.chyba, "") << p.nazov;
     EXPECT_EQ(prijate.dni, p.dni) << p.nazov;
@@ -336,10 +336,10 @@ TEST(CitacTatraCsv, LastRecordOverSeveralLinesGivesTheKeyFromItsFirstLine) {
     z.spracovanie = prvy;
     const std::string obsah = Subor({Zaznam(z), Zaznam(r), "z uctu", "a este\""});
     const Riadky riadky(obsah);
-    ASSERT_TRUE(CitacTatraCsv().Skontroluj(riadky).platny);
+    ASSERT_TRUE(CitacTatraCsv().Skontroluj(riadky).JePlatny);
     const KlucSuboru k = test::Kluc(CitacTatraCsv(), riadky);
-    EXPECT_EQ(k.datum, datum);
-    EXPECT_EQ(k.znacka, znacka);
+    EXPECT_EQ(k.Datum, datum);
+    EXPECT_EQ(k.Znacka, znacka);
     const Prijate prijate = Polozky(obsah);
     ASSERT_EQ(prijate.polozky.size(), 2u) << prvy;
     EXPECT_EQ(prijate.polozky[znacka == '>' ? 0 : 1].TextPolozky, "Prevod z uctu a este");
@@ -362,8 +362,8 @@ std::string SuborNecitatelnyOdKonca() {
 TEST(CitacTatraCsv, ReadingUpwardsNeverTakesInTheHeaderLine) {
   const std::string obsah = SuborNecitatelnyOdKonca();
   const Riadky r(obsah);
-  ASSERT_TRUE(CitacTatraCsv().Skontroluj(r).platny);
-  ASSERT_EQ(test::Kluc(CitacTatraCsv(), r).znacka, '>');
+  ASSERT_TRUE(CitacTatraCsv().Skontroluj(r).JePlatny);
+  ASSERT_EQ(test::Kluc(CitacTatraCsv(), r).Znacka, '>');
   EXPECT_EQ(Polozky(obsah).chyba, "pri čítaní od konca sa k riadku 2 nenašiel začiatok záznamu");
 }
 

@@ -49,7 +49,7 @@ TEST(CitacTatraTxt, ValidityTestSaysWhereAFileFails) {
   for (const auto& p : pripady) {
     const Riadky r(p.obsah);
     const Kontrola k = CitacTatraTxt().Skontroluj(r);
-    EXPECT_EQ(k.platny, p.platny) << p.nazov;
+    EXPECT_EQ(k.JePlatny, p.platny) << p.nazov;
     EXPECT_EQ(k.Popis(), p.popis) << p.nazov;
   }
 }
@@ -75,48 +75,48 @@ Prijate Polozky(const Riadky& r, char znacka) {
 TEST(CitacTatraTxt, NewestFirstFilesAreReadFromTheBottom) {
   const Riadky r(SuborTatraTxt({"31.01.2011", "15.01.2011", "01.01.2011"}));
   const KlucSuboru k = test::Kluc(CitacTatraTxt(), r);
-  EXPECT_EQ(k.datum, "20110131");
-  EXPECT_EQ(k.znacka, '>');
-  EXPECT_EQ(Polozky(r, k.znacka).dni,
+  EXPECT_EQ(k.Datum, "20110131");
+  EXPECT_EQ(k.Znacka, '>');
+  EXPECT_EQ(Polozky(r, k.Znacka).dni,
             (std::vector<std::string>{"01.01.2011", "15.01.2011", "31.01.2011"}));
 }
 
 TEST(CitacTatraTxt, OldestFirstAndSameDayFilesAreReadFromTheTop) {
   const Riadky jedenDen(SuborTatraTxt({"15.01.2011", "15.01.2011"}));
   KlucSuboru k = test::Kluc(CitacTatraTxt(), jedenDen);
-  EXPECT_EQ(k.datum, "20110115");
-  EXPECT_EQ(k.znacka, '<');
+  EXPECT_EQ(k.Datum, "20110115");
+  EXPECT_EQ(k.Znacka, '<');
   EXPECT_EQ(Polozky(jedenDen, '<').polozky[0].TextPolozky, "Platba 15.01.2011");
 
   const Riadky vzostupne(SuborTatraTxt({"01.01.2011", "31.01.2011"}));
   k = test::Kluc(CitacTatraTxt(), vzostupne);
-  EXPECT_EQ(k.datum, "20110131");
-  EXPECT_EQ(k.znacka, '<');
+  EXPECT_EQ(k.Datum, "20110131");
+  EXPECT_EQ(k.Znacka, '<');
 }
 
 TEST(CitacTatraTxt, FileWithoutADateInAnEndRowCannotBeOrdered) {
   RiadokTxt zly;
-  zly.spracovanie = "xx.01.2011";
+  zly.Spracovanie = "xx.01.2011";
   const Riadky r(SuborTatraTxt({RiadokTxt{}, zly}));
   const Prehliadka p = CitacTatraTxt().Prezri(r);
-  EXPECT_TRUE(p.Test.platny);
+  EXPECT_TRUE(p.Test.JePlatny);
   EXPECT_EQ(p.Kluc.dovod(), "riadok 6 nemá v stĺpci Datum Spracovania dátum v tvare dd.mm.rrrr");
 }
 
 TEST(CitacTatraTxt, RowFieldsComeFromTheirColumns) {
   RiadokTxt r;
-  r.spracovanie = "14.01.2011";
-  r.zuctovanie = "17.01.2011";
-  r.suma = "1234.56";
-  r.typ = "Debet";
-  r.prefix = "19";
-  r.cislo = "2600000000";
-  r.kod = "0900";
-  r.ks = "0308";
-  r.vs = "2011001";
-  r.ss = "77";
-  r.ucel = "Faktura za januar 2011 a februar";
-  r.popis = "Popis";
+  r.Spracovanie = "14.01.2011";
+  r.Zuctovanie = "17.01.2011";
+  r.Suma = "1234.56";
+  r.Typ = "Debet";
+  r.Prefix = "19";
+  r.Cislo = "2600000000";
+  r.Kod = "0900";
+  r.Ks = "0308";
+  r.Vs = "2011001";
+  r.Ss = "77";
+  r.Ucel = "Faktura za januar 2011 a februar";
+  r.Popis = "Popis";
   PolozkaVypisu p = CitacTatraTxt::Polozka(test::RiadokTatraTxt(r));
   EXPECT_EQ(p, (PolozkaVypisu{.DatumSpracovania = "20110114",
                               .DatumZuctovania = "20110117",
@@ -132,9 +132,9 @@ TEST(CitacTatraTxt, RowFieldsComeFromTheirColumns) {
                               .TextPolozky = "Faktura za januar 20"}));
 
   RiadokTxt ine;
-  ine.suma = "0.50";
-  ine.typ = "DEBET";
-  ine.popis = "Poplatok za vedenie uctu";
+  ine.Suma = "0.50";
+  ine.Typ = "DEBET";
+  ine.Popis = "Poplatok za vedenie uctu";
   p = CitacTatraTxt::Polozka(test::RiadokTatraTxt(ine));
   EXPECT_EQ(p.Suma, "050");
   EXPECT_FALSE(p.Debet);

@@ -100,7 +100,7 @@ TEST(KontrolaRiadkuTrustPay, DecidesRecordNoRecordOrGoesOn) {
   };
   for (const auto& p : pripady) {
     EXPECT_EQ(KontrolaRiadkuTrustPay(p.riadok), p.vysledok) << p.riadok;
-    EXPECT_EQ(RozoberZaznamTrustPay(p.riadok).chyba, p.chyba) << p.riadok;
+    EXPECT_EQ(RozoberZaznamTrustPay(p.riadok).Chyba, p.chyba) << p.riadok;
   }
 }
 
@@ -178,7 +178,7 @@ struct Prijate {
 Prijate Polozky(const std::string& obsah) {
   const Riadky r(obsah);
   Prijate p;
-  EXPECT_TRUE(CitacTrustPay().Skontroluj(r).platny) << CitacTrustPay().Skontroluj(r).Popis();
+  EXPECT_TRUE(CitacTrustPay().Skontroluj(r).JePlatny) << CitacTrustPay().Skontroluj(r).Popis();
   EXPECT_EQ(CitacTrustPay()
                 .Polozky(r, '>',
                          [&](std::string_view den, const PolozkaVypisu& polozka) {
@@ -202,7 +202,7 @@ TEST(CitacTrustPay, AQuotedTextThatSpansLinesIsOneRecordJoinedByABlank) {
   ASSERT_EQ(p.polozky.size(), 3u);
   EXPECT_EQ(p.polozky[1].TextPolozky, "Platba za tovar ");
   EXPECT_EQ(p.polozky[1].VariabilnySymbol, "55");
-  EXPECT_EQ(test::Kluc(CitacTrustPay(), r).datum, "20120331");
+  EXPECT_EQ(test::Kluc(CitacTrustPay(), r).Datum, "20120331");
 }
 
 TEST(CitacTrustPay, ItemsComeInFileOrderAndTheKeyIsTheLastRecordsDate) {
@@ -210,13 +210,13 @@ TEST(CitacTrustPay, ItemsComeInFileOrderAndTheKeyIsTheLastRecordsDate) {
       SCrLf({kBom + NaDen("31. 03. 2012"), NaDen("29. 03. 2012"), NaDen("30. 03. 2012")});
   const Riadky r(obsah);
   const KlucSuboru k = test::Kluc(CitacTrustPay(), r);
-  EXPECT_EQ(k.datum, "20120330");
-  EXPECT_EQ(k.znacka, ' ');
+  EXPECT_EQ(k.Datum, "20120330");
+  EXPECT_EQ(k.Znacka, ' ');
   EXPECT_EQ(Polozky(obsah).dni,
             (std::vector<std::string>{"31. 03. 2012", "29. 03. 2012", "30. 03. 2012"}));
 
   const Riadky lenBom(SCrLf({kBom + NaDen("15. 01. 2012")}));
-  EXPECT_EQ(test::Kluc(CitacTrustPay(), lenBom).datum, "20120115");
+  EXPECT_EQ(test::Kluc(CitacTrustPay(), lenBom).Datum, "20120115");
 }
 
 TEST(CitacTrustPay, RejectedFilesSayWhichLineAndWhy) {
@@ -269,7 +269,7 @@ TEST(CitacTrustPay, RejectedFilesSayWhichLineAndWhy) {
   for (const auto& p : pripady) {
     const Riadky r(p.obsah);
     const Kontrola k = CitacTrustPay().Skontroluj(r);
-    EXPECT_FALSE(k.platny) << p.obsah;
+    EXPECT_FALSE(k.JePlatny) << p.obsah;
     EXPECT_EQ(k.Popis(), p.popis) << p.obsah;
   }
 }

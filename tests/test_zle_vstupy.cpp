@@ -29,8 +29,8 @@ void VelkyVypis(const fs::path& cesta, int mb) {
   std::ofstream f(cesta, std::ios::binary);
   f << ciara << CitacTatraTxt::kHlavicka1 << "\r\n" << CitacTatraTxt::kHlavicka2 << "\r\n" << ciara;
   test::RiadokTxt r;
-  r.spracovanie = r.zuctovanie = "01.03.2012";
-  r.ucel = "Platba";
+  r.Spracovanie = r.Zuctovanie = "01.03.2012";
+  r.Ucel = "Platba";
   const std::string riadok = test::RiadokTatraTxt(r) + "\r\n";
   for (std::size_t i = 0; i < std::size_t(mb) * 1024 * 1024 / riadok.size(); ++i) f << riadok;
   f << ciara;
@@ -67,7 +67,7 @@ TEST(ZleVstupy, TheRunEndsAndLosesNothing) {
   const VysledokBehu v = VykonajBeh(host);
 
   EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: 4");
-  EXPECT_EQ(v.vypisy, 3);
+  EXPECT_EQ(v.Vypisy, 3);
   auto obsahuje = [&](const std::string& text) {
     return std::find(host.riadky.begin(), host.riadky.end(), text) != host.riadky.end();
   };

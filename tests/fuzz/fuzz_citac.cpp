@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Riadky riadky(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   const Prehliadka prehliadka = k.Citac->Prezri(riadky);
-  if (!prehliadka.Test.platny) {
+  if (!prehliadka.Test.JePlatny) {
     if (prehliadka.Test.Popis().empty()) __builtin_trap();
     return 0;
   }
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int cislo = 1;
   std::string predchadzajuci;
   const Vysledok<void> citanie =
-      k.Citac->Polozky(riadky, kluc.znacka, [&](std::string_view den, const PolozkaVypisu& p) {
+      k.Citac->Polozky(riadky, kluc.Znacka, [&](std::string_view den, const PolozkaVypisu& p) {
         if (denne && !bezPoloziek && den != predchadzajuci) {
           SkontrolujText(z.Uzavri(cislo));
           (void)z.VystupnyNazov("vypis.csv", z.DatumVypisu());
