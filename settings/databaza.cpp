@@ -227,13 +227,13 @@ Vysledok<int> Databaza::Prikaz(const std::string& prikaz,
         const char* nazov = sqlite3_column_name(s, i);
         stlpce.emplace_back(nazov != nullptr ? nazov : "");
         Hodnota h;
-        h.typ = sqlite3_column_type(s, i);
-        if (h.typ == SQLITE_INTEGER) h.cele = sqlite3_column_int64(s, i);
-        if (h.typ == SQLITE_FLOAT) h.realne = sqlite3_column_double(s, i);
-        if (h.typ != SQLITE_NULL) {
+        h.Typ = sqlite3_column_type(s, i);
+        if (h.Typ == SQLITE_INTEGER) h.Cele = sqlite3_column_int64(s, i);
+        if (h.Typ == SQLITE_FLOAT) h.Realne = sqlite3_column_double(s, i);
+        if (h.Typ != SQLITE_NULL) {
           const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
           if (text != nullptr)
-            h.text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
+            h.Text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
         }
         prvy.push_back(std::move(h));
       }
@@ -304,10 +304,10 @@ Vysledok<void> Databaza::Krokuj(const std::string& prikaz, const std::vector<Par
   }
   bool ok = sqlite3_bind_parameter_count(s) == static_cast<int>(parametre.size());
   for (std::size_t i = 0; ok && i < parametre.size(); ++i) {
-    const std::string& h = parametre[i].hodnota;
+    const std::string& h = parametre[i].Hodnota;
     const int poradie = static_cast<int>(i + 1);
     const int dlzka = static_cast<int>(h.size());
-    ok = (parametre[i].blob
+    ok = (parametre[i].JeBlob
               ? sqlite3_bind_blob(s, poradie, h.data(), dlzka, SQLITE_TRANSIENT)
               : sqlite3_bind_text(s, poradie, h.data(), dlzka, SQLITE_TRANSIENT)) == SQLITE_OK;
   }
@@ -355,7 +355,7 @@ const Databaza::Hodnota* Databaza::NajdiStlpec(std::string_view stlpec) const {
 std::optional<std::string> Databaza::Text(std::string_view stlpec) const {
   const Hodnota* h = NajdiStlpec(stlpec);
   if (h == nullptr) return std::nullopt;
-  return h->text;  // NULL keeps the empty text
+  return h->Text;  // NULL keeps the empty text
 }
 
 std::optional<int> Databaza::CeleCislo(std::string_view stlpec) const {
@@ -363,18 +363,18 @@ std::optional<int> Databaza::CeleCislo(std::string_view stlpec) const {
   if (h == nullptr) return std::nullopt;
   constexpr auto kMin = std::numeric_limits<int>::min();
   constexpr auto kMax = std::numeric_limits<int>::max();
-  switch (h->typ) {
+  switch (h->Typ) {
     case SQLITE_NULL:
       return 0;
     case SQLITE_INTEGER:
-      if (h->cele < kMin || h->cele > kMax) return std::nullopt;
-      return static_cast<int>(h->cele);
+      if (h->Cele < kMin || h->Cele > kMax) return std::nullopt;
+      return static_cast<int>(h->Cele);
     case SQLITE_FLOAT:
-      if (!(h->realne >= kMin && h->realne <= kMax) || std::trunc(h->realne) != h->realne)
+      if (!(h->Realne >= kMin && h->Realne <= kMax) || std::trunc(h->Realne) != h->Realne)
         return std::nullopt;
-      return static_cast<int>(h->realne);
+      return static_cast<int>(h->Realne);
     case SQLITE_TEXT:
-      return mirvano::CeleCislo(h->text);
+      return mirvano::CeleCislo(h->Text);
     default:
       return std::nullopt;
   }

@@ -20,15 +20,15 @@ namespace mirvano {
 
 // One value bound to a statement: a text, or bytes bound as a blob.
 struct Parameter {
-  Parameter(std::string text) : hodnota(std::move(text)) {}
-  Parameter(const char* text) : hodnota(text) {}
+  Parameter(std::string text) : Hodnota(std::move(text)) {}
+  Parameter(const char* text) : Hodnota(text) {}
   static Parameter Blob(std::string bajty) {
     Parameter p(std::move(bajty));
-    p.blob = true;
+    p.JeBlob = true;
     return p;
   }
-  std::string hodnota;
-  bool blob = false;
+  std::string Hodnota;
+  bool JeBlob = false;
 };
 
 class Databaza {
@@ -134,10 +134,10 @@ class Databaza {
 
  private:
   struct Hodnota {
-    int typ = 0;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
-    std::int64_t cele = 0;
-    double realne = 0;
-    std::string text;
+    int Typ = 0;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+    std::int64_t Cele = 0;
+    double Realne = 0;
+    std::string Text;
   };
 
   bool Otvor(const std::filesystem::path& subor, bool vytvorit);
