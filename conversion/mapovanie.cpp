@@ -208,7 +208,10 @@ Vysledok<Zaznam> DalsiZaznam(const Riadky& riadky, std::size_t& od, char oddelov
   Zaznam z{od, {std::string()}};
   bool vUvodzovkach = false, bolaUvodzovka = false;
   while (od <= riadky.size()) {
-    const std::string_view riadok = riadky.Riadok(od++);
+    const std::size_t cislo = od++;
+    // A byte-order mark is no part of the first cell: a quote behind it opens it.
+    const std::string_view riadok =
+        cislo == 1 ? BezBom(riadky.Riadok(cislo)) : riadky.Riadok(cislo);
     for (std::size_t i = 0; i < riadok.size(); ++i) {
       const char c = riadok[i];
       std::string& pole = z.Polia.back();
@@ -466,7 +469,6 @@ RozborMapovania RozoberExport(const Mapovanie& m, const Riadky& riadky) {
       return rozbor;
     }
     for (std::string& pole : z->Polia) pole = DoUtf8(m, pole);
-    if (z->Riadok == 1 && !z->Polia.empty()) z->Polia[0] = std::string(BezBom(z->Polia[0]));
     if (JePrazdny(*z)) continue;
     if (hlavicka) {
       hlavicka = false;

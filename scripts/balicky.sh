@@ -2,7 +2,8 @@
 # any of them is missing. Sourced by the other scripts.
 mirvano_balicky=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libsqlcipher-dev libssl-dev libcli11-dev
   nlohmann-json3-dev
-  libgtest-dev googletest libbenchmark-dev)
+  libgtest-dev googletest libbenchmark-dev
+  ofxstatement-plugins) # an ABO reader that is not Mirvano's, for the test of the example mappings
 # For the Windows build of the core and its tests under Wine (scripts/test_windows):
 # MinGW-w64 with posix threads, the 64-bit Wine, and GoogleTest's sources.
 mirvano_balicky_windows=(g++-mingw-w64-x86-64-posix wine wine64 googletest)

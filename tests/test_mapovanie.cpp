@@ -224,6 +224,17 @@ TEST(CitacMapovania, ReadsWindows1250ExportsWithSkippedLinesAndQuotedLineBreaks)
   EXPECT_EQ(p[0].TextPolozky, "riadok \xB9\x61lka 'x'");
 }
 
+// Exports saved with a byte-order mark often quote every cell, the first
+// header cell too.
+TEST(CitacMapovania, ReadsAQuotedFirstCellBehindAByteOrderMark) {
+  const std::vector<PolozkaVypisu> p = Polozky(
+      Nacitaj(Json()), "\xEF\xBB\xBF" + Export({"\"05.01.2024\";\"1,00\";;;;"},
+                                               "\"Dátum\";\"Suma\";Protiúčet;VS;Popis;Poznámka"));
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].DatumSpracovania, "20240105");
+  EXPECT_EQ(p[0].Suma, "100");
+}
+
 TEST(CitacMapovania, ARefusedFileSaysTheLineAndTheField) {
   const CitacMapovania citac(std::make_shared<Mapovanie>(Nacitaj(Json())));
   struct Pripad {
