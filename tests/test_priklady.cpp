@@ -114,8 +114,8 @@ TEST(PrikladyMapovani, EachExampleConvertsItsSampleIntoOneStatementOfItsSums) {
 
     const VysledokBehu v = test::VykonajBeh(host);
 
-    EXPECT_EQ(v.vypisy, 1);
-    EXPECT_EQ(v.odmietnute, 0);
+    EXPECT_EQ(v.Vypisy, 1);
+    EXPECT_EQ(v.Odmietnute, 0);
     ASSERT_EQ(Subory(tmp / "vystup"), (std::vector<std::string>{p.vypis, p.nazov + ".csv"}));
     const std::string bajty = CitajSubor(tmp / "vystup" / p.vypis);
     const Riadky abo(bajty);
