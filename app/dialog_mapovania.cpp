@@ -217,18 +217,19 @@ void DialogMapovania::btnVzorkaClick() {
 
 void DialogMapovania::ObnovVzorku() {
   const Vysledok<Mapovanie> zaklad = Zaklad();
-  RozborMapovania rozbor;
-  if (zaklad && vzorka_) rozbor = RozdelVzorku(*zaklad, *vzorka_);
+  // Formats that cannot be read leave the table as it was; the preview says why.
   if (zaklad) {
+    rozborVzorky_ = vzorka_ ? RozdelVzorku(*zaklad, *vzorka_) : RozborMapovania{};
     std::size_t pocet = 0;
-    for (const RiadokMapovania& r : rozbor.Riadky) pocet = std::max(pocet, r.Polia.size());
-    stlpce_ = RozlozStlpce(stlpce_, rozbor.Hlavicka, pocet);
+    for (const RiadokMapovania& r : rozborVzorky_.Riadky) pocet = std::max(pocet, r.Polia.size());
+    stlpce_ = RozlozStlpce(stlpce_, rozborVzorky_.Hlavicka, pocet);
+    PostavTabulku();
   }
-  PostavTabulku(rozbor);
   ObnovNahlad();
 }
 
-void DialogMapovania::PostavTabulku(const RozborMapovania& rozbor) {
+void DialogMapovania::PostavTabulku() {
+  const RozborMapovania& rozbor = rozborVzorky_;
   QTableWidget& t = *ui_->twVzorka;
   t.clear();
   const std::size_t riadkov = std::min(rozbor.Riadky.size(), kRiadkovVzorky);
@@ -284,7 +285,8 @@ void DialogMapovania::PridajRolu(int stlpec) {
   dalsi.Vzor.clear();
   dalsi.PoradieTextu = 0;
   stlpce_.insert(stlpce_.begin() + stlpec + 1, dalsi);
-  ObnovVzorku();
+  PostavTabulku();
+  ObnovNahlad();
 }
 
 void DialogMapovania::ObnovNahlad() {

@@ -49,10 +49,12 @@ class DialogMapovania : public QDialog {
   // Reads the sample anew by the controls' formats and lays the roles onto
   // its columns; then the preview.
   void ObnovVzorku();
-  void PostavTabulku(const RozborMapovania& rozbor);
+  // Builds the table of the editor's columns over the sample's rows.
+  void PostavTabulku();
   // Builds the mapping from the controls and the roles and shows what it
   // makes of the sample.
   void ObnovNahlad();
+  // Repeats the table's column `stlpec` for a further role of its column.
   void PridajRolu(int stlpec);
   void btnVzorkaClick();
 
@@ -60,6 +62,7 @@ class DialogMapovania : public QDialog {
   Mapovanie povodne_;  // as opened: what the controls do not show (the comment) comes from it
   std::string chybaNacitania_;         // why the opened text is no mapping; empty when it is
   std::optional<std::string> vzorka_;  // the sample's bytes
+  RozborMapovania rozborVzorky_;       // the sample as the table shows it
   std::vector<StlpecEditora> stlpce_;
   std::optional<Mapovanie> mapovanie_;  // complete and valid
   bool plnenie_ = false;                // the controls are being filled: no updates

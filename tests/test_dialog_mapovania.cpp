@@ -1,16 +1,19 @@
 // The mapping editor driven as a bookkeeper drives it, on a sample export in
 // a temporary folder. With MIRVANO_SNIMKA_DIALOGU=FILE.png in the environment
 // the test also saves a picture of the editor on the sample.
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "app/dialog_mapovania.h"
 #include "conversion/mapovanie.h"
@@ -145,7 +148,7 @@ void TestDialogMapovania::mapovanieNaVzorke() {
 }
 
 void TestDialogMapovania::noveMapovanie() {
-  test::ZapisSubor(tmp / "nova.csv", "Dátum;Suma;Popis\r\n03.03.2024;-5,10;Nájom\r\n");
+  test::ZapisSubor(tmp / "nova.csv", "Dátum;Suma;Popis\r\n03.03.2024;-5,10;Nájom VS77\r\n");
   DialogMapovania d("");
   QVERIFY(!OkPovolene(d));
   QVERIFY(!d.OtvorVzorku((tmp / "chyba.csv").string()).ok());
@@ -169,10 +172,38 @@ void TestDialogMapovania::noveMapovanie() {
   QCOMPARE(Q(m->FormatyDatumu.at(0)), QStringLiteral("dd.mm.yyyy"));
   QCOMPARE(Q(m->Datum.Nazov), QStringLiteral("Dátum"));
 
-  // Another separator reads the sample anew: one column, whose role stays.
+  // Another separator reads the sample anew (the decimal comma now splits
+  // the row in two), and the roles stay on their columns.
+  QTableWidget* t = W<QTableWidget>(d, "twVzorka");
   W<QComboBox>(d, "cbOddelovac")->setCurrentText(QStringLiteral(","));
-  QCOMPARE(W<QTableWidget>(d, "twVzorka")->columnCount(), 2);
+  QCOMPARE(t->columnCount(), 2);
   QCOMPARE(Rola(d, 1)->currentText(), QStringLiteral("Suma"));
+  W<QComboBox>(d, "cbOddelovac")->setCurrentText(QStringLiteral(";"));
+  QCOMPARE(t->columnCount(), 3);
+  QCOMPARE(Rola(d, 0)->currentText(), QStringLiteral("Dátum"));
+
+  // The header's menu gives the description a second role: the text, and
+  // the variable symbol taken out of it.
+  QTimer::singleShot(0, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) qFatal("the header's menu did not open");
+    menu->actions().at(0)->trigger();
+    menu->close();
+  });
+  emit t->horizontalHeader()->customContextMenuRequested(
+      QPoint(t->columnViewportPosition(2) + 5, 5));
+  QCOMPARE(t->columnCount(), 4);
+  QCOMPARE(t->horizontalHeaderItem(3)->text(), QStringLiteral("Popis"));
+  Rola(d, 2)->setCurrentIndex(Rola(d, 2)->findText(QStringLiteral("Text")));
+  Rola(d, 3)->setCurrentIndex(Rola(d, 3)->findText(QStringLiteral("VS")));
+  qobject_cast<QLineEdit*>(t->cellWidget(1, 3))->setText(QStringLiteral("VS(\\d+)"));
+  QCOMPARE(Polozky(d),
+           QStringList{QStringLiteral("riadok 2: 03.03.2024  -5,10 EUR  VS 77  text Nájom VS77")});
+  const Vysledok<Mapovanie> s = NacitajMapovanie(d.Json());
+  QVERIFY2(s.ok(), s.dovod().c_str());
+  QCOMPARE(Q(s->Vs->Nazov), QStringLiteral("Popis"));
+  QCOMPARE(Q(s->Vs->VzorText), QStringLiteral("VS(\\d+)"));
+  QCOMPARE(s->Text.size(), std::size_t{1});
 }
 
 }  // namespace mirvano
