@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,8 +31,9 @@ namespace {
 
 // Sample rows that the table shows.
 constexpr std::size_t kRiadkovVzorky = 20;
-// The widest a column of the table starts.
+// The widest and the narrowest a column of the table starts.
 constexpr int kSirkaStlpca = 220;
+constexpr int kNajuzsiStlpec = 96;
 
 QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -247,12 +249,13 @@ void DialogMapovania::PostavTabulku() {
 
     auto* rola = new QComboBox(&t);
     rola->setObjectName(QStringLiteral("cbRola%1").arg(c));
+    rola->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (const RolaStlpca r : VsetkyRoly()) rola->addItem(Q(NazovRoly(r)), static_cast<int>(r));
     rola->setCurrentIndex(rola->findData(static_cast<int>(s.Rola)));
     t.setCellWidget(0, c, rola);
     auto* vzor = new QLineEdit(Q(s.Vzor), &t);
     vzor->setObjectName(QStringLiteral("edtVzor%1").arg(c));
-    vzor->setPlaceholderText(QStringLiteral("vzor, napr. VS(\\d+)"));
+    vzor->setPlaceholderText(QStringLiteral("vzor"));
     vzor->setToolTip(
         QStringLiteral("Regulárny výraz, ktorý z bunky vyberie hodnotu: jeho prvú skupinu v "
                        "zátvorkách, inak celú zhodu"));
@@ -274,9 +277,16 @@ void DialogMapovania::PostavTabulku() {
       t.setItem(static_cast<int>(r) + 2, c, new QTableWidgetItem(Q(polia[s.Index - 1])));
     }
   }
-  t.resizeColumnsToContents();
-  for (int c = 0; c < t.columnCount(); ++c)
-    t.setColumnWidth(c, std::min(t.columnWidth(c), kSirkaStlpca));
+  // As wide as the header and the data, within bounds; the role choosers
+  // and pattern editors take that width.
+  const QFontMetrics pismo(t.font());
+  for (int c = 0; c < t.columnCount(); ++c) {
+    int sirka = pismo.horizontalAdvance(t.horizontalHeaderItem(c)->text()) + 24;
+    for (int r = 2; r < t.rowCount(); ++r)
+      if (const QTableWidgetItem* bunka = t.item(r, c))
+        sirka = std::max(sirka, pismo.horizontalAdvance(bunka->text()) + 16);
+    t.setColumnWidth(c, std::clamp(sirka, kNajuzsiStlpec, kSirkaStlpca));
+  }
 }
 
 void DialogMapovania::PridajRolu(int stlpec) {
