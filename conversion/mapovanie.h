@@ -27,20 +27,26 @@ struct StlpecMapovania {
   std::shared_ptr<const std::regex> Vzor;  // its first group, or the whole match, is the value
   // The column as messages name it: „Suma“ or stĺpec 3.
   std::string Popis() const;
+  // Equal when they name the same column with the same pattern text.
+  bool operator==(const StlpecMapovania& iny) const {
+    return Nazov == iny.Nazov && Index == iny.Index && VzorText == iny.VzorText;
+  }
 };
 
 // The column that tells money out from money in, and its words for each.
 struct SmerMapovania {
   StlpecMapovania Stlpec;
   std::vector<std::string> Debet, Kredit;  // compared trimmed, ASCII letters in any case
+  bool operator==(const SmerMapovania&) const = default;
 };
 
 enum class KodovanieMapovania { Utf8, Windows1250 };
 enum class VystupMapovania { Abo, Clr };
 
 struct Mapovanie {
-  std::string Nazov;    // shown in the conversion list, UTF-8
-  std::string Pripona;  // ".csv": the files it lists, in any case
+  std::string Nazov;     // shown in the conversion list, UTF-8
+  std::string Komentar;  // the "comment" key's value as JSON text, kept as written; empty when none
+  std::string Pripona;   // ".csv": the files it lists, in any case
   KodovanieMapovania Kodovanie = KodovanieMapovania::Utf8;
   char Oddelovac = ';';
   char Uvodzovka = '"';           // '\0': the export quotes nothing
@@ -60,11 +66,20 @@ struct Mapovanie {
   std::vector<StlpecMapovania> Text;  // joined by a blank each
   VystupMapovania Vystup = VystupMapovania::Abo;
   std::string KodBanky;  // for .clr: the own bank code
+  bool operator==(const Mapovanie&) const = default;
 };
 
 // Reads a mapping file's text. Fails with the first key that is missing or
 // wrong, named by its path ("columns.amount"), in Slovak.
 Vysledok<Mapovanie> NacitajMapovanie(std::string_view json);
+
+// The mapping as a mapping file's text: JSON indented by two blanks, the keys
+// in the documented order, UTF-8. A column is written as its header name, its
+// number, or {"column": …, "pattern": …}; one date format and one text column
+// as a value, more as a list. NacitajMapovanie gives back an equal mapping for
+// every mapping that it could have read. Never fails; a text that is not UTF-8
+// has its bad bytes replaced.
+std::string ZapisMapovanie(const Mapovanie& mapovanie);
 
 // A counter-account as the statement fields take it.
 struct Protiucet {

@@ -321,9 +321,83 @@ Vysledok<Mapovanie> NacitajMapovanie(std::string_view text) {
       !v)
     return Chyba{v.dovod()};
   Mapovanie m;
+  if (j.contains("comment")) m.Komentar = j["comment"].dump();
   for (auto krok : {&Zaklad, &Citanie, &Stlpce, &Vystup})
     if (Vysledok<void> v = krok(j, m); !v) return Chyba{v.dovod()};
   return m;
+}
+
+namespace {
+
+using Zapis = nlohmann::ordered_json;
+
+Zapis ZapisStlpca(const StlpecMapovania& s) {
+  Zapis stlpec = s.Index != 0 ? Zapis(s.Index) : Zapis(s.Nazov);
+  if (s.VzorText.empty()) return stlpec;
+  Zapis j = Zapis::object();
+  j["column"] = std::move(stlpec);
+  j["pattern"] = s.VzorText;
+  return j;
+}
+
+Zapis ZapisStlpcov(const Mapovanie& m) {
+  Zapis c = Zapis::object();
+  c["date"] = ZapisStlpca(m.Datum);
+  if (m.DatumZuctovania) c["settlement_date"] = ZapisStlpca(*m.DatumZuctovania);
+  if (m.Suma) c["amount"] = ZapisStlpca(*m.Suma);
+  if (m.Debet) c["debit"] = ZapisStlpca(*m.Debet);
+  if (m.Kredit) c["credit"] = ZapisStlpca(*m.Kredit);
+  if (m.Smer) {
+    Zapis d = Zapis::object();
+    d["column"] = ZapisStlpca(m.Smer->Stlpec);
+    d["debit"] = m.Smer->Debet;
+    d["credit"] = m.Smer->Kredit;
+    c["direction"] = std::move(d);
+  }
+  if (m.Mena) {
+    c["currency"] = ZapisStlpca(*m.Mena);
+  } else {
+    Zapis pevna = Zapis::object();
+    pevna["fixed"] = m.PevnaMena;
+    c["currency"] = std::move(pevna);
+  }
+  for (const auto& [kluc, stlpec] :
+       {std::pair{"counter_account", &m.Protiucet}, std::pair{"counter_bank", &m.BankaProtiuctu},
+        std::pair{"vs", &m.Vs}, std::pair{"ks", &m.Ks}, std::pair{"ss", &m.Ss}})
+    if (*stlpec) c[kluc] = ZapisStlpca(**stlpec);
+  if (m.Text.size() == 1) {
+    c["text"] = ZapisStlpca(m.Text.front());
+  } else if (!m.Text.empty()) {
+    Zapis text = Zapis::array();
+    for (const StlpecMapovania& s : m.Text) text.push_back(ZapisStlpca(s));
+    c["text"] = std::move(text);
+  }
+  return c;
+}
+
+}  // namespace
+
+std::string ZapisMapovanie(const Mapovanie& m) {
+  Zapis j = Zapis::object();
+  j["name"] = m.Nazov;
+  if (!m.Komentar.empty()) {
+    Zapis komentar = Zapis::parse(m.Komentar, nullptr, false);
+    j["comment"] = komentar.is_discarded() ? Zapis(m.Komentar) : std::move(komentar);
+  }
+  j["extension"] = m.Pripona;
+  j["encoding"] = m.Kodovanie == KodovanieMapovania::Windows1250 ? "windows-1250" : "utf-8";
+  j["separator"] = std::string(1, m.Oddelovac);
+  j["quote"] = m.Uvodzovka == '\0' ? std::string() : std::string(1, m.Uvodzovka);
+  j["skip_lines"] = m.PreskocRiadky;
+  j["header"] = m.Hlavicka;
+  j["decimal"] = std::string(1, m.DesatinnaCiarka);
+  j["thousands"] = m.Tisicky;
+  j["date_format"] =
+      m.FormatyDatumu.size() == 1 ? Zapis(m.FormatyDatumu.front()) : Zapis(m.FormatyDatumu);
+  j["columns"] = ZapisStlpcov(m);
+  j["output"] = m.Vystup == VystupMapovania::Clr ? "clr" : "abo";
+  if (!m.KodBanky.empty()) j["bank_code"] = m.KodBanky;
+  return j.dump(2, ' ', false, Zapis::error_handler_t::replace) + "\n";
 }
 
 }  // namespace mirvano

@@ -287,6 +287,77 @@ TEST(CitacMapovania, OrdersByTheFirstAndLastRows) {
   }
 }
 
+TEST(ZapisMapovanie, GivesBackAnEqualMappingForEveryForm) {
+  const std::vector<std::string> mapovania = {
+      // A signed amount, columns by name, a pattern, two text columns, a comment.
+      Json(R"j("amount": "Suma", "ks": {"column": "Popis", "pattern": "KS:? *(\\d+)"})j",
+           R"("comment": {"zdroj": "príručka banky", "verzia": 2},)"),
+      // Debit and credit columns by number, no header, a currency column, .clr.
+      R"({"name": "Banka bez hlavičky", "extension": ".TXT", "encoding": "windows-1250",
+          "separator": "\t", "quote": "", "skip_lines": 3, "header": false,
+          "decimal": ".", "thousands": "", "date_format": ["yyyy-mm-dd", "d. m. yyyy"],
+          "columns": {"date": 1, "settlement_date": 2, "debit": 3, "credit": 4,
+            "currency": 5, "counter_account": 6, "counter_bank": 7,
+            "vs": {"column": 8, "pattern": "\\d+"}, "ss": 9, "text": 10},
+          "output": "clr", "bank_code": "9952"})",
+      // An amount with a direction column, a fixed currency, a text column by pattern.
+      Json(R"("amount": "Suma", "direction": {"column": "Typ", "debit": ["D", "Výdaj"],
+            "credit": ["K"]})",
+           R"("quote": "'", "bank_code": "1100", "comment": "stĺpce podľa návodu",)"),
+  };
+  for (const std::string& json : mapovania) {
+    const Mapovanie m = Nacitaj(json);
+    const std::string zapis = ZapisMapovanie(m);
+    const Vysledok<Mapovanie> znova = NacitajMapovanie(zapis);
+    ASSERT_TRUE(znova) << znova.dovod() << "\n" << zapis;
+    EXPECT_TRUE(*znova == m) << zapis;
+    EXPECT_EQ(ZapisMapovanie(*znova), zapis);
+    for (const auto* s : {&znova->Vs, &znova->Ks}) {
+      if (*s) {
+        EXPECT_EQ((*s)->Vzor != nullptr, !(*s)->VzorText.empty());
+      }
+    }
+  }
+  // The comparison sees every field a round trip could lose.
+  Mapovanie a = Nacitaj(mapovania[1]), b = a;
+  b.Vs->VzorText = "\\d";
+  EXPECT_FALSE(a == b);
+  b = a;
+  b.Text.push_back(StlpecMapovania{"", 11, "", nullptr});
+  EXPECT_FALSE(a == b);
+}
+
+TEST(ZapisMapovanie, WritesTheKeysInTheirOrderIndentedByTwo) {
+  EXPECT_EQ(ZapisMapovanie(Nacitaj(Json(R"("amount": "Suma")", R"("skip_lines": 2,)"))),
+            R"({
+  "name": "Skúšobná banka",
+  "extension": ".csv",
+  "encoding": "utf-8",
+  "separator": ";",
+  "quote": "\"",
+  "skip_lines": 2,
+  "header": true,
+  "decimal": ",",
+  "thousands": " ",
+  "date_format": "dd.mm.yyyy",
+  "columns": {
+    "date": "Dátum",
+    "amount": "Suma",
+    "currency": {
+      "fixed": "EUR"
+    },
+    "counter_account": "Protiúčet",
+    "vs": "VS",
+    "text": [
+      "Popis",
+      "Poznámka"
+    ]
+  },
+  "output": "abo"
+}
+)");
+}
+
 TEST(NahladMapovania, ShowsEveryRowWithItsReasonAndTheAboLinesOfTheRest) {
   const NahladMapovania n = Nahlad(Nacitaj(Json()),
                                    Export({"01.02.2024;-12,50;19-123457/0900;77;Nájom;",

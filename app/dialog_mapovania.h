@@ -1,0 +1,71 @@
+// The editor of a mapping: the formats of an export, a sample export shown as
+// a table with a role chooser over every column, and below, live, the items
+// as a run would read them (with the reason on every row that does not parse)
+// and the statement lines it would write.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/vysledok.h"
+#include "conversion/mapovanie.h"
+#include "conversion/roly_mapovania.h"
+
+namespace Ui {
+class dialogMapovania;
+}
+
+namespace mirvano {
+
+class DialogMapovania : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Opens the editor on a mapping file's text. The empty text starts a new
+  // mapping: UTF-8, ";" between columns, "\"" around texts, a header, a
+  // decimal comma, dates dd.mm.yyyy, EUR, ABO output, files *.csv. A text
+  // that is not a mapping starts a new one too, and the preview says why.
+  explicit DialogMapovania(const std::string& json, QWidget* parent = nullptr);
+  ~DialogMapovania() override;
+
+  // The mapping as a mapping file's text (ZapisMapovanie); empty while the
+  // mapping is not complete (then OK is disabled).
+  std::string Json() const;
+
+  // Reads the sample export at `cesta` (UTF-8 path) as bytes and shows its
+  // first rows with the roles of the columns; "Otvoriť vzorku…" ends here.
+  // Fails with the reason, which the dialog shows too; the sample shown
+  // before stays.
+  Vysledok<void> OtvorVzorku(const std::string& cesta);
+
+ private:
+  // The mapping without its columns, as the controls set it. Fails with the
+  // control whose value cannot be one.
+  Vysledok<Mapovanie> Zaklad() const;
+  void NaplnOvladace(const Mapovanie& m);
+  // Reads the sample anew by the controls' formats and lays the roles onto
+  // its columns; then the preview.
+  void ObnovVzorku();
+  // Builds the table of the editor's columns over the sample's rows.
+  void PostavTabulku();
+  // Builds the mapping from the controls and the roles and shows what it
+  // makes of the sample.
+  void ObnovNahlad();
+  // Repeats the table's column `stlpec` for a further role of its column.
+  void PridajRolu(int stlpec);
+  void btnVzorkaClick();
+
+  std::unique_ptr<Ui::dialogMapovania> ui_;
+  Mapovanie povodne_;  // as opened: what the controls do not show (the comment) comes from it
+  std::string chybaNacitania_;         // why the opened text is no mapping; empty when it is
+  std::optional<std::string> vzorka_;  // the sample's bytes
+  RozborMapovania rozborVzorky_;       // the sample as the table shows it
+  std::vector<StlpecEditora> stlpce_;
+  std::optional<Mapovanie> mapovanie_;  // complete and valid
+  bool plnenie_ = false;                // the controls are being filled: no updates
+};
+
+}  // namespace mirvano

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "conversion/mapovanie.h"
+#include "conversion/roly_mapovania.h"
+
+namespace mirvano {
+namespace {
+
+Mapovanie Nacitaj(const std::string& json) {
+  Vysledok<Mapovanie> m = NacitajMapovanie(json);
+  EXPECT_TRUE(m) << m.dovod();
+  return m ? *m : Mapovanie{};
+}
+
+// A description that gives both the text and, by a pattern, the variable
+// symbol; a column by number; a column that the sample lacks.
+const char* const kMapovanie = R"j({"name": "Brána", "extension": ".csv", "encoding": "utf-8",
+  "separator": ";", "date_format": "dd.mm.yyyy", "output": "abo",
+  "columns": {"date": "datum", "amount": 3, "currency": {"fixed": "EUR"},
+    "direction": {"column": "Typ", "debit": ["D"], "credit": ["K"]},
+    "vs": {"column": "Popis", "pattern": "VS(\\d+)"}, "ss": "Chýba",
+    "text": ["Popis", "Poznámka"]}})j";
+
+const std::vector<std::string> kHlavicka = {"Dátum", "Popis", "Suma", "Typ", "Poznámka"};
+
+StlpecEditora Stlpec(std::string nazov, std::size_t index, RolaStlpca rola) {
+  StlpecEditora s;
+  s.Nazov = std::move(nazov);
+  s.Index = index;
+  s.Rola = rola;
+  return s;
+}
+
+std::vector<RolaStlpca> Roly(const std::vector<StlpecEditora>& stlpce) {
+  std::vector<RolaStlpca> roly;
+  for (const StlpecEditora& s : stlpce) roly.push_back(s.Rola);
+  return roly;
+}
+
+TEST(RolyMapovania, LaysAMappingOntoTheSampleAndGivesItBackUnchanged) {
+  const Mapovanie m = Nacitaj(kMapovanie);
+  // "datum" does not find "Dátum" (only ASCII letters match in any case, as
+  // in a run), so the mapping's own name is kept as a column at the end.
+  const std::vector<StlpecEditora> stlpce = RozlozStlpce(m, kHlavicka, 5);
+  using R = RolaStlpca;
+  EXPECT_EQ(Roly(stlpce), (std::vector<R>{R::Ziadna, R::Vs, R::Text, R::Suma, R::Smer, R::Text,
+                                          R::Datum, R::Ss}));
+  EXPECT_EQ(stlpce[1].Index, 2u);
+  EXPECT_EQ(stlpce[2].Index, 2u);  // the description again, for its second role
+  EXPECT_EQ(stlpce[1].Vzor, "VS(\\d+)");
+  EXPECT_TRUE(stlpce[3].PodlaCisla);
+  EXPECT_TRUE(stlpce[6].MimoVzorky);
+  EXPECT_EQ(stlpce[6].Nazov, "datum");
+
+  const Vysledok<Mapovanie> spat = MapovanieZRol(m, stlpce, {"D"}, {"K"});
+  ASSERT_TRUE(spat) << spat.dovod();
+  EXPECT_TRUE(*spat == m) << ZapisMapovanie(*spat);
+
+  // Without a sample every role still has its column; text keeps its order
+  // when the table shows its columns the other way round.
+  const std::vector<StlpecEditora> bezVzorky = RozlozStlpce(m, {}, 0);
+  EXPECT_EQ(bezVzorky.size(), 9u);
+  std::vector<StlpecEditora> otocene = RozlozStlpce(m, {"Poznámka", "Popis", "datum"}, 3);
+  const Vysledok<Mapovanie> zOtocenych = MapovanieZRol(m, otocene, {"D"}, {"K"});
+  ASSERT_TRUE(zOtocenych) << zOtocenych.dovod();
+  EXPECT_EQ(zOtocenych->Text, m.Text);
+  EXPECT_EQ(zOtocenych->Datum, m.Datum);
+}
+
+TEST(RolyMapovania, NamesANewColumnByItsHeaderUnlessTheNameIsNotUnique) {
+  Mapovanie zaklad = Nacitaj(kMapovanie);
+  std::vector<StlpecEditora> stlpce = RozlozStlpce(Mapovanie{}, {"D", "Suma", "Suma"}, 3);
+  ASSERT_EQ(stlpce.size(), 3u);
+  stlpce[0].Rola = RolaStlpca::Datum;
+  stlpce[1].Rola = RolaStlpca::Debet;
+  stlpce[2].Rola = RolaStlpca::Kredit;
+  Vysledok<Mapovanie> m = MapovanieZRol(zaklad, stlpce, {}, {});
+  ASSERT_TRUE(m) << m.dovod();
+  EXPECT_EQ(m->Datum.Nazov, "D");
+  EXPECT_EQ(m->Debet->Index, 2u);
+  EXPECT_EQ(m->Kredit->Index, 3u);
+  zaklad.Hlavicka = false;
+  m = MapovanieZRol(zaklad, stlpce, {}, {});
+  ASSERT_TRUE(m) << m.dovod();
+  EXPECT_EQ(m->Datum.Index, 1u);
+}
+
+TEST(RolyMapovania, FollowsTheHeaderNamesWhenTheSampleIsReadAnew) {
+  std::vector<StlpecEditora> stlpce = RozlozStlpce(Nacitaj(kMapovanie), kHlavicka, 5);
+  const std::vector<StlpecEditora> nove =
+      RozlozStlpce(stlpce, {"Poznámka", "Typ", "Popis", "Suma", "Dátum"}, 6);
+  using R = RolaStlpca;
+  EXPECT_EQ(Roly(nove), (std::vector<R>{R::Text, R::Smer, R::Vs, R::Text, R::Suma, R::Ziadna,
+                                        R::Ziadna, R::Ziadna, R::Datum, R::Ss}));
+  // The amount was named by its number, 3, and stays there.
+  EXPECT_EQ(nove[4].Index, 3u);
+  EXPECT_EQ(nove[4].Nazov, "Popis");
+}
+
+TEST(RolyMapovania, SaysWhatIsMissingOrWrong) {
+  using R = RolaStlpca;
+  struct Pripad {
+    Pripad(std::vector<R> r, std::string c, std::string n = "Banka", std::string m = "EUR",
+           std::string v = "", std::vector<std::string> d = {"D"},
+           VystupMapovania vy = VystupMapovania::Abo)
+        : roly(std::move(r)),
+          chyba(std::move(c)),
+          nazov(std::move(n)),
+          mena(std::move(m)),
+          vzor(std::move(v)),
+          debet(std::move(d)),
+          vystup(vy) {}
+    std::vector<R> roly;
+    std::string chyba, nazov, mena, vzor;
+    std::vector<std::string> debet;
+    VystupMapovania vystup;
+  };
+  const std::vector<Pripad> pripady = {
+      {{R::Datum, R::Suma}, "chýba názov mapovania", " "},
+      {{R::Suma, R::Text, R::Text}, "chýba stĺpec s rolou „Dátum“"},
+      {{R::Datum, R::Datum, R::Suma}, "rolu „Dátum“ majú dva stĺpce; môže ju mať len jeden"},
+      {{R::Datum, R::Text},
+       "chýba stĺpec s rolou „Suma“ (alebo stĺpce s rolami „Debet“ a „Kredit“)"},
+      {{R::Datum, R::Suma, R::Kredit}, "rola „Suma“ sa nedá spojiť s rolami „Debet“ a „Kredit“"},
+      {{R::Datum, R::Debet}, "chýba stĺpec s rolou „Kredit“"},
+      {{R::Datum, R::Debet, R::Kredit, R::Smer}, "rola „Smer“ patrí k stĺpcu s rolou „Suma“"},
+      {{R::Datum, R::Suma, R::Smer},
+       "chýbajú slová, ktorými stĺpec s rolou „Smer“ označuje debet",
+       "Banka",
+       "EUR",
+       "",
+       {}},
+      {{R::Datum, R::Suma}, "chýba mena: stĺpec s rolou „Mena“", "Banka", "eur"},
+      {{R::Datum, R::Suma, R::Vs},
+       "vzor „VS(“ stĺpca s rolou „VS“ nie je platný regulárny výraz",
+       "Banka",
+       "EUR",
+       "VS("},
+      {{R::Datum, R::Suma},
+       "výstup .clr potrebuje vlastný kód banky zo štyroch číslic",
+       "Banka",
+       "EUR",
+       "",
+       {"D"},
+       VystupMapovania::Clr},
+  };
+  for (const Pripad& p : pripady) {
+    Mapovanie zaklad = Nacitaj(kMapovanie);
+    zaklad.Nazov = p.nazov;
+    zaklad.PevnaMena = p.mena;
+    zaklad.Vystup = p.vystup;
+    std::vector<StlpecEditora> stlpce;
+    for (const R rola : p.roly) {
+      stlpce.push_back(Stlpec("S" + std::to_string(stlpce.size() + 1), stlpce.size() + 1, rola));
+      if (rola == R::Vs) stlpce.back().Vzor = p.vzor;
+    }
+    const Vysledok<Mapovanie> m = MapovanieZRol(zaklad, stlpce, p.debet, {"K"});
+    ASSERT_FALSE(m) << p.chyba;
+    EXPECT_NE(m.dovod().find(p.chyba), std::string::npos) << m.dovod();
+  }
+  // What only the mapping file's reader checks comes with its words.
+  Mapovanie zaklad = Nacitaj(kMapovanie);
+  zaklad.FormatyDatumu = {"yyyy"};
+  const Vysledok<Mapovanie> m =
+      MapovanieZRol(zaklad, {Stlpec("A", 1, R::Datum), Stlpec("B", 2, R::Suma)}, {}, {});
+  ASSERT_FALSE(m);
+  EXPECT_NE(m.dovod().find("kľúč „date_format“"), std::string::npos) << m.dovod();
+}
+
+TEST(RolyMapovania, SplitsASampleWithoutAnyColumns) {
+  Mapovanie m = Nacitaj(kMapovanie);
+  m.PreskocRiadky = 1;
+  const RozborMapovania r =
+      RozdelVzorku(m, "Výpis z účtu\r\nDátum;Popis\r\n01.02.2024;\"Nájom; február\"\r\n\r\nx\r\n");
+  ASSERT_TRUE(r.Subor.JePlatny) << r.Subor.Popis();
+  EXPECT_EQ(r.Hlavicka, (std::vector<std::string>{"Dátum", "Popis"}));
+  ASSERT_EQ(r.Riadky.size(), 2u);
+  EXPECT_EQ(r.Riadky[0].Polia, (std::vector<std::string>{"01.02.2024", "Nájom; február"}));
+  EXPECT_EQ(r.Riadky[1].Riadok, 5u);
+}
+
+}  // namespace
+}  // namespace mirvano
