@@ -407,7 +407,10 @@ void TfrmHlavny::PrisposobRozlozenie() {
   {
     QToolButton* tlacidlo = ui_->btnMapovania;
     const QRect g = tlacidlo->geometry();
-    const int sirka = std::max(g.width(), tlacidlo->sizeHint().width());
+    // The arrow of its menu is drawn inside, beside the text.
+    const int sirka =
+        std::max(g.width(), tlacidlo->sizeHint().width() +
+                                tlacidlo->style()->pixelMetric(QStyle::PM_MenuButtonIndicator));
     tlacidlo->setGeometry(g.right() + 1 - sirka, g.y(), sirka, g.height());
     const QRect zoznam = ui_->cbFormat->geometry();
     ui_->cbFormat->setGeometry(zoznam.x(), zoznam.y(), tlacidlo->x() - 4 - zoznam.x(),

@@ -290,6 +290,7 @@ class TfrmHlavny : public QWidget {
   QAction* actChybaVstup_ = nullptr;          // the input folder does not exist
   QAction* actChybaVystup_ = nullptr;         // the output folder does not exist
   QAction* actVytvoritVystup_ = nullptr;      // creates the output folder
+  // The "Mapovania" button's menu.
   QAction* actNoveMapovanie_ = nullptr;
   QAction* actUpravitMapovanie_ = nullptr;
   QAction* actImportovatMapovanie_ = nullptr;
