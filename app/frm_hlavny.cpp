@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -32,6 +33,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/dialog_mapovania.h"
 #include "app/dialog_priecinka.h"
 #include "app/frm_info.h"
 #include "app/start_thread.h"
@@ -40,7 +42,9 @@
 #include "common/text.h"
 #include "conversion/kontrola_nastaveni.h"
 #include "conversion/konverzie.h"
+#include "conversion/mapovanie.h"
 #include "settings/evidencia_databazy.h"
+#include "settings/mapovania.h"
 #include "settings/profily.h"
 #include "ui_frm_hlavny.h"
 
@@ -142,6 +146,24 @@ SluzbyOkna SluzbyOkna::Systemove() {
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
   };
+  sluzby.OtvorSubor = [](QWidget* vlastnik, const QString& nadpis,
+                         const QString& filter) -> std::optional<QString> {
+    const QString subor = QFileDialog::getOpenFileName(vlastnik, nadpis, QString(), filter);
+    if (subor.isEmpty()) return std::nullopt;
+    return subor;
+  };
+  sluzby.UlozSubor = [](QWidget* vlastnik, const QString& nadpis, const QString& navrh,
+                        const QString& filter) -> std::optional<QString> {
+    const QString subor = QFileDialog::getSaveFileName(vlastnik, nadpis, navrh, filter);
+    if (subor.isEmpty()) return std::nullopt;
+    return subor;
+  };
+  sluzby.UpravMapovanie = [](QWidget* vlastnik,
+                             const std::string& json) -> std::optional<std::string> {
+    DialogMapovania dialog(json, vlastnik);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Json();
+  };
   sluzby.OtvorAdresu = [](const QUrl& adresa) { QDesktopServices::openUrl(adresa); };
   sluzby.SpustiProgram = [](const QString& program) {
     if (QFileInfo(program).isFile()) QProcess::startDetached(program, {});
@@ -189,8 +211,29 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
   ui_->udCisloVypisu->NastavBuddy(ui_->edtCisloVypisu);
   ui_->udCisloVypisu->NastavRozsah(1, kNajvyssieCisloVypisu);
   ui_->udCisloVypisu->NastavPoziciu(1);
-  for (const PopisKonverzie& konverzia : kKonverzie) ui_->cbFormat->addItem(ZUtf8(konverzia.Nazov));
-  ui_->cbFormat->setCurrentIndex(-1);
+  NaplnKonverzie();
+  // Beside the conversion list: the mappings' menu.
+  auto* mapovania = new QMenu(ui_->btnMapovania);
+  auto akcia = [&](const char* meno, const QString& text, auto slot) {
+    QAction* a = mapovania->addAction(text, this, slot);
+    a->setObjectName(QString::fromLatin1(meno));
+    return a;
+  };
+  actNoveMapovanie_ = akcia("actNoveMapovanie", QStringLiteral("Nové mapovanie…"),
+                            [this] { OtvorEditorMapovania(true); });
+  actUpravitMapovanie_ = akcia("actUpravitMapovanie", QStringLiteral("Upraviť mapovanie…"),
+                               [this] { OtvorEditorMapovania(false); });
+  mapovania->addSeparator();
+  actImportovatMapovanie_ = akcia("actImportovatMapovanie", QStringLiteral("Importovať mapovanie…"),
+                                  [this] { ImportujMapovanie(); });
+  actExportovatMapovanie_ = akcia("actExportovatMapovanie", QStringLiteral("Exportovať mapovanie…"),
+                                  [this] { ExportujMapovanie(); });
+  mapovania->addSeparator();
+  actOdstranitMapovanie_ = akcia("actOdstranitMapovanie", QStringLiteral("Odstrániť mapovanie"),
+                                 [this] { OdstranMapovanieClick(); });
+  connect(mapovania, &QMenu::aboutToShow, this, &TfrmHlavny::PovolMapovania);
+  ui_->btnMapovania->setMenu(mapovania);
+  PovolMapovania();
   ui_->cbPeriodicita->setCurrentIndex(0);
   for (QLineEdit* editor : {ui_->edtCisloUctu, ui_->edtCisloVypisu}) {
     // Only the filter puts typed characters in: no input method, no drops.
@@ -367,6 +410,19 @@ void TfrmHlavny::PrisposobRozlozenie() {
     const int koniec = std::min(g.right() + 1, tlacidlo->x() - 6);
     editor->setGeometry(g.x(), g.y(), koniec - g.x(), g.height());
   }
+  // The mappings' button grows to the left, the conversion list ends before it.
+  {
+    QToolButton* tlacidlo = ui_->btnMapovania;
+    const QRect g = tlacidlo->geometry();
+    // The arrow of its menu is drawn inside, beside the text.
+    const int sirka =
+        std::max(g.width(), tlacidlo->sizeHint().width() +
+                                tlacidlo->style()->pixelMetric(QStyle::PM_MenuButtonIndicator));
+    tlacidlo->setGeometry(g.right() + 1 - sirka, g.y(), sirka, g.height());
+    const QRect zoznam = ui_->cbFormat->geometry();
+    ui_->cbFormat->setGeometry(zoznam.x(), zoznam.y(), tlacidlo->x() - 4 - zoznam.x(),
+                               zoznam.height());
+  }
   zacniOd(ui_->cbPeriodicita, ui_->lblPeriodicita->geometry().right() + 1 + kMedzera);
 
   // About tab: "POHODA" stands over the blanks of the second line, and the
@@ -432,8 +488,9 @@ void TfrmHlavny::FormCreate() {
     }
     upozornenie_ = ZUtf8(vysledok.upozornenie);
     profil_ = vysledok.profil;
-    NaplnEditory(*vysledok.nastavenia);
     spustenieUspesne_ = true;
+    NaplnKonverzie();
+    NaplnEditory(*vysledok.nastavenia);
     NaplnProfily(profil_);
     ui_->PageControl->setCurrentWidget(ui_->tsSpustenie);
   } catch (const std::exception& chyba) {
@@ -460,9 +517,9 @@ void TfrmHlavny::NaplnEditory(const Nastavenia& n) {
   ui_->edtPriecinokVystup->setCursorPosition(0);
   ui_->edtCisloUctu->setText(ZUtf8(n.CisloUctu));
   ui_->udCisloVypisu->NastavPoziciu(n.CisloVypisu);
-  ui_->cbFormat->setCurrentIndex(n.Format >= 0 && n.Format < ui_->cbFormat->count() ? n.Format
-                                                                                      : -1);
-  NastavKodBanky(n.Format);
+  formatProfilu_ = n.Format;
+  idMapovania_ = n.IdMapovania;
+  VyberKonverziuProfilu();
   ui_->cbPeriodicita->setCurrentIndex(
       n.Periodicita >= 0 && n.Periodicita < ui_->cbPeriodicita->count() ? n.Periodicita : -1);
 }
@@ -558,9 +615,13 @@ bool TfrmHlavny::KontrolaNastaveni() {
   zadane.PriecinokVstup = ui_->edtPriecinokVstup->text().toStdString();
   zadane.PriecinokVystup = ui_->edtPriecinokVystup->text().toStdString();
   zadane.CisloUctu = ui_->edtCisloUctu->text().toStdString();
-  zadane.Format = ui_->cbFormat->currentIndex();
+  const Nastavenia zEditorov = NastaveniaZEditorov();
+  zadane.Format = zEditorov.Format;
   zadane.Periodicita = ui_->cbPeriodicita->currentIndex();
   const mirvano::KontrolaNastaveni kontrola = SkontrolujNastavenia(zadane);
+  // A profile that converts by a stored mapping names it, or why it cannot
+  // be used.
+  const Vysledok<std::shared_ptr<const Mapovanie>> mapovanie = MapovanieNastaveni(db_, zEditorov);
   // The summary's line for a problem, and the text of a folder that does not
   // exist, so that a typo shows.
   auto problem = [&](Nastavenie kde) {
@@ -575,7 +636,11 @@ bool TfrmHlavny::KontrolaNastaveni() {
     pridaj(QStringLiteral("Vstupný priečinok: ") + ui_->edtPriecinokVstup->text());
   if (!problem(Nastavenie::PriecinokVystup))
     pridaj(QStringLiteral("Výstupný priečinok: ") + ui_->edtPriecinokVystup->text());
-  pridaj(QStringLiteral("Formát: ") + ui_->cbFormat->currentText());
+  if (mapovanie && *mapovanie)
+    pridaj(QStringLiteral("Formát: mapovanie ") + ZUtf8((*mapovanie)->Nazov));
+  else
+    pridaj(QStringLiteral("Formát: ") + ui_->cbFormat->currentText());
+  if (!mapovanie) pridaj(ZUtf8(mapovanie.dovod()));
   if (!problem(Nastavenie::CisloUctu))
     pridaj(QStringLiteral("Číslo účtu: ") + ui_->edtCisloUctu->text() + QLatin1Char('/') +
            ui_->lblKodBanky->text());
@@ -584,7 +649,7 @@ bool TfrmHlavny::KontrolaNastaveni() {
          QString::number(ui_->udCisloVypisu->Pozicia()));
   pridaj(QStringLiteral("Uvedené parametre môžete zmeniť na záložke Nastavenie."));
 
-  const bool vysledok = kontrola.Spustitelne();
+  const bool vysledok = kontrola.Spustitelne() && mapovanie.ok();
   ui_->btnStart->setEnabled(vysledok);
   ui_->btnSkuska->setEnabled(vysledok);
   if (vysledok) pridaj(QStringLiteral("Operáciu spustíte kliknutím na tlačidlo Štart!"));
@@ -605,6 +670,12 @@ void TfrmHlavny::btnSpustitVsetkyClick() { SpustiBeh(false, true); }
 
 void TfrmHlavny::SpustiBeh(bool skuska, bool vsetky) {
   if (behBezi_) return;
+  // A run of every profile reads each profile's mapping itself.
+  const Vysledok<NastaveniaBehu> zEditorov = NastaveniaBehuZEditorov();
+  if (!zEditorov && !vsetky) {
+    PridajRiadok(ZUtf8(zEditorov.dovod()));
+    return;
+  }
   // One run at a time in this program folder, from the window or the console.
   std::error_code kod;
   if (!zamok_.Zamkni(cesty_.CestaZamku, kod)) {
@@ -620,7 +691,7 @@ void TfrmHlavny::SpustiBeh(bool skuska, bool vsetky) {
   NastavKurzorCakania(true);
   PovolOkno(false);
 
-  NastaveniaBehu nastavenia = NastaveniaBehuZEditorov();
+  NastaveniaBehu nastavenia = zEditorov ? *zEditorov : NastaveniaBehu{};
   nastavenia.CisloVypisu = ui_->udCisloVypisu->Pozicia();
   nastavenia.Znova = ui_->chbZnova->isChecked();
   nastavenia.Skuska = skuska;
@@ -723,21 +794,51 @@ void TfrmHlavny::PovolProfily(bool povolit) {
 
 void TfrmHlavny::PridajRiadok(const QString& riadok) { ui_->mmStart->appendPlainText(riadok); }
 
-NastaveniaBehu TfrmHlavny::NastaveniaBehuZEditorov() const {
-  NastaveniaBehu n;
+Nastavenia TfrmHlavny::NastaveniaZEditorov() const {
+  Nastavenia n;
   n.PriecinokVstup = ui_->edtPriecinokVstup->text().toStdString();
   n.PriecinokVystup = ui_->edtPriecinokVystup->text().toStdString();
-  n.Format = FormatBehu(ui_->cbFormat->currentIndex());
+  n.Format = ui_->cbFormat->currentIndex();
   n.CisloUctu = ui_->edtCisloUctu->text().toStdString();
-  n.KodBanky = ui_->lblKodBanky->text().toStdString();
   n.Periodicita = ui_->cbPeriodicita->currentIndex();
+  // A mapping, chosen in the list, or the profile's one that the list no
+  // longer holds.
+  if (const std::optional<std::int64_t> id = VybraneMapovanie()) {
+    n.Format = static_cast<int>(Format::Mapovanie);
+    n.IdMapovania = *id;
+  } else if (n.Format < 0 && formatProfilu_ == static_cast<int>(Format::Mapovanie)) {
+    n.Format = formatProfilu_;
+    n.IdMapovania = idMapovania_;
+  }
+  return n;
+}
+
+Vysledok<NastaveniaBehu> TfrmHlavny::NastaveniaBehuZEditorov() {
+  const Nastavenia zEditorov = NastaveniaZEditorov();
+  Vysledok<std::shared_ptr<const Mapovanie>> mapovanie = MapovanieNastaveni(db_, zEditorov);
+  if (!mapovanie) return Chyba{mapovanie.dovod()};
+  NastaveniaBehu n;
+  n.PriecinokVstup = zEditorov.PriecinokVstup;
+  n.PriecinokVystup = zEditorov.PriecinokVystup;
+  n.Format = FormatBehu(zEditorov.Format);
+  n.CisloUctu = zEditorov.CisloUctu;
+  n.KodBanky = ui_->lblKodBanky->text().toStdString();
+  n.Periodicita = zEditorov.Periodicita;
+  if (*mapovanie) {
+    n.Format = Format::Mapovanie;
+    n.KodBanky = (*mapovanie)->KodBanky;
+    n.Mapovanie = std::move(*mapovanie);
+  }
   return n;
 }
 
 // --- Settings tab -------------------------------------------------------
 
 bool TfrmHlavny::Uloz(Stlpec stlpec, const QString& hodnota) {
-  const bool ulozene = UlozNastavenie(db_, profil_, stlpec, hodnota.toStdString()).ok();
+  return OznacUlozenie(UlozNastavenie(db_, profil_, stlpec, hodnota.toStdString()).ok());
+}
+
+bool TfrmHlavny::OznacUlozenie(bool ulozene) {
   if (!ulozene) {
     panelStav_->setText(kNeulozene);
     panelStav_->setToolTip(
@@ -832,14 +933,185 @@ void TfrmHlavny::btnPriecinokVystupClick() {
   VyberPriecinokDoEditora(kVyzvaVystup, ui_->edtPriecinokVystup, Stlpec::PriecinokVystup);
 }
 
-void TfrmHlavny::cbFormatChange(int index) {
-  Uloz(Stlpec::Format, QString::number(index));
-  NastavKodBanky(index);
+bool TfrmHlavny::NaplnKonverzie() {
+  QComboBox* cb = ui_->cbFormat;
+  cb->clear();
+  for (const PopisKonverzie& konverzia : kKonverzie) cb->addItem(ZUtf8(konverzia.Nazov));
+  // The store is the start-up's until the window has its answer; until then
+  // nothing is selected.
+  if (!spustenieUspesne_) {
+    cb->setCurrentIndex(-1);
+    return true;
+  }
+  const Vysledok<std::vector<UlozeneMapovanie>> mapovania = NacitajMapovania(db_);
+  if (mapovania)
+    for (const UlozeneMapovanie& m : *mapovania)
+      cb->addItem(ZUtf8(m.Nazov), QVariant::fromValue<qint64>(m.Id));
+  VyberKonverziuProfilu();
+  return mapovania.ok();
 }
 
-void TfrmHlavny::NastavKodBanky(int format) {
-  ui_->lblKodBanky->setText(ZUtf8(KodBankyNastavenia(format)));
+void TfrmHlavny::VyberKonverziuProfilu() {
+  QComboBox* cb = ui_->cbFormat;
+  int index = -1;
+  if (formatProfilu_ == static_cast<int>(Format::Mapovanie))
+    index = cb->findData(QVariant::fromValue<qint64>(idMapovania_));
+  else if (NajdiKonverziu(formatProfilu_) != nullptr)
+    index = formatProfilu_;
+  cb->setCurrentIndex(index);
+  NastavKodBanky();
+  PovolMapovania();
+}
+
+std::optional<std::int64_t> TfrmHlavny::VybraneMapovanie() const {
+  const QVariant id = ui_->cbFormat->currentData();
+  if (!id.isValid()) return std::nullopt;
+  return id.toLongLong();
+}
+
+void TfrmHlavny::cbFormatChange(int index) {
+  const QVariant id = ui_->cbFormat->itemData(index);
+  if (id.isValid()) {
+    // A mapping: the conversion and which mapping, in one statement.
+    if (OznacUlozenie(UlozMapovanieProfilu(db_, profil_, id.toLongLong()).ok())) {
+      formatProfilu_ = static_cast<int>(Format::Mapovanie);
+      idMapovania_ = id.toLongLong();
+    }
+  } else if (Uloz(Stlpec::Format, QString::number(index))) {
+    formatProfilu_ = index;
+  }
+  NastavKodBanky();
+  PovolMapovania();
+}
+
+void TfrmHlavny::NastavKodBanky() {
+  QString kod;
+  if (const std::optional<std::int64_t> id = VybraneMapovanie()) {
+    // The mapping's own code; none while its text does not read.
+    if (const Vysledok<UlozeneMapovanie> m = NajdiMapovanie(db_, *id); m)
+      if (const Vysledok<Mapovanie> mapovanie = NacitajMapovanie(m->Json); mapovanie)
+        kod = ZUtf8(mapovanie->KodBanky);
+  } else {
+    kod = ZUtf8(KodBankyNastavenia(ui_->cbFormat->currentIndex()));
+  }
+  ui_->lblKodBanky->setText(kod);
   PrisposobStitok(ui_->lblKodBanky);
+}
+
+// --- Settings tab: mappings --------------------------------------------
+
+void TfrmHlavny::PovolMapovania() {
+  const bool mapovanie = VybraneMapovanie().has_value();
+  for (QAction* a : {actUpravitMapovanie_, actExportovatMapovanie_, actOdstranitMapovanie_})
+    if (a) a->setEnabled(mapovanie);
+}
+
+void TfrmHlavny::OtvorEditorMapovania(bool nove) {
+  std::optional<std::int64_t> id;
+  std::string json;
+  if (!nove) {
+    id = VybraneMapovanie();
+    if (!id) return;
+    const Vysledok<UlozeneMapovanie> m = NajdiMapovanie(db_, *id);
+    if (!m) {
+      sluzby_.ZobrazChybu(
+          this, QStringLiteral("Mapovanie"),
+          QStringLiteral("Mapovanie sa nepodarilo načítať: %1.").arg(ZUtf8(m.dovod())));
+      return;
+    }
+    json = m->Json;
+  }
+  const std::optional<std::string> upravene = sluzby_.UpravMapovanie(this, json);
+  if (!upravene) return;
+  const QString co = QStringLiteral("Mapovanie sa nepodarilo uložiť");
+  if (!id) {
+    PridajAVyberMapovanie(*upravene, co);
+    return;
+  }
+  if (const Vysledok<void> v = NahradMapovanie(db_, *id, *upravene); !v) {
+    sluzby_.ZobrazChybu(this, QStringLiteral("Mapovanie"),
+                        co + QStringLiteral(": ") + ZUtf8(v.dovod()) + QLatin1Char('.'));
+    return;
+  }
+  // The list shows the name the edit gave; the profile keeps the mapping.
+  NaplnKonverzie();
+}
+
+bool TfrmHlavny::PridajAVyberMapovanie(const std::string& json, const QString& co) {
+  const Vysledok<std::int64_t> id = PridajMapovanie(db_, json);
+  if (!id) {
+    sluzby_.ZobrazChybu(this, QStringLiteral("Mapovanie"),
+                        co + QStringLiteral(": ") + ZUtf8(id.dovod()) + QLatin1Char('.'));
+    return false;
+  }
+  NaplnKonverzie();
+  const int index = ui_->cbFormat->findData(QVariant::fromValue<qint64>(*id));
+  ui_->cbFormat->setCurrentIndex(index);
+  cbFormatChange(index);
+  return true;
+}
+
+void TfrmHlavny::ImportujMapovanie() {
+  const std::optional<QString> subor =
+      sluzby_.OtvorSubor(this, QStringLiteral("Importovať mapovanie"),
+                         QStringLiteral("Súbory mapovania (*.json);;Všetky súbory (*)"));
+  if (!subor) return;
+  const QString co = QStringLiteral("Mapovanie zo súboru %1 sa nepodarilo importovať").arg(*subor);
+  std::string json;
+  if (const Vysledok<void> v = NacitajSubor(CestaZTextu(*subor), json); !v) {
+    sluzby_.ZobrazChybu(this, QStringLiteral("Mapovanie"),
+                        co + QStringLiteral(": ") + ZUtf8(v.dovod()) + QLatin1Char('.'));
+    return;
+  }
+  PridajAVyberMapovanie(json, co);
+}
+
+void TfrmHlavny::ExportujMapovanie() {
+  const std::optional<std::int64_t> id = VybraneMapovanie();
+  if (!id) return;
+  const Vysledok<UlozeneMapovanie> m = NajdiMapovanie(db_, *id);
+  if (!m) {
+    sluzby_.ZobrazChybu(
+        this, QStringLiteral("Mapovanie"),
+        QStringLiteral("Mapovanie sa nepodarilo načítať: %1.").arg(ZUtf8(m.dovod())));
+    return;
+  }
+  // The mapping's name as a file name: no character that a file system refuses.
+  QString navrh = ZUtf8(m->Nazov);
+  for (QChar& znak : navrh)
+    if (QStringLiteral("/\\:*?\"<>|").contains(znak) || znak.unicode() < 32)
+      znak = QLatin1Char('_');
+  const std::optional<QString> subor = sluzby_.UlozSubor(
+      this, QStringLiteral("Exportovať mapovanie"), navrh + QStringLiteral(".json"),
+      QStringLiteral("Súbory mapovania (*.json);;Všetky súbory (*)"));
+  if (!subor) return;
+  // The file is the old one or the whole mapping, never a part.
+  const Vysledok<void> zapis = NahradSubor(CestaZTextu(*subor), m->Json);
+  if (!zapis)
+    sluzby_.ZobrazChybu(this, QStringLiteral("Mapovanie"),
+                        QStringLiteral("Mapovanie sa nepodarilo exportovať do súboru %1: %2.")
+                            .arg(*subor, ZUtf8(zapis.dovod())));
+}
+
+void TfrmHlavny::OdstranMapovanieClick() {
+  const std::optional<std::int64_t> id = VybraneMapovanie();
+  if (!id) return;
+  if (!sluzby_.Otazka(this, QStringLiteral("Odstrániť mapovanie"),
+                      QStringLiteral("Odstrániť mapovanie „%1“? Profil „%2“ potom nebude mať "
+                                     "zvolenú konverziu.")
+                          .arg(ui_->cbFormat->currentText(), NazovProfilu())))
+    return;
+  if (const Vysledok<void> v = OdstranMapovanie(db_, *id, profil_); !v) {
+    sluzby_.ZobrazChybu(
+        this, QStringLiteral("Mapovanie"),
+        QStringLiteral("Mapovanie sa nepodarilo odstrániť: %1.").arg(ZUtf8(v.dovod())));
+    return;
+  }
+  if (const std::optional<Nastavenia> n = NacitajNastavenia(db_, profil_)) {
+    formatProfilu_ = n->Format;
+    idMapovania_ = n->IdMapovania;
+  }
+  NaplnKonverzie();
 }
 
 bool TfrmHlavny::FilterZnakov(QLineEdit* editor, int limit, QKeyEvent* udalost) {

@@ -71,6 +71,21 @@ struct SluzbyOkna {
   std::function<std::optional<QString>(QWidget* vlastnik, const QString& nadpis,
                                        const QString& vyzva, const QString& text)>
       ZadajText;
+  // The file dialog for a file to read, showing the files of `filter`
+  // ("Mapovania (*.json)"): the chosen file, or nothing when cancelled.
+  std::function<std::optional<QString>(QWidget* vlastnik, const QString& nadpis,
+                                       const QString& filter)>
+      OtvorSubor;
+  // The file dialog for a file to write, offering the name `navrh`: the
+  // chosen file (a file there is to be replaced, as the dialog asked), or
+  // nothing when cancelled.
+  std::function<std::optional<QString>(QWidget* vlastnik, const QString& nadpis,
+                                       const QString& navrh, const QString& filter)>
+      UlozSubor;
+  // The mapping editor on the mapping text `json` (empty: a new mapping):
+  // the text as the bookkeeper confirmed it, or nothing when cancelled.
+  std::function<std::optional<std::string>(QWidget* vlastnik, const std::string& json)>
+      UpravMapovanie;
 
   static SluzbyOkna Systemove();
 };
@@ -192,8 +207,40 @@ class TfrmHlavny : public QWidget {
   void btnPriecinokVstupClick();
   void edtPriecinokVystupExit();
   void btnPriecinokVystupClick();
+  // The conversion list: the built-in conversions, then the stored mappings
+  // by name (each with its Id as the item's data); the profile's conversion
+  // selected again. False when the mappings cannot be read.
+  bool NaplnKonverzie();
+  // Selects the item of the profile's conversion (formatProfilu_,
+  // idMapovania_); none for a number that names none.
+  void VyberKonverziuProfilu();
+  // The stored mapping selected in the list; nullopt for a built-in
+  // conversion or none.
+  std::optional<std::int64_t> VybraneMapovanie() const;
+  // A built-in conversion is stored as its number, a mapping as
+  // Format::Mapovanie with its Id.
   void cbFormatChange(int index);
-  void NastavKodBanky(int format);
+  // The bank code label: the conversion's own, or the chosen mapping's.
+  void NastavKodBanky();
+
+  // The "Mapovania" button's menu. Its actions on the selected mapping are
+  // enabled only while one is selected.
+  void PovolMapovania();
+  // "Nové mapovanie…" (`nove`) and "Upraviť mapovanie…": the mapping editor.
+  void OtvorEditorMapovania(bool nove);
+  // Stores the mapping text `json` as a new mapping and makes the profile
+  // convert by it; a refusal is told in an error box that begins with `co`.
+  // Answers whether it was stored.
+  bool PridajAVyberMapovanie(const std::string& json, const QString& co);
+  // Reads a mapping file chosen in the file dialog and stores it.
+  void ImportujMapovanie();
+  // Writes the selected mapping's stored text into a file chosen in the
+  // save dialog, whole and on the disk, or not at all.
+  void ExportujMapovanie();
+  // Removes the selected mapping after a question (No by default); the
+  // profile is then left without a conversion. Refused while another
+  // profile converts by it.
+  void OdstranMapovanieClick();
   // The typed-character filter of the two number editors: answers true when
   // the key press was a typed character, which the filter alone handles.
   bool FilterZnakov(QLineEdit* editor, int limit, QKeyEvent* udalost);
@@ -204,6 +251,9 @@ class TfrmHlavny : public QWidget {
   // bar's run panel (the editor keeps its text), one that goes through takes
   // it away again. Answers whether it went through.
   bool Uloz(Stlpec stlpec, const QString& hodnota);
+  // The status bar's run panel after a store: kNeulozene when it failed,
+  // taken away again when one goes through. Answers `ulozene`.
+  bool OznacUlozenie(bool ulozene);
 
   // History tab: the record of conversions, loaded on a thread of its own
   // each time the tab is shown.
@@ -226,7 +276,11 @@ class TfrmHlavny : public QWidget {
   // one profile stands.
   void PovolProfily(bool povolit);
   void PridajRiadok(const QString& riadok);
-  NastaveniaBehu NastaveniaBehuZEditorov() const;
+  // The run of the editors' settings, with the profile's mapping read from
+  // the store; fails with the reason line when that mapping cannot be used.
+  Vysledok<NastaveniaBehu> NastaveniaBehuZEditorov();
+  // The settings of the editors as the store keeps them (the number aside).
+  Nastavenia NastaveniaZEditorov() const;
   void VypisZapisany(int cislo, int dalsieCislo);
   void ProfilBehu(qint64 profil);
   // Which export of how many the run converts, in the status bar.
@@ -240,6 +294,16 @@ class TfrmHlavny : public QWidget {
   QAction* actChybaVstup_ = nullptr;          // the input folder does not exist
   QAction* actChybaVystup_ = nullptr;         // the output folder does not exist
   QAction* actVytvoritVystup_ = nullptr;      // creates the output folder
+  // The "Mapovania" button's menu.
+  QAction* actNoveMapovanie_ = nullptr;
+  QAction* actUpravitMapovanie_ = nullptr;
+  QAction* actImportovatMapovanie_ = nullptr;
+  QAction* actExportovatMapovanie_ = nullptr;
+  QAction* actOdstranitMapovanie_ = nullptr;
+  // The profile's conversion as stored: its number, and the mapping of
+  // Format::Mapovanie (shown even when the list has no item for it).
+  int formatProfilu_ = -1;
+  std::int64_t idMapovania_ = 0;
   std::filesystem::path suborDennika_;
   QString vystupPoslednehoBehu_;  // the output folder of the last run
   SluzbyOkna sluzby_;

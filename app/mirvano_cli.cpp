@@ -179,17 +179,20 @@ int VypisHistoriu(Databaza& db) {
 }
 
 // The stored settings of a profile as the lines of a run name them, with
-// the stored next number; each line behind `odsadenie`.
-void VypisNastaveniaProfilu(const Nastavenia& ulozene, const std::string& odsadenie) {
-  const NastaveniaBehu n = NastaveniaBehuProfilu(ulozene, NastaveniaBehu{});
-  for (const std::string& riadok : RiadkyNastaveni(n)) std::cout << odsadenie << riadok << '\n';
+// the stored next number; each line behind `odsadenie`. A stored mapping
+// that cannot be used is named with the reason.
+void VypisNastaveniaProfilu(Databaza& db, const Nastavenia& ulozene, const std::string& odsadenie) {
+  const Vysledok<NastaveniaBehu> n = NastaveniaBehuProfilu(db, ulozene, NastaveniaBehu{});
+  std::vector<std::string> riadky = RiadkyNastaveni(n ? *n : NastaveniaBehuProfilu(ulozene, {}));
+  if (!n) riadky.insert(riadky.begin() + 3, n.dovod());
+  for (const std::string& riadok : riadky) std::cout << odsadenie << riadok << '\n';
   std::cout << odsadenie << kCisloDalsiehoVypisu << ulozene.CisloVypisu << '\n';
 }
 
 // The stored settings of a profile, its name first.
-int VypisNastavenia(const Profil& profil) {
+int VypisNastavenia(Databaza& db, const Profil& profil) {
   std::cout << NadpisProfilu(profil.Nazov) << '\n';
-  VypisNastaveniaProfilu(profil.nastavenia, "");
+  VypisNastaveniaProfilu(db, profil.nastavenia, "");
   std::cout << std::flush;
   return std::cout ? 0 : kKodZapisuZaznamu;
 }
@@ -204,7 +207,7 @@ int VypisProfily(Databaza& db, std::int64_t vybrany) {
   }
   for (const Profil& p : *profily) {
     std::cout << p.Nazov << (p.Id == vybrany ? "  (vybraný v okne)" : "") << '\n';
-    VypisNastaveniaProfilu(p.nastavenia, "  ");
+    VypisNastaveniaProfilu(db, p.nastavenia, "  ");
   }
   for (const SpolocnyVystup& s : SpolocneVystupy(*profily))
     std::cout << "Upozornenie: profily „" << s.prvy << "“ a „" << s.druhy
@@ -255,7 +258,7 @@ int UlozVolby(Databaza& db, std::int64_t profil, const VolbyCli& v) {
               << "\n";
     return kKodChybySuborov;
   }
-  return VypisNastavenia(*nastavenia);
+  return VypisNastavenia(db, *nastavenia);
 }
 
 // The settings of this run: the stored ones, with the options over them.
@@ -269,8 +272,14 @@ ZadaneNastavenia ZadaneZVolieb(const VolbyCli& v, const Nastavenia& ulozene) {
   return zadane;
 }
 
-NastaveniaBehu NastaveniaZVolieb(const VolbyCli& v, const ZadaneNastavenia& zadane,
-                                 const Nastavenia& ulozene) {
+// The run's settings: the stored ones with the options over them. A
+// conversion given as an option replaces the stored one, a mapping file
+// (`mapovanie`) the stored conversion or mapping; fails with the reason
+// line when the stored mapping that the run would take cannot be used.
+Vysledok<NastaveniaBehu> NastaveniaZVolieb(Databaza& db, const VolbyCli& v,
+                                           const ZadaneNastavenia& zadane,
+                                           const Nastavenia& ulozene,
+                                           std::shared_ptr<const Mapovanie> mapovanie) {
   Nastavenia n;
   n.PriecinokVstup = zadane.PriecinokVstup;
   n.PriecinokVystup = zadane.PriecinokVystup;
@@ -278,12 +287,14 @@ NastaveniaBehu NastaveniaZVolieb(const VolbyCli& v, const ZadaneNastavenia& zada
   n.CisloUctu = zadane.CisloUctu;
   n.CisloVypisu = v.cislo.value_or(ulozene.CisloVypisu);
   n.Periodicita = zadane.Periodicita;
+  n.IdMapovania = ulozene.IdMapovania;
   NastaveniaBehu volby;
   volby.Znova = v.znova;
   volby.Skuska = v.skuska;
   // A number given for this run numbers this run alone.
   volby.UlozitCislo = !v.skuska && !v.cislo;
-  return NastaveniaBehuProfilu(n, volby);
+  if (mapovanie) return NastaveniaBehuProfilu(n, volby, std::move(mapovanie));
+  return NastaveniaBehuProfilu(db, n, volby);
 }
 
 // Opens the kept log file in the program's data folder into `dennik`; none
@@ -297,13 +308,10 @@ void OtvorDennik(std::optional<DennikBehov>& dennik) {
 // and before each profile's run the settings it works on.
 class PozorovatelVsetkych final : public PozorovatelProfilov {
  public:
-  PozorovatelVsetkych(PozorovatelSDennikom& dalsi, const NastaveniaBehu& volby)
-      : dalsi_(dalsi), volby_(volby) {}
+  explicit PozorovatelVsetkych(PozorovatelSDennikom& dalsi) : dalsi_(dalsi) {}
   void Riadok(const std::string& riadok) override { dalsi_.Riadok(riadok); }
-  void ZaciatokProfilu(const Profil& profil) override {
-    for (const std::string& r :
-         RiadkyNastaveniBehu(NastaveniaBehuProfilu(profil.nastavenia, volby_)))
-      dalsi_.Riadok(r);
+  void ZaciatokProfilu(const Profil&, const NastaveniaBehu& nastavenia) override {
+    for (const std::string& r : RiadkyNastaveniBehu(nastavenia)) dalsi_.Riadok(r);
   }
   void VypisZapisany(int cislo, int dalsie) override { dalsi_.VypisZapisany(cislo, dalsie); }
   void Postup(int poradie, int pocet, const std::string& nazov) override {
@@ -313,7 +321,6 @@ class PozorovatelVsetkych final : public PozorovatelProfilov {
 
  private:
   PozorovatelSDennikom& dalsi_;
-  const NastaveniaBehu& volby_;
 };
 
 int KodBehu(const KonzolovyPozorovatel& konzola, const VysledokBehu& vysledok) {
@@ -334,7 +341,7 @@ int KonvertujVsetky(Databaza& db, const VolbyCli& v, const fs::path& program) {
   PozorovatelSDennikom sDennikom(konzola, dennik ? &*dennik : nullptr);
   sDennikom.RiadokDennika("Konverzia všetkých profilov z mirvano-cli, priečinok programu " +
                           CestaUtf8(program));
-  PozorovatelVsetkych pozorovatel(sDennikom, volby);
+  PozorovatelVsetkych pozorovatel(sDennikom);
   return KodBehu(konzola, VykonajProfily(db, volby, pozorovatel));
 }
 
@@ -426,16 +433,13 @@ int main(int argc, char** argv) {
   Vysledok<Profil> profil = v.profil ? NajdiProfil(db, *v.profil) : ProfilPodlaId(db, start.profil);
   if (!profil && v.profil && v.uloz) profil = NovyProfil(db, *v.profil);
   if (!profil) return v.profil ? ChybnePouzitie(profil.dovod()) : ChybaNastaveni(db);
-  if (v.nastavenia) return VypisNastavenia(*profil);
+  if (v.nastavenia) return VypisNastavenia(db, *profil);
   if (v.uloz) return UlozVolby(db, profil->Id, v);
 
   const ZadaneNastavenia zadane = ZadaneZVolieb(v, profil->nastavenia);
   if (const int kod = OverNastavenia(zadane)) return kod;
-  NastaveniaBehu n = NastaveniaZVolieb(v, zadane, profil->nastavenia);
-  if (mapovanie) {
-    n.Format = Format::Mapovanie;
-    n.KodBanky = mapovanie->KodBanky;
-    n.Mapovanie = std::move(mapovanie);
-  }
-  return Konvertuj(db, n, *profil, program);
+  const Vysledok<NastaveniaBehu> n =
+      NastaveniaZVolieb(db, v, zadane, profil->nastavenia, std::move(mapovanie));
+  if (!n) return ChybnePouzitie(n.dovod());
+  return Konvertuj(db, *n, *profil, program);
 }

@@ -38,16 +38,13 @@ class PozorovatelVlakna final : public PozorovatelBehu {
 // window, and the settings of each profile's run to the log file.
 class PozorovatelProfilovVlakna final : public PozorovatelProfilov {
  public:
-  PozorovatelProfilovVlakna(TStartThread& vlakno, PozorovatelSDennikom& dalsi,
-                            const NastaveniaBehu& volby)
-      : vlakno_(vlakno), dalsi_(dalsi), volby_(volby) {}
+  PozorovatelProfilovVlakna(TStartThread& vlakno, PozorovatelSDennikom& dalsi)
+      : vlakno_(vlakno), dalsi_(dalsi) {}
 
   void Riadok(const std::string& riadok) override { dalsi_.Riadok(riadok); }
-  void ZaciatokProfilu(const Profil& profil) override {
+  void ZaciatokProfilu(const Profil& profil, const NastaveniaBehu& nastavenia) override {
     emit vlakno_.profilBehu(profil.Id);
-    for (const std::string& r :
-         RiadkyNastaveniBehu(NastaveniaBehuProfilu(profil.nastavenia, volby_)))
-      dalsi_.RiadokDennika(r);
+    for (const std::string& r : RiadkyNastaveniBehu(nastavenia)) dalsi_.RiadokDennika(r);
   }
   void VypisZapisany(int cislo, int dalsie) override { dalsi_.VypisZapisany(cislo, dalsie); }
   void Postup(int poradie, int pocet, const std::string& nazov) override {
@@ -58,7 +55,6 @@ class PozorovatelProfilovVlakna final : public PozorovatelProfilov {
  private:
   TStartThread& vlakno_;
   PozorovatelSDennikom& dalsi_;
-  const NastaveniaBehu& volby_;
 };
 
 }  // namespace
@@ -97,7 +93,7 @@ void TStartThread::Execute() {
     return;
   }
   if (vsetky_) {
-    PozorovatelProfilovVlakna profily(*this, pozorovatel, nastavenia_);
+    PozorovatelProfilovVlakna profily(*this, pozorovatel);
     vysledok_ = VykonajProfily(db, nastavenia_, profily);
     return;
   }

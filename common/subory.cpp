@@ -185,6 +185,20 @@ Vysledok<fs::path> ZapisDocasnySubor(const fs::path& priecinok, std::string_view
   return cesta;
 }
 
+Vysledok<void> NahradSubor(const fs::path& ciel, std::string_view obsah) {
+  const fs::path priecinok = ciel.has_parent_path() ? ciel.parent_path() : fs::path(".");
+  const Vysledok<fs::path> docasny = ZapisDocasnySubor(priecinok, obsah);
+  if (!docasny) return Chyba{docasny.dovod()};
+  std::error_code kod;
+  fs::rename(*docasny, ciel, kod);
+  if (kod) {
+    const std::string dovod = PopisChyby(kod);
+    fs::remove(*docasny, kod);
+    return Chyba{dovod};
+  }
+  return SynchronizujPriecinok(priecinok);
+}
+
 Vysledok<void> SynchronizujSubory(const std::vector<fs::path>& subory) {
   if (subory.empty()) return {};
   std::error_code kod;

@@ -73,6 +73,11 @@ bool MaObsah(const fs::path& cesta, std::string_view obsah);
 // reason and leaves no file.
 Vysledok<fs::path> ZapisDocasnySubor(const fs::path& priecinok, std::string_view obsah,
                                      bool synchronizovat = true);
+// Writes `obsah` as the file `ciel`, replacing a file of that name: written
+// beside it under a temporary name and flushed, renamed over it, and the
+// folder flushed, so that `ciel` is the old file or the whole new one, never
+// a part. Fails with the reason; the old file then stays as it was.
+Vysledok<void> NahradSubor(const fs::path& ciel, std::string_view obsah);
 // Makes files written without a flush durable, together; fails with the
 // reason.
 Vysledok<void> SynchronizujSubory(const std::vector<fs::path>& subory);

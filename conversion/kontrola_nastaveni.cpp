@@ -54,7 +54,7 @@ KontrolaNastaveni SkontrolujNastavenia(const ZadaneNastavenia& n) {
       RovnakyPriecinok(CestaZUtf8(n.PriecinokVstup), CestaZUtf8(n.PriecinokVystup)))
     problem(Nastavenie::PriecinokVystup, Nedostatok::RovnakyAkoVstup, n.PriecinokVystup);
   if (n.CisloUctu.empty()) problem(Nastavenie::CisloUctu, Nedostatok::Nezadany, n.CisloUctu);
-  if (NajdiKonverziu(n.Format) == nullptr)
+  if (NajdiKonverziu(n.Format) == nullptr && n.Format != static_cast<int>(Format::Mapovanie))
     problem(Nastavenie::Format, Nedostatok::Neznamy, std::to_string(n.Format));
   if (n.Periodicita != 0 && n.Periodicita != 1)
     problem(Nastavenie::Periodicita, Nedostatok::Neznamy, std::to_string(n.Periodicita));

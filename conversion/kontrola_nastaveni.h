@@ -29,6 +29,7 @@ enum class Nedostatok {
   Neexistuje,       // a folder text that names no existing folder
   RovnakyAkoVstup,  // the output folder is the input folder, however spelled
   Neznamy,          // a conversion or periodicity number the program does not know
+                    // (Format::Mapovanie is known: which mapping is the store's matter)
 };
 
 struct ProblemNastavenia {

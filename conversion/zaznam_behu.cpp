@@ -25,8 +25,9 @@ std::string_view NazovPeriodicity(int periodicita) {
 
 std::vector<std::string> RiadkyNastaveni(const NastaveniaBehu& n) {
   return {"Vstupný priečinok: " + n.PriecinokVstup, "Výstupný priečinok: " + n.PriecinokVystup,
-          "Formát: " + (n.Mapovanie ? "mapovanie " + n.Mapovanie->Nazov
-                                    : std::string(Popis(n.Format).Nazov)),
+          "Formát: " + (n.Mapovanie                     ? "mapovanie " + n.Mapovanie->Nazov
+                        : n.Format == Format::Mapovanie ? std::string("mapovanie")
+                                                        : std::string(Popis(n.Format).Nazov)),
           "Číslo účtu: " + n.CisloUctu + "/" + n.KodBanky,
           "Periodicita výpisov: " + std::string(NazovPeriodicity(n.Periodicita))};
 }

@@ -11,8 +11,8 @@ namespace mirvano {
 namespace {
 
 constexpr char kCitajNastavenia[] =
-    "SELECT PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita "
-    "FROM Profily WHERE Id = ?1;";
+    "SELECT PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita, "
+    "IdMapovania FROM Profily WHERE Id = ?1;";
 
 // AUTOINCREMENT: the Id of a removed profile is never given to a new one, so
 // the record of conversions never names the wrong profile.
@@ -21,7 +21,11 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE Profily (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "Nazov TEXT NOT NULL UNIQUE COLLATE NOCASE CHECK (trim(Nazov) <> ''), "
     "PriecinokVstup TEXT, PriecinokVystup TEXT, Format INTEGER, CisloUctu TEXT, "
-    "CisloVypisu INTEGER, Periodicita INTEGER);",
+    "CisloVypisu INTEGER, Periodicita INTEGER, IdMapovania INTEGER NOT NULL DEFAULT 0);",
+    // A mapping's text as it was imported or edited; its name is the one
+    // that the text gives.
+    "CREATE TABLE Mapovania (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "Nazov TEXT NOT NULL UNIQUE COLLATE NOCASE, Json TEXT NOT NULL);",
     "CREATE TABLE VybranyProfil (IdProfilu INTEGER NOT NULL);",
     "INSERT INTO VybranyProfil (IdProfilu) VALUES (0);",
 };
@@ -42,12 +46,15 @@ std::string_view NazovStlpca(Stlpec stlpec) {
       return "CisloVypisu";
     case Stlpec::Periodicita:
       return "Periodicita";
+    case Stlpec::IdMapovania:
+      return "IdMapovania";
   }
   return {};
 }
 
 std::optional<std::string> HodnotaStlpca(Stlpec stlpec, const std::string& hodnota) {
-  if (stlpec != Stlpec::Format && stlpec != Stlpec::CisloVypisu && stlpec != Stlpec::Periodicita)
+  if (stlpec != Stlpec::Format && stlpec != Stlpec::CisloVypisu && stlpec != Stlpec::Periodicita &&
+      stlpec != Stlpec::IdMapovania)
     return hodnota;
   // An integer column takes a whole number only: any other value (an empty
   // text, say) is refused, as a typed column refuses it. The database would
@@ -85,7 +92,8 @@ Vysledok<void> UlozNastavenia(Databaza& db, std::int64_t profil, const Nastaveni
         std::pair{Stlpec::Format, std::to_string(n.Format)},
         std::pair{Stlpec::CisloUctu, n.CisloUctu},
         std::pair{Stlpec::CisloVypisu, std::to_string(n.CisloVypisu)},
-        std::pair{Stlpec::Periodicita, std::to_string(n.Periodicita)}})
+        std::pair{Stlpec::Periodicita, std::to_string(n.Periodicita)},
+        std::pair{Stlpec::IdMapovania, std::to_string(n.IdMapovania)}})
     if (Vysledok<void> v = UlozNastavenie(db, profil, stlpec, hodnota); !v && vysledok)
       vysledok = v;
   return vysledok;
@@ -105,7 +113,9 @@ std::optional<Nastavenia> NacitajNastavenia(Databaza& db, std::int64_t profil) {
   const auto cislo = db.CeleCislo("CisloVypisu");
   const auto format = db.CeleCislo("Format");
   const auto periodicita = db.CeleCislo("Periodicita");
-  if (!vstup || !vystup || !ucet || !cislo || !format || !periodicita) return std::nullopt;
+  const auto mapovanie = db.CeleCislo("IdMapovania");
+  if (!vstup || !vystup || !ucet || !cislo || !format || !periodicita || !mapovanie)
+    return std::nullopt;
   Nastavenia n;
   n.PriecinokVstup = std::move(*vstup);
   n.PriecinokVystup = std::move(*vystup);
@@ -113,6 +123,7 @@ std::optional<Nastavenia> NacitajNastavenia(Databaza& db, std::int64_t profil) {
   n.CisloUctu = std::move(*ucet);
   n.CisloVypisu = *cislo;
   n.Periodicita = *periodicita;
+  n.IdMapovania = *mapovanie;
   return n;
 }
 

@@ -1,6 +1,7 @@
 // The settings records: profiles, each a name with the six settings of one
-// account (table Profily), the profile last selected in the window, how they
-// are read and how each setting is stored.
+// account and the stored mapping it may convert by (table Profily), the
+// profile last selected in the window, how they are read and how each
+// setting is stored.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,9 @@ struct Nastavenia {
   std::string CisloUctu;
   int CisloVypisu = 0;
   int Periodicita = 0;
+  // The stored mapping (table Mapovania) that a Format of Format::Mapovanie
+  // converts by; any other Format leaves it unused. 0 when none.
+  std::int64_t IdMapovania = 0;
   friend bool operator==(const Nastavenia&, const Nastavenia&) = default;
 };
 
@@ -35,8 +39,19 @@ struct Profil {
 // carried across from a version without profiles that had no account number.
 inline constexpr std::string_view kPrvyProfil = "Hlavný";
 
-// The six settings columns of a profile, in the order in which the program lists them.
-enum class Stlpec { PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita };
+// The settings columns of a profile: the six that every version kept, in the
+// order in which the program lists them, and the mapping that a profile
+// converts by.
+enum class Stlpec {
+  PriecinokVstup,
+  PriecinokVystup,
+  Format,
+  CisloUctu,
+  CisloVypisu,
+  Periodicita,
+  IdMapovania
+};
+// The six, which a version without profiles kept as well.
 inline constexpr Stlpec kVsetkyStlpce[] = {Stlpec::PriecinokVstup, Stlpec::PriecinokVystup,
                                            Stlpec::Format,         Stlpec::CisloUctu,
                                            Stlpec::CisloVypisu,    Stlpec::Periodicita};
@@ -55,7 +70,7 @@ Vysledok<void> UlozNastavenie(Databaza& db, std::int64_t profil, Stlpec stlpec,
                               const std::string& hodnota);
 // Stores the number of the next statement of `profil`; answers as UlozNastavenie.
 Vysledok<void> UlozCisloVypisu(Databaza& db, std::int64_t profil, int cislo);
-// Stores the six settings of `profil`, one statement per setting, each tried
+// Stores the six settings of `profil` and its mapping, one statement per setting, each tried
 // even when one before failed; fails with the first reason.
 Vysledok<void> UlozNastavenia(Databaza& db, std::int64_t profil, const Nastavenia& n);
 // The same for the profile last selected in the window.
@@ -77,7 +92,8 @@ bool UlozVybranyProfil(Databaza& db, std::int64_t profil);
 // Makes a new settings database at `subor` (nothing may exist there yet):
 // table Verzia with the one row `verzia`, table Profily with the one profile
 // kPrvyProfil (empty folders and account number, Format 0, CisloVypisu 1,
-// Periodicita 0) selected, and the empty record of conversions. Fails, and
+// Periodicita 0, no mapping) selected, no mappings, and the empty record of
+// conversions. Fails, and
 // leaves no file, when it cannot be made and read back.
 Vysledok<void> VytvorDatabazuNastaveni(const std::filesystem::path& subor, const std::string& heslo,
                                        std::string_view verzia);

@@ -6,7 +6,9 @@
 #include "common/subory.h"
 #include "conversion/kontrola_nastaveni.h"
 #include "conversion/konverzie.h"
+#include "conversion/mapovanie.h"
 #include "settings/evidencia_databazy.h"
+#include "settings/mapovania.h"
 
 namespace mirvano {
 
@@ -14,8 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kStlpceProfilu[] =
+// The columns of a profile that every version with profiles kept, and with
+// them the mapping it converts by.
+constexpr char kStlpceProfiluBezMapovania[] =
     "Id, Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita";
+const std::string kStlpceProfilu = std::string(kStlpceProfiluBezMapovania) + ", IdMapovania";
 
 Profil ProfilZRiadku(const Databaza::Riadok& r) {
   Profil p;
@@ -27,6 +32,7 @@ Profil ProfilZRiadku(const Databaza::Riadok& r) {
   p.nastavenia.CisloUctu = r.Text(5);
   p.nastavenia.CisloVypisu = static_cast<int>(r.Cislo(6));
   p.nastavenia.Periodicita = static_cast<int>(r.Cislo(7));
+  p.nastavenia.IdMapovania = r.Cislo(8);
   return p;
 }
 
@@ -91,6 +97,11 @@ std::vector<SuborVPriecinku> NikymNeprijate(const std::vector<SuborVPriecinku>& 
   return zostali;
 }
 
+// The conversion a profile makes: a built-in one, or Format::Mapovanie.
+Format FormatProfilu(const Nastavenia& n) {
+  return n.Format == static_cast<int>(Format::Mapovanie) ? Format::Mapovanie : FormatBehu(n.Format);
+}
+
 // The conversions of the profiles other than `profil` that read the same
 // input folder.
 std::vector<Format> KonverzieInychProfilov(const std::vector<Profil>& profily,
@@ -99,7 +110,7 @@ std::vector<Format> KonverzieInychProfilov(const std::vector<Profil>& profily,
   for (const Profil& iny : profily)
     if (iny.Id != profil.Id && !iny.nastavenia.PriecinokVstup.empty() &&
         TenIstyPriecinok(iny.nastavenia.PriecinokVstup, profil.nastavenia.PriecinokVstup))
-      formaty.push_back(FormatBehu(iny.nastavenia.Format));
+      formaty.push_back(FormatProfilu(iny.nastavenia));
   return formaty;
 }
 
@@ -107,9 +118,9 @@ std::vector<Format> KonverzieInychProfilov(const std::vector<Profil>& profily,
 
 Vysledok<std::vector<Profil>> NacitajProfily(Databaza& db) {
   std::vector<Profil> profily;
-  const Vysledok<void> v = db.Dotaz(
-      std::string("SELECT ") + kStlpceProfilu + " FROM Profily ORDER BY Nazov COLLATE NOCASE, Id;",
-      {}, [&](const Databaza::Riadok& r) { profily.push_back(ProfilZRiadku(r)); });
+  const Vysledok<void> v =
+      db.Dotaz("SELECT " + kStlpceProfilu + " FROM Profily ORDER BY Nazov COLLATE NOCASE, Id;", {},
+               [&](const Databaza::Riadok& r) { profily.push_back(ProfilZRiadku(r)); });
   if (!v) return Chyba{v.dovod()};
   return profily;
 }
@@ -117,8 +128,8 @@ Vysledok<std::vector<Profil>> NacitajProfily(Databaza& db) {
 Vysledok<Profil> NajdiProfil(Databaza& db, const std::string& nazov) {
   std::optional<Profil> profil;
   const Vysledok<void> v =
-      db.Dotaz(std::string("SELECT ") + kStlpceProfilu + " FROM Profily WHERE Nazov = ?1;",
-               {nazov}, [&](const Databaza::Riadok& r) { profil = ProfilZRiadku(r); });
+      db.Dotaz("SELECT " + kStlpceProfilu + " FROM Profily WHERE Nazov = ?1;", {nazov},
+               [&](const Databaza::Riadok& r) { profil = ProfilZRiadku(r); });
   if (!v) return Chyba{v.dovod()};
   if (!profil) return Chyba{"profil s názvom „" + nazov + "“ neexistuje"};
   return *profil;
@@ -142,10 +153,11 @@ Vysledok<std::int64_t> PridajProfil(Databaza& db, const std::string& nazov,
   if (!platny) return Chyba{platny.dovod()};
   const Vysledok<void> v = db.Vykonaj(
       "INSERT INTO Profily (Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, "
-      "CisloVypisu, Periodicita) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7);",
+      "CisloVypisu, Periodicita, IdMapovania) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8);",
       {*platny, nastavenia.PriecinokVstup, nastavenia.PriecinokVystup,
        std::to_string(nastavenia.Format), nastavenia.CisloUctu,
-       std::to_string(nastavenia.CisloVypisu), std::to_string(nastavenia.Periodicita)});
+       std::to_string(nastavenia.CisloVypisu), std::to_string(nastavenia.Periodicita),
+       std::to_string(nastavenia.IdMapovania)});
   if (!v) return Chyba{v.dovod()};
   return db.PoslednyRiadok();
 }
@@ -196,7 +208,7 @@ std::vector<SpolocnyVystup> SpolocneVystupy(const std::vector<Profil>& profily) 
   return dvojice;
 }
 
-std::vector<std::string> ChybyProfilu(const Nastavenia& n) {
+std::vector<std::string> ChybyProfilu(Databaza& db, const Nastavenia& n) {
   const KontrolaNastaveni kontrola = SkontrolujNastavenia(
       {n.PriecinokVstup, n.PriecinokVystup, n.CisloUctu, n.Format, n.Periodicita});
   std::vector<std::string> chyby;
@@ -208,19 +220,35 @@ std::vector<std::string> ChybyProfilu(const Nastavenia& n) {
       chyby.push_back(p.Kde == Nastavenie::Format ? "Nie je zvolená konverzia (formát)."
                                                   : "Nie je zvolená periodicita výpisov.");
   }
+  if (const auto mapovanie = MapovanieNastaveni(db, n); !mapovanie)
+    chyby.push_back(mapovanie.dovod());
   return chyby;
 }
 
-NastaveniaBehu NastaveniaBehuProfilu(const Nastavenia& n, const NastaveniaBehu& volby) {
+NastaveniaBehu NastaveniaBehuProfilu(const Nastavenia& n, const NastaveniaBehu& volby,
+                                     std::shared_ptr<const Mapovanie> mapovanie) {
   NastaveniaBehu beh = volby;
   beh.PriecinokVstup = n.PriecinokVstup;
   beh.PriecinokVystup = n.PriecinokVystup;
-  beh.Format = FormatBehu(n.Format);
+  beh.Format = FormatProfilu(n);
   beh.CisloUctu = n.CisloUctu;
-  beh.KodBanky = Popis(beh.Format).KodBanky;
+  // A mapping that could not be read has no bank code to give.
+  beh.KodBanky = beh.Format == Format::Mapovanie ? "" : Popis(beh.Format).KodBanky;
+  if (mapovanie) {
+    beh.Format = Format::Mapovanie;
+    beh.KodBanky = mapovanie->KodBanky;
+  }
+  beh.Mapovanie = std::move(mapovanie);
   beh.Periodicita = n.Periodicita;
   beh.CisloVypisu = std::clamp(n.CisloVypisu, 1, kNajvyssieCisloVypisu);
   return beh;
+}
+
+Vysledok<NastaveniaBehu> NastaveniaBehuProfilu(Databaza& db, const Nastavenia& n,
+                                               const NastaveniaBehu& volby) {
+  Vysledok<std::shared_ptr<const Mapovanie>> mapovanie = MapovanieNastaveni(db, n);
+  if (!mapovanie) return Chyba{mapovanie.dovod()};
+  return NastaveniaBehuProfilu(n, volby, std::move(*mapovanie));
 }
 
 std::string NadpisProfilu(const std::string& nazov) { return "Profil: " + nazov; }
@@ -239,24 +267,26 @@ VysledokBehu VykonajProfily(Databaza& db, const NastaveniaBehu& volby,
   std::vector<SuborVPriecinku> odmietnute, prijate;
   for (const Profil& profil : *profily) {
     pozorovatel.Riadok(NadpisProfilu(profil.Nazov));
-    const std::vector<std::string> chyby = ChybyProfilu(profil.nastavenia);
+    std::vector<std::string> chyby = ChybyProfilu(db, profil.nastavenia);
+    Vysledok<NastaveniaBehu> beh = NastaveniaBehuProfilu(db, profil.nastavenia, volby);
+    if (chyby.empty() && !beh) chyby.push_back(beh.dovod());
     if (!chyby.empty()) {
       for (const std::string& chyba : chyby) pozorovatel.Riadok(chyba);
       pozorovatel.Riadok("Profil sa preskočil.");
       ++spolu.Preskocene;
       continue;
     }
-    pozorovatel.ZaciatokProfilu(profil);
+    NastaveniaBehu& nastavenia = *beh;
+    pozorovatel.ZaciatokProfilu(profil, nastavenia);
     EvidenciaDatabazy evidencia(db, profil.Id);
-    NastaveniaBehu nastavenia = NastaveniaBehuProfilu(profil.nastavenia, volby);
     nastavenia.KonverzieInychProfilov = KonverzieInychProfilov(*profily, profil);
-    const VysledokBehu beh = VykonajBeh(nastavenia, evidencia, pozorovatel);
-    Pripocitaj(spolu, beh);
-    for (const std::string& nazov : beh.OdmietnuteSubory)
+    const VysledokBehu vysledok = VykonajBeh(nastavenia, evidencia, pozorovatel);
+    Pripocitaj(spolu, vysledok);
+    for (const std::string& nazov : vysledok.OdmietnuteSubory)
       odmietnute.push_back({profil.nastavenia.PriecinokVstup, nazov});
-    for (const std::string& nazov : beh.PrijateSubory)
+    for (const std::string& nazov : vysledok.PrijateSubory)
       prijate.push_back({profil.nastavenia.PriecinokVstup, nazov});
-    if (beh.Zastaveny) break;
+    if (vysledok.Zastaveny) break;
   }
   std::string riadok = "Súbory, ktoré neprijal žiadny profil: ";
   for (const SuborVPriecinku& s : NikymNeprijate(odmietnute, prijate)) {
@@ -281,21 +311,29 @@ Vysledok<void> PrenesProfily(Databaza& db, const fs::path& stara) {
   Vysledok<void> v =
       db.Vykonaj("ATTACH DATABASE ?1 AS stara KEY ?2;", {CestaUtf8(stara), db.Heslo()});
   if (!v) return v;
-  v = db.Transakcia([&] {
-    Vysledok<void> krok;
-    for (const std::string& prikaz :
-         {std::string("DELETE FROM Profily;"),
-          std::string("INSERT INTO Profily (") + kStlpceProfilu + ") SELECT " + kStlpceProfilu +
-              " FROM stara.Profily;",
-          std::string("UPDATE VybranyProfil SET IdProfilu = "
-                      "(SELECT IdProfilu FROM stara.VybranyProfil);"),
-          // The numbering of Ids goes on from where the old file left it.
-          std::string("UPDATE sqlite_sequence SET seq = max(seq, coalesce((SELECT seq FROM "
-                      "stara.sqlite_sequence WHERE name = 'Profily'), 0)) "
-                      "WHERE name = 'Profily';")})
-      if (krok) krok = db.Vykonaj(prikaz);
-    return krok;
-  });
+  // A version that keeps mappings gives them, and the mapping of each
+  // profile; an earlier one has none.
+  bool sMapovaniami = false;
+  v = db.Dotaz("SELECT 1 FROM stara.sqlite_master WHERE type = 'table' AND name = 'Mapovania';", {},
+               [&](const Databaza::Riadok&) { sMapovaniami = true; });
+  const std::string stlpce = sMapovaniami ? kStlpceProfilu : kStlpceProfiluBezMapovania;
+  std::vector<std::string> prikazy = {
+      "DELETE FROM Profily;",
+      "INSERT INTO Profily (" + stlpce + ") SELECT " + stlpce + " FROM stara.Profily;",
+      "UPDATE VybranyProfil SET IdProfilu = (SELECT IdProfilu FROM stara.VybranyProfil);",
+      // The numbering of Ids goes on from where the old file left it.
+      "UPDATE sqlite_sequence SET seq = max(seq, coalesce((SELECT seq FROM "
+      "stara.sqlite_sequence WHERE name = 'Profily'), 0)) WHERE name = 'Profily';"};
+  if (sMapovaniami)
+    prikazy.push_back(
+        "INSERT INTO Mapovania (Id, Nazov, Json) SELECT Id, Nazov, Json FROM stara.Mapovania;");
+  if (v)
+    v = db.Transakcia([&] {
+      Vysledok<void> krok;
+      for (const std::string& prikaz : prikazy)
+        if (krok) krok = db.Vykonaj(prikaz);
+      return krok;
+    });
   const Vysledok<void> odpoj = db.Vykonaj("DETACH DATABASE stara;");
   if (!v) return v;
   return odpoj;

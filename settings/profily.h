@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "settings/nastavenia.h"
 
 namespace mirvano {
+
+struct Mapovanie;
 
 // All profiles, by name (letter case aside), each with its settings.
 Vysledok<std::vector<Profil>> NacitajProfily(Databaza& db);
@@ -50,8 +53,9 @@ std::vector<SpolocnyVystup> SpolocneVystupy(const std::vector<Profil>& profily);
 
 // From the database file `stara`, which keeps profiles, into the database
 // open in `db`, which holds the template's one profile: every profile with
-// its Id, and the one selected. Ids of profiles removed there are never given
-// again here. Nothing changes when it fails.
+// its Id, and the one selected; from a version that keeps mappings, every
+// mapping with its Id, and the mapping of each profile. Ids of profiles removed there are never
+// given again here. Nothing changes when it fails.
 Vysledok<void> PrenesProfily(Databaza& db, const std::filesystem::path& stara);
 // True when the database open in `db` keeps profiles (a version with
 // profiles); false for one with a single settings row.
@@ -59,13 +63,22 @@ bool MaProfily(Databaza& db);
 
 // Why the settings of a profile do not let a run start, one line each, in
 // the words of the run tab; empty when nothing is missing. Folders are
-// compared as folders: the same folder by another spelling is the same.
-std::vector<std::string> ChybyProfilu(const Nastavenia& n);
+// compared as folders: the same folder by another spelling is the same. A
+// profile that converts by a stored mapping that was removed or no longer
+// reads gets the line of MapovanieNastaveni.
+std::vector<std::string> ChybyProfilu(Databaza& db, const Nastavenia& n);
 
 // The run of a profile's settings: its folders, conversion, account with the
 // conversion's bank code, periodicity, and its stored number (kept within 1
-// to 999); Znova, Skuska and UlozitCislo as in `volby`.
-NastaveniaBehu NastaveniaBehuProfilu(const Nastavenia& n, const NastaveniaBehu& volby);
+// to 999); Znova, Skuska and UlozitCislo as in `volby`. With `mapovanie`
+// (the one the profile converts by), the run converts by it: Format::Mapovanie
+// with the mapping's own bank code.
+NastaveniaBehu NastaveniaBehuProfilu(const Nastavenia& n, const NastaveniaBehu& volby,
+                                     std::shared_ptr<const Mapovanie> mapovanie = {});
+// The same, with the mapping of the profile read from the database open in
+// `db`; fails with the line of MapovanieNastaveni.
+Vysledok<NastaveniaBehu> NastaveniaBehuProfilu(Databaza& db, const Nastavenia& n,
+                                               const NastaveniaBehu& volby);
 
 // The heading line of a profile's run when several run in turn.
 std::string NadpisProfilu(const std::string& nazov);
@@ -73,14 +86,16 @@ std::string NadpisProfilu(const std::string& nazov);
 // Hears a run of every profile: the run's events, and which profile runs.
 class PozorovatelProfilov : public PozorovatelBehu {
  public:
-  // The run of `profil` begins; its heading line has been told.
-  virtual void ZaciatokProfilu(const Profil& /*profil*/) {}
+  // The run of `profil` with `nastavenia` begins; its heading line has been
+  // told.
+  virtual void ZaciatokProfilu(const Profil& /*profil*/, const NastaveniaBehu& /*nastavenia*/) {}
 };
 
 // Runs every profile of the database open in `db` in turn, in the order of
 // NacitajProfily, each under its heading line (NadpisProfilu), with the
 // options of `volby`. A profile whose settings do not let it run is passed
-// over with the reasons (ChybyProfilu) and counts as skipped. The counts add
+// over with the reasons (ChybyProfilu) and counts as skipped; a profile that
+// converts by a stored mapping runs by that mapping. The counts add
 // up; a file that one profile refused counts as refused only when no profile
 // of the same input folder took it (one folder of mixed exports), and
 // `OdmietnuteSubory` names those. The run stops at a profile whose record

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <random>
 
+#include "settings/evidencia_databazy.h"
+
 namespace mirvano {
 
 void PrintTo(const Nastavenia& n, std::ostream* os) {
@@ -57,10 +59,35 @@ void VytvorStaruDatabazu(const fs::path& cesta, std::string_view verzia, const N
        std::to_string(n.CisloVypisu), std::to_string(n.Periodicita)}));
 }
 
+// The tables of 1.1.18.1: profiles without mappings, and the record.
+void VytvorDatabazuSProfilmi(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,
+                             const std::string& heslo) {
+  Databaza db(heslo);
+  ASSERT_TRUE(db.Vytvor(cesta)) << cesta;
+  std::vector<std::string> prikazy = {
+      "CREATE TABLE Verzia (Cislo TEXT);",
+      "CREATE TABLE Profily (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+      "Nazov TEXT NOT NULL UNIQUE COLLATE NOCASE CHECK (trim(Nazov) <> ''), "
+      "PriecinokVstup TEXT, PriecinokVystup TEXT, Format INTEGER, CisloUctu TEXT, "
+      "CisloVypisu INTEGER, Periodicita INTEGER);",
+      "CREATE TABLE VybranyProfil (IdProfilu INTEGER NOT NULL);",
+      "INSERT INTO VybranyProfil (IdProfilu) VALUES (1);",
+  };
+  prikazy.insert(prikazy.end(), kSchemaEvidencie.begin(), kSchemaEvidencie.end());
+  for (const std::string& prikaz : prikazy) ASSERT_TRUE(db.Vykonaj(prikaz)) << prikaz;
+  ASSERT_TRUE(db.Vykonaj("INSERT INTO Verzia (Cislo) VALUES (?1);", {std::string(verzia)}));
+  ASSERT_TRUE(db.Vykonaj(
+      "INSERT INTO Profily (Id, Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, "
+      "CisloVypisu, Periodicita) VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7);",
+      {std::string(kPrvyProfil), n.PriecinokVstup, n.PriecinokVystup, std::to_string(n.Format),
+       n.CisloUctu, std::to_string(n.CisloVypisu), std::to_string(n.Periodicita)}));
+}
+
 }  // namespace
 
 void VytvorDatabazu(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,
                     const std::string& heslo) {
+  if (verzia == "1.1.18.1") return VytvorDatabazuSProfilmi(cesta, verzia, n, heslo);
   if (std::find(ZnameVerzie.begin(), ZnameVerzie.end(), verzia) != ZnameVerzie.end())
     return VytvorStaruDatabazu(cesta, verzia, n, heslo);
   ASSERT_TRUE(VytvorDatabazuNastaveni(cesta, heslo, verzia)) << cesta;

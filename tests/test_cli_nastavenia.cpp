@@ -10,6 +10,8 @@
 #include "conversion/tatra_txt.h"
 #include "pomocnik.h"
 #include "pomocnik_nastavenia.h"
+#include "settings/mapovania.h"
+#include "settings/profily.h"
 #include "settings/spustenie.h"
 
 namespace mirvano {
@@ -353,6 +355,51 @@ TEST_F(CliNastaveniaTest, AllProfilesConvertAFolderOfMixedExportsOnce) {
   EXPECT_EQ(zly.kod, 3);
   EXPECT_NE(zly.vystup.find("Súbory, ktoré neprijal žiadny profil: zly.csv\n"), std::string::npos)
       << zly.vystup;
+}
+
+// A profile that converts by a stored mapping runs by it, through --profile
+// and --all-profiles, and --profiles names it; a stored mapping that no
+// longer reads keeps the profile from running, with the reason.
+TEST_F(CliNastaveniaTest, ProfileConvertsByItsStoredMapping) {
+  ASSERT_EQ(Spusti("--save --profile Brána " + Volby() + " --account 2612345678 --number 4").kod,
+            0);
+  {
+    Databaza db(HesloDatabazy());
+    ASSERT_TRUE(db.Pripoj(userDat_));
+    const auto m = PridajMapovanie(
+        db, R"({"name": "Brána X", "extension": ".txt", "encoding": "utf-8", "separator": ";",
+        "header": false, "date_format": "dd.mm.yyyy", "output": "clr", "bank_code": "8360",
+        "columns": {"date": 1, "amount": 2, "currency": {"fixed": "EUR"}, "text": 3}})");
+    ASSERT_TRUE(m.ok()) << m.dovod();
+    ASSERT_TRUE(UlozMapovanieProfilu(db, NajdiProfil(db, "Brána")->Id, *m).ok());
+  }
+  test::ZapisSubor(vstup_ / "p.txt", "01.02.2024;-5,00;Poplatok\n");
+  Beh beh = Spusti("--profile Brána");
+  EXPECT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  EXPECT_NE(beh.vystup.find("Formát: mapovanie Brána X\nČíslo účtu: 2612345678/8360\n"),
+            std::string::npos)
+      << beh.vystup;
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 4: p.txt (20240201).clr"), std::string::npos)
+      << beh.vystup;
+  EXPECT_NE(Spusti("--profiles").vystup.find("  Formát: mapovanie Brána X\n"), std::string::npos);
+
+  {
+    Databaza db(HesloDatabazy());
+    ASSERT_TRUE(db.Pripoj(userDat_));
+    ASSERT_TRUE(db.Vykonaj("UPDATE Mapovania SET Json = '{\"name\": \"Brána X\"}';"));
+  }
+  const std::string dovod = "Mapovanie „Brána X“ nie je platné (chýba kľúč „extension“).";
+  test::ZapisSubor(vstup_ / "q.txt", "02.02.2024;-5,00;Poplatok\n");
+  beh = Spusti("--profile Brána");
+  EXPECT_EQ(beh.kod, 2);
+  EXPECT_NE(beh.chyby.find(dovod), std::string::npos) << beh.chyby;
+  beh = Spusti("--all-profiles");
+  EXPECT_NE(beh.vystup.find("Profil: Brána\n" + dovod + "\nProfil sa preskočil.\n"),
+            std::string::npos)
+      << beh.vystup;
+  EXPECT_NE(Spusti("--profiles").vystup.find("  Formát: mapovanie\n  " + dovod + "\n"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(vstup_ / "q.txt"));
 }
 
 }  // namespace

@@ -5,18 +5,19 @@
 // nothing waits for a person.
 #include <QAction>
 #include <QApplication>
-#include <QDialogButtonBox>
-#include <QDir>
-#include <QStandardPaths>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -99,6 +100,15 @@ class Program {
       vyzvy.push_back(vyzva);
       return zadanyText;
     };
+    sluzby.OtvorSubor = [this](QWidget*, const QString&, const QString&) { return otvorenySubor; };
+    sluzby.UlozSubor = [this](QWidget*, const QString&, const QString& navrh, const QString&) {
+      navrhy.push_back(navrh);
+      return ulozenySubor;
+    };
+    sluzby.UpravMapovanie = [this](QWidget*, const std::string& json) {
+      upravovane.push_back(json);
+      return upraveneMapovanie;
+    };
     okno = std::make_unique<TfrmHlavny>(std::move(sluzby));
     info = std::make_unique<TfrmInfo>(*okno);
     okno->NastavOknoInfo(info.get());
@@ -138,6 +148,10 @@ class Program {
   std::vector<std::pair<QString, QString>> informacie;
   std::optional<QString> vybranyPriecinok;
   std::optional<QString> zadanyText;  // the answer to a question for a name
+  std::optional<QString> otvorenySubor, ulozenySubor;  // the file dialogs' answers
+  QStringList navrhy;                                  // names the save dialog offered
+  std::vector<std::string> upravovane;            // the texts the mapping editor opened on
+  std::optional<std::string> upraveneMapovanie;  // the editor's answer
   QStringList vyzvy;
   QStringList zaciatky;  // where the folder dialog was to open
   QStringList otazky;
@@ -203,6 +217,7 @@ class TestOkno : public QObject {
   void poznamkyVydania();
   void profily();
   void spustitVsetky();
+  void mapovania();
   void odkazyOAplikacii();
 
  private:
@@ -1210,7 +1225,7 @@ void TestOkno::zlyhanieSpustenia() {
   QVERIFY(!fs::exists(p.userDat()));
   // The version is shown all the same, and the editors keep their initial
   // state.
-  QCOMPARE(p.w<QLabel>("lblVerziaCislo")->text(), QStringLiteral("1.1.18.1"));
+  QCOMPARE(p.w<QLabel>("lblVerziaCislo")->text(), QStringLiteral("1.1.19.1"));
   QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("1"));
   QCOMPARE(p.w<QComboBox>("cbFormat")->currentIndex(), -1);
   QCOMPARE(p.w<QLabel>("lblKodBanky")->text(), QString());
@@ -1542,6 +1557,144 @@ void TestOkno::spustitVsetky() {
   QVERIFY(profily.ok());
   QCOMPARE(profily->at(1).nastavenia.CisloVypisu, 51);
   QCOMPARE(profily->at(2).nastavenia.CisloVypisu, 71);
+}
+
+// Mappings in the conversion list: imported from a file (a refused one says
+// why), chosen for the profile, run, exported byte for byte, and removed
+// after a question; a stored mapping that no longer reads keeps the run
+// from starting.
+void TestOkno::mapovania() {
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  p.PredNastav(VsetkoVPoriadku(p));
+  const std::string json =
+      "{\"name\": \"Brána X\", \"comment\": \"exportu brány\",\r\n"
+      "  \"extension\": \".txt\", \"encoding\": \"utf-8\", \"separator\": \";\",\r\n"
+      "  \"header\": false, \"date_format\": \"dd.mm.yyyy\", \"output\": \"clr\",\r\n"
+      "  \"bank_code\": \"8360\", \"columns\": {\"date\": 1, \"amount\": 2,\r\n"
+      "  \"currency\": {\"fixed\": \"EUR\"}, \"text\": 3}}\r\n";
+  test::ZapisSubor(p / "brána.json", json);
+  test::ZapisSubor(p / "zlé.json", "{\"name\": \"Zlé\"}");
+  p.Spusti();
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  stranky->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
+  auto* cb = p.w<QComboBox>("cbFormat");
+  auto akcia = [&](const char* meno) { return p.w<QAction>(meno); };
+  QStringList texty;
+  for (const QAction* a : p.w<QToolButton>("btnMapovania")->menu()->actions())
+    if (!a->isSeparator()) texty << a->text();
+  QCOMPARE(
+      texty,
+      (QStringList{QStringLiteral("Nové mapovanie…"), QStringLiteral("Upraviť mapovanie…"),
+                   QStringLiteral("Importovať mapovanie…"), QStringLiteral("Exportovať mapovanie…"),
+                   QStringLiteral("Odstrániť mapovanie")}));
+  QCOMPARE(cb->count(), 3);
+  for (const char* meno :
+       {"actUpravitMapovanie", "actExportovatMapovanie", "actOdstranitMapovanie"})
+    QVERIFY2(!akcia(meno)->isEnabled(), meno);  // a built-in conversion is chosen
+
+  p.otvorenySubor = Q(p / "zlé.json");
+  akcia("actImportovatMapovanie")->trigger();
+  QCOMPARE(p.chyby.size(), std::size_t{1});
+  QCOMPARE(p.chyby.back().second,
+           QStringLiteral("Mapovanie zo súboru %1 sa nepodarilo importovať: chýba kľúč "
+                          "„extension“.")
+               .arg(Q(p / "zlé.json")));
+  QCOMPARE(cb->count(), 3);
+
+  p.otvorenySubor = Q(p / "brána.json");
+  akcia("actImportovatMapovanie")->trigger();
+  QCOMPARE(p.chyby.size(), std::size_t{1});
+  QCOMPARE(cb->count(), 4);
+  QCOMPARE(cb->currentIndex(), 3);
+  QCOMPARE(cb->currentText(), QStringLiteral("Brána X"));
+  QCOMPARE(p.w<QLabel>("lblKodBanky")->text(), QStringLiteral("8360"));
+  QCOMPARE(p.Ulozene().Format, 3);
+  QVERIFY(akcia("actExportovatMapovanie")->isEnabled());
+  akcia("actImportovatMapovanie")->trigger();  // the name is taken now
+  QVERIFY(
+      p.chyby.back().second.endsWith(QStringLiteral("mapovanie s názvom „Brána X“ už existuje.")));
+  QCOMPARE(cb->count(), 4);
+
+  // The run tab names the mapping, and the run converts by it.
+  test::ZapisSubor(p / "vstup" / "p.txt", "01.02.2024;-5,00;Poplatok\n");
+  stranky->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  QVERIFY(p.Zaznam().contains(QStringLiteral("Formát: mapovanie Brána X")));
+  QVERIFY(p.Zaznam().contains(QStringLiteral("Číslo účtu: 2612345678/8360")));
+  QTest::mouseClick(p.w<QPushButton>("btnStart"), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
+  QVERIFY2(p.Zaznam().contains(QStringLiteral("Vygenerovaný výpis č. 12: p.txt (20240201).clr")),
+           qPrintable(p.Zaznam().join(QLatin1Char('\n'))));
+  QVERIFY(fs::exists(p / "vystup" / "p.txt (20240201).clr"));
+
+  // Exported as it was imported, over the file chosen.
+  stranky->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
+  test::ZapisSubor(p / "export.json", "starý obsah");
+  p.ulozenySubor = Q(p / "export.json");
+  akcia("actExportovatMapovanie")->trigger();
+  QCOMPARE(p.navrhy, QStringList{QStringLiteral("Brána X.json")});
+  QCOMPARE(test::CitajSubor(p / "export.json"), json);
+  for (const std::string& nazov : test::Subory(p.tmp.cesta()))
+    QVERIFY2(!JeDocasnyNazov(nazov), nazov.c_str());  // no temporary file left
+
+  // The editor opens on the stored text; its answer replaces it, and a new
+  // mapping from it is stored and chosen. A cancelled editor changes nothing.
+  p.upraveneMapovanie = std::nullopt;
+  akcia("actUpravitMapovanie")->trigger();
+  QCOMPARE(p.upravovane, std::vector<std::string>{json});
+  QCOMPARE(cb->currentText(), QStringLiteral("Brána X"));
+  std::string upraveny = json;
+  upraveny.replace(upraveny.find("Brána X"), std::string_view("Brána X").size(), "Brána Y");
+  p.upraveneMapovanie = upraveny;
+  akcia("actUpravitMapovanie")->trigger();
+  QCOMPARE(cb->count(), 4);
+  QCOMPARE(cb->currentText(), QStringLiteral("Brána Y"));
+  p.upraveneMapovanie = json;
+  akcia("actNoveMapovanie")->trigger();
+  QCOMPARE(p.upravovane.back(), std::string());
+  QCOMPARE(cb->count(), 5);
+  QCOMPARE(cb->currentText(), QStringLiteral("Brána X"));
+  QCOMPARE(p.Ulozene().Format, 3);
+  akcia("actNoveMapovanie")->trigger();  // the name is taken now
+  QVERIFY(p.chyby.back().second.startsWith(QStringLiteral("Mapovanie sa nepodarilo uložiť: ")));
+  QCOMPARE(cb->count(), 5);
+  // The new one removed (Yes), and the first one edited back to its text:
+  // the checks below break and remove it.
+  p.odpoved = true;
+  akcia("actOdstranitMapovanie")->trigger();
+  QCOMPARE(cb->count(), 4);
+  cb->setCurrentIndex(cb->findText(QStringLiteral("Brána Y")));
+  emit cb->activated(cb->currentIndex());
+  akcia("actUpravitMapovanie")->trigger();
+  QCOMPARE(cb->currentText(), QStringLiteral("Brána X"));
+  p.otazky.clear();
+
+  // A stored text that no longer reads: the reason, and no start.
+  {
+    Databaza db(HesloDatabazy());
+    QVERIFY(db.Pripoj(p.userDat()));
+    QVERIFY(db.Vykonaj("UPDATE Mapovania SET Json = '{\"name\": \"Brána X\"}';").ok());
+  }
+  stranky->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  QVERIFY(p.Zaznam().contains(
+      QStringLiteral("Mapovanie „Brána X“ nie je platné (chýba kľúč „extension“).")));
+  QVERIFY(!p.w<QPushButton>("btnStart")->isEnabled());
+
+  // Removal asks; No keeps it, Yes leaves the profile without a conversion.
+  stranky->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
+  p.odpoved = false;
+  akcia("actOdstranitMapovanie")->trigger();
+  QCOMPARE(p.otazky.size(), 1);
+  QCOMPARE(p.otazky.back(), QStringLiteral("Odstrániť mapovanie „Brána X“? Profil „Hlavný“ potom "
+                                           "nebude mať zvolenú konverziu."));
+  QCOMPARE(cb->count(), 4);
+  p.odpoved = true;
+  akcia("actOdstranitMapovanie")->trigger();
+  QCOMPARE(cb->count(), 3);
+  QCOMPARE(cb->currentIndex(), -1);
+  QCOMPARE(p.Ulozene().Format, -1);
+  QVERIFY(!akcia("actOdstranitMapovanie")->isEnabled());
 }
 
 }  // namespace mirvano

@@ -10,8 +10,9 @@
 #include <regex>
 #include <tuple>
 
-#include "pomocnik_nastavenia.h"
 #include "common/subory.h"
+#include "pomocnik_nastavenia.h"
+#include "settings/mapovania.h"
 #include "settings/profily.h"
 #include "settings/spustenie.h"
 
@@ -23,7 +24,7 @@ using test::NastaveniaSuboru;
 using test::SablonoveNastavenia;
 using test::VerziaSuboru;
 
-constexpr std::string_view kVerzia = "1.1.18.1";
+constexpr std::string_view kVerzia = "1.1.19.1";
 
 const Nastavenia kStare{"C:\\Banka\\O'Neill", "C:\\Pohoda\\Výpisy", 2, "2612345678", 57, 1};
 
@@ -57,7 +58,7 @@ TEST(SuboryProgramu, BuildShipsTemplateOfThisVersionAndWindows1250Notes) {
   EXPECT_EQ(NastaveniaSuboru(test::Sablona()), SablonoveNastavenia());
 
   const std::string nfo = CitajSubor(test::Info());
-  EXPECT_NE(nfo.find("Mirvano 1.1.18.1\r\n"), std::string::npos);
+  EXPECT_NE(nfo.find("Mirvano 1.1.19.1\r\n"), std::string::npos);
   EXPECT_NE(nfo.find("v\xFDpis"), std::string::npos);  // "výpis" in Windows-1250
   EXPECT_EQ(nfo.find("\xC3"), std::string::npos);      // no UTF-8 left
   for (std::size_t i = nfo.find('\n'); i != std::string::npos; i = nfo.find('\n', i + 1))
@@ -95,8 +96,9 @@ TEST_F(SpustenieTest, KnownEarlierVersionIsMigratedWithItsSettings) {
   EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), migrovana);
 }
 
-// Every known earlier version is carried across as the one profile, named
-// after its account, with its numbering; nothing is kept aside.
+// Every known earlier version without profiles is carried across as the one
+// profile, named after its account, with its numbering; nothing is kept
+// aside.
 class MigraciaTest : public SpustenieTest,
                      public ::testing::WithParamInterface<std::string_view> {};
 
@@ -119,12 +121,61 @@ TEST_P(MigraciaTest, SettingsAreCarriedAcrossAsOneProfile) {
             3);  // default.dat, release.nfo, user.dat
 }
 
-INSTANTIATE_TEST_SUITE_P(ZnameVerzie, MigraciaTest, ::testing::ValuesIn(ZnameVerzie),
+// The versions before profiles: all but the last known one.
+INSTANTIATE_TEST_SUITE_P(ZnameVerzie, MigraciaTest,
+                         ::testing::ValuesIn(ZnameVerzie.begin(), ZnameVerzie.end() - 1),
                          [](const ::testing::TestParamInfo<std::string_view>& info) {
                            std::string meno(info.param);
                            std::replace(meno.begin(), meno.end(), '.', '_');
                            return meno;
                          });
+
+// A user.dat of 1.1.18.1 keeps profiles without mappings: its profiles, the
+// one selected and the record come across, no profile converts by a
+// mapping, and mappings can be stored and chosen from then on.
+TEST_F(SpustenieTest, ProfilesOfTheVersionBeforeMappingsAreCarriedAcross) {
+  ASSERT_EQ(ZnameVerzie.back(), "1.1.18.1");
+  test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.18.1", kStare);
+  std::int64_t druhy = 0;
+  {
+    Databaza db(HesloDatabazy());
+    ASSERT_TRUE(db.Pripoj(cesty_.CestaDatabaza));
+    ASSERT_TRUE(db.Vykonaj("UPDATE Profily SET Format = 3;"));  // a number no conversion had
+    ASSERT_TRUE(db.Vykonaj(
+        "INSERT INTO Profily (Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, "
+        "CisloVypisu, Periodicita) SELECT 'Druhý', PriecinokVstup, PriecinokVystup, 2, "
+        "CisloUctu, CisloVypisu, Periodicita FROM Profily;"));
+    druhy = db.PoslednyRiadok();
+    ASSERT_TRUE(db.Vykonaj("UPDATE VybranyProfil SET IdProfilu = ?1;", {std::to_string(druhy)}));
+  }
+  const VysledokSpustenia v = Spusti();
+  ASSERT_TRUE(v.nastavenia.has_value()) << v.chyba;
+  EXPECT_EQ(v.upozornenie, "");
+  EXPECT_EQ(v.profil, druhy);
+  EXPECT_EQ(v.nastavenia, kStare);
+  const auto profily = NacitajProfily(db_);
+  ASSERT_TRUE(profily.ok()) << profily.dovod();
+  ASSERT_EQ(profily->size(), 2u);
+  EXPECT_EQ(profily->at(0).nastavenia.IdMapovania, 0);
+  EXPECT_EQ(profily->at(1).Nazov, "Hlavný");
+  EXPECT_EQ(profily->at(1).nastavenia.Format, 3);
+  // That number now names a mapping, and the profile has none.
+  EXPECT_EQ(ChybyProfilu(db_, profily->at(1).nastavenia).back(),
+            "Mapovanie, ktoré profil používa ako konverziu, už neexistuje.");
+  const auto mapovania = NacitajMapovania(db_);
+  ASSERT_TRUE(mapovania.ok()) << mapovania.dovod();
+  EXPECT_TRUE(mapovania->empty());
+  const auto m = PridajMapovanie(
+      db_, R"({"name": "Banka", "extension": ".csv", "encoding": "utf-8", "separator": ";",
+      "header": false, "date_format": "dd.mm.yyyy", "output": "abo",
+      "columns": {"date": 1, "amount": 2, "currency": {"fixed": "EUR"}}})");
+  ASSERT_TRUE(m.ok()) << m.dovod();
+  ASSERT_TRUE(UlozMapovanieProfilu(db_, druhy, *m).ok());
+  EXPECT_EQ(NacitajNastavenia(db_, druhy)->IdMapovania, *m);
+  db_.Zavri();
+  EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
+  EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
+}
 
 TEST_F(SpustenieTest, ProfileWithoutAnAccountIsNamedHlavny) {
   Nastavenia bezUctu = kStare;

@@ -1,0 +1,143 @@
+#include "settings/mapovania.h"
+
+#include <optional>
+
+#include "common/text.h"
+#include "conversion/konverzie.h"
+#include "conversion/mapovanie.h"
+
+namespace mirvano {
+
+namespace {
+
+constexpr int kFormatMapovania = static_cast<int>(Format::Mapovanie);
+
+UlozeneMapovanie MapovanieZRiadku(const Databaza::Riadok& r) {
+  return {r.Cislo(0), r.Text(1), r.Text(2)};
+}
+
+// The name under which the text `json` is stored: its "name", blanks at both
+// ends removed; refused when the text is no mapping, or the name is taken by
+// a mapping other than `okrem`.
+Vysledok<std::string> NazovMapovania(Databaza& db, const std::string& json, std::int64_t okrem) {
+  const Vysledok<Mapovanie> m = NacitajMapovanie(json);
+  if (!m) return Chyba{m.dovod()};
+  const std::string nazov(Trim(m->Nazov));
+  for (const char c : nazov)
+    if (static_cast<unsigned char>(c) < 32 || c == 127)
+      return Chyba{"názov mapovania nesmie obsahovať riadiace znaky"};
+  bool obsadeny = false;
+  const Vysledok<void> v =
+      db.Dotaz("SELECT 1 FROM Mapovania WHERE Nazov = ?1 AND Id <> ?2;",
+               {nazov, std::to_string(okrem)}, [&](const Databaza::Riadok&) { obsadeny = true; });
+  if (!v) return Chyba{v.dovod()};
+  if (obsadeny) return Chyba{"mapovanie s názvom „" + nazov + "“ už existuje"};
+  return nazov;
+}
+
+Vysledok<std::int64_t> PocetZmien(Databaza& db) {
+  std::int64_t zmeny = 0;
+  const Vysledok<void> v =
+      db.Dotaz("SELECT changes();", {}, [&](const Databaza::Riadok& r) { zmeny = r.Cislo(0); });
+  if (!v) return Chyba{v.dovod()};
+  return zmeny;
+}
+
+// Fails with "taký …" when the last statement changed no row.
+Vysledok<void> NieckoZmenene(Databaza& db, const std::string& coNeexistuje) {
+  const Vysledok<std::int64_t> zmeny = PocetZmien(db);
+  if (!zmeny) return Chyba{zmeny.dovod()};
+  if (*zmeny < 1) return Chyba{coNeexistuje};
+  return {};
+}
+
+// The stored mapping `id`, or none.
+Vysledok<std::optional<UlozeneMapovanie>> MapovanieAkJe(Databaza& db, std::int64_t id) {
+  std::optional<UlozeneMapovanie> mapovanie;
+  const Vysledok<void> v =
+      db.Dotaz("SELECT Id, Nazov, Json FROM Mapovania WHERE Id = ?1;", {std::to_string(id)},
+               [&](const Databaza::Riadok& r) { mapovanie = MapovanieZRiadku(r); });
+  if (!v) return Chyba{v.dovod()};
+  return mapovanie;
+}
+
+}  // namespace
+
+Vysledok<std::vector<UlozeneMapovanie>> NacitajMapovania(Databaza& db) {
+  std::vector<UlozeneMapovanie> mapovania;
+  const Vysledok<void> v =
+      db.Dotaz("SELECT Id, Nazov, Json FROM Mapovania ORDER BY Nazov COLLATE NOCASE, Id;", {},
+               [&](const Databaza::Riadok& r) { mapovania.push_back(MapovanieZRiadku(r)); });
+  if (!v) return Chyba{v.dovod()};
+  return mapovania;
+}
+
+Vysledok<UlozeneMapovanie> NajdiMapovanie(Databaza& db, std::int64_t id) {
+  Vysledok<std::optional<UlozeneMapovanie>> mapovanie = MapovanieAkJe(db, id);
+  if (!mapovanie) return Chyba{mapovanie.dovod()};
+  if (!*mapovanie) return Chyba{"také mapovanie neexistuje"};
+  return std::move(**mapovanie);
+}
+
+Vysledok<std::int64_t> PridajMapovanie(Databaza& db, const std::string& json) {
+  const Vysledok<std::string> nazov = NazovMapovania(db, json, 0);
+  if (!nazov) return Chyba{nazov.dovod()};
+  const Vysledok<void> v =
+      db.Vykonaj("INSERT INTO Mapovania (Nazov, Json) VALUES (?1, ?2);", {*nazov, json});
+  if (!v) return Chyba{v.dovod()};
+  return db.PoslednyRiadok();
+}
+
+Vysledok<void> NahradMapovanie(Databaza& db, std::int64_t id, const std::string& json) {
+  const Vysledok<std::string> nazov = NazovMapovania(db, json, id);
+  if (!nazov) return Chyba{nazov.dovod()};
+  const Vysledok<void> v = db.Vykonaj("UPDATE Mapovania SET Nazov = ?1, Json = ?2 WHERE Id = ?3;",
+                                      {*nazov, json, std::to_string(id)});
+  if (!v) return v;
+  return NieckoZmenene(db, "také mapovanie neexistuje");
+}
+
+Vysledok<void> OdstranMapovanie(Databaza& db, std::int64_t id, std::int64_t vzdavaSa) {
+  return db.Transakcia([&]() -> Vysledok<void> {
+    Vysledok<void> v = db.Vykonaj(
+        "UPDATE Profily SET Format = -1, IdMapovania = 0 "
+        "WHERE Id = ?1 AND Format = ?2 AND IdMapovania = ?3;",
+        {std::to_string(vzdavaSa), std::to_string(kFormatMapovania), std::to_string(id)});
+    if (!v) return v;
+    std::string profily;
+    v = db.Dotaz(
+        "SELECT Nazov FROM Profily WHERE Format = ?1 AND IdMapovania = ?2 "
+        "ORDER BY Nazov COLLATE NOCASE, Id;",
+        {std::to_string(kFormatMapovania), std::to_string(id)}, [&](const Databaza::Riadok& r) {
+          profily += (profily.empty() ? "„" : ", „") + r.Text(0) + "“";
+        });
+    if (!v) return v;
+    if (!profily.empty()) return Chyba{"mapovanie používa ako konverziu profil " + profily};
+    v = db.Vykonaj("DELETE FROM Mapovania WHERE Id = ?1;", {std::to_string(id)});
+    if (!v) return v;
+    return NieckoZmenene(db, "také mapovanie neexistuje");
+  });
+}
+
+Vysledok<void> UlozMapovanieProfilu(Databaza& db, std::int64_t profil, std::int64_t id) {
+  const Vysledok<void> v = db.Vykonaj(
+      "UPDATE Profily SET Format = ?1, IdMapovania = ?2 WHERE Id = ?3 "
+      "AND EXISTS (SELECT 1 FROM Mapovania WHERE Id = ?2);",
+      {std::to_string(kFormatMapovania), std::to_string(id), std::to_string(profil)});
+  if (!v) return v;
+  return NieckoZmenene(db, "taký profil alebo také mapovanie neexistuje");
+}
+
+Vysledok<std::shared_ptr<const Mapovanie>> MapovanieNastaveni(Databaza& db, const Nastavenia& n) {
+  if (n.Format != kFormatMapovania) return std::shared_ptr<const Mapovanie>();
+  const Vysledok<std::optional<UlozeneMapovanie>> ulozene = MapovanieAkJe(db, n.IdMapovania);
+  if (!ulozene)
+    return Chyba{"Mapovanie profilu sa nepodarilo načítať z databázy nastavení (" +
+                 ulozene.dovod() + ")."};
+  if (!*ulozene) return Chyba{"Mapovanie, ktoré profil používa ako konverziu, už neexistuje."};
+  Vysledok<Mapovanie> m = NacitajMapovanie((*ulozene)->Json);
+  if (!m) return Chyba{"Mapovanie „" + (*ulozene)->Nazov + "“ nie je platné (" + m.dovod() + ")."};
+  return std::shared_ptr<const Mapovanie>(std::make_shared<Mapovanie>(std::move(*m)));
+}
+
+}  // namespace mirvano
