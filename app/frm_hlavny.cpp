@@ -475,22 +475,24 @@ void TfrmHlavny::FormCreate() {
 
   try {
     VysledokSpustenia vysledok = spustenie_.get();
-    if (!vysledok.ok || vysledok.obsadena) {
-      ChybaSpustenia(vysledok.ok ? ZUtf8(vysledok.chyba) : ZUtf8(TextChybySuborov(vysledok)));
-      return;
+    switch (vysledok.Stav) {
+      case StavSpustenia::ChybneSubory:
+        ChybaSpustenia(ZUtf8(TextChybySuborov(vysledok)));
+        return;
+      case StavSpustenia::Obsadene:
+        ChybaSpustenia(ZUtf8(vysledok.Dovod));
+        return;
+      case StavSpustenia::BezNastaveni:
+        ZobrazVseobecnuChybu(ZUtf8(vysledok.Dovod));
+        return;
+      case StavSpustenia::Pripravene:
+        break;
     }
-    if (!vysledok.nastavenia) {
-      ZobrazVseobecnuChybu(vysledok.chyba.empty()
-                               ? QStringLiteral("Nastavenia sa nepodarilo načítať zo súboru %1.")
-                                     .arg(TextZCesty(cesty_.CestaDatabaza))
-                               : ZUtf8(vysledok.chyba));
-      return;
-    }
-    upozornenie_ = ZUtf8(vysledok.upozornenie);
-    profil_ = vysledok.profil;
+    upozornenie_ = ZUtf8(vysledok.Upozornenie);
+    profil_ = vysledok.Profil;
     spustenieUspesne_ = true;
     NaplnKonverzie();
-    NaplnEditory(*vysledok.nastavenia);
+    NaplnEditory(*vysledok.Nastavenia);
     NaplnProfily(profil_);
     ui_->PageControl->setCurrentWidget(ui_->tsSpustenie);
   } catch (const std::exception& chyba) {

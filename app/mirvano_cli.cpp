@@ -415,22 +415,22 @@ int main(int argc, char** argv) {
   // The start-up of the window: shipped files, then the user's database.
   Databaza db(HesloDatabazy());
   const VysledokSpustenia start = SpustenieAplikacie(db, cesty, VerziaProgramu());
-  if (!start.ok) {
+  if (start.Stav == StavSpustenia::ChybneSubory) {
     std::cerr << TextChybySuborov(start) << '\n';
     return kKodChybySuborov;
   }
-  if (!start.nastavenia) {
-    std::cerr << "mirvano-cli: " << start.chyba << '\n';
+  if (start.Stav != StavSpustenia::Pripravene) {
+    std::cerr << "mirvano-cli: " << start.Dovod << '\n';
     return kKodChybySuborov;
   }
   // A user.dat replaced by the template: said once, and the run goes on.
-  if (!start.upozornenie.empty()) std::cerr << "mirvano-cli: " << start.upozornenie << '\n';
+  if (!start.Upozornenie.empty()) std::cerr << "mirvano-cli: " << start.Upozornenie << '\n';
   if (v.historia) return VypisHistoriu(db);
-  if (v.zoznamProfilov) return VypisProfily(db, start.profil);
+  if (v.zoznamProfilov) return VypisProfily(db, start.Profil);
   if (v.vsetkyProfily) return KonvertujVsetky(db, v, program);
 
   // The profile named, or the one last selected in the window.
-  Vysledok<Profil> profil = v.profil ? NajdiProfil(db, *v.profil) : ProfilPodlaId(db, start.profil);
+  Vysledok<Profil> profil = v.profil ? NajdiProfil(db, *v.profil) : ProfilPodlaId(db, start.Profil);
   if (!profil && v.profil && v.uloz) profil = NovyProfil(db, *v.profil);
   if (!profil) return v.profil ? ChybnePouzitie(profil.dovod()) : ChybaNastaveni(db);
   if (v.nastavenia) return VypisNastavenia(db, *profil);

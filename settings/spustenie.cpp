@@ -170,12 +170,12 @@ bool PripravNahradu(const Databaza& db, const CestyAplikacie& cesty, const std::
                     VysledokSpustenia& vysledok) {
   if (!KontrolaSuboru(cesty.CestaDatabaza)) return true;
   if (verzia.empty() && db.PoslednyStav() == Databaza::Stav::Obsadena) {
-    vysledok.obsadena = true;
-    vysledok.chyba = NastaveniaObsadene(cesty.CestaDatabaza);
+    vysledok.Stav = StavSpustenia::Obsadene;
+    vysledok.Dovod = NastaveniaObsadene(cesty.CestaDatabaza);
     return false;
   }
   if (verzia.empty() && db.PoslednyStav() == Databaza::Stav::ChybaSuboru) {
-    vysledok.chyba = "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) +
+    vysledok.Dovod = "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) +
                      " sa nepodarilo otvoriť. Pôvodný súbor zostal nezmenený.";
     return false;
   }
@@ -184,13 +184,13 @@ bool PripravNahradu(const Databaza& db, const CestyAplikacie& cesty, const std::
   const Vysledok<fs::path> zaloha =
       ZalohujSubor(cesty.CestaDatabaza, std::chrono::system_clock::now());
   if (!zaloha) {
-    vysledok.chyba = "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) +
+    vysledok.Dovod = "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) +
                      " treba nahradiť šablónou, ale jej kópiu sa nepodarilo odložiť (" +
                      zaloha.dovod() + "). Pôvodný súbor zostal nezmenený.";
     return false;
   }
-  vysledok.zalohaPovodnej = *zaloha;
-  vysledok.upozornenie = UpozornenieNaZalohu(cesty.CestaDatabaza, verzia, vysledok.zalohaPovodnej);
+  vysledok.ZalohaPovodnej = *zaloha;
+  vysledok.Upozornenie = UpozornenieNaZalohu(cesty.CestaDatabaza, verzia, vysledok.ZalohaPovodnej);
   return true;
 }
 
@@ -198,9 +198,9 @@ bool PripravNahradu(const Databaza& db, const CestyAplikacie& cesty, const std::
 // and there is nothing to tell.
 VysledokSpustenia ZahodZalohu(VysledokSpustenia vysledok) {
   std::error_code ignoruj;
-  if (!vysledok.zalohaPovodnej.empty()) fs::remove(vysledok.zalohaPovodnej, ignoruj);
-  vysledok.zalohaPovodnej.clear();
-  vysledok.upozornenie.clear();
+  if (!vysledok.ZalohaPovodnej.empty()) fs::remove(vysledok.ZalohaPovodnej, ignoruj);
+  vysledok.ZalohaPovodnej.clear();
+  vysledok.Upozornenie.clear();
   return vysledok;
 }
 
@@ -208,8 +208,9 @@ VysledokSpustenia ZahodZalohu(VysledokSpustenia vysledok) {
 void NacitajVybrany(Databaza& db, VysledokSpustenia& vysledok) {
   const std::optional<std::int64_t> profil = VybranyProfil(db);
   if (!profil) return;
-  vysledok.profil = *profil;
-  vysledok.nastavenia = NacitajNastavenia(db, *profil);
+  vysledok.Profil = *profil;
+  vysledok.Nastavenia = NacitajNastavenia(db, *profil);
+  if (vysledok.Nastavenia) vysledok.Stav = StavSpustenia::Pripravene;
 }
 
 // True when a page of the database open in `db` does not read under the
@@ -228,7 +229,7 @@ bool Poskodena(Databaza& db) {
 void NahradPoskodenu(Databaza& db, const CestyAplikacie& cesty, VysledokSpustenia& vysledok) {
   db.Zavri();
   if (!PripravNahradu(db, cesty, std::string(), vysledok)) return;
-  if (!NahradDatabazu(db, cesty, Prenos{}, vysledok.chyba)) {
+  if (!NahradDatabazu(db, cesty, Prenos{}, vysledok.Dovod)) {
     vysledok = ZahodZalohu(std::move(vysledok));
     return;
   }
@@ -252,7 +253,7 @@ std::string ChybnySuborProgramu(const CestyAplikacie& cesty, std::string_view ve
 
 std::string TextChybySuborov(const VysledokSpustenia& vysledok) {
   std::string text(kChybaSuborov);
-  if (!vysledok.chybaSuborov.empty()) text += "\n\n" + vysledok.chybaSuborov;
+  if (!vysledok.Dovod.empty()) text += "\n\n" + vysledok.Dovod;
   return text;
 }
 
@@ -324,10 +325,10 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
   if (!KontrolaDatabazy(db, cesty.CestaSablona, verziaProgramu) ||
       !KontrolaSuboru(cesty.CestaInfo)) {
     db.Zavri();
-    vysledok.chybaSuborov = ChybnySuborProgramu(cesty, verziaProgramu);
+    vysledok.Dovod = ChybnySuborProgramu(cesty, verziaProgramu);
     return vysledok;
   }
-  vysledok.ok = true;
+  vysledok.Stav = StavSpustenia::BezNastaveni;
 
   // The user database. Its version is read once: a database of this version
   // stays connected and is used as it is.
@@ -356,9 +357,10 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
         // Damaged past its version: replaced as an unreadable file is.
         if (!PripravNahradu(db, cesty, std::string(), vysledok)) return vysledok;
       } else if (!precitane) {
-        vysledok.obsadena = db.PoslednyStav() == Databaza::Stav::Obsadena;
-        vysledok.chyba = vysledok.obsadena ? NastaveniaObsadene(cesty.CestaDatabaza)
-                                           : "Nastavenia sa nepodarilo prečítať zo súboru " +
+        const bool obsadena = db.PoslednyStav() == Databaza::Stav::Obsadena;
+        if (obsadena) vysledok.Stav = StavSpustenia::Obsadene;
+        vysledok.Dovod = obsadena ? NastaveniaObsadene(cesty.CestaDatabaza)
+                                  : "Nastavenia sa nepodarilo prečítať zo súboru " +
                                                  CestaUtf8(cesty.CestaDatabaza) + ".";
         return vysledok;
       } else {
@@ -367,21 +369,21 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
       }
     }
     db.Zavri();
-    if (!NahradDatabazu(db, cesty, prenos, vysledok.chyba))
+    if (!NahradDatabazu(db, cesty, prenos, vysledok.Dovod))
       return ZahodZalohu(std::move(vysledok));
     if (!db.Pripoj(cesty.CestaDatabaza)) {
-      vysledok.chyba =
+      vysledok.Dovod =
           "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) + " sa nepodarilo otvoriť.";
       return vysledok;
     }
   }
 
-  if (vysledok.zalohaPovodnej.empty() && Poskodena(db))
+  if (vysledok.ZalohaPovodnej.empty() && Poskodena(db))
     NahradPoskodenu(db, cesty, vysledok);
   else
     NacitajVybrany(db, vysledok);
-  if (!vysledok.nastavenia && vysledok.chyba.empty())
-    vysledok.chyba =
+  if (vysledok.Stav != StavSpustenia::Pripravene && vysledok.Dovod.empty())
+    vysledok.Dovod =
         "Nastavenia sa nepodarilo načítať zo súboru " + CestaUtf8(cesty.CestaDatabaza) + ".";
   return vysledok;
 }

@@ -61,26 +61,35 @@ bool KontrolaDatabazy(Databaza& db, const std::filesystem::path& cesta,
 Vysledok<std::filesystem::path> ZalohujSubor(const std::filesystem::path& subor,
                                              std::chrono::system_clock::time_point cas);
 
+// How the start-up ended.
+enum class StavSpustenia {
+  // The settings of the profile last selected came.
+  Pripravene,
+  // The shipped files are not in order: show the "Chyba" box
+  // (TextChybySuborov). The user database was neither examined nor created.
+  ChybneSubory,
+  // user.dat is held locked by another program: nothing was changed, and
+  // the "Chyba" box says why.
+  Obsadene,
+  // The shipped files are in order but no settings came: the general error
+  // box says why.
+  BezNastaveni,
+};
+
 struct VysledokSpustenia {
-  // False: the shipped files are not in order; show the "Chyba" box. The user
-  // database was neither examined nor created.
-  bool ok = false;
-  // When ok is false: which file is missing or not in order, one sentence.
-  std::string chybaSuborov;
-  // The loaded settings of the profile last selected, and its Id; nullopt
-  // and 0 when the start-up failed.
-  std::optional<Nastavenia> nastavenia;
-  std::int64_t profil = 0;
-  // When ok is true but no settings came: why (for the general error box).
-  std::string chyba;
-  // True when user.dat is held locked by another program: nothing was
-  // changed, no settings came, and `chyba` says so (for the "Chyba" box).
-  bool obsadena = false;
+  StavSpustenia Stav = StavSpustenia::ChybneSubory;
+  // Why, in every state but Pripravene, one sentence: with ChybneSubory
+  // which file is missing or not in order.
+  std::string Dovod;
+  // With Pripravene: the loaded settings of the profile last selected, and
+  // its Id.
+  std::optional<mirvano::Nastavenia> Nastavenia;
+  std::int64_t Profil = 0;
   // The copy of a user.dat that was replaced by the template without its
   // settings (an unknown version, no database, another password); empty when
-  // none was. Then `upozornenie` says so, to be told to the user once.
-  std::filesystem::path zalohaPovodnej;
-  std::string upozornenie;
+  // none was. Then `Upozornenie` says so, to be told to the user once.
+  std::filesystem::path ZalohaPovodnej;
+  std::string Upozornenie;
 };
 
 // The text of the "Chyba" box for shipped files that are not in order:

@@ -497,8 +497,8 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
   test::VytvorDatabazu(program / "user.dat", "1.1.16.1", stare);
   Databaza db(HesloDatabazy());
   VysledokSpustenia start = SpustenieAplikacie(db, cesty, VerziaProgramu());
-  ASSERT_TRUE(start.nastavenia.has_value()) << start.chyba;
-  EXPECT_EQ(*start.nastavenia, stare);
+  ASSERT_TRUE(start.Nastavenia.has_value()) << start.Dovod;
+  EXPECT_EQ(*start.Nastavenia, stare);
   EXPECT_EQ(test::VerziaSuboru(program / "user.dat"), VerziaProgramu());
   auto historia = HistoriaKonverzii(db);
   ASSERT_TRUE(historia.ok()) << historia.dovod();
@@ -524,18 +524,18 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
     db.Zavri();
   }
   start = SpustenieAplikacie(db, cesty, VerziaProgramu());
-  ASSERT_TRUE(start.nastavenia.has_value()) << start.chyba;
-  EXPECT_EQ(start.nastavenia->CisloVypisu, 269);
+  ASSERT_TRUE(start.Nastavenia.has_value()) << start.Dovod;
+  EXPECT_EQ(start.Nastavenia->CisloVypisu, 269);
   historia = HistoriaKonverzii(db);
   ASSERT_TRUE(historia.ok()) << historia.dovod();
   ASSERT_EQ(historia->size(), 1u);
   EXPECT_EQ(historia->front().Nazov, "v.txt");
-  EXPECT_EQ(historia->front().IdProfilu, start.profil);
+  EXPECT_EQ(historia->front().IdProfilu, start.Profil);
   EXPECT_EQ(historia->front().Profil, "2612345678");
   ASSERT_EQ(historia->front().Vypisy.size(), 1u);
   EXPECT_EQ(historia->front().Vypisy[0].Nazov, "v.txt (20110115).clr");
   const auto polozky =
-      EvidenciaDatabazy(db, start.profil)
+      EvidenciaDatabazy(db, start.Profil)
           .Polozky({{20110115, -42}, {20110115, 42}}, Format::TatraTxt, "2612345678");
   ASSERT_TRUE(polozky.ok());
   EXPECT_EQ((*polozky)[0].Pocet, 1);
@@ -556,9 +556,9 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
   ASSERT_TRUE(db.Vykonaj("UPDATE Verzia SET Cislo = '1.1.17.1';"));  // a version with profiles
   db.Zavri();
   start = SpustenieAplikacie(db, cesty, VerziaProgramu());
-  ASSERT_TRUE(start.nastavenia.has_value()) << start.chyba;
-  EXPECT_EQ(start.profil, *druhy);
-  EXPECT_EQ(start.nastavenia->CisloVypisu, 4);
+  ASSERT_TRUE(start.Nastavenia.has_value()) << start.Dovod;
+  EXPECT_EQ(start.Profil, *druhy);
+  EXPECT_EQ(start.Nastavenia->CisloVypisu, 4);
   const auto profily = NacitajProfily(db);
   ASSERT_TRUE(profily.ok());
   ASSERT_EQ(profily->size(), 2u);

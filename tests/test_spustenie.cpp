@@ -67,8 +67,8 @@ TEST(SuboryProgramu, BuildShipsTemplateOfThisVersionAndWindows1250Notes) {
 
 TEST_F(SpustenieTest, FirstStartMakesUserDatFromTheTemplate) {
   const VysledokSpustenia v = Spusti();
-  ASSERT_TRUE(v.ok);
-  EXPECT_EQ(v.nastavenia, SablonoveNastavenia());
+  ASSERT_EQ(v.Stav, StavSpustenia::Pripravene);
+  EXPECT_EQ(v.Nastavenia, SablonoveNastavenia());
   EXPECT_EQ(db_.Subor(), cesty_.CestaDatabaza);
   EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
   EXPECT_FALSE(fs::exists(cesty_.CestaNovaDatabaza));
@@ -82,8 +82,8 @@ TEST_F(SpustenieTest, KnownEarlierVersionIsMigratedWithItsSettings) {
   test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.12.1", kStare);
 
   const VysledokSpustenia v = Spusti();
-  ASSERT_TRUE(v.ok);
-  EXPECT_EQ(v.nastavenia, kStare);
+  ASSERT_EQ(v.Stav, StavSpustenia::Pripravene);
+  EXPECT_EQ(v.Nastavenia, kStare);
   EXPECT_EQ(db_.Subor(), cesty_.CestaDatabaza);
   db_.Zavri();
   EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
@@ -92,7 +92,7 @@ TEST_F(SpustenieTest, KnownEarlierVersionIsMigratedWithItsSettings) {
 
   // The next start finds the current version and changes nothing.
   const std::string migrovana = CitajSubor(cesty_.CestaDatabaza);
-  EXPECT_EQ(Spusti().nastavenia, kStare);
+  EXPECT_EQ(Spusti().Nastavenia, kStare);
   EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), migrovana);
 }
 
@@ -105,15 +105,15 @@ class MigraciaTest : public SpustenieTest,
 TEST_P(MigraciaTest, SettingsAreCarriedAcrossAsOneProfile) {
   test::VytvorDatabazu(cesty_.CestaDatabaza, GetParam(), kStare);
   const VysledokSpustenia v = Spusti();
-  EXPECT_EQ(v.nastavenia, kStare) << v.chyba;
-  EXPECT_EQ(v.upozornenie, "");
+  EXPECT_EQ(v.Nastavenia, kStare) << v.Dovod;
+  EXPECT_EQ(v.Upozornenie, "");
   const auto profily = NacitajProfily(db_);
   ASSERT_TRUE(profily.ok()) << profily.dovod();
   ASSERT_EQ(profily->size(), 1u);
   EXPECT_EQ(profily->front().Nazov, kStare.CisloUctu);
   EXPECT_EQ(profily->front().nastavenia, kStare);
-  EXPECT_EQ(profily->front().Id, v.profil);
-  EXPECT_EQ(VybranyProfil(db_), v.profil);
+  EXPECT_EQ(profily->front().Id, v.Profil);
+  EXPECT_EQ(VybranyProfil(db_), v.Profil);
   db_.Zavri();
   EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
   EXPECT_EQ(NastaveniaSuboru(cesty_.CestaDatabaza), kStare);
@@ -149,10 +149,10 @@ TEST_F(SpustenieTest, ProfilesOfTheVersionBeforeMappingsAreCarriedAcross) {
     ASSERT_TRUE(db.Vykonaj("UPDATE VybranyProfil SET IdProfilu = ?1;", {std::to_string(druhy)}));
   }
   const VysledokSpustenia v = Spusti();
-  ASSERT_TRUE(v.nastavenia.has_value()) << v.chyba;
-  EXPECT_EQ(v.upozornenie, "");
-  EXPECT_EQ(v.profil, druhy);
-  EXPECT_EQ(v.nastavenia, kStare);
+  ASSERT_TRUE(v.Nastavenia.has_value()) << v.Dovod;
+  EXPECT_EQ(v.Upozornenie, "");
+  EXPECT_EQ(v.Profil, druhy);
+  EXPECT_EQ(v.Nastavenia, kStare);
   const auto profily = NacitajProfily(db_);
   ASSERT_TRUE(profily.ok()) << profily.dovod();
   ASSERT_EQ(profily->size(), 2u);
@@ -181,7 +181,7 @@ TEST_F(SpustenieTest, ProfileWithoutAnAccountIsNamedHlavny) {
   Nastavenia bezUctu = kStare;
   bezUctu.CisloUctu = "";
   test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.16.1", bezUctu);
-  EXPECT_EQ(Spusti().nastavenia, bezUctu);
+  EXPECT_EQ(Spusti().Nastavenia, bezUctu);
   const auto profily = NacitajProfily(db_);
   ASSERT_TRUE(profily.ok());
   ASSERT_EQ(profily->size(), 1u);
@@ -198,7 +198,7 @@ TEST_F(SpustenieTest, MigratedNullNumberKeepsTheTemplatesValue) {
   Nastavenia ocakavane = kStare;
   ocakavane.CisloVypisu = 1;
   ocakavane.CisloUctu = "";
-  EXPECT_EQ(Spusti().nastavenia, ocakavane);
+  EXPECT_EQ(Spusti().Nastavenia, ocakavane);
 }
 
 TEST_F(SpustenieTest, CurrentVersionIsUsedUnchanged) {
@@ -207,8 +207,8 @@ TEST_F(SpustenieTest, CurrentVersionIsUsedUnchanged) {
   const auto cas = fs::last_write_time(cesty_.CestaDatabaza);
 
   const VysledokSpustenia v = Spusti();
-  ASSERT_TRUE(v.ok);
-  EXPECT_EQ(v.nastavenia, kStare);
+  ASSERT_EQ(v.Stav, StavSpustenia::Pripravene);
+  EXPECT_EQ(v.Nastavenia, kStare);
   EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), pred);
   EXPECT_EQ(fs::last_write_time(cesty_.CestaDatabaza), cas);
 }
@@ -257,26 +257,26 @@ TEST_F(SpustenieTest, UnknownOrUnreadableUserDatIsKeptAndReplacedByTheTemplate) 
     const std::string povodny = CitajSubor(cesty_.CestaDatabaza);
 
     VysledokSpustenia v = Spusti();
-    ASSERT_TRUE(v.ok);
-    EXPECT_EQ(v.nastavenia, SablonoveNastavenia()) << v.chyba;
+    ASSERT_EQ(v.Stav, StavSpustenia::Pripravene);
+    EXPECT_EQ(v.Nastavenia, SablonoveNastavenia()) << v.Dovod;
     db_.Zavri();
     EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
 
     const std::vector<fs::path> zalohy = Zalohy(priecinok_.cesta());
     ASSERT_EQ(zalohy.size(), 1u);
-    EXPECT_EQ(v.zalohaPovodnej, zalohy[0]);
+    EXPECT_EQ(v.ZalohaPovodnej, zalohy[0]);
     EXPECT_TRUE(std::regex_match(zalohy[0].filename().string(), menoZalohy)) << zalohy[0];
     EXPECT_EQ(CitajSubor(zalohy[0]), povodny);
-    EXPECT_NE(v.upozornenie.find(zalohy[0].string()), std::string::npos) << v.upozornenie;
-    EXPECT_NE(v.upozornenie.find("predvolenými nastaveniami"), std::string::npos);
-    EXPECT_EQ(v.upozornenie.find("neznámej verzii") != std::string::npos, verziaCitatelna)
-        << v.upozornenie;
+    EXPECT_NE(v.Upozornenie.find(zalohy[0].string()), std::string::npos) << v.Upozornenie;
+    EXPECT_NE(v.Upozornenie.find("predvolenými nastaveniami"), std::string::npos);
+    EXPECT_EQ(v.Upozornenie.find("neznámej verzii") != std::string::npos, verziaCitatelna)
+        << v.Upozornenie;
 
     // Told once: the next start finds the fresh user.dat in order.
     v = Spusti();
-    EXPECT_EQ(v.nastavenia, SablonoveNastavenia());
-    EXPECT_EQ(v.upozornenie, "");
-    EXPECT_EQ(v.zalohaPovodnej, fs::path());
+    EXPECT_EQ(v.Nastavenia, SablonoveNastavenia());
+    EXPECT_EQ(v.Upozornenie, "");
+    EXPECT_EQ(v.ZalohaPovodnej, fs::path());
     EXPECT_EQ(Zalohy(priecinok_.cesta()).size(), 1u);
   }
 }
@@ -289,10 +289,9 @@ TEST_F(SpustenieTest, LockedUserDatIsNotReplaced) {
   {
     test::Zamok zamok(cesty_.CestaDatabaza);
     const VysledokSpustenia v = Spusti();
-    EXPECT_TRUE(v.ok);
-    EXPECT_TRUE(v.obsadena);
-    EXPECT_EQ(v.nastavenia, std::nullopt);
-    EXPECT_NE(v.chyba.find("práve používa iný program"), std::string::npos) << v.chyba;
+    EXPECT_EQ(v.Stav, StavSpustenia::Obsadene);
+    EXPECT_EQ(v.Nastavenia, std::nullopt);
+    EXPECT_NE(v.Dovod.find("práve používa iný program"), std::string::npos) << v.Dovod;
     EXPECT_FALSE(db_.JePripojena());
   }
   EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), pred);
@@ -300,7 +299,7 @@ TEST_F(SpustenieTest, LockedUserDatIsNotReplaced) {
   EXPECT_FALSE(fs::exists(cesty_.CestaNovaDatabaza));
 
   // Once it is free, the settings are carried across as usual.
-  EXPECT_EQ(Spusti().nastavenia, kStare);
+  EXPECT_EQ(Spusti().Nastavenia, kStare);
 }
 
 TEST(ZalohujSubor, KeepsACopyUnderTheTimeAndNeverReplacesOne) {
@@ -380,9 +379,9 @@ TEST_F(SpustenieTest, ShippedFilesNotInOrderFailTheCheckAndLeaveUserDatAlone) {
       pokaz();
 
       const VysledokSpustenia v = Spusti();
-      EXPECT_FALSE(v.ok);
+      EXPECT_EQ(v.Stav, StavSpustenia::ChybneSubory);
       EXPECT_EQ(TextChybySuborov(v), std::string(kChybaSuborov) + "\n\n" + veta);
-      EXPECT_EQ(v.nastavenia, std::nullopt);
+      EXPECT_EQ(v.Nastavenia, std::nullopt);
       EXPECT_FALSE(db_.JePripojena());
       EXPECT_EQ(fs::exists(cesty_.CestaDatabaza), staraDatabaza);
       EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), pred);
@@ -392,8 +391,8 @@ TEST_F(SpustenieTest, ShippedFilesNotInOrderFailTheCheckAndLeaveUserDatAlone) {
     }
     // The program version unreadable: even the proper template fails.
     const VysledokSpustenia v = Spusti(kNezistena);
-    EXPECT_FALSE(v.ok);
-    EXPECT_EQ(v.chybaSuborov, "Verziu programu sa nepodarilo zistiť.");
+    EXPECT_EQ(v.Stav, StavSpustenia::ChybneSubory);
+    EXPECT_EQ(v.Dovod, "Verziu programu sa nepodarilo zistiť.");
     EXPECT_EQ(fs::exists(cesty_.CestaDatabaza), staraDatabaza);
   }
 }
@@ -408,12 +407,12 @@ TEST_F(SpustenieTest, FailedReplacementLeavesTheOldUserDat) {
     const std::string pred = CitajSubor(cesty_.CestaDatabaza);
 
     const VysledokSpustenia v = Spusti();
-    EXPECT_TRUE(v.ok);
-    EXPECT_EQ(v.nastavenia, std::nullopt);
-    EXPECT_NE(v.chyba.find("user.dat"), std::string::npos) << v.chyba;
+    EXPECT_EQ(v.Stav, StavSpustenia::BezNastaveni);
+    EXPECT_EQ(v.Nastavenia, std::nullopt);
+    EXPECT_NE(v.Dovod.find("user.dat"), std::string::npos) << v.Dovod;
     EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), pred);
     // user.dat is as it was, so nothing is kept aside and nothing told.
-    EXPECT_EQ(v.upozornenie, "");
+    EXPECT_EQ(v.Upozornenie, "");
     EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
   }
 }
