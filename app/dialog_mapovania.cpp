@@ -59,8 +59,8 @@ QString Spoj(const std::vector<std::string>& casti, const QString& oddelovac) {
 const QString kTab = QStringLiteral("Tab");
 
 struct Tisicky {
-  const char* nazov;
-  const char* znak;
+  const char* Nazov;
+  const char* Znak;
 };
 constexpr Tisicky kTisicky[] = {
     {"žiadne", ""}, {"medzera", " "}, {".", "."}, {",", ","}, {"'", "'"}};
@@ -143,7 +143,7 @@ void DialogMapovania::NaplnOvladace(const Mapovanie& m) {
   ui_->chkHlavicka->setChecked(m.Hlavicka);
   ui_->cbDesatinna->setCurrentIndex(m.DesatinnaCiarka == '.' ? 1 : 0);
   ui_->cbTisicky->clear();
-  for (const Tisicky& t : kTisicky) ui_->cbTisicky->addItem(Q(t.nazov), Q(t.znak));
+  for (const Tisicky& t : kTisicky) ui_->cbTisicky->addItem(Q(t.Nazov), Q(t.Znak));
   int tisicky = ui_->cbTisicky->findData(Q(m.Tisicky));
   if (tisicky < 0) {
     ui_->cbTisicky->addItem(Q(m.Tisicky), Q(m.Tisicky));

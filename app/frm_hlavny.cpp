@@ -450,14 +450,14 @@ void TfrmHlavny::PrisposobRiadokVerzie() {
 // --- Creation and destruction -------------------------------------------
 
 void TfrmHlavny::ZacniSpustenie() {
-  const std::filesystem::path priecinok = sluzby_.priecinokProgramu.empty()
+  const std::filesystem::path priecinok = sluzby_.PriecinokProgramu.empty()
                                               ? CestaZTextu(QCoreApplication::applicationDirPath())
-                                              : sluzby_.priecinokProgramu;
+                                              : sluzby_.PriecinokProgramu;
   cesty_ = CestyAplikacie::Z(priecinok);
   suborDennika_ = mirvano::SuborDennika(
-      sluzby_.priecinokDat.empty()
+      sluzby_.PriecinokDat.empty()
           ? CestaZTextu(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-          : sluzby_.priecinokDat);
+          : sluzby_.PriecinokDat);
   verzia_ = VerziaProgramu();
   auto spusti = [this] { return SpustenieAplikacie(db_, cesty_, verzia_); };
   try {

@@ -43,11 +43,11 @@ class TStartThread;
 struct SluzbyOkna {
   // The folder of the program's files; empty means the folder of the
   // executable.
-  std::filesystem::path priecinokProgramu;
+  std::filesystem::path PriecinokProgramu;
   // The user's data folder, which holds the log of runs; empty means Qt's
   // QStandardPaths::AppDataLocation (the same folder that mirvano-cli
   // computes without Qt, PriecinokDatProgramu).
-  std::filesystem::path priecinokDat;
+  std::filesystem::path PriecinokDat;
   // A modal error box over `vlastnik`.
   std::function<void(QWidget* vlastnik, const QString& nadpis, const QString& text)> ZobrazChybu;
   // A modal information box over `vlastnik`.

@@ -143,15 +143,15 @@ Vysledok<std::shared_ptr<const Mapovanie>> NacitajSuborMapovania(const std::stri
 // would make; nothing written or stored.
 int SkontrolujMapovanie(const VolbyCli& v) {
   const Vysledok<std::shared_ptr<const Mapovanie>> m =
-      NacitajSuborMapovania(v.kontrolaMapovania->first);
+      NacitajSuborMapovania(v.KontrolaMapovania->first);
   if (!m) return ChybnePouzitie(m.dovod());
   std::string vzorka;
-  if (const Vysledok<void> precitana = NacitajSubor(CestaZUtf8(v.kontrolaMapovania->second), vzorka);
+  if (const Vysledok<void> precitana = NacitajSubor(CestaZUtf8(v.KontrolaMapovania->second), vzorka);
       !precitana)
-    return ChybnePouzitie("vzorka " + v.kontrolaMapovania->second + " sa nedá prečítať (" +
+    return ChybnePouzitie("vzorka " + v.KontrolaMapovania->second + " sa nedá prečítať (" +
                           precitana.dovod() + ")");
   const NahladMapovania nahlad =
-      Nahlad(**m, std::move(vzorka), v.ucet.value_or(""), v.cislo.value_or(1));
+      Nahlad(**m, std::move(vzorka), v.Ucet.value_or(""), v.Cislo.value_or(1));
   for (const std::string& riadok : RiadkyNahladu(**m, nahlad)) std::cout << riadok << '\n';
   std::cout.flush();
   if (!std::cout) return kKodZapisuZaznamu;
@@ -192,7 +192,7 @@ void VypisNastaveniaProfilu(Databaza& db, const Nastavenia& ulozene, const std::
 // The stored settings of a profile, its name first.
 int VypisNastavenia(Databaza& db, const Profil& profil) {
   std::cout << NadpisProfilu(profil.Nazov) << '\n';
-  VypisNastaveniaProfilu(db, profil.nastavenia, "");
+  VypisNastaveniaProfilu(db, profil.Nastavenia, "");
   std::cout << std::flush;
   return std::cout ? 0 : kKodZapisuZaznamu;
 }
@@ -207,7 +207,7 @@ int VypisProfily(Databaza& db, std::int64_t vybrany) {
   }
   for (const Profil& p : *profily) {
     std::cout << p.Nazov << (p.Id == vybrany ? "  (vybraný v okne)" : "") << '\n';
-    VypisNastaveniaProfilu(db, p.nastavenia, "  ");
+    VypisNastaveniaProfilu(db, p.Nastavenia, "  ");
   }
   for (const SpolocnyVystup& s : SpolocneVystupy(*profily))
     std::cout << "Upozornenie: profily „" << s.prvy << "“ a „" << s.druhy
@@ -246,9 +246,9 @@ int UlozVolby(Databaza& db, std::int64_t profil, const VolbyCli& v) {
     return cislo ? std::optional<std::string>(std::to_string(*cislo)) : std::nullopt;
   };
   const std::pair<Stlpec, std::optional<std::string>> dane[] = {
-      {Stlpec::PriecinokVstup, v.vstup},    {Stlpec::PriecinokVystup, v.vystup},
-      {Stlpec::Format, text(v.format)},     {Stlpec::CisloUctu, v.ucet},
-      {Stlpec::CisloVypisu, text(v.cislo)}, {Stlpec::Periodicita, text(v.periodicita)}};
+      {Stlpec::PriecinokVstup, v.Vstup},    {Stlpec::PriecinokVystup, v.Vystup},
+      {Stlpec::Format, text(v.Format)},     {Stlpec::CisloUctu, v.Ucet},
+      {Stlpec::CisloVypisu, text(v.Cislo)}, {Stlpec::Periodicita, text(v.Periodicita)}};
   bool ulozene = true;
   for (const auto& [stlpec, hodnota] : dane)
     if (hodnota) ulozene = UlozNastavenie(db, profil, stlpec, *hodnota) && ulozene;
@@ -264,11 +264,11 @@ int UlozVolby(Databaza& db, std::int64_t profil, const VolbyCli& v) {
 // The settings of this run: the stored ones, with the options over them.
 ZadaneNastavenia ZadaneZVolieb(const VolbyCli& v, const Nastavenia& ulozene) {
   ZadaneNastavenia zadane;
-  zadane.PriecinokVstup = v.vstup.value_or(ulozene.PriecinokVstup);
-  zadane.PriecinokVystup = v.vystup.value_or(ulozene.PriecinokVystup);
-  zadane.Format = v.format.value_or(ulozene.Format);
-  zadane.CisloUctu = v.ucet.value_or(ulozene.CisloUctu);
-  zadane.Periodicita = v.periodicita.value_or(ulozene.Periodicita);
+  zadane.PriecinokVstup = v.Vstup.value_or(ulozene.PriecinokVstup);
+  zadane.PriecinokVystup = v.Vystup.value_or(ulozene.PriecinokVystup);
+  zadane.Format = v.Format.value_or(ulozene.Format);
+  zadane.CisloUctu = v.Ucet.value_or(ulozene.CisloUctu);
+  zadane.Periodicita = v.Periodicita.value_or(ulozene.Periodicita);
   return zadane;
 }
 
@@ -285,14 +285,14 @@ Vysledok<NastaveniaBehu> NastaveniaZVolieb(Databaza& db, const VolbyCli& v,
   n.PriecinokVystup = zadane.PriecinokVystup;
   n.Format = zadane.Format;
   n.CisloUctu = zadane.CisloUctu;
-  n.CisloVypisu = v.cislo.value_or(ulozene.CisloVypisu);
+  n.CisloVypisu = v.Cislo.value_or(ulozene.CisloVypisu);
   n.Periodicita = zadane.Periodicita;
   n.IdMapovania = ulozene.IdMapovania;
   NastaveniaBehu volby;
-  volby.Znova = v.znova;
-  volby.Skuska = v.skuska;
+  volby.Znova = v.Znova;
+  volby.Skuska = v.Skuska;
   // A number given for this run numbers this run alone.
-  volby.UlozitCislo = !v.skuska && !v.cislo;
+  volby.UlozitCislo = !v.Skuska && !v.Cislo;
   if (mapovanie) return NastaveniaBehuProfilu(n, volby, std::move(mapovanie));
   return NastaveniaBehuProfilu(db, n, volby);
 }
@@ -332,9 +332,9 @@ int KodBehu(const KonzolovyPozorovatel& konzola, const VysledokBehu& vysledok) {
 // --all-profiles: every profile in turn, each under a heading with its name.
 int KonvertujVsetky(Databaza& db, const VolbyCli& v, const fs::path& program) {
   NastaveniaBehu volby;
-  volby.Znova = v.znova;
-  volby.Skuska = v.skuska;
-  volby.UlozitCislo = !v.skuska;
+  volby.Znova = v.Znova;
+  volby.Skuska = v.Skuska;
+  volby.UlozitCislo = !v.Skuska;
   KonzolovyPozorovatel konzola;
   std::optional<DennikBehov> dennik;
   OtvorDennik(dennik);
@@ -348,7 +348,7 @@ int KonvertujVsetky(Databaza& db, const VolbyCli& v, const fs::path& program) {
 // The run itself, its log on standard output and in the kept log file.
 int Konvertuj(Databaza& db, const NastaveniaBehu& n, const Profil& profil,
               const fs::path& program) {
-  const int ulozeneCislo = profil.nastavenia.CisloVypisu;
+  const int ulozeneCislo = profil.Nastavenia.CisloVypisu;
   EvidenciaDatabazy evidencia(db, profil.Id);
   KonzolovyPozorovatel konzola;
   std::optional<DennikBehov> dennik;
@@ -376,19 +376,19 @@ int main(int argc, char** argv) {
   const Vysledok<VolbyCli> volby = NacitajVolbyCli(argc, argv);
   if (!volby) return ChybnePouzitie(volby.dovod());
   const VolbyCli& v = *volby;
-  if (v.pomoc) {
+  if (v.Pomoc) {
     std::cout << kPomocCli;
     return 0;
   }
-  if (v.verzia) {
+  if (v.Verzia) {
     std::cout << "mirvano-cli " << VerziaProgramu() << '\n';
     return 0;
   }
 
-  if (v.kontrolaMapovania) return SkontrolujMapovanie(v);
+  if (v.KontrolaMapovania) return SkontrolujMapovanie(v);
   std::shared_ptr<const Mapovanie> mapovanie;
-  if (v.mapovanie) {
-    Vysledok<std::shared_ptr<const Mapovanie>> m = NacitajSuborMapovania(*v.mapovanie);
+  if (v.Mapovanie) {
+    Vysledok<std::shared_ptr<const Mapovanie>> m = NacitajSuborMapovania(*v.Mapovanie);
     if (!m) return ChybnePouzitie(m.dovod());
     mapovanie = *m;
   }
@@ -399,7 +399,7 @@ int main(int argc, char** argv) {
   const fs::path program = PlatformaPriecinokProgramu();
   const CestyAplikacie cesty = CestyAplikacie::Z(program);
   ZamokSuboru zamok;
-  if (!v.historia && !v.nastavenia && !v.zoznamProfilov) {
+  if (!v.Historia && !v.Nastavenia && !v.ZoznamProfilov) {
     std::error_code kod;
     if (!zamok.Zamkni(cesty.CestaZamku, kod)) {
       if (kod == std::errc::resource_unavailable_try_again) {
@@ -425,21 +425,21 @@ int main(int argc, char** argv) {
   }
   // A user.dat replaced by the template: said once, and the run goes on.
   if (!start.Upozornenie.empty()) std::cerr << "mirvano-cli: " << start.Upozornenie << '\n';
-  if (v.historia) return VypisHistoriu(db);
-  if (v.zoznamProfilov) return VypisProfily(db, start.Profil);
-  if (v.vsetkyProfily) return KonvertujVsetky(db, v, program);
+  if (v.Historia) return VypisHistoriu(db);
+  if (v.ZoznamProfilov) return VypisProfily(db, start.Profil);
+  if (v.VsetkyProfily) return KonvertujVsetky(db, v, program);
 
   // The profile named, or the one last selected in the window.
-  Vysledok<Profil> profil = v.profil ? NajdiProfil(db, *v.profil) : ProfilPodlaId(db, start.Profil);
-  if (!profil && v.profil && v.uloz) profil = NovyProfil(db, *v.profil);
-  if (!profil) return v.profil ? ChybnePouzitie(profil.dovod()) : ChybaNastaveni(db);
-  if (v.nastavenia) return VypisNastavenia(db, *profil);
-  if (v.uloz) return UlozVolby(db, profil->Id, v);
+  Vysledok<Profil> profil = v.Profil ? NajdiProfil(db, *v.Profil) : ProfilPodlaId(db, start.Profil);
+  if (!profil && v.Profil && v.Uloz) profil = NovyProfil(db, *v.Profil);
+  if (!profil) return v.Profil ? ChybnePouzitie(profil.dovod()) : ChybaNastaveni(db);
+  if (v.Nastavenia) return VypisNastavenia(db, *profil);
+  if (v.Uloz) return UlozVolby(db, profil->Id, v);
 
-  const ZadaneNastavenia zadane = ZadaneZVolieb(v, profil->nastavenia);
+  const ZadaneNastavenia zadane = ZadaneZVolieb(v, profil->Nastavenia);
   if (const int kod = OverNastavenia(zadane)) return kod;
   const Vysledok<NastaveniaBehu> n =
-      NastaveniaZVolieb(db, v, zadane, profil->nastavenia, std::move(mapovanie));
+      NastaveniaZVolieb(db, v, zadane, profil->Nastavenia, std::move(mapovanie));
   if (!n) return ChybnePouzitie(n.dovod());
   return Konvertuj(db, *n, *profil, program);
 }

@@ -143,37 +143,37 @@ Chyba ChybaParsera(const CLI::ParseError& chyba, int argc, const char* const* ar
 }
 
 struct Hodnoty {
-  const CLI::Option *vstup, *vystup, *ucet, *format, *cislo, *periodicita, *profil, *mapovanie,
-      *kontrolaMapovania;
+  const CLI::Option *Vstup, *Vystup, *Ucet, *Format, *Cislo, *Periodicita, *Profil, *Mapovanie,
+      *KontrolaMapovania;
 };
 
 Vysledok<void> Skontroluj(const Hodnoty& h, VolbyCli& v) {
   struct Volba {
-    const CLI::Option* volba;
-    std::optional<std::string>* text;
+    const CLI::Option* Moznost;
+    std::optional<std::string>* Text;
   };
   std::optional<std::string> format, cislo, periodicita;
   for (const Volba& volba :
-       {Volba{h.vstup, &v.vstup}, Volba{h.vystup, &v.vystup}, Volba{h.ucet, &v.ucet},
-        Volba{h.format, &format}, Volba{h.cislo, &cislo}, Volba{h.periodicita, &periodicita},
-        Volba{h.profil, &v.profil}, Volba{h.mapovanie, &v.mapovanie}}) {
-    Vysledok<std::optional<std::string>> text = Hodnota(*volba.volba);
+       {Volba{h.Vstup, &v.Vstup}, Volba{h.Vystup, &v.Vystup}, Volba{h.Ucet, &v.Ucet},
+        Volba{h.Format, &format}, Volba{h.Cislo, &cislo}, Volba{h.Periodicita, &periodicita},
+        Volba{h.Profil, &v.Profil}, Volba{h.Mapovanie, &v.Mapovanie}}) {
+    Vysledok<std::optional<std::string>> text = Hodnota(*volba.Moznost);
     if (!text) return Chyba{text.dovod()};
-    *volba.text = std::move(*text);
+    *volba.Text = std::move(*text);
   }
-  if (h.kontrolaMapovania->count() > 0) {
-    const std::vector<std::string>& subory = h.kontrolaMapovania->results();
+  if (h.KontrolaMapovania->count() > 0) {
+    const std::vector<std::string>& subory = h.KontrolaMapovania->results();
     if (subory.size() != 2 || subory[0].empty() || subory[1].empty())
       return Chyba{"voľba --check-mapping potrebuje dva súbory: mapovanie a vzorku exportu"};
-    v.kontrolaMapovania = std::pair{subory[0], subory[1]};
+    v.KontrolaMapovania = std::pair{subory[0], subory[1]};
   }
-  if (v.ucet && (!LenCislice(*v.ucet) || v.ucet->size() > 10))
-    return Chyba{"číslo účtu musí mať 1 až 10 číslic: " + *v.ucet};
-  if (format && !(v.format = CisloVRozsahu(*format, 0, 2)))
+  if (v.Ucet && (!LenCislice(*v.Ucet) || v.Ucet->size() > 10))
+    return Chyba{"číslo účtu musí mať 1 až 10 číslic: " + *v.Ucet};
+  if (format && !(v.Format = CisloVRozsahu(*format, 0, 2)))
     return Chyba{"formát musí byť 0, 1 alebo 2: " + *format};
-  if (cislo && !(v.cislo = CisloVRozsahu(*cislo, 1, 999)))
+  if (cislo && !(v.Cislo = CisloVRozsahu(*cislo, 1, 999)))
     return Chyba{"číslo výpisu musí byť od 1 do 999: " + *cislo};
-  if (periodicita && !(v.periodicita = CisloVRozsahu(*periodicita, 0, 1)))
+  if (periodicita && !(v.Periodicita = CisloVRozsahu(*periodicita, 0, 1)))
     return Chyba{"periodicita musí byť 0 alebo 1: " + *periodicita};
   return {};
 }
@@ -181,18 +181,18 @@ Vysledok<void> Skontroluj(const Hodnoty& h, VolbyCli& v) {
 // --all-profiles runs the stored profiles as they are, and --profiles only
 // lists them: what does not go with them.
 Vysledok<void> SkontrolujProfily(const VolbyCli& v) {
-  if (v.historia && v.profil) return Chyba{"voľby --history a --profile sa nedajú použiť spolu"};
-  if (!v.vsetkyProfily && !v.zoznamProfilov) return {};
-  if (v.vsetkyProfily && v.zoznamProfilov)
+  if (v.Historia && v.Profil) return Chyba{"voľby --history a --profile sa nedajú použiť spolu"};
+  if (!v.VsetkyProfily && !v.ZoznamProfilov) return {};
+  if (v.VsetkyProfily && v.ZoznamProfilov)
     return Chyba{"voľby --all-profiles a --profiles sa nedajú použiť spolu"};
-  const std::string prikaz = v.vsetkyProfily ? "--all-profiles" : "--profiles";
+  const std::string prikaz = v.VsetkyProfily ? "--all-profiles" : "--profiles";
   for (const auto& [zadana, nazov] :
-       {std::pair{v.historia, "--history"}, std::pair{v.nastavenia, "--settings"},
-        std::pair{v.uloz, "--save"}, std::pair{v.profil.has_value(), "--profile"}})
+       {std::pair{v.Historia, "--history"}, std::pair{v.Nastavenia, "--settings"},
+        std::pair{v.Uloz, "--save"}, std::pair{v.Profil.has_value(), "--profile"}})
     if (zadana) return Chyba{"voľby " + prikaz + " a " + nazov + " sa nedajú použiť spolu"};
-  if (v.zoznamProfilov && (v.znova || v.skuska))
+  if (v.ZoznamProfilov && (v.Znova || v.Skuska))
     return Chyba{"voľba --profiles len vypíše profily"};
-  if (v.vstup || v.vystup || v.ucet || v.format || v.cislo || v.periodicita)
+  if (v.Vstup || v.Vystup || v.Ucet || v.Format || v.Cislo || v.Periodicita)
     return Chyba{"voľba " + prikaz +
                  " pracuje s uloženými nastaveniami profilov; zmení ich voľba --save "
                  "s voľbou --profile"};
@@ -202,31 +202,31 @@ Vysledok<void> SkontrolujProfily(const VolbyCli& v) {
 // A mapping replaces the stored conversion of one run; its check runs
 // nothing at all.
 Vysledok<void> SkontrolujMapovanie(const VolbyCli& v) {
-  if (v.mapovanie && v.format) return Chyba{"voľby --mapping a --format sa nedajú použiť spolu"};
+  if (v.Mapovanie && v.Format) return Chyba{"voľby --mapping a --format sa nedajú použiť spolu"};
   for (const auto& [zadana, nazov] :
-       {std::pair{v.uloz, "--save"}, std::pair{v.nastavenia, "--settings"},
-        std::pair{v.historia, "--history"}, std::pair{v.vsetkyProfily, "--all-profiles"},
-        std::pair{v.zoznamProfilov, "--profiles"}})
-    if (zadana && v.mapovanie)
+       {std::pair{v.Uloz, "--save"}, std::pair{v.Nastavenia, "--settings"},
+        std::pair{v.Historia, "--history"}, std::pair{v.VsetkyProfily, "--all-profiles"},
+        std::pair{v.ZoznamProfilov, "--profiles"}})
+    if (zadana && v.Mapovanie)
       return Chyba{std::string("voľby --mapping a ") + nazov + " sa nedajú použiť spolu"};
-  if (!v.kontrolaMapovania) return {};
-  if (v.vstup || v.vystup || v.format || v.periodicita || v.profil || v.mapovanie || v.znova ||
-      v.skuska || v.uloz || v.nastavenia || v.historia || v.vsetkyProfily || v.zoznamProfilov)
+  if (!v.KontrolaMapovania) return {};
+  if (v.Vstup || v.Vystup || v.Format || v.Periodicita || v.Profil || v.Mapovanie || v.Znova ||
+      v.Skuska || v.Uloz || v.Nastavenia || v.Historia || v.VsetkyProfily || v.ZoznamProfilov)
     return Chyba{"voľba --check-mapping nič neskonvertuje; ide s ňou len --account a --number"};
   return {};
 }
 
 // --save and --settings each do one thing: what does not go with them.
 Vysledok<void> SkontrolujSpojenia(const VolbyCli& v) {
-  if (!v.uloz && !v.nastavenia) return {};
-  if (v.uloz && v.nastavenia) return Chyba{"voľby --save a --settings sa nedajú použiť spolu"};
-  const std::string prikaz = v.uloz ? "--save" : "--settings";
+  if (!v.Uloz && !v.Nastavenia) return {};
+  if (v.Uloz && v.Nastavenia) return Chyba{"voľby --save a --settings sa nedajú použiť spolu"};
+  const std::string prikaz = v.Uloz ? "--save" : "--settings";
   for (const auto& [zadana, nazov] :
-       {std::pair{v.historia, "--history"}, std::pair{v.znova, "--again"},
-        std::pair{v.skuska, "--dry-run"}})
+       {std::pair{v.Historia, "--history"}, std::pair{v.Znova, "--again"},
+        std::pair{v.Skuska, "--dry-run"}})
     if (zadana) return Chyba{"voľby " + prikaz + " a " + nazov + " sa nedajú použiť spolu"};
-  const bool hodnoty = v.vstup || v.vystup || v.ucet || v.format || v.cislo || v.periodicita;
-  if (v.nastavenia && hodnoty)
+  const bool hodnoty = v.Vstup || v.Vystup || v.Ucet || v.Format || v.Cislo || v.Periodicita;
+  if (v.Nastavenia && hodnoty)
     return Chyba{"voľba --settings len vypíše uložené nastavenia; zmení ich voľba --save"};
   return {};
 }
@@ -255,14 +255,14 @@ Vysledok<VolbyCli> NacitajVolbyCli(int argc, const char* const* argv) {
                       ->expected(0, 2)
                       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)};
   const std::vector<std::pair<std::string, bool*>> prepinace = {
-      {"--version", &v.verzia},
-      {"--again", &v.znova},
-      {"--dry-run", &v.skuska},
-      {"--history", &v.historia},
-      {"--settings", &v.nastavenia},
-      {"--save", &v.uloz},
-      {"--all-profiles", &v.vsetkyProfily},
-      {"--profiles", &v.zoznamProfilov}};
+      {"--version", &v.Verzia},
+      {"--again", &v.Znova},
+      {"--dry-run", &v.Skuska},
+      {"--history", &v.Historia},
+      {"--settings", &v.Nastavenia},
+      {"--save", &v.Uloz},
+      {"--all-profiles", &v.VsetkyProfily},
+      {"--profiles", &v.ZoznamProfilov}};
   std::vector<std::string> nazvyPrepinacov;
   for (const auto& [nazov, hodnotaPrepinaca] : prepinace) {
     app.add_flag(nazov, *hodnotaPrepinaca)->disable_flag_override();
@@ -273,13 +273,13 @@ Vysledok<VolbyCli> NacitajVolbyCli(int argc, const char* const* argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    v.pomoc = true;
+    v.Pomoc = true;
     return v;
   } catch (const CLI::ParseError& chyba) {
     return ChybaParsera(chyba, argc, argv, nazvyPrepinacov);
   }
   if (!app.remaining().empty()) return Nadbytocne(app.remaining());
-  if (v.verzia) return v;
+  if (v.Verzia) return v;
   if (Vysledok<void> k = Skontroluj(h, v); !k) return Chyba{k.dovod()};
   if (Vysledok<void> k = SkontrolujMapovanie(v); !k) return Chyba{k.dovod()};
   if (Vysledok<void> k = SkontrolujProfily(v); !k) return Chyba{k.dovod()};

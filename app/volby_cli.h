@@ -13,26 +13,26 @@ namespace mirvano {
 
 struct VolbyCli {
   // Settings for this run (or, with --save, to be stored); unset when not given.
-  std::optional<std::string> vstup, vystup, ucet;
-  std::optional<int> format, cislo, periodicita;
-  bool pomoc = false;       // --help, -h
-  bool verzia = false;      // --version
-  bool znova = false;       // --again
-  bool skuska = false;      // --dry-run
-  bool historia = false;    // --history
-  bool nastavenia = false;  // --settings: print the stored settings
-  bool uloz = false;        // --save: store the settings given
+  std::optional<std::string> Vstup, Vystup, Ucet;
+  std::optional<int> Format, Cislo, Periodicita;
+  bool Pomoc = false;       // --help, -h
+  bool Verzia = false;      // --version
+  bool Znova = false;       // --again
+  bool Skuska = false;      // --dry-run
+  bool Historia = false;    // --history
+  bool Nastavenia = false;  // --settings: print the stored settings
+  bool Uloz = false;        // --save: store the settings given
   // --profile NAME: the profile to run, store into (--save; a new one is
   // made) or print (--settings); unset: the profile last selected in the
   // window.
-  std::optional<std::string> profil;
-  bool vsetkyProfily = false;   // --all-profiles: run every profile in turn
-  bool zoznamProfilov = false;  // --profiles: list the profiles
+  std::optional<std::string> Profil;
+  bool VsetkyProfily = false;   // --all-profiles: run every profile in turn
+  bool ZoznamProfilov = false;  // --profiles: list the profiles
   // --mapping FILE: run the conversion that a mapping file defines.
-  std::optional<std::string> mapovanie;
+  std::optional<std::string> Mapovanie;
   // --check-mapping FILE SAMPLE: the mapping file and the sample export whose
   // items are to be printed; nothing is written.
-  std::optional<std::pair<std::string, std::string>> kontrolaMapovania;
+  std::optional<std::pair<std::string, std::string>> KontrolaMapovania;
 };
 
 // The text of --help.

@@ -32,7 +32,7 @@ struct Nastavenia {
 struct Profil {
   std::int64_t Id = 0;
   std::string Nazov;
-  Nastavenia nastavenia;
+  mirvano::Nastavenia Nastavenia;
 };
 
 // The name of the one profile of a new settings database, and of a profile

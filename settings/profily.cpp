@@ -26,13 +26,13 @@ Profil ProfilZRiadku(const Databaza::Riadok& r) {
   Profil p;
   p.Id = r.Cislo(0);
   p.Nazov = r.Text(1);
-  p.nastavenia.PriecinokVstup = r.Text(2);
-  p.nastavenia.PriecinokVystup = r.Text(3);
-  p.nastavenia.Format = static_cast<int>(r.Cislo(4));
-  p.nastavenia.CisloUctu = r.Text(5);
-  p.nastavenia.CisloVypisu = static_cast<int>(r.Cislo(6));
-  p.nastavenia.Periodicita = static_cast<int>(r.Cislo(7));
-  p.nastavenia.IdMapovania = r.Cislo(8);
+  p.Nastavenia.PriecinokVstup = r.Text(2);
+  p.Nastavenia.PriecinokVystup = r.Text(3);
+  p.Nastavenia.Format = static_cast<int>(r.Cislo(4));
+  p.Nastavenia.CisloUctu = r.Text(5);
+  p.Nastavenia.CisloVypisu = static_cast<int>(r.Cislo(6));
+  p.Nastavenia.Periodicita = static_cast<int>(r.Cislo(7));
+  p.Nastavenia.IdMapovania = r.Cislo(8);
   return p;
 }
 
@@ -70,7 +70,7 @@ bool TenIstyPriecinok(const std::string& a, const std::string& b) {
 
 // A file that profile runs in the same input folder saw.
 struct SuborVPriecinku {
-  std::string priecinok, nazov;
+  std::string Priecinok, Nazov;
 };
 
 void Pripocitaj(VysledokBehu& spolu, const VysledokBehu& beh) {
@@ -88,7 +88,7 @@ std::vector<SuborVPriecinku> NikymNeprijate(const std::vector<SuborVPriecinku>& 
   std::vector<SuborVPriecinku> zostali;
   for (const SuborVPriecinku& o : odmietnute) {
     auto rovnaky = [&](const SuborVPriecinku& s) {
-      return s.nazov == o.nazov && TenIstyPriecinok(s.priecinok, o.priecinok);
+      return s.Nazov == o.Nazov && TenIstyPriecinok(s.Priecinok, o.Priecinok);
     };
     if (std::none_of(prijate.begin(), prijate.end(), rovnaky) &&
         std::none_of(zostali.begin(), zostali.end(), rovnaky))
@@ -108,9 +108,9 @@ std::vector<Format> KonverzieInychProfilov(const std::vector<Profil>& profily,
                                            const Profil& profil) {
   std::vector<Format> formaty;
   for (const Profil& iny : profily)
-    if (iny.Id != profil.Id && !iny.nastavenia.PriecinokVstup.empty() &&
-        TenIstyPriecinok(iny.nastavenia.PriecinokVstup, profil.nastavenia.PriecinokVstup))
-      formaty.push_back(FormatProfilu(iny.nastavenia));
+    if (iny.Id != profil.Id && !iny.Nastavenia.PriecinokVstup.empty() &&
+        TenIstyPriecinok(iny.Nastavenia.PriecinokVstup, profil.Nastavenia.PriecinokVstup))
+      formaty.push_back(FormatProfilu(iny.Nastavenia));
   return formaty;
 }
 
@@ -196,10 +196,10 @@ Vysledok<void> OdstranProfil(Databaza& db, std::int64_t profil) {
 std::vector<SpolocnyVystup> SpolocneVystupy(const std::vector<Profil>& profily) {
   std::vector<SpolocnyVystup> dvojice;
   for (std::size_t i = 0; i < profily.size(); ++i) {
-    const Nastavenia& a = profily[i].nastavenia;
+    const Nastavenia& a = profily[i].Nastavenia;
     if (a.PriecinokVystup.empty() || a.CisloUctu.empty()) continue;
     for (std::size_t j = i + 1; j < profily.size(); ++j) {
-      const Nastavenia& b = profily[j].nastavenia;
+      const Nastavenia& b = profily[j].Nastavenia;
       if (a.CisloUctu == b.CisloUctu && !b.PriecinokVystup.empty() &&
           TenIstyPriecinok(a.PriecinokVystup, b.PriecinokVystup))
         dvojice.push_back({profily[i].Nazov, profily[j].Nazov, a.CisloUctu});
@@ -267,8 +267,8 @@ VysledokBehu VykonajProfily(Databaza& db, const NastaveniaBehu& volby,
   std::vector<SuborVPriecinku> odmietnute, prijate;
   for (const Profil& profil : *profily) {
     pozorovatel.Riadok(NadpisProfilu(profil.Nazov));
-    std::vector<std::string> chyby = ChybyProfilu(db, profil.nastavenia);
-    Vysledok<NastaveniaBehu> beh = NastaveniaBehuProfilu(db, profil.nastavenia, volby);
+    std::vector<std::string> chyby = ChybyProfilu(db, profil.Nastavenia);
+    Vysledok<NastaveniaBehu> beh = NastaveniaBehuProfilu(db, profil.Nastavenia, volby);
     if (chyby.empty() && !beh) chyby.push_back(beh.dovod());
     if (!chyby.empty()) {
       for (const std::string& chyba : chyby) pozorovatel.Riadok(chyba);
@@ -283,16 +283,16 @@ VysledokBehu VykonajProfily(Databaza& db, const NastaveniaBehu& volby,
     const VysledokBehu vysledok = VykonajBeh(nastavenia, evidencia, pozorovatel);
     Pripocitaj(spolu, vysledok);
     for (const std::string& nazov : vysledok.OdmietnuteSubory)
-      odmietnute.push_back({profil.nastavenia.PriecinokVstup, nazov});
+      odmietnute.push_back({profil.Nastavenia.PriecinokVstup, nazov});
     for (const std::string& nazov : vysledok.PrijateSubory)
-      prijate.push_back({profil.nastavenia.PriecinokVstup, nazov});
+      prijate.push_back({profil.Nastavenia.PriecinokVstup, nazov});
     if (vysledok.Zastaveny) break;
   }
   std::string riadok = "Súbory, ktoré neprijal žiadny profil: ";
   for (const SuborVPriecinku& s : NikymNeprijate(odmietnute, prijate)) {
     if (!spolu.OdmietnuteSubory.empty()) riadok += ", ";
-    riadok += CitatelnyNazov(s.nazov);
-    spolu.OdmietnuteSubory.push_back(s.nazov);
+    riadok += CitatelnyNazov(s.Nazov);
+    spolu.OdmietnuteSubory.push_back(s.Nazov);
   }
   spolu.Odmietnute = static_cast<int>(spolu.OdmietnuteSubory.size());
   if (spolu.Odmietnute > 0 && profily->size() > 1) pozorovatel.Riadok(riadok);

@@ -563,7 +563,7 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
   ASSERT_TRUE(profily.ok());
   ASSERT_EQ(profily->size(), 2u);
   EXPECT_EQ(profily->at(0).Nazov, "2612345678");
-  EXPECT_EQ(profily->at(0).nastavenia.CisloVypisu, 269);
+  EXPECT_EQ(profily->at(0).Nastavenia.CisloVypisu, 269);
   EXPECT_EQ(profily->at(1).Nazov, "Druhý");
   historia = HistoriaKonverzii(db);
   ASSERT_TRUE(historia.ok());

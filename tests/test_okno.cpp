@@ -75,7 +75,7 @@ class Program {
   // release-notes window; then the window is shown.
   void Spusti() {
     SluzbyOkna sluzby;
-    sluzby.priecinokProgramu = priecinok();
+    sluzby.PriecinokProgramu = priecinok();
     sluzby.ZobrazChybu = [this](QWidget*, const QString& nadpis, const QString& text) {
       chyby.push_back({nadpis, text});
     };
@@ -84,7 +84,7 @@ class Program {
       // Only over the window that is already on the screen.
       if (vlastnik == okno.get() && okno->isVisible()) informacie.push_back({nadpis, text});
     };
-    sluzby.priecinokDat = tmp / "dáta";
+    sluzby.PriecinokDat = tmp / "dáta";
     sluzby.VyberPriecinok = [this](QWidget*, const QString& vyzva, const QString& zaciatok) {
       vyzvy.push_back(vyzva);
       zaciatky.push_back(zaciatok);
@@ -1555,8 +1555,8 @@ void TestOkno::spustitVsetky() {
   QVERIFY(db.Pripoj(p.userDat()));
   const auto profily = NacitajProfily(db);
   QVERIFY(profily.ok());
-  QCOMPARE(profily->at(1).nastavenia.CisloVypisu, 51);
-  QCOMPARE(profily->at(2).nastavenia.CisloVypisu, 71);
+  QCOMPARE(profily->at(1).Nastavenia.CisloVypisu, 51);
+  QCOMPARE(profily->at(2).Nastavenia.CisloVypisu, 71);
 }
 
 // Mappings in the conversion list: imported from a file (a refused one says

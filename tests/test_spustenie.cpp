@@ -111,7 +111,7 @@ TEST_P(MigraciaTest, SettingsAreCarriedAcrossAsOneProfile) {
   ASSERT_TRUE(profily.ok()) << profily.dovod();
   ASSERT_EQ(profily->size(), 1u);
   EXPECT_EQ(profily->front().Nazov, kStare.CisloUctu);
-  EXPECT_EQ(profily->front().nastavenia, kStare);
+  EXPECT_EQ(profily->front().Nastavenia, kStare);
   EXPECT_EQ(profily->front().Id, v.Profil);
   EXPECT_EQ(VybranyProfil(db_), v.Profil);
   db_.Zavri();
@@ -156,11 +156,11 @@ TEST_F(SpustenieTest, ProfilesOfTheVersionBeforeMappingsAreCarriedAcross) {
   const auto profily = NacitajProfily(db_);
   ASSERT_TRUE(profily.ok()) << profily.dovod();
   ASSERT_EQ(profily->size(), 2u);
-  EXPECT_EQ(profily->at(0).nastavenia.IdMapovania, 0);
+  EXPECT_EQ(profily->at(0).Nastavenia.IdMapovania, 0);
   EXPECT_EQ(profily->at(1).Nazov, "Hlavný");
-  EXPECT_EQ(profily->at(1).nastavenia.Format, 3);
+  EXPECT_EQ(profily->at(1).Nastavenia.Format, 3);
   // That number now names a mapping, and the profile has none.
-  EXPECT_EQ(ChybyProfilu(db_, profily->at(1).nastavenia).back(),
+  EXPECT_EQ(ChybyProfilu(db_, profily->at(1).Nastavenia).back(),
             "Mapovanie, ktoré profil používa ako konverziu, už neexistuje.");
   const auto mapovania = NacitajMapovania(db_);
   ASSERT_TRUE(mapovania.ok()) << mapovania.dovod();

@@ -31,30 +31,30 @@ TEST(VolbyCli, ValuesAfterABlankOrAnEqualsSignAndSwitches) {
     SCOPED_TRACE(riadok);
     const Vysledok<VolbyCli> v = Citaj(riadok);
     ASSERT_TRUE(v) << v.dovod();
-    EXPECT_EQ(v->vstup, "/v");
-    EXPECT_EQ(v->vystup, "/w");
-    EXPECT_EQ(v->format, 2);
-    EXPECT_EQ(v->ucet, "0012");
-    EXPECT_EQ(v->cislo, 7);
-    EXPECT_EQ(v->periodicita, 1);
-    EXPECT_TRUE(v->znova);
-    EXPECT_TRUE(v->skuska);
-    EXPECT_FALSE(v->uloz || v->nastavenia || v->historia || v->verzia || v->pomoc);
+    EXPECT_EQ(v->Vstup, "/v");
+    EXPECT_EQ(v->Vystup, "/w");
+    EXPECT_EQ(v->Format, 2);
+    EXPECT_EQ(v->Ucet, "0012");
+    EXPECT_EQ(v->Cislo, 7);
+    EXPECT_EQ(v->Periodicita, 1);
+    EXPECT_TRUE(v->Znova);
+    EXPECT_TRUE(v->Skuska);
+    EXPECT_FALSE(v->Uloz || v->Nastavenia || v->Historia || v->Verzia || v->Pomoc);
   }
   // Nothing given: everything from the stored settings.
   const Vysledok<VolbyCli> prazdny = Citaj("");
   ASSERT_TRUE(prazdny);
-  EXPECT_FALSE(prazdny->vstup || prazdny->cislo || prazdny->znova);
+  EXPECT_FALSE(prazdny->Vstup || prazdny->Cislo || prazdny->Znova);
   // A value may look like an option's name or hold an equals sign.
   const Vysledok<VolbyCli> zvlastne = Citaj("--input=a=b --output -");
   ASSERT_TRUE(zvlastne) << zvlastne.dovod();
-  EXPECT_EQ(zvlastne->vstup, "a=b");
-  EXPECT_EQ(zvlastne->vystup, "-");
+  EXPECT_EQ(zvlastne->Vstup, "a=b");
+  EXPECT_EQ(zvlastne->Vystup, "-");
   // Given twice, the last value counts, as scripts that add to a command line
   // expect.
   const Vysledok<VolbyCli> dvakrat = Citaj("--format 0 --input /v --format=2");
   ASSERT_TRUE(dvakrat) << dvakrat.dovod();
-  EXPECT_EQ(dvakrat->format, 2);
+  EXPECT_EQ(dvakrat->Format, 2);
 }
 
 TEST(VolbyCli, CommandsThatDoOneThing) {
@@ -63,11 +63,11 @@ TEST(VolbyCli, CommandsThatDoOneThing) {
     bool VolbyCli::*prikaz;
   };
   for (const auto& [riadok, prikaz] :
-       {Pripad{"--help", &VolbyCli::pomoc}, Pripad{"-h", &VolbyCli::pomoc},
+       {Pripad{"--help", &VolbyCli::Pomoc}, Pripad{"-h", &VolbyCli::Pomoc},
         // Help wins over anything wrong beside it.
-        Pripad{"--nieco --help", &VolbyCli::pomoc}, Pripad{"--version", &VolbyCli::verzia},
-        Pripad{"--history", &VolbyCli::historia}, Pripad{"--settings", &VolbyCli::nastavenia},
-        Pripad{"--save --number 591 --account 1111111111", &VolbyCli::uloz}}) {
+        Pripad{"--nieco --help", &VolbyCli::Pomoc}, Pripad{"--version", &VolbyCli::Verzia},
+        Pripad{"--history", &VolbyCli::Historia}, Pripad{"--settings", &VolbyCli::Nastavenia},
+        Pripad{"--save --number 591 --account 1111111111", &VolbyCli::Uloz}}) {
     SCOPED_TRACE(riadok);
     const Vysledok<VolbyCli> v = Citaj(riadok);
     ASSERT_TRUE(v) << v.dovod();
@@ -75,7 +75,7 @@ TEST(VolbyCli, CommandsThatDoOneThing) {
   }
   const Vysledok<VolbyCli> uloz = Citaj("--save --number 591");
   ASSERT_TRUE(uloz);
-  EXPECT_EQ(uloz->cislo, 591);
+  EXPECT_EQ(uloz->Cislo, 591);
 }
 
 TEST(VolbyCli, BadCommandLinesSayWhatIsWrong) {
