@@ -1008,19 +1008,26 @@ void TfrmHlavny::PovolMapovania() {
     if (a) a->setEnabled(mapovanie);
 }
 
+std::optional<UlozeneMapovanie> TfrmHlavny::NacitajVybraneMapovanie() {
+  const std::optional<std::int64_t> id = VybraneMapovanie();
+  if (!id) return std::nullopt;
+  Vysledok<UlozeneMapovanie> m = NajdiMapovanie(db_, *id);
+  if (!m) {
+    sluzby_.ZobrazChybu(
+        this, QStringLiteral("Mapovanie"),
+        QStringLiteral("Mapovanie sa nepodarilo načítať: %1.").arg(ZUtf8(m.dovod())));
+    return std::nullopt;
+  }
+  return std::move(*m);
+}
+
 void TfrmHlavny::OtvorEditorMapovania(bool nove) {
   std::optional<std::int64_t> id;
   std::string json;
   if (!nove) {
-    id = VybraneMapovanie();
-    if (!id) return;
-    const Vysledok<UlozeneMapovanie> m = NajdiMapovanie(db_, *id);
-    if (!m) {
-      sluzby_.ZobrazChybu(
-          this, QStringLiteral("Mapovanie"),
-          QStringLiteral("Mapovanie sa nepodarilo načítať: %1.").arg(ZUtf8(m.dovod())));
-      return;
-    }
+    const std::optional<UlozeneMapovanie> m = NacitajVybraneMapovanie();
+    if (!m) return;
+    id = m->Id;
     json = m->Json;
   }
   const std::optional<std::string> upravene = sluzby_.UpravMapovanie(this, json);
@@ -1069,15 +1076,8 @@ void TfrmHlavny::ImportujMapovanie() {
 }
 
 void TfrmHlavny::ExportujMapovanie() {
-  const std::optional<std::int64_t> id = VybraneMapovanie();
-  if (!id) return;
-  const Vysledok<UlozeneMapovanie> m = NajdiMapovanie(db_, *id);
-  if (!m) {
-    sluzby_.ZobrazChybu(
-        this, QStringLiteral("Mapovanie"),
-        QStringLiteral("Mapovanie sa nepodarilo načítať: %1.").arg(ZUtf8(m.dovod())));
-    return;
-  }
+  const std::optional<UlozeneMapovanie> m = NacitajVybraneMapovanie();
+  if (!m) return;
   // The mapping's name as a file name: no character that a file system refuses.
   QString navrh = ZUtf8(m->Nazov);
   for (QChar& znak : navrh)

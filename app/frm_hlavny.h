@@ -18,6 +18,7 @@
 #include "common/subory.h"
 #include "conversion/beh.h"
 #include "settings/databaza.h"
+#include "settings/mapovania.h"
 #include "settings/nastavenia.h"
 #include "settings/spustenie.h"
 
@@ -226,7 +227,12 @@ class TfrmHlavny : public QWidget {
   // The "Mapovania" button's menu. Its actions on the selected mapping are
   // enabled only while one is selected.
   void PovolMapovania();
-  // "Nové mapovanie…" (`nove`) and "Upraviť mapovanie…": the mapping editor.
+  // The stored mapping chosen in the conversion list; nothing when a
+  // built-in conversion is chosen, or (after an error box) when it cannot be
+  // read.
+  std::optional<UlozeneMapovanie> NacitajVybraneMapovanie();
+  // "Nové mapovanie…" (`nove`) and "Upraviť mapovanie…": the mapping editor;
+  // what it confirms is stored, a new mapping chosen for the profile.
   void OtvorEditorMapovania(bool nove);
   // Stores the mapping text `json` as a new mapping and makes the profile
   // convert by it; a refusal is told in an error box that begins with `co`.

@@ -328,6 +328,13 @@ Vysledok<void> Databaza::Vykonaj(const std::string& prikaz,
   return Krokuj(prikaz, parametre, nullptr);
 }
 
+Vysledok<void> Databaza::Zmen(const std::string& prikaz, const std::vector<Parameter>& parametre,
+                              const std::string& akZiadny) {
+  if (Vysledok<void> v = Vykonaj(prikaz, parametre); !v) return v;
+  if (sqlite3_changes(spojenie_) < 1) return Chyba{akZiadny};
+  return {};
+}
+
 Vysledok<void> Databaza::Dotaz(const std::string& prikaz, const std::vector<Parameter>& parametre,
                                const std::function<void(const Riadok&)>& riadok) {
   return Krokuj(prikaz, parametre, &riadok);

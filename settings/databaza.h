@@ -119,6 +119,10 @@ class Databaza {
   // with the engine's reason when not. `parametre` are bound to ?1, ?2, ...
   // The statement is kept prepared for the next call with the same text.
   Vysledok<void> Vykonaj(const std::string& prikaz, const std::vector<Parameter>& parametre = {});
+  // Runs one statement that changes rows, as Vykonaj, and fails with
+  // `akZiadny` when it changed none (the row it names does not exist).
+  Vysledok<void> Zmen(const std::string& prikaz, const std::vector<Parameter>& parametre,
+                      const std::string& akZiadny);
   // Runs a query and hands each row to `riadok`, in order.
   Vysledok<void> Dotaz(const std::string& prikaz, const std::vector<Parameter>& parametre,
                        const std::function<void(const Riadok&)>& riadok);

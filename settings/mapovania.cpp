@@ -35,22 +35,6 @@ Vysledok<std::string> NazovMapovania(Databaza& db, const std::string& json, std:
   return nazov;
 }
 
-Vysledok<std::int64_t> PocetZmien(Databaza& db) {
-  std::int64_t zmeny = 0;
-  const Vysledok<void> v =
-      db.Dotaz("SELECT changes();", {}, [&](const Databaza::Riadok& r) { zmeny = r.Cislo(0); });
-  if (!v) return Chyba{v.dovod()};
-  return zmeny;
-}
-
-// Fails with "taký …" when the last statement changed no row.
-Vysledok<void> NieckoZmenene(Databaza& db, const std::string& coNeexistuje) {
-  const Vysledok<std::int64_t> zmeny = PocetZmien(db);
-  if (!zmeny) return Chyba{zmeny.dovod()};
-  if (*zmeny < 1) return Chyba{coNeexistuje};
-  return {};
-}
-
 // The stored mapping `id`, or none.
 Vysledok<std::optional<UlozeneMapovanie>> MapovanieAkJe(Databaza& db, std::int64_t id) {
   std::optional<UlozeneMapovanie> mapovanie;
@@ -91,10 +75,8 @@ Vysledok<std::int64_t> PridajMapovanie(Databaza& db, const std::string& json) {
 Vysledok<void> NahradMapovanie(Databaza& db, std::int64_t id, const std::string& json) {
   const Vysledok<std::string> nazov = NazovMapovania(db, json, id);
   if (!nazov) return Chyba{nazov.dovod()};
-  const Vysledok<void> v = db.Vykonaj("UPDATE Mapovania SET Nazov = ?1, Json = ?2 WHERE Id = ?3;",
-                                      {*nazov, json, std::to_string(id)});
-  if (!v) return v;
-  return NieckoZmenene(db, "také mapovanie neexistuje");
+  return db.Zmen("UPDATE Mapovania SET Nazov = ?1, Json = ?2 WHERE Id = ?3;",
+                 {*nazov, json, std::to_string(id)}, "také mapovanie neexistuje");
 }
 
 Vysledok<void> OdstranMapovanie(Databaza& db, std::int64_t id, std::int64_t vzdavaSa) {
@@ -113,19 +95,17 @@ Vysledok<void> OdstranMapovanie(Databaza& db, std::int64_t id, std::int64_t vzda
         });
     if (!v) return v;
     if (!profily.empty()) return Chyba{"mapovanie používa ako konverziu profil " + profily};
-    v = db.Vykonaj("DELETE FROM Mapovania WHERE Id = ?1;", {std::to_string(id)});
-    if (!v) return v;
-    return NieckoZmenene(db, "také mapovanie neexistuje");
+    return db.Zmen("DELETE FROM Mapovania WHERE Id = ?1;", {std::to_string(id)},
+                   "také mapovanie neexistuje");
   });
 }
 
 Vysledok<void> UlozMapovanieProfilu(Databaza& db, std::int64_t profil, std::int64_t id) {
-  const Vysledok<void> v = db.Vykonaj(
+  return db.Zmen(
       "UPDATE Profily SET Format = ?1, IdMapovania = ?2 WHERE Id = ?3 "
       "AND EXISTS (SELECT 1 FROM Mapovania WHERE Id = ?2);",
-      {std::to_string(kFormatMapovania), std::to_string(id), std::to_string(profil)});
-  if (!v) return v;
-  return NieckoZmenene(db, "taký profil alebo také mapovanie neexistuje");
+      {std::to_string(kFormatMapovania), std::to_string(id), std::to_string(profil)},
+      "taký profil alebo také mapovanie neexistuje");
 }
 
 Vysledok<std::shared_ptr<const Mapovanie>> MapovanieNastaveni(Databaza& db, const Nastavenia& n) {

@@ -55,14 +55,6 @@ Vysledok<std::string> VolnyNazov(Databaza& db, const std::string& nazov, std::in
   return platny;
 }
 
-Vysledok<std::int64_t> PocetZmien(Databaza& db) {
-  std::int64_t zmeny = 0;
-  const Vysledok<void> v =
-      db.Dotaz("SELECT changes();", {}, [&](const Databaza::Riadok& r) { zmeny = r.Cislo(0); });
-  if (!v) return Chyba{v.dovod()};
-  return zmeny;
-}
-
 // The same folder: one existing folder reached by both texts, or one text.
 bool TenIstyPriecinok(const std::string& a, const std::string& b) {
   return a == b || RovnakyPriecinok(CestaZUtf8(a), CestaZUtf8(b));
@@ -165,13 +157,8 @@ Vysledok<std::int64_t> PridajProfil(Databaza& db, const std::string& nazov,
 Vysledok<void> PremenujProfil(Databaza& db, std::int64_t profil, const std::string& nazov) {
   const Vysledok<std::string> platny = VolnyNazov(db, nazov, profil);
   if (!platny) return Chyba{platny.dovod()};
-  Vysledok<void> v = db.Vykonaj("UPDATE Profily SET Nazov = ?1 WHERE Id = ?2;",
-                                {*platny, std::to_string(profil)});
-  if (!v) return v;
-  const Vysledok<std::int64_t> zmeny = PocetZmien(db);
-  if (!zmeny) return Chyba{zmeny.dovod()};
-  if (*zmeny < 1) return Chyba{"taký profil neexistuje"};
-  return {};
+  return db.Zmen("UPDATE Profily SET Nazov = ?1 WHERE Id = ?2;", {*platny, std::to_string(profil)},
+                 "taký profil neexistuje");
 }
 
 Vysledok<void> OdstranProfil(Databaza& db, std::int64_t profil) {
@@ -181,11 +168,9 @@ Vysledok<void> OdstranProfil(Databaza& db, std::int64_t profil) {
                                 [&](const Databaza::Riadok& r) { pocet = r.Cislo(0); });
     if (!v) return v;
     if (pocet <= 1) return Chyba{"posledný profil nemožno odstrániť"};
-    v = db.Vykonaj("DELETE FROM Profily WHERE Id = ?1;", {std::to_string(profil)});
+    v = db.Zmen("DELETE FROM Profily WHERE Id = ?1;", {std::to_string(profil)},
+                "taký profil neexistuje");
     if (!v) return v;
-    const Vysledok<std::int64_t> zmeny = PocetZmien(db);
-    if (!zmeny) return Chyba{zmeny.dovod()};
-    if (*zmeny < 1) return Chyba{"taký profil neexistuje"};
     // The record of conversions keeps the Id; the selection moves on.
     return db.Vykonaj(
         "UPDATE VybranyProfil SET IdProfilu = (SELECT Id FROM Profily ORDER BY Nazov COLLATE "
