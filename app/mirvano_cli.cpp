@@ -306,21 +306,12 @@ void OtvorDennik(std::optional<DennikBehov>& dennik) {
 
 // A run of every profile: its events on to the console and the log file,
 // and before each profile's run the settings it works on.
-class PozorovatelVsetkych final : public PozorovatelProfilov {
+class PozorovatelVsetkych final : public PozorovatelProfilovSDennikom {
  public:
-  explicit PozorovatelVsetkych(PozorovatelSDennikom& dalsi) : dalsi_(dalsi) {}
-  void Riadok(const std::string& riadok) override { dalsi_.Riadok(riadok); }
+  using PozorovatelProfilovSDennikom::PozorovatelProfilovSDennikom;
   void ZaciatokProfilu(const Profil&, const NastaveniaBehu& nastavenia) override {
     for (const std::string& r : RiadkyNastaveniBehu(nastavenia)) dalsi_.Riadok(r);
   }
-  void VypisZapisany(int cislo, int dalsie) override { dalsi_.VypisZapisany(cislo, dalsie); }
-  void Postup(int poradie, int pocet, const std::string& nazov) override {
-    dalsi_.Postup(poradie, pocet, nazov);
-  }
-  void Krok() override { dalsi_.Krok(); }
-
- private:
-  PozorovatelSDennikom& dalsi_;
 };
 
 int KodBehu(const KonzolovyPozorovatel& konzola, const VysledokBehu& vysledok) {

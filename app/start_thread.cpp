@@ -36,25 +36,18 @@ class PozorovatelVlakna final : public PozorovatelBehu {
 
 // A run of every profile: its events on, each profile's start to the
 // window, and the settings of each profile's run to the log file.
-class PozorovatelProfilovVlakna final : public PozorovatelProfilov {
+class PozorovatelProfilovVlakna final : public PozorovatelProfilovSDennikom {
  public:
   PozorovatelProfilovVlakna(TStartThread& vlakno, PozorovatelSDennikom& dalsi)
-      : vlakno_(vlakno), dalsi_(dalsi) {}
+      : PozorovatelProfilovSDennikom(dalsi), vlakno_(vlakno) {}
 
-  void Riadok(const std::string& riadok) override { dalsi_.Riadok(riadok); }
   void ZaciatokProfilu(const Profil& profil, const NastaveniaBehu& nastavenia) override {
     emit vlakno_.profilBehu(profil.Id);
     for (const std::string& r : RiadkyNastaveniBehu(nastavenia)) dalsi_.RiadokDennika(r);
   }
-  void VypisZapisany(int cislo, int dalsie) override { dalsi_.VypisZapisany(cislo, dalsie); }
-  void Postup(int poradie, int pocet, const std::string& nazov) override {
-    dalsi_.Postup(poradie, pocet, nazov);
-  }
-  void Krok() override { dalsi_.Krok(); }
 
  private:
   TStartThread& vlakno_;
-  PozorovatelSDennikom& dalsi_;
 };
 
 }  // namespace

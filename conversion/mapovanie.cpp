@@ -146,6 +146,13 @@ Vysledok<std::int64_t> CitajSumuMapovania(std::string_view text, char desatinna,
   return zaporna ? -stotiny : stotiny;
 }
 
+bool JeKodMeny(std::string_view text) {
+  return text.size() == 3 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+bool JeKodBanky(std::string_view text) { return text.size() == 4 && LenCislice(text); }
+
 Vysledok<Protiucet> CitajProtiucet(std::string_view text) {
   std::string t;
   for (const char c : text)

@@ -85,6 +85,12 @@ std::string ZapisMapovanie(const Mapovanie& mapovanie);
 struct Protiucet {
   std::string Prefix, Cislo, KodBanky;
 };
+// True for a currency code of three capital letters ("EUR").
+bool JeKodMeny(std::string_view text);
+// True for an own bank code of four digits ("1100"), as the .clr writer
+// takes it.
+bool JeKodBanky(std::string_view text);
+
 // Reads an IBAN (Slovak and Czech ones give prefix, number and bank code;
 // another country's valid IBAN gives no account, as the statement fields
 // cannot hold it) or [prefix-]number[/bank code]. Blanks are ignored; the

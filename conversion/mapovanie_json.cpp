@@ -147,11 +147,6 @@ Vysledok<void> Suma(const Json& c, bool hlavicka, Mapovanie& m) {
   return {};
 }
 
-bool JeKodMeny(std::string_view t) {
-  return t.size() == 3 &&
-         std::all_of(t.begin(), t.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-}
-
 Vysledok<void> Mena(const Json& c, bool hlavicka, Mapovanie& m) {
   if (!c.contains("currency")) return Chybajuci("columns.currency");
   const Json& j = c["currency"];
@@ -299,7 +294,7 @@ Vysledok<void> Vystup(const Json& j, Mapovanie& m) {
   if (!j.contains("bank_code")) return {};
   Vysledok<std::string> kod = Text(j, "", "bank_code");
   if (!kod) return Chyba{kod.dovod()};
-  if (kod->size() != 4 || !LenCislice(*kod)) return Zly("bank_code", "štvorciferný kód banky");
+  if (!JeKodBanky(*kod)) return Zly("bank_code", "štvorciferný kód banky");
   m.KodBanky = *kod;
   return {};
 }

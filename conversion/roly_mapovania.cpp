@@ -156,11 +156,6 @@ namespace {
 
 std::string Rola(RolaStlpca rola) { return "„" + std::string(NazovRoly(rola)) + "“"; }
 
-bool JeKodMeny(std::string_view t) {
-  return t.size() == 3 &&
-         std::all_of(t.begin(), t.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-}
-
 }  // namespace
 
 Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<StlpecEditora>& stlpce,
@@ -265,7 +260,7 @@ Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<Stl
   std::stable_sort(texty.begin(), texty.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [poradie, s] : texty) m.Text.push_back(std::move(s));
-  if (m.Vystup == VystupMapovania::Clr && (m.KodBanky.size() != 4 || !LenCislice(m.KodBanky)))
+  if (m.Vystup == VystupMapovania::Clr && !JeKodBanky(m.KodBanky))
     return Chyba{"výstup .clr potrebuje vlastný kód banky zo štyroch číslic"};
 
   // Whatever else a mapping file may not hold, its reader says.

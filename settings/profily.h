@@ -11,6 +11,7 @@
 
 #include "common/vysledok.h"
 #include "conversion/beh.h"
+#include "conversion/zaznam_behu.h"
 #include "settings/databaza.h"
 #include "settings/nastavenia.h"
 
@@ -89,6 +90,23 @@ class PozorovatelProfilov : public PozorovatelBehu {
   // The run of `profil` with `nastavenia` begins; its heading line has been
   // told.
   virtual void ZaciatokProfilu(const Profil& /*profil*/, const NastaveniaBehu& /*nastavenia*/) {}
+};
+
+// Hears a run of every profile and passes the run's events on to `dalsi`
+// (and so to its log file); a host says what the start of each profile
+// means to it.
+class PozorovatelProfilovSDennikom : public PozorovatelProfilov {
+ public:
+  explicit PozorovatelProfilovSDennikom(PozorovatelSDennikom& dalsi) : dalsi_(dalsi) {}
+  void Riadok(const std::string& riadok) override { dalsi_.Riadok(riadok); }
+  void VypisZapisany(int cislo, int dalsie) override { dalsi_.VypisZapisany(cislo, dalsie); }
+  void Postup(int poradie, int pocet, const std::string& nazov) override {
+    dalsi_.Postup(poradie, pocet, nazov);
+  }
+  void Krok() override { dalsi_.Krok(); }
+
+ protected:
+  PozorovatelSDennikom& dalsi_;
 };
 
 // Runs every profile of the database open in `db` in turn, in the order of
