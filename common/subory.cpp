@@ -118,27 +118,35 @@ BajtySuboru& BajtySuboru::operator=(BajtySuboru&& iny) noexcept {
 }
 
 Vysledok<void> BajtySuboru::Otvor(const fs::path& cesta) {
-  Uvolni();
+  Zatvor();
   std::error_code kod;
   if (fs::is_directory(cesta, kod))
     return Chyba{PopisChyby(std::make_error_code(std::errc::is_a_directory))};
-  bool mozeCitat = false;  // Uvolni left the rest empty
-  if (PlatformaMapuj(cesta, data_, velkost_, mapa_, mozeCitat, kod)) return {};
-  data_ = nullptr;
-  velkost_ = 0;
-  mapa_ = -1;
-  if (!mozeCitat) return Chyba{PopisChyby(kod)};
+  const std::uintmax_t velkost = fs::file_size(cesta, kod);
+  if (kod || velkost > kNajviacCitanych) {
+    bool mozeCitat = false;  // Zatvor left the rest empty
+    if (PlatformaMapuj(cesta, data_, velkost_, mapa_, mozeCitat, kod)) return {};
+    data_ = nullptr;
+    velkost_ = 0;
+    mapa_ = -1;
+    if (!mozeCitat) return Chyba{PopisChyby(kod)};
+  }
   if (Vysledok<void> v = NacitajSubor(cesta, buffer_); !v) return v;
   data_ = buffer_.data();
   velkost_ = buffer_.size();
   return {};
 }
 
-void BajtySuboru::Uvolni() {
+void BajtySuboru::Zatvor() {
   if (mapa_ != -1) PlatformaOdmapuj(mapa_, data_, velkost_);
   mapa_ = -1;
   data_ = nullptr;
   velkost_ = 0;
+  buffer_.clear();
+}
+
+void BajtySuboru::Uvolni() {
+  Zatvor();
   buffer_ = std::string();
 }
 

@@ -38,13 +38,19 @@ std::vector<PolozkaZoznamu> ZoznamPriecinka(const fs::path& priecinok, std::stri
 // reason, and `obsah` empty.
 Vysledok<void> NacitajSubor(const fs::path& cesta, std::string& obsah);
 
-// The bytes of a whole file, read without a copy: mapped into memory where the
-// system can, otherwise read into a buffer of its own. The bytes stay valid
-// while the object lives. (On POSIX systems another program that shortens the
-// file while it is mapped makes a read of the lost part end the process; the
-// run's interrupted-run repair then applies, as after any kill.)
+// The bytes of a whole file, read at once into a buffer of its own that the
+// next file reuses. A file too large for that is mapped into memory where the
+// system can. The bytes stay valid while the object lives and holds them.
+// (On POSIX systems another program that shortens a mapped file while it is
+// mapped makes a read of the lost part end the process; the run's
+// interrupted-run repair then applies, as after any kill.)
 class BajtySuboru {
  public:
+  // Files up to this size are read; larger ones mapped. Reading is the
+  // quicker of the two where both fit, and the bytes cannot change under
+  // the reader.
+  static constexpr std::uintmax_t kNajviacCitanych = std::uintmax_t{64} << 20;
+
   BajtySuboru() = default;
   ~BajtySuboru() { Uvolni(); }
   BajtySuboru(BajtySuboru&& iny) noexcept { *this = std::move(iny); }
@@ -52,17 +58,20 @@ class BajtySuboru {
   BajtySuboru(const BajtySuboru&) = delete;
   BajtySuboru& operator=(const BajtySuboru&) = delete;
 
-  // Maps (or reads) the file at `cesta`, letting go of the bytes held before.
+  // Reads (or maps) the file at `cesta`, letting go of the bytes held before.
   // Fails with the reason, and then holds no bytes.
   Vysledok<void> Otvor(const fs::path& cesta);
   std::string_view Bajty() const { return {data_, velkost_}; }
+  // Lets go of the bytes, keeping the buffer's memory for the next Otvor.
+  void Zatvor();
+  // Lets go of the bytes and of the memory that held them.
   void Uvolni();
 
  private:
   const char* data_ = nullptr;
   std::size_t velkost_ = 0;
   std::intptr_t mapa_ = -1;  // the mapping, for PlatformaOdmapuj; -1: none
-  std::string buffer_;       // the bytes when they were read instead
+  std::string buffer_;       // the bytes when they were read
 };
 
 // True when the file at `cesta` holds exactly the bytes `obsah`.

@@ -131,6 +131,11 @@ Riadky::Riadky(Pohlad, std::string_view bajty) { Rozdel(bajty); }
 void Riadky::Rozdel(std::string_view text) {
   const char* const data = text.data();
   const std::size_t n = text.size();
+  // Room for as many lines as the first 64 KB promise, so that a long file's
+  // list is not copied over and over as it grows.
+  const std::string_view vzorka = text.substr(0, 1 << 16);
+  const auto vzoriek = static_cast<std::size_t>(std::count(vzorka.begin(), vzorka.end(), '\n'));
+  if (!vzorka.empty()) riadky_.reserve(vzoriek * (n / vzorka.size()) + vzoriek + 1);
   std::size_t zaciatok = 0;
   while (zaciatok < n) {
     // The next LF bounds the line; a CR before it ends the line earlier.

@@ -1,6 +1,7 @@
 #include "conversion/beh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <ctime>
 #include <exception>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "common/subory.h"
+#include "common/vedla.h"
 
 namespace mirvano {
 
@@ -53,6 +55,9 @@ struct HotovyVypis {
   bool Umiestneny = false;    // put in place by this run
   fs::path Docasny;
 };
+
+// Thrown to stop the building of an export's statements that are not needed.
+struct Zrusenie {};
 
 int DalsieCislo(int cislo) { return std::min(cislo + 1, kNajvyssieCisloVypisu); }
 
@@ -255,7 +260,7 @@ class RamecKonverzie {
         continue;
       }
       try {
-        BajtySuboru subor;
+        BajtySuboru& subor = citane_;
         if (const Vysledok<void> v = subor.Otvor(polozka.Cesta); !v) {
           Preskoc(polozka.Nazov, "nepodarilo sa ho prečítať (" + v.dovod() + ")");
           continue;
@@ -348,28 +353,77 @@ class RamecKonverzie {
     std::vector<HotovyVypis> vypisy;
     std::string odtlacok;
     try {
-      BajtySuboru subor;  // read once, mapped where the system can
+      BajtySuboru& subor = citane_;
       if (const Vysledok<void> v = subor.Otvor(vstup_ / CestaZUtf8(kluc.Nazov)); !v)
         return Preskoc(kluc.Nazov, "nepodarilo sa ho prečítať (" + v.dovod() + ")");
-      odtlacok = evidencia_.Odtlacok(subor.Bajty());
-      if (!PosudZaznam(kluc.Nazov, odtlacok)) return;
-      const Vysledok<void> v = PripravVypisy(kluc, subor.Bajty(), vypisy);
-      subor.Uvolni();
-      if (!v) return Preskoc(kluc.Nazov, v.dovod());
+      Priprava priprava = PripravVypisyVedla(kluc, subor.Bajty(), odtlacok, vypisy);
+      if (!PosudZaznam(kluc.Nazov, odtlacok, priprava.Zaznamy)) return;
+      if (priprava.Zrusena) {
+        vypisy.clear();
+        priprava.Stavba = PripravVypisy(kluc, subor.Bajty(), vypisy);
+      }
+      if (priprava.Vynimka) std::rethrow_exception(priprava.Vynimka);
+      subor.Zatvor();
+      if (!priprava.Stavba) return Preskoc(kluc.Nazov, priprava.Stavba.dovod());
       if (!nastavenia_.Znova && !PosudPolozky(kluc.Nazov, vypisy)) return;
     } catch (const std::exception&) {
       return Preskoc(kluc.Nazov, "pri jeho konverzii nastala neočakávaná chyba");
     }
+    // The fingerprints of the statements, computed while they are written.
+    std::vector<std::string> odtlacky(vypisy.size());
+    PracaVedla odtlackyVypisov([&] {
+      for (std::size_t i = 0; i < vypisy.size(); ++i)
+        odtlacky[i] = evidencia_.Odtlacok(vypisy[i].Text);
+    });
     if (!ZapisVypisy(kluc.Nazov, vypisy)) return;
-    const std::optional<std::int64_t> id = Zaznamenaj(kluc.Nazov, odtlacok, vypisy);
+    odtlackyVypisov.Pockaj();
+    const std::optional<std::int64_t> id = Zaznamenaj(kluc.Nazov, odtlacok, vypisy, odtlacky);
     if (!id) return;
     if (PresunExport(kluc.Nazov, odtlacok)) presunute_.push_back(*id);
   }
 
-  // Looks the export up in the record: an interrupted run is completed, a
-  // repeat held back. Answers true when the export is to be converted.
-  bool PosudZaznam(const std::string& nazov, const std::string& odtlacok) {
-    const Vysledok<std::vector<ExportVEvidencii>> zaznamy = evidencia_.PodlaOdtlacku(odtlacok);
+  // What building an export's statements beside its look-up gave.
+  struct Priprava {
+    Vysledok<std::vector<ExportVEvidencii>> Zaznamy = Chyba{};  // the export's records
+    Vysledok<void> Stavba = Chyba{};                            // what PripravVypisy answered
+    std::exception_ptr Vynimka;                                 // what it threw
+    bool Zrusena = false;  // stopped unfinished, as the export has records
+  };
+
+  // Builds the statements of an export (its bytes) on a thread of their own
+  // while this one takes the export's fingerprint into `odtlacok` and looks it
+  // up in the record. An export that the record knows is seldom converted
+  // again, so finding it stops the building.
+  Priprava PripravVypisyVedla(const KlucZoradenia& kluc, std::string_view bajty,
+                              std::string& odtlacok, std::vector<HotovyVypis>& vypisy) {
+    Priprava p;
+    std::atomic<bool> zrus{false};
+    PracaVedla stavba([&] {
+      try {
+        p.Stavba = PripravVypisy(kluc, bajty, vypisy, &zrus);
+      } catch (const Zrusenie&) {
+        p.Zrusena = true;
+      } catch (...) {
+        p.Vynimka = std::current_exception();
+      }
+    });
+    try {
+      odtlacok = evidencia_.Odtlacok(bajty);
+      p.Zaznamy = evidencia_.PodlaOdtlacku(odtlacok);
+    } catch (...) {
+      zrus = true;
+      throw;
+    }
+    if (!p.Zaznamy || !p.Zaznamy->empty()) zrus = true;
+    stavba.Pockaj();
+    return p;
+  }
+
+  // Looks the export up in the record (its `zaznamy`): an interrupted run is
+  // completed, a repeat held back. Answers true when the export is to be
+  // converted.
+  bool PosudZaznam(const std::string& nazov, const std::string& odtlacok,
+                   const Vysledok<std::vector<ExportVEvidencii>>& zaznamy) {
     if (!zaznamy) {
       Zastav("Záznam o konverziách sa nepodarilo prečítať (" + zaznamy.dovod() + ").");
       return false;
@@ -449,8 +503,10 @@ class RamecKonverzie {
 
   // Builds every statement of one file (its bytes) in memory, numbered from
   // the run's next number. Fails with why the file cannot be converted.
+  // `zrus`, when given and set meanwhile, stops it by throwing Zrusenie.
   Vysledok<void> PripravVypisy(const KlucZoradenia& kluc, std::string_view bajty,
-                               std::vector<HotovyVypis>& vypisy) {
+                               std::vector<HotovyVypis>& vypisy,
+                               const std::atomic<bool>* zrus = nullptr) {
     const Riadky riadky(Riadky::kPohlad, bajty);
     if (!citac_.Skontroluj(riadky).JePlatny)
       return Chyba{"od prezretia priečinka sa zmenil a už nie je platným výpisom"};
@@ -475,6 +531,7 @@ class RamecKonverzie {
     zapisovac_.Zacni();
     const Vysledok<void> citanie =
         citac_.Polozky(riadky, kluc.Znacka, [&](std::string_view den, const PolozkaVypisu& p) {
+          if (zrus && zrus->load(std::memory_order_relaxed)) throw Zrusenie{};
           if (denne_ && !polozky.empty() && den != predchadzajuciDen) uzavri();
           predchadzajuciDen = den;
           zapisovac_.Pridaj(p);
@@ -629,17 +686,19 @@ class RamecKonverzie {
 
   // One transaction: the export, its statements and the next number. On
   // failure the statements go again and the run stops.
+  // `odtlacky` are the fingerprints of the statements, in their order.
   std::optional<std::int64_t> Zaznamenaj(const std::string& nazov, const std::string& odtlacok,
-                                         std::vector<HotovyVypis>& vypisy) {
+                                         std::vector<HotovyVypis>& vypisy,
+                                         const std::vector<std::string>& odtlacky) {
     ExportVEvidencii zaznam;
     zaznam.Nazov = nazov;
     zaznam.Odtlacok = odtlacok;
     zaznam.Format = nastavenia_.Format;
     zaznam.CisloUctu = nastavenia_.CisloUctu;
     zaznam.PriecinokVystup = nastavenia_.PriecinokVystup;
-    for (const HotovyVypis& v : vypisy) {
-      VypisVEvidencii z =
-          NovyVypisVEvidencii(v.Cislo, v.Nazov, v.Datum, evidencia_.Odtlacok(v.Text), v.Polozky);
+    for (std::size_t i = 0; i < vypisy.size(); ++i) {
+      const HotovyVypis& v = vypisy[i];
+      VypisVEvidencii z = NovyVypisVEvidencii(v.Cislo, v.Nazov, v.Datum, odtlacky[i], v.Polozky);
       z.PocetPoloziek = v.Stav.PocetPoloziek;
       z.Kredit = v.Stav.ObratKredit;
       z.Debet = v.Stav.ObratDebet;
@@ -746,13 +805,15 @@ class RamecKonverzie {
   VysledokBehu& vysledok_;
   int cislo_;  // the number of the next statement, as stored
   std::vector<OdmietnutySubor> odmietnute_;
-  std::set<std::string> zapisane_;  // names this run gave, in lower case
+  std::set<std::string> zapisane_;       // names this run gave, in lower case
   std::vector<std::int64_t> presunute_;  // moved exports not yet marked in the record
   bool oznameneNajvyssie_ = false;
   const bool skuska_ = nastavenia_.Skuska;
   int pocetVypisov_ = 0;
   long long pocetPoloziek_ = 0;
   std::map<std::string, SuctyMeny> sucty_;
+  // The file being read; one buffer serves every file of the run.
+  BajtySuboru citane_;
 };
 
 }  // namespace

@@ -40,6 +40,9 @@ void ClrZapisovac::Zacni() {
 
 void ClrZapisovac::Pridaj(const PolozkaVypisu& p) {
   const int poradie = ++vypis_.PocetPoloziek;
+  // The caller may have taken the last text: room for one as long, so that
+  // a long statement is not copied over and over as it grows.
+  if (poradie == 1) text_.reserve(dlzkaPoslednej_);
   const std::string& odoslal = p.Debet ? vypis_.KodBanky : p.KodBankyProtiuctu;
   const std::string& prijal = p.Debet ? p.KodBankyProtiuctu : vypis_.KodBanky;
 
@@ -125,6 +128,7 @@ std::string& ClrZapisovac::Uzavri(int cisloVypisu) {
                 std::to_string(v.CisloVypisu) + " 1 " + Zostatok(v.PociatocnyZostatok));
   Riadok(t, "KV:" + std::to_string(n + 2) + ' ' + std::to_string(v.ObratDebet) + " + " +
                 std::to_string(v.ObratKredit) + " + " + Zostatok(v.KonecnyZostatok()));
+  dlzkaPoslednej_ = text_.size();
   return text_;
 }
 

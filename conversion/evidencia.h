@@ -78,7 +78,8 @@ struct ZaznamenanaPolozka {
 };
 
 // What the run asks of the store of the record. Every answer that can fail
-// says why.
+// says why. Odtlacok and OdtlacokPolozky are asked from other threads too,
+// while the run asks the rest; they must touch nothing shared.
 class EvidenciaKonverzii {
  public:
   virtual ~EvidenciaKonverzii() = default;

@@ -98,8 +98,7 @@ PolozkaVypisu CitacTatraTxt::Polozka(std::string_view riadok) {
   p.VariabilnySymbol = Trim(Copy(riadok, 108, 10));
   p.SpecifickySymbol = Trim(Copy(riadok, 121, 10));
   const std::string_view ucel = Trim(Copy(riadok, 134, 70));
-  const std::string_view popis = Trim(Copy(riadok, 207, 70));
-  p.TextPolozky = Copy(ucel.empty() ? popis : ucel, 1, 20);
+  p.TextPolozky = Copy(ucel.empty() ? Trim(Copy(riadok, 207, 70)) : ucel, 1, 20);
   return p;
 }
 

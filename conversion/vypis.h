@@ -85,6 +85,7 @@ class ClrZapisovac final : public Zapisovac {
  private:
   Vypis vypis_;
   std::string text_;
+  std::size_t dlzkaPoslednej_ = 0;  // of the text of the last statement
 };
 
 }  // namespace mirvano

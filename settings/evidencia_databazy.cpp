@@ -87,9 +87,8 @@ std::uint64_t CitajLittleEndian(std::string_view bajty) {
   return hodnota;
 }
 
-// The items of a statement as the record keeps them.
-std::string PolozkyNaBajty(std::vector<PolozkaVEvidencii> polozky) {
-  std::sort(polozky.begin(), polozky.end());
+// The items of a statement (sorted) as the record keeps them.
+std::string PolozkyNaBajty(std::span<const PolozkaVEvidencii> polozky) {
   std::string bajty;
   bajty.reserve(polozky.size() * kDlzkaPolozky);
   for (const PolozkaVEvidencii& p : polozky) {
@@ -193,7 +192,7 @@ Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
   if (kluce.empty()) return vysledok;
   Hladane hladane;
   for (std::size_t i = 0; i < kluce.size(); ++i) hladane.emplace_back(kluce[i], i);
-  std::sort(hladane.begin(), hladane.end());
+  if (!std::is_sorted(hladane.begin(), hladane.end())) std::sort(hladane.begin(), hladane.end());
   const std::int32_t od = hladane.front().first.Datum, po = hladane.back().first.Datum;
   // Only statements whose days meet the export's days can hold its items;
   // those this object stored are walked in memory below.
@@ -217,18 +216,24 @@ Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
 
 Vysledok<std::int64_t> EvidenciaDatabazy::Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
                                                 const std::vector<std::int64_t>& presunute) {
+  ZoradenePolozky zoradene;
+  for (const VypisVEvidencii& s : vypis.Vypisy) {
+    zoradene.push_back(s.Polozky);
+    std::sort(zoradene.back().begin(), zoradene.back().end());
+  }
   std::int64_t id = 0;
   std::vector<std::int64_t> idVypisov;
   const Vysledok<void> v = db_.Transakcia(
-      [&] { return ZapisVTransakcii(vypis, dalsieCislo, presunute, id, idVypisov); });
+      [&] { return ZapisVTransakcii(vypis, zoradene, dalsieCislo, presunute, id, idVypisov); });
   if (!v) return Chyba{v.dovod()};
   const auto [prvyVypis, poslednyVypis] = std::minmax_element(idVypisov.begin(), idVypisov.end());
-  if (prvyVypis != idVypisov.end()) ZapamatajUlozene(vypis, *prvyVypis, *poslednyVypis);
+  if (prvyVypis != idVypisov.end())
+    ZapamatajUlozene(vypis, std::move(zoradene), *prvyVypis, *poslednyVypis);
   return id;
 }
 
-void EvidenciaDatabazy::ZapamatajUlozene(const ExportVEvidencii& vypis, std::int64_t prvyVypis,
-                                         std::int64_t poslednyVypis) {
+void EvidenciaDatabazy::ZapamatajUlozene(const ExportVEvidencii& vypis, ZoradenePolozky zoradene,
+                                         std::int64_t prvyVypis, std::int64_t poslednyVypis) {
   // Memory for the items stays bounded: past it, statements are read back.
   constexpr std::size_t kNajviacPoloziek = 1 << 19;  // 8 MB
   std::size_t poloziek = 0;
@@ -240,7 +245,8 @@ void EvidenciaDatabazy::ZapamatajUlozene(const ExportVEvidencii& vypis, std::int
   polozkyVPamati_ += poloziek;
   if (prvyUlozeny_ == 0) prvyUlozeny_ = prvyVypis;
   poslednyUlozeny_ = std::max(poslednyUlozeny_, poslednyVypis);
-  for (const VypisVEvidencii& s : vypis.Vypisy) {
+  for (std::size_t i = 0; i < vypis.Vypisy.size(); ++i) {
+    const VypisVEvidencii& s = vypis.Vypisy[i];
     UlozenyVypis u;
     u.vypis = NovyVypisVEvidencii(s.Cislo, s.Nazov, s.Datum, s.Odtlacok);
     u.vypis.PocetPoloziek = s.PocetPoloziek;
@@ -248,8 +254,7 @@ void EvidenciaDatabazy::ZapamatajUlozene(const ExportVEvidencii& vypis, std::int
     u.vypis.Debet = s.Debet;
     u.vypis.Zostatok = s.Zostatok;
     u.vypis.Mena = s.Mena;
-    u.polozky = s.Polozky;
-    std::sort(u.polozky.begin(), u.polozky.end());
+    u.polozky = std::move(zoradene[i]);
     if (!u.polozky.empty()) {  // sorted by date first
       u.od = u.polozky.front().Datum;
       u.po = u.polozky.back().Datum;
@@ -260,29 +265,29 @@ void EvidenciaDatabazy::ZapamatajUlozene(const ExportVEvidencii& vypis, std::int
   }
 }
 
-Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis, int dalsieCislo,
+Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis,
+                                                   const ZoradenePolozky& zoradene, int dalsieCislo,
                                                    const std::vector<std::int64_t>& presunute,
                                                    std::int64_t& id,
                                                    std::vector<std::int64_t>& idVypisov) {
   Vysledok<void> v = db_.Vykonaj(
       "INSERT INTO Konverzie (Nazov, Odtlacok, Format, CisloUctu, Kedy, PriecinokVystup, "
       "IdProfilu) VALUES (?1, ?2, ?3, ?4, datetime('now', 'localtime'), ?5, ?6);",
-      {vypis.Nazov, vypis.Odtlacok, std::to_string(static_cast<int>(vypis.Format)),
-       vypis.CisloUctu, vypis.PriecinokVystup, std::to_string(profil_)});
+      {vypis.Nazov, vypis.Odtlacok, std::to_string(static_cast<int>(vypis.Format)), vypis.CisloUctu,
+       vypis.PriecinokVystup, std::to_string(profil_)});
   if (!v) return v;
   id = db_.PoslednyRiadok();
-  for (const VypisVEvidencii& s : vypis.Vypisy) {
-    std::int32_t od = 0, po = 0;
-    for (const PolozkaVEvidencii& p : s.Polozky) {
-      od = od == 0 ? p.Datum : std::min(od, p.Datum);
-      po = std::max(po, p.Datum);
-    }
+  for (std::size_t i = 0; i < vypis.Vypisy.size(); ++i) {
+    const VypisVEvidencii& s = vypis.Vypisy[i];
+    const std::vector<PolozkaVEvidencii>& polozky = zoradene[i];  // by date first
+    const std::int32_t od = polozky.empty() ? 0 : polozky.front().Datum;
+    const std::int32_t po = polozky.empty() ? 0 : polozky.back().Datum;
     v = db_.Vykonaj(
         "INSERT INTO VypisyKonverzii (IdKonverzie, Cislo, Nazov, Datum, Odtlacok, DatumOd, "
         "DatumDo, Polozky, PocetPoloziek, Kredit, Debet, Zostatok, Mena) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13);",
         {std::to_string(id), std::to_string(s.Cislo), s.Nazov, s.Datum, s.Odtlacok,
-         std::to_string(od), std::to_string(po), Parameter::Blob(PolozkyNaBajty(s.Polozky)),
+         std::to_string(od), std::to_string(po), Parameter::Blob(PolozkyNaBajty(polozky)),
          std::to_string(s.PocetPoloziek), std::to_string(s.Kredit), std::to_string(s.Debet),
          std::to_string(s.Zostatok), s.Mena});
     if (!v) return v;

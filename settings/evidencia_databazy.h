@@ -39,15 +39,19 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
   Vysledok<void> OznacPresunute(const std::vector<std::int64_t>& presunute) override;
 
  private:
-  Vysledok<void> ZapisVTransakcii(const ExportVEvidencii& vypis, int dalsieCislo,
-                                  const std::vector<std::int64_t>& presunute, std::int64_t& id,
-                                  std::vector<std::int64_t>& idVypisov);
+  // The items of the statements of an export, each statement's sorted.
+  using ZoradenePolozky = std::vector<std::vector<PolozkaVEvidencii>>;
+
+  // `zoradene` are the items of `vypis.Vypisy`, each statement's sorted.
+  Vysledok<void> ZapisVTransakcii(const ExportVEvidencii& vypis, const ZoradenePolozky& zoradene,
+                                  int dalsieCislo, const std::vector<std::int64_t>& presunute,
+                                  std::int64_t& id, std::vector<std::int64_t>& idVypisov);
   // Marks exports as moved, inside a transaction already open.
   Vysledok<void> OznacVTransakcii(const std::vector<std::int64_t>& presunute);
   // Keeps the items of statements just stored (up to a bound), so that later
   // look-ups of the same run need not read them back.
-  void ZapamatajUlozene(const ExportVEvidencii& vypis, std::int64_t prvyVypis,
-                        std::int64_t poslednyVypis);
+  void ZapamatajUlozene(const ExportVEvidencii& vypis, ZoradenePolozky zoradene,
+                        std::int64_t prvyVypis, std::int64_t poslednyVypis);
 
   // A statement this object stored, with its items sorted.
   struct UlozenyVypis {

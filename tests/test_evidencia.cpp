@@ -183,6 +183,35 @@ TEST_F(Evidencia, TheSameExportTwiceIsConvertedOnce) {
   EXPECT_LT(prvy, druhy);
 }
 
+// A run stops building the statements of an export that the record knows
+// as soon as it finds it there; asked to convert it again, it builds them
+// whole all the same, however long the export.
+TEST_F(Evidencia, ALongExportAskedForAgainIsConvertedWhole) {
+  std::vector<test::RiadokTxt> riadky(30000);
+  for (std::size_t i = 0; i < riadky.size(); ++i) {
+    riadky[i].Spracovanie = riadky[i].Zuctovanie = i < 20000 ? "03.01.2011" : "04.01.2011";
+    riadky[i].Vs = std::to_string(1000000 + i);
+  }
+  ZapisSubor(vstup() / "dlhy.txt", test::SuborTatraTxt(riadky));
+  Beh beh = Konvertuj("--number 5");
+  ASSERT_EQ(beh.kod, 0) << beh.vystup;
+  fs::copy_file(vystup() / "dlhy.txt", vstup() / "dlhy.txt");
+  beh = Konvertuj("--again");
+  ASSERT_EQ(beh.kod, 0) << beh.vystup;
+  EXPECT_TRUE(
+      Obsahuje(beh.vystup, "Vygenerovaný výpis č. 7: dlhy.txt (20110103 2).clr\n  20000 položiek"))
+      << beh.vystup;
+  // The same bytes as the first time, but for the statement's number.
+  for (const char* datum : {"20110103", "20110104"}) {
+    std::string prvy = CitajSubor(vystup() / ("dlhy.txt (" + std::string(datum) + ").clr"));
+    std::string druhy = CitajSubor(vystup() / ("dlhy.txt (" + std::string(datum) + " 2).clr"));
+    ASSERT_EQ(prvy.size(), druhy.size()) << datum;
+    std::size_t rozdielov = 0;
+    for (std::size_t i = 0; i < prvy.size(); ++i) rozdielov += prvy[i] != druhy[i];
+    EXPECT_EQ(rozdielov, 1u) << datum;  // "5" or "6" became "7" or "8"
+  }
+}
+
 TEST_F(Evidencia, AnExportOverlappingAnEarlierOneIsHeldBack) {
   ZapisSubor(vstup() / "januar.txt", SuborTatraTxt({"03.01.2011", "04.01.2011"}));
   ASSERT_EQ(Konvertuj("--number 5 --periodicity 0").kod, 0);

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <stdexcept>
 
-#include "pomocnik.h"
 #include "common/subory.h"
+#include "common/vedla.h"
+#include "pomocnik.h"
 
 namespace mirvano {
 namespace {
@@ -71,19 +75,37 @@ TEST(Subory, AStatementNeverReplacesAnOlderOneAndNoTemporaryFileStays) {
             (std::vector<std::string>{"v.txt (20110115).clr", "v.txt (20110116).clr"}));
 }
 
-// A file's bytes without a copy: a mapped file, an empty one, and the
-// reasons for what cannot be read; the bytes go along with the object.
+// A file's bytes, read whole: a file, a shorter one in the same buffer, an
+// empty one, a file too large to read that is mapped, and the reasons for
+// what cannot be read; the bytes go along with the object.
 TEST(Subory, AFileIsReadWholeOnce) {
   DocasnyPriecinok tmp;
   const std::string obsah(70000, 'x');
   ZapisSubor(tmp.cesta() / "a.txt", obsah + "\r\nkoniec");
+  ZapisSubor(tmp.cesta() / "b.txt", "kratší");
   ZapisSubor(tmp.cesta() / "prazdny.txt", "");
   BajtySuboru subor;
   ASSERT_TRUE(subor.Otvor(tmp.cesta() / "a.txt").ok());
   BajtySuboru presunuty = std::move(subor);
   EXPECT_EQ(presunuty.Bajty(), obsah + "\r\nkoniec");
   EXPECT_TRUE(subor.Bajty().empty());
+  ASSERT_TRUE(presunuty.Otvor(tmp.cesta() / "b.txt").ok());
+  EXPECT_EQ(presunuty.Bajty(), "kratší");
+  presunuty.Zatvor();
+  EXPECT_TRUE(presunuty.Bajty().empty());
   ASSERT_TRUE(presunuty.Otvor(tmp.cesta() / "prazdny.txt").ok());
+  EXPECT_TRUE(presunuty.Bajty().empty());
+
+  // Sparse, so that it costs no disk: zeros with the last byte set.
+  const fs::path velky = tmp.cesta() / "velky.txt";
+  ZapisSubor(velky, "");
+  fs::resize_file(velky, BajtySuboru::kNajviacCitanych);
+  { std::ofstream(velky, std::ios::binary | std::ios::app) << 'z'; }
+  ASSERT_TRUE(presunuty.Otvor(velky).ok());
+  ASSERT_EQ(presunuty.Bajty().size(), BajtySuboru::kNajviacCitanych + 1);
+  EXPECT_EQ(presunuty.Bajty().front(), '\0');
+  EXPECT_EQ(presunuty.Bajty().back(), 'z');
+  presunuty.Uvolni();
   EXPECT_TRUE(presunuty.Bajty().empty());
   for (const auto& [cesta, dovod] :
        {std::pair{tmp.cesta() / "nie.txt", "súbor alebo priečinok neexistuje"},
@@ -91,6 +113,26 @@ TEST(Subory, AFileIsReadWholeOnce) {
     EXPECT_EQ(presunuty.Otvor(cesta).dovod(), dovod);
     EXPECT_TRUE(presunuty.Bajty().empty());
   }
+}
+
+// Work beside: done by Pockaj at the latest, and its exception thrown there,
+// once.
+TEST(PracaVedla, IsDoneWhenWaitedForAndTellsWhatItThrew) {
+  std::atomic<int> hotove{0};
+  {
+    PracaVedla praca([&] { ++hotove; });
+    praca.Pockaj();
+    EXPECT_EQ(hotove, 1);
+    praca.Pockaj();
+  }
+  PracaVedla zlyha([] { throw std::runtime_error("disk je plný"); });
+  try {
+    zlyha.Pockaj();
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "disk je plný");
+  }
+  EXPECT_NO_THROW(zlyha.Pockaj());
 }
 
 TEST(Subory, AMoveNeverReplacesAFileOfTheSameName) {
