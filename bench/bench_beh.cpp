@@ -256,6 +256,10 @@ void BM_Konverzia(benchmark::State& state) {
     state.PauseTiming();
     Priprav(druh, vstup, vystup);
     const std::string cli = NovyProgram();
+    // What the preparation wrote goes to disk before the clock starts: a
+    // run's flushes then write what the run wrote, as on a bookkeeper's
+    // machine, where the exports were saved long before.
+    ::sync();
     state.ResumeTiming();
     p = ZmerajUspesne(
         {cli, "--input", vstup.string(), "--output", vystup.string(), "--format", "0", "--account",
