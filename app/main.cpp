@@ -9,6 +9,7 @@
 #include "app/dialog_priecinka.h"
 #include "app/frm_hlavny.h"
 #include "app/frm_info.h"
+#include "common/subory.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ class KoniecPoVykresleni : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  mirvano::PlatformaPodrzUvolnenuPamat();
   QApplication aplikacia(argc, argv);
   // Also names the user's data folder (QStandardPaths::AppDataLocation).
   QApplication::setApplicationName(QStringLiteral("Mirvano"));

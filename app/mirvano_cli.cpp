@@ -359,6 +359,7 @@ int Konvertuj(Databaza& db, const NastaveniaBehu& n, const Profil& profil,
 }  // namespace
 
 int main(int argc, char** argv) {
+  PlatformaPodrzUvolnenuPamat();
 #ifdef SIGPIPE
   // A closed pipe (mirvano-cli ... | head) is a failed write, not a stop in
   // the middle of a run.

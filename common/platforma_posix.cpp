@@ -1,5 +1,8 @@
 // The POSIX side of the file work (Linux and the like).
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <pwd.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -159,6 +162,16 @@ fs::path PlatformaPriecinokDatUzivatela() {
   return domov / "Library" / "Application Support";
 #else
   return domov / ".local" / "share";
+#endif
+}
+
+void PlatformaPodrzUvolnenuPamat() {
+#if defined(__GLIBC__)
+  // Blocks up to 64 MB come from the heap, and the heap gives back only what
+  // stands free above 128 MB: a file's buffers are then reused by the next
+  // file instead of being unmapped and faulted in anew.
+  ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
 #endif
 }
 

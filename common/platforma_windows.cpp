@@ -142,6 +142,10 @@ fs::path PlatformaPriecinokDatUzivatela() {
   return vysledok;
 }
 
+void PlatformaPodrzUvolnenuPamat() {
+  // The Windows heap keeps freed blocks for reuse by itself.
+}
+
 bool PlatformaPremenujBezNahradenia(const fs::path& zdroj, const fs::path& ciel,
                                     std::error_code& chyba) {
   // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.

@@ -142,7 +142,8 @@ void BajtySuboru::Zatvor() {
   mapa_ = -1;
   data_ = nullptr;
   velkost_ = 0;
-  buffer_.clear();
+  // buffer_ keeps its bytes: the next file is read over them, and only what
+  // it has beyond them needs filling first.
 }
 
 void BajtySuboru::Uvolni() {

@@ -166,6 +166,10 @@ fs::path PlatformaPriecinokProgramu();
 // (Linux: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share;
 // Windows: the roaming application data folder); empty when unknown.
 fs::path PlatformaPriecinokDatUzivatela();
+// Lets memory that a run frees stay with the process for its next file,
+// rather than go back to the system and be asked for again page by page.
+// Called once, at the start of a program that runs conversions.
+void PlatformaPodrzUvolnenuPamat();
 // Renames without replacing: fails with file_exists when the target exists.
 bool PlatformaPremenujBezNahradenia(const fs::path& zdroj, const fs::path& ciel,
                                     std::error_code& chyba);

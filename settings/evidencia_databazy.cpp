@@ -191,6 +191,7 @@ Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
   std::vector<ZaznamenanaPolozka> vysledok(kluce.size());
   if (kluce.empty()) return vysledok;
   Hladane hladane;
+  hladane.reserve(kluce.size());
   for (std::size_t i = 0; i < kluce.size(); ++i) hladane.emplace_back(kluce[i], i);
   if (!std::is_sorted(hladane.begin(), hladane.end())) std::sort(hladane.begin(), hladane.end());
   const std::int32_t od = hladane.front().first.Datum, po = hladane.back().first.Datum;
