@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/subory.h"
+#include "common/vedla.h"
 #include "settings/evidencia_databazy.h"
 #include "settings/profily.h"
 #include "mirvano_heslo.h"
@@ -321,18 +322,29 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
                                      std::string_view verziaProgramu) {
   VysledokSpustenia vysledok;
 
-  // The shipped files. The template is only ever read.
-  if (!KontrolaDatabazy(db, cesty.CestaSablona, verziaProgramu) ||
-      !KontrolaSuboru(cesty.CestaInfo)) {
+  // The shipped files, and the version of the user database (read once: a
+  // database of this version stays connected and is used as it is). Opening
+  // an encrypted file costs the derivation of its key, so the template is
+  // checked on a thread of its own meanwhile; it is only ever read, and
+  // nothing is changed before both answered.
+  bool sablonaPlatna = false;
+  std::string verzia;
+  {
+    PracaVedla sablona([&] {
+      Databaza dbSablony(db.Heslo());
+      sablonaPlatna = KontrolaDatabazy(dbSablony, cesty.CestaSablona, verziaProgramu);
+    });
+    verzia = VerziaDatabazy(db, cesty.CestaDatabaza);
+    sablona.Pockaj();
+  }
+  if (!sablonaPlatna || !KontrolaSuboru(cesty.CestaInfo)) {
     db.Zavri();
     vysledok.Dovod = ChybnySuborProgramu(cesty, verziaProgramu);
     return vysledok;
   }
   vysledok.Stav = StavSpustenia::BezNastaveni;
 
-  // The user database. Its version is read once: a database of this version
-  // stays connected and is used as it is.
-  const std::string verzia = VerziaDatabazy(db, cesty.CestaDatabaza);
+  // The user database.
   if (verzia.empty() || verzia != verziaProgramu) {
     if (!PripravNahradu(db, cesty, verzia, vysledok)) {
       db.Zavri();
