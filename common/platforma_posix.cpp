@@ -169,9 +169,11 @@ void PlatformaPodrzUvolnenuPamat() {
 #if defined(__GLIBC__)
   // Blocks up to 64 MB come from the heap, and the heap gives back only what
   // stands free above 128 MB: a file's buffers are then reused by the next
-  // file instead of being unmapped and faulted in anew.
+  // file instead of being unmapped and faulted in anew. One heap for all
+  // threads: what one frees, another reuses.
   ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
   ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
+  ::mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

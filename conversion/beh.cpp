@@ -6,6 +6,7 @@
 #include <ctime>
 #include <exception>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -213,8 +214,9 @@ class RamecKonverzie {
     Zorad(kluce);
     for (std::size_t i = 0; i < kluce.size() && !vysledok_.Zastaveny; ++i) {
       pozorovatel_.Postup(static_cast<int>(i + 1), static_cast<int>(kluce.size()), kluce[i].Nazov);
-      KonvertujSubor(kluce[i]);
+      KonvertujSubor(kluce[i], i + 1 < kluce.size() ? &kluce[i + 1] : nullptr);
     }
+    dalsia_.reset();
     if (!presunute_.empty() && evidencia_.OznacPresunute(presunute_)) {
       presunute_.clear();
       pozorovatel_.Krok();
@@ -348,27 +350,80 @@ class RamecKonverzie {
                      });
   }
 
-  // One export, from its look-up in the record to its move.
-  void KonvertujSubor(const KlucZoradenia& kluc) {
-    std::vector<HotovyVypis> vypisy;
+  // The building of one export's statements from its bytes in citane_, on a
+  // thread of its own, numbered from `Cislo`.
+  struct Stavba {
+    const KlucZoradenia* Kluc = nullptr;
+    int Cislo = 0;
+    std::vector<HotovyVypis> Vypisy;
+    Vysledok<void> Odpoved = Chyba{};  // what PripravVypisy answered
+    std::exception_ptr Vynimka;        // what it threw
+    bool Zrusena = false;              // stopped unfinished
+    std::atomic<bool> Zrus{false};
+    std::optional<PracaVedla> Praca;  // declared last: waited for first
+
+    // A building that is not needed any more stops.
+    ~Stavba() { Zrus = true; }
+  };
+
+  // Starts building the statements of `kluc`, whose bytes citane_ holds.
+  std::unique_ptr<Stavba> ZacniStavbu(const KlucZoradenia& kluc, int cislo) {
+    auto stavba = std::make_unique<Stavba>();
+    stavba->Kluc = &kluc;
+    stavba->Cislo = cislo;
+    Stavba* s = stavba.get();
+    s->Praca.emplace([this, s, bajty = citane_.Bajty()] {
+      try {
+        s->Odpoved = PripravVypisy(*s->Kluc, bajty, s->Cislo, s->Vypisy, &s->Zrus);
+      } catch (const Zrusenie&) {
+        s->Zrusena = true;
+      } catch (...) {
+        s->Vynimka = std::current_exception();
+      }
+    });
+    return stavba;
+  }
+
+  // Starts building the next export's statements while this one's are
+  // written and recorded, numbered as if all of them take their numbers. A
+  // file that cannot be read now is read again, and its failure told, in its
+  // turn.
+  void ZacniDalsiuStavbu(const KlucZoradenia& kluc, int cislo) {
+    try {
+      if (citane_.Otvor(vstup_ / CestaZUtf8(kluc.Nazov))) dalsia_ = ZacniStavbu(kluc, cislo);
+    } catch (const std::exception&) {
+      dalsia_.reset();
+    }
+  }
+
+  // One export, from its look-up in the record to its move. `dalsi` is the
+  // export after it, if any.
+  void KonvertujSubor(const KlucZoradenia& kluc, const KlucZoradenia* dalsi) {
+    // Built ahead for another number, when the export before took fewer:
+    // built again.
+    std::unique_ptr<Stavba> stavba = std::move(dalsia_);
+    if (stavba && (stavba->Kluc != &kluc || stavba->Cislo != cislo_)) stavba.reset();
     std::string odtlacok;
     try {
-      BajtySuboru& subor = citane_;
-      if (const Vysledok<void> v = subor.Otvor(vstup_ / CestaZUtf8(kluc.Nazov)); !v)
-        return Preskoc(kluc.Nazov, "nepodarilo sa ho prečítať (" + v.dovod() + ")");
-      Priprava priprava = PripravVypisyVedla(kluc, subor.Bajty(), odtlacok, vypisy);
-      if (!PosudZaznam(kluc.Nazov, odtlacok, priprava.Zaznamy)) return;
-      if (priprava.Zrusena) {
-        vypisy.clear();
-        priprava.Stavba = PripravVypisy(kluc, subor.Bajty(), vypisy);
+      if (!stavba) {
+        if (const Vysledok<void> v = citane_.Otvor(vstup_ / CestaZUtf8(kluc.Nazov)); !v)
+          return Preskoc(kluc.Nazov, "nepodarilo sa ho prečítať (" + v.dovod() + ")");
+        stavba = ZacniStavbu(kluc, cislo_);
       }
-      if (priprava.Vynimka) std::rethrow_exception(priprava.Vynimka);
-      subor.Zatvor();
-      if (!priprava.Stavba) return Preskoc(kluc.Nazov, priprava.Stavba.dovod());
-      if (!nastavenia_.Znova && !PosudPolozky(kluc.Nazov, vypisy)) return;
+      const Vysledok<std::vector<ExportVEvidencii>> zaznamy = Vyhladaj(*stavba, odtlacok);
+      if (!PosudZaznam(kluc.Nazov, odtlacok, zaznamy)) return;
+      if (stavba->Zrusena) {
+        stavba->Vypisy.clear();
+        stavba->Odpoved = PripravVypisy(kluc, citane_.Bajty(), cislo_, stavba->Vypisy);
+      }
+      if (stavba->Vynimka) std::rethrow_exception(stavba->Vynimka);
+      citane_.Zatvor();
+      if (!stavba->Odpoved) return Preskoc(kluc.Nazov, stavba->Odpoved.dovod());
+      if (!nastavenia_.Znova && !PosudPolozky(kluc.Nazov, stavba->Vypisy)) return;
     } catch (const std::exception&) {
       return Preskoc(kluc.Nazov, "pri jeho konverzii nastala neočakávaná chyba");
     }
+    std::vector<HotovyVypis>& vypisy = stavba->Vypisy;
     // The fingerprints of the statements, computed while they are written.
     std::vector<std::string> odtlacky(vypisy.size());
     PracaVedla odtlackyVypisov([&] {
@@ -377,46 +432,31 @@ class RamecKonverzie {
     });
     if (!ZapisVypisy(kluc.Nazov, vypisy)) return;
     odtlackyVypisov.Pockaj();
+    // Written and fingerprinted: the texts make room for the next export's,
+    // which are built while these are recorded.
+    for (HotovyVypis& vypis : vypisy) std::string().swap(vypis.Text);
+    if (dalsi) ZacniDalsiuStavbu(*dalsi, DalsieCislo(vypisy.back().Cislo));
     const std::optional<std::int64_t> id = Zaznamenaj(kluc.Nazov, odtlacok, vypisy, odtlacky);
     if (!id) return;
     if (PresunExport(kluc.Nazov, odtlacok)) presunute_.push_back(*id);
   }
 
-  // What building an export's statements beside its look-up gave.
-  struct Priprava {
-    Vysledok<std::vector<ExportVEvidencii>> Zaznamy = Chyba{};  // the export's records
-    Vysledok<void> Stavba = Chyba{};                            // what PripravVypisy answered
-    std::exception_ptr Vynimka;                                 // what it threw
-    bool Zrusena = false;  // stopped unfinished, as the export has records
-  };
-
-  // Builds the statements of an export (its bytes) on a thread of their own
-  // while this one takes the export's fingerprint into `odtlacok` and looks it
-  // up in the record. An export that the record knows is seldom converted
-  // again, so finding it stops the building.
-  Priprava PripravVypisyVedla(const KlucZoradenia& kluc, std::string_view bajty,
-                              std::string& odtlacok, std::vector<HotovyVypis>& vypisy) {
-    Priprava p;
-    std::atomic<bool> zrus{false};
-    PracaVedla stavba([&] {
-      try {
-        p.Stavba = PripravVypisy(kluc, bajty, vypisy, &zrus);
-      } catch (const Zrusenie&) {
-        p.Zrusena = true;
-      } catch (...) {
-        p.Vynimka = std::current_exception();
-      }
-    });
+  // Takes the fingerprint of the export being built (its bytes in citane_)
+  // into `odtlacok` and answers its records, then waits for the building.
+  // An export that the record knows is seldom converted again, so finding
+  // it stops the building.
+  Vysledok<std::vector<ExportVEvidencii>> Vyhladaj(Stavba& stavba, std::string& odtlacok) {
+    Vysledok<std::vector<ExportVEvidencii>> zaznamy = Chyba{};
     try {
-      odtlacok = evidencia_.Odtlacok(bajty);
-      p.Zaznamy = evidencia_.PodlaOdtlacku(odtlacok);
+      odtlacok = evidencia_.Odtlacok(citane_.Bajty());
+      zaznamy = evidencia_.PodlaOdtlacku(odtlacok);
     } catch (...) {
-      zrus = true;
+      stavba.Zrus = true;
       throw;
     }
-    if (!p.Zaznamy || !p.Zaznamy->empty()) zrus = true;
-    stavba.Pockaj();
-    return p;
+    if (!zaznamy || !zaznamy->empty()) stavba.Zrus = true;
+    stavba.Praca->Pockaj();
+    return zaznamy;
   }
 
   // Looks the export up in the record (its `zaznamy`): an interrupted run is
@@ -504,14 +544,14 @@ class RamecKonverzie {
   // Builds every statement of one file (its bytes) in memory, numbered from
   // the run's next number. Fails with why the file cannot be converted.
   // `zrus`, when given and set meanwhile, stops it by throwing Zrusenie.
-  Vysledok<void> PripravVypisy(const KlucZoradenia& kluc, std::string_view bajty,
+  Vysledok<void> PripravVypisy(const KlucZoradenia& kluc, std::string_view bajty, int prveCislo,
                                std::vector<HotovyVypis>& vypisy,
                                const std::atomic<bool>* zrus = nullptr) {
     const Riadky riadky(Riadky::kPohlad, bajty);
     if (!citac_.Skontroluj(riadky).JePlatny)
       return Chyba{"od prezretia priečinka sa zmenil a už nie je platným výpisom"};
 
-    int cislo = cislo_;
+    int cislo = prveCislo;
     std::string predchadzajuciDen;
     std::vector<PolozkaVEvidencii> polozky;
     std::string klucPolozky;  // one buffer for the key of every item
@@ -814,6 +854,9 @@ class RamecKonverzie {
   std::map<std::string, SuctyMeny> sucty_;
   // The file being read; one buffer serves every file of the run.
   BajtySuboru citane_;
+  // The next export's statements, being built while the last export's are
+  // written and recorded. Declared after citane_, whose bytes it reads.
+  std::unique_ptr<Stavba> dalsia_;
 };
 
 }  // namespace
