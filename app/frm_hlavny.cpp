@@ -727,6 +727,8 @@ void TfrmHlavny::KoniecBehu(TStartThread* vlakno) {
   if (!skuska_) ui_->chbZnova->setChecked(false);
   zamok_.Uvolni();
   actVystupnyPriecinok_->setEnabled(!vystupPoslednehoBehu_.isEmpty());
+  // The window stays open: what the run's buffers held goes back.
+  PlatformaVratUvolnenuPamat();
   if (zatvorPoBehu_) close();
 }
 

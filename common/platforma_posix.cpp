@@ -177,6 +177,12 @@ void PlatformaPodrzUvolnenuPamat() {
 #endif
 }
 
+void PlatformaVratUvolnenuPamat() {
+#if defined(__GLIBC__)
+  ::malloc_trim(0);
+#endif
+}
+
 bool PlatformaPremenujBezNahradenia(const fs::path& zdroj, const fs::path& ciel,
                                     std::error_code& chyba) {
 #if defined(__linux__) && defined(RENAME_NOREPLACE)

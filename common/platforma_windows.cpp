@@ -146,6 +146,10 @@ void PlatformaPodrzUvolnenuPamat() {
   // The Windows heap keeps freed blocks for reuse by itself.
 }
 
+void PlatformaVratUvolnenuPamat() {
+  // ... and gives them back by itself as well.
+}
+
 bool PlatformaPremenujBezNahradenia(const fs::path& zdroj, const fs::path& ciel,
                                     std::error_code& chyba) {
   // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.

@@ -170,6 +170,9 @@ fs::path PlatformaPriecinokDatUzivatela();
 // rather than go back to the system and be asked for again page by page.
 // Called once, at the start of a program that runs conversions.
 void PlatformaPodrzUvolnenuPamat();
+// Gives what the process keeps of freed memory back to the system: for a
+// program that stays open after a run.
+void PlatformaVratUvolnenuPamat();
 // Renames without replacing: fails with file_exists when the target exists.
 bool PlatformaPremenujBezNahradenia(const fs::path& zdroj, const fs::path& ciel,
                                     std::error_code& chyba);
