@@ -1,6 +1,5 @@
-// Work done beside the calling thread, on the second core that every
-// machine of ours has: a fingerprint computed while a file is parsed or
-// written.
+// Work done beside the calling thread, on a second core where the machine
+// has one: a fingerprint computed while a file is parsed or written.
 #pragma once
 
 #include <exception>
