@@ -8,8 +8,11 @@
 // (fsync, fdatasync, syncfs) the child made. The run of the daily folder is
 // also measured with every flush made a no-op, to compare against; each run
 // also says how many times the `cp -r` of its folder it took (krat_cp_r).
-// Last, the start-up of the window program to its first painted window
-// (offscreen), with user.dat made by an earlier start.
+// Beside them, what any run of the per-export folder must pay before it parses
+// a line: mirvano-cli on an empty folder (start-up and the key derivation of
+// user.dat), and the record's SHA-256 of every export and of every statement
+// that run wrote, on one thread. Last, the start-up of the window program to
+// its first painted window (offscreen), with user.dat made by an earlier start.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -20,10 +23,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "conversion/tatra_txt.h"
+#include "settings/databaza.h"
+#include "settings/evidencia_databazy.h"
 
 namespace fs = std::filesystem;
 
@@ -276,6 +282,67 @@ void BM_Konverzia(benchmark::State& state) {
   for (const auto& e : fs::directory_iterator(vystup))
     if (e.path().extension() == ".clr") ++vypisy;
   state.counters["vypisy"] = vypisy;
+  // The statements of the per-export folder, for BM_Odtlacky.
+  if (druh == 0) {
+    fs::remove_all(Koren() / "vypisy-0");
+    fs::rename(vystup, Koren() / "vypisy-0");
+  }
+}
+
+// mirvano-cli on an empty input folder: a fresh program folder with user.dat
+// made, as in BM_Konverzia.
+void BM_PrazdnyBeh(benchmark::State& state) {
+  const fs::path vstup = Koren() / "vstup-prazdny", vystup = Koren() / "vystup-prazdny";
+  Proces p;
+  double najlepsi = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(vstup);
+    fs::remove_all(vystup);
+    fs::create_directories(vstup);
+    fs::create_directories(vystup);
+    const std::string cli = NovyProgram();
+    ::sync();
+    state.ResumeTiming();
+    p = ZmerajUspesne({cli, "--input", vstup.string(), "--output", vystup.string(), "--format",
+                       "0", "--account", "2612345678", "--number", "1", "--periodicity", "0"},
+                      najlepsi);
+  }
+  state.counters["pamat_MB"] = p.pamatMB;
+  state.counters["flushe"] = static_cast<double>(p.flushe);
+  if (gCasCpR[0] > 0) state.counters["krat_cp_r"] = najlepsi / gCasCpR[0];
+}
+
+// The fingerprints the record keeps of the per-export folder: SHA-256 of each
+// export and of each statement BM_Konverzia wrote from it, with the run's own
+// code, on one thread; the files are read before the clock starts.
+void BM_Odtlacky(benchmark::State& state) {
+  std::vector<std::string> subory;
+  std::size_t bajtov = 0;
+  for (const fs::path& priecinok : {Vzor(0), Koren() / "vypisy-0"}) {
+    if (!fs::exists(priecinok)) {
+      state.SkipWithError("BM_Konverzia/0 did not leave its statements");
+      return;
+    }
+    for (const auto& e : fs::directory_iterator(priecinok)) {
+      // The output folder holds the moved exports too.
+      if (priecinok != Vzor(0) && e.path().extension() != ".clr") continue;
+      std::ifstream f(e.path(), std::ios::binary);
+      subory.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+      bajtov += subory.back().size();
+    }
+  }
+  mirvano::Databaza zatvorena("");
+  const mirvano::EvidenciaDatabazy evidencia(zatvorena, 0);
+  double najlepsi = 0;
+  for (auto _ : state) {
+    const auto zaciatok = std::chrono::steady_clock::now();
+    for (const std::string& s : subory) benchmark::DoNotOptimize(evidencia.Odtlacok(s));
+    const std::chrono::duration<double> cas = std::chrono::steady_clock::now() - zaciatok;
+    najlepsi = najlepsi == 0 ? cas.count() : std::min(najlepsi, cas.count());
+  }
+  state.counters["MB"] = static_cast<double>(bajtov) / (1024.0 * 1024.0);
+  if (gCasCpR[0] > 0) state.counters["krat_cp_r"] = najlepsi / gCasCpR[0];
 }
 
 #ifdef MIRVANO_GUI
@@ -315,6 +382,9 @@ BENCHMARK(BM_Konverzia)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+BENCHMARK(BM_PrazdnyBeh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Odtlacky)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 #ifdef MIRVANO_GUI
 BENCHMARK(BM_Spustenie)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
