@@ -23,10 +23,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "common/subory.h"
 #include "conversion/tatra_txt.h"
 #include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
@@ -212,6 +212,30 @@ std::string NovyProgram() {
   return (program / "mirvano-cli").string();
 }
 
+// The command line of a run of `cli` from `vstup` to `vystup`; periodicity 0
+// gives one statement per export, 1 daily statements.
+std::vector<std::string> Beh(const std::string& cli, const fs::path& vstup, const fs::path& vystup,
+                             int periodicita) {
+  return {cli,
+          "--input",
+          vstup.string(),
+          "--output",
+          vystup.string(),
+          "--format",
+          "0",
+          "--account",
+          "2612345678",
+          "--number",
+          "1",
+          "--periodicity",
+          std::to_string(periodicita)};
+}
+
+// How many times the best `cp -r` of folder `druh` the best time took.
+void KratCpR(benchmark::State& state, int druh, double najlepsi) {
+  if (gCasCpR[druh] > 0) state.counters["krat_cp_r"] = najlepsi / gCasCpR[druh];
+}
+
 void Pocitadla(benchmark::State& state, int druh, const Proces& p) {
   double najvacsi = 0;
   state.counters["vstup_MB"] = VelkostMB(Vzor(druh), &najvacsi);
@@ -267,14 +291,11 @@ void BM_Konverzia(benchmark::State& state) {
     // machine, where the exports were saved long before.
     ::sync();
     state.ResumeTiming();
-    p = ZmerajUspesne(
-        {cli, "--input", vstup.string(), "--output", vystup.string(), "--format", "0", "--account",
-         "2612345678", "--number", "1", "--periodicity", std::to_string(druh)},
-        najlepsi, bezFlush);
+    p = ZmerajUspesne(Beh(cli, vstup, vystup, druh), najlepsi, bezFlush);
   }
   Pocitadla(state, druh, p);
   // Best of the runs against the best `cp -r` of the same folder.
-  if (gCasCpR[druh] > 0) state.counters["krat_cp_r"] = najlepsi / gCasCpR[druh];
+  KratCpR(state, druh, najlepsi);
   double najvacsi = 0;
   VelkostMB(Vzor(druh), &najvacsi);
   state.counters["ciel_pamat_MB"] = 2 * najvacsi + 30;
@@ -304,13 +325,11 @@ void BM_PrazdnyBeh(benchmark::State& state) {
     const std::string cli = NovyProgram();
     ::sync();
     state.ResumeTiming();
-    p = ZmerajUspesne({cli, "--input", vstup.string(), "--output", vystup.string(), "--format",
-                       "0", "--account", "2612345678", "--number", "1", "--periodicity", "0"},
-                      najlepsi);
+    p = ZmerajUspesne(Beh(cli, vstup, vystup, 0), najlepsi);
   }
   state.counters["pamat_MB"] = p.pamatMB;
   state.counters["flushe"] = static_cast<double>(p.flushe);
-  if (gCasCpR[0] > 0) state.counters["krat_cp_r"] = najlepsi / gCasCpR[0];
+  KratCpR(state, 0, najlepsi);
 }
 
 // The fingerprints the record keeps of the per-export folder: SHA-256 of each
@@ -327,8 +346,7 @@ void BM_Odtlacky(benchmark::State& state) {
     for (const auto& e : fs::directory_iterator(priecinok)) {
       // The output folder holds the moved exports too.
       if (priecinok != Vzor(0) && e.path().extension() != ".clr") continue;
-      std::ifstream f(e.path(), std::ios::binary);
-      subory.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+      if (!mirvano::NacitajSubor(e.path(), subory.emplace_back())) std::abort();
       bajtov += subory.back().size();
     }
   }
@@ -342,7 +360,7 @@ void BM_Odtlacky(benchmark::State& state) {
     najlepsi = najlepsi == 0 ? cas.count() : std::min(najlepsi, cas.count());
   }
   state.counters["MB"] = static_cast<double>(bajtov) / (1024.0 * 1024.0);
-  if (gCasCpR[0] > 0) state.counters["krat_cp_r"] = najlepsi / gCasCpR[0];
+  KratCpR(state, 0, najlepsi);
 }
 
 #ifdef MIRVANO_GUI

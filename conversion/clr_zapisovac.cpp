@@ -36,13 +36,13 @@ void ClrZapisovac::Zacni() {
   novy.CisloUctu = std::move(vypis_.CisloUctu);
   vypis_ = std::move(novy);
   text_.clear();
+  // The caller may have taken the last text: room for one as long, so that
+  // a long statement is not copied over and over as it grows.
+  text_.reserve(dlzkaPoslednej_);
 }
 
 void ClrZapisovac::Pridaj(const PolozkaVypisu& p) {
   const int poradie = ++vypis_.PocetPoloziek;
-  // The caller may have taken the last text: room for one as long, so that
-  // a long statement is not copied over and over as it grows.
-  if (poradie == 1) text_.reserve(dlzkaPoslednej_);
   const std::string& odoslal = p.Debet ? vypis_.KodBanky : p.KodBankyProtiuctu;
   const std::string& prijal = p.Debet ? p.KodBankyProtiuctu : vypis_.KodBanky;
 
