@@ -146,7 +146,8 @@ int SkontrolujMapovanie(const VolbyCli& v) {
       NacitajSuborMapovania(v.KontrolaMapovania->first);
   if (!m) return ChybnePouzitie(m.dovod());
   std::string vzorka;
-  if (const Vysledok<void> precitana = NacitajSubor(CestaZUtf8(v.KontrolaMapovania->second), vzorka);
+  if (const Vysledok<void> precitana =
+          NacitajSubor(CestaZUtf8(v.KontrolaMapovania->second), vzorka);
       !precitana)
     return ChybnePouzitie("vzorka " + v.KontrolaMapovania->second + " sa nedá prečítať (" +
                           precitana.dovod() + ")");

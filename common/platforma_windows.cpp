@@ -42,8 +42,8 @@ bool PlatformaSynchronizujPriecinok(const fs::path&, std::error_code&) {
 bool PlatformaMapuj(const fs::path& cesta, const char*& data, std::size_t& velkost,
                     std::intptr_t& handle, bool& mozeCitat, std::error_code& chyba) {
   // Others may read it meanwhile; nobody may shorten it while it is mapped.
-  HANDLE subor = ::CreateFileW(cesta.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  HANDLE subor = ::CreateFileW(cesta.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (subor == INVALID_HANDLE_VALUE) {
     const DWORD kod = ::GetLastError();
     // Held open for writing by another program: reading may still work.
@@ -135,8 +135,7 @@ fs::path PlatformaPriecinokProgramu() {
 fs::path PlatformaPriecinokDatUzivatela() {
   PWSTR cesta = nullptr;
   fs::path vysledok;
-  if (::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DONT_VERIFY, nullptr, &cesta) ==
-      S_OK)
+  if (::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DONT_VERIFY, nullptr, &cesta) == S_OK)
     vysledok = fs::path(cesta);
   ::CoTaskMemFree(cesta);
   return vysledok;

@@ -365,9 +365,10 @@ Vysledok<void> PrenesEvidenciu(Databaza& db, const std::filesystem::path& stara,
                     "PriecinokVystup, " +
                 idProfilu + " FROM stara.Konverzie;",
             std::string("INSERT INTO VypisyKonverzii (Id, IdKonverzie, DatumOd, DatumDo, "
-                        "Polozky, " MIRVANO_STLPCE_VYPISU("") ") SELECT Id, IdKonverzie, "
-                        "DatumOd, DatumDo, Polozky, " MIRVANO_STLPCE_VYPISU(
-                            "") " FROM stara.VypisyKonverzii;")})
+                        "Polozky, " MIRVANO_STLPCE_VYPISU(
+                            "") ") SELECT Id, IdKonverzie, "
+                                "DatumOd, DatumDo, Polozky, " MIRVANO_STLPCE_VYPISU(
+                                    "") " FROM stara.VypisyKonverzii;")})
         if (krok) krok = db.Vykonaj(prikaz);
       return krok;
     });

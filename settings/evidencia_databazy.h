@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/databaza.h"
 #include "conversion/evidencia.h"
+#include "settings/databaza.h"
 
 namespace mirvano {
 

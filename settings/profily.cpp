@@ -200,7 +200,8 @@ std::vector<std::string> ChybyProfilu(Databaza& db, const Nastavenia& n) {
   for (const ProblemNastavenia& p : kontrola.Problemy) {
     if (const std::string_view sprava = SpravaSuhrnu(p); !sprava.empty())
       chyby.emplace_back(sprava);
-    if (std::string zadany = ZadanyPriecinok(p); !zadany.empty()) chyby.push_back(std::move(zadany));
+    if (std::string zadany = ZadanyPriecinok(p); !zadany.empty())
+      chyby.push_back(std::move(zadany));
     if (p.Co == Nedostatok::Neznamy)
       chyby.push_back(p.Kde == Nastavenie::Format ? "Nie je zvolená konverzia (formát)."
                                                   : "Nie je zvolená periodicita výpisov.");
@@ -286,9 +287,9 @@ VysledokBehu VykonajProfily(Databaza& db, const NastaveniaBehu& volby,
 
 bool MaProfily(Databaza& db) {
   bool ma = false;
-  const Vysledok<void> v = db.Dotaz(
-      "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'Profily';", {},
-      [&](const Databaza::Riadok&) { ma = true; });
+  const Vysledok<void> v =
+      db.Dotaz("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'Profily';", {},
+               [&](const Databaza::Riadok&) { ma = true; });
   return v && ma;
 }
 

@@ -160,8 +160,9 @@ VysledokBehu VykonajBeh(ZaznamovyHost& host) {
 }
 
 std::string SuborTrustPay() {
-  return SCrLf({"31. 03. 2012;\"12-3456789012/5600\";-1250,00;EUR;1250,00;EUR;"
-                "\"VS:20120315 Faktura\";\"Obchod\";1"});
+  return SCrLf(
+      {"31. 03. 2012;\"12-3456789012/5600\";-1250,00;EUR;1250,00;EUR;"
+       "\"VS:20120315 Faktura\";\"Obchod\";1"});
 }
 
 std::string SuborTatraCsv() {

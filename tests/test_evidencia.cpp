@@ -12,11 +12,11 @@
 #include <regex>
 #include <set>
 
-#include "settings/evidencia_databazy.h"
-#include "settings/profily.h"
+#include "common/subory.h"
 #include "pomocnik.h"
 #include "pomocnik_nastavenia.h"
-#include "common/subory.h"
+#include "settings/evidencia_databazy.h"
+#include "settings/profily.h"
 
 namespace mirvano {
 namespace {
@@ -249,17 +249,18 @@ TEST_F(Evidencia, NoFileInTheOutputFolderIsEverReplaced) {
   ZapisSubor(vystup() / "w.txt (20110116).clr", "iný výpis");
   const Beh beh = Konvertuj("--number 3");
   EXPECT_EQ(beh.kod, 0) << beh.vystup;
-  EXPECT_EQ(beh.vystup.substr(beh.vystup.find(std::string(100, '-'))), std::string(100, '-') +
-                            "\nVygenerovaný výpis č. 3: v.txt (20110115).clr\n"
-                            "  1 položka, príjmy 150,00 EUR, výdavky 0,00 EUR, konečný zostatok "
-                            "150,00 EUR\n"
-                            "Vygenerovaný výpis č. 4: w.txt (20110116 2).clr\n"
-                            "  1 položka, príjmy 150,00 EUR, výdavky 0,00 EUR, konečný zostatok "
-                            "150,00 EUR\n"
-                            "  Názov w.txt (20110116).clr už má vo výstupnom priečinku iný súbor, "
-                            "preto sa výpis zapísal ako w.txt (20110116 2).clr.\n"
-                            "Spolu 2 výpisy, 2 položky; EUR: príjmy 300,00, výdavky 0,00.\n"
-                            "Číslo ďalšieho výpisu: 5\n");
+  EXPECT_EQ(beh.vystup.substr(beh.vystup.find(std::string(100, '-'))),
+            std::string(100, '-') +
+                "\nVygenerovaný výpis č. 3: v.txt (20110115).clr\n"
+                "  1 položka, príjmy 150,00 EUR, výdavky 0,00 EUR, konečný zostatok "
+                "150,00 EUR\n"
+                "Vygenerovaný výpis č. 4: w.txt (20110116 2).clr\n"
+                "  1 položka, príjmy 150,00 EUR, výdavky 0,00 EUR, konečný zostatok "
+                "150,00 EUR\n"
+                "  Názov w.txt (20110116).clr už má vo výstupnom priečinku iný súbor, "
+                "preto sa výpis zapísal ako w.txt (20110116 2).clr.\n"
+                "Spolu 2 výpisy, 2 položky; EUR: príjmy 300,00, výdavky 0,00.\n"
+                "Číslo ďalšieho výpisu: 5\n");
   EXPECT_EQ(CitajSubor(vystup() / "w.txt (20110116).clr"), "iný výpis");
 }
 
@@ -344,8 +345,8 @@ TEST_F(Evidencia, AClosedPipeNeitherStopsTheRunNorPassesForSuccess) {
   const std::string cli = (program() / "mirvano-cli").string();
   ASSERT_EQ(Spusti("--save --number 3").kod, 0);
   const std::vector<std::string> argumenty = {
-      cli,         "--input",    vstup().string(), "--output",     vystup().string(), "--format",
-      "0",         "--account",  "2612345678",     "--periodicity", "1"};
+      cli,         "--input",    vstup().string(), "--output", vystup().string(), "--format", "0",
+      "--account", "2612345678", "--periodicity",  "1"};
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(rura[1], 1);
@@ -540,16 +541,17 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
   {
     ASSERT_TRUE(db.Pripoj(program / "user.dat"));
     EvidenciaDatabazy pomocna(db, 0);
-    ASSERT_TRUE(db.Vykonaj(
-        "INSERT INTO Konverzie (Id, Nazov, Odtlacok, Format, CisloUctu, Kedy) "
-        "VALUES (5, 'v.txt', ?1, 0, '2612345678', '2011-01-16 10:00:00');",
-        {pomocna.Odtlacok("v")}));
+    ASSERT_TRUE(
+        db.Vykonaj("INSERT INTO Konverzie (Id, Nazov, Odtlacok, Format, CisloUctu, Kedy) "
+                   "VALUES (5, 'v.txt', ?1, 0, '2612345678', '2011-01-16 10:00:00');",
+                   {pomocna.Odtlacok("v")}));
     ASSERT_TRUE(db.Vykonaj(
         "INSERT INTO VypisyKonverzii (IdKonverzie, Cislo, Nazov, Datum, Odtlacok, DatumOd, "
         "DatumDo, Polozky) VALUES (5, 7, 'v.txt (20110115).clr', '20110115', ?1, 20110115, "
         "20110115, ?2);",
-        {pomocna.Odtlacok("s"), Parameter::Blob(std::string("\x23\xDB\x32\x01") +
-                                                std::string("\xD6\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8))}));
+        {pomocna.Odtlacok("s"),
+         Parameter::Blob(std::string("\x23\xDB\x32\x01") +
+                         std::string("\xD6\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8))}));
     db.Zavri();
   }
   start = SpustenieAplikacie(db, cesty, VerziaProgramu());
@@ -612,8 +614,7 @@ TEST(EvidenciaDatabazy, FingerprintsAreSha256) {
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   // An item keeps the first 64 bits, as records of earlier versions do.
   EXPECT_EQ(evidencia.OdtlacokPolozky("abc"), static_cast<std::int64_t>(0xba7816bf8f01cfeaull));
-  EXPECT_EQ(evidencia.OdtlacokPolozky("abc"),
-            evidencia.EvidenciaKonverzii::OdtlacokPolozky("abc"));
+  EXPECT_EQ(evidencia.OdtlacokPolozky("abc"), evidencia.EvidenciaKonverzii::OdtlacokPolozky("abc"));
 }
 
 // The items a store stored itself are looked up in memory, those stored

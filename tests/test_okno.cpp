@@ -35,12 +35,12 @@
 #include "app/up_down.h"
 #include "common/dennik.h"
 #include "common/subory.h"
+#include "pomocnik.h"
 #include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
 #include "settings/nastavenia.h"
 #include "settings/profily.h"
 #include "settings/spustenie.h"
-#include "pomocnik.h"
 
 namespace mirvano {
 namespace {
@@ -147,11 +147,11 @@ class Program {
   std::vector<std::pair<QString, QString>> chyby;
   std::vector<std::pair<QString, QString>> informacie;
   std::optional<QString> vybranyPriecinok;
-  std::optional<QString> zadanyText;  // the answer to a question for a name
+  std::optional<QString> zadanyText;                   // the answer to a question for a name
   std::optional<QString> otvorenySubor, ulozenySubor;  // the file dialogs' answers
   QStringList navrhy;                                  // names the save dialog offered
-  std::vector<std::string> upravovane;            // the texts the mapping editor opened on
-  std::optional<std::string> upraveneMapovanie;  // the editor's answer
+  std::vector<std::string> upravovane;                 // the texts the mapping editor opened on
+  std::optional<std::string> upraveneMapovanie;        // the editor's answer
   QStringList vyzvy;
   QStringList zaciatky;  // where the folder dialog was to open
   QStringList otazky;
@@ -725,9 +725,8 @@ void TestOkno::behZTlacidla() {
   // its date and time.
   QStringList dennik;
   const std::regex cas("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  ");
-  for (const QString& riadok :
-       QString::fromStdString(test::CitajSubor(p.okno->SuborDennika())).split(QLatin1Char('\n'),
-                                                                             Qt::SkipEmptyParts)) {
+  for (const QString& riadok : QString::fromStdString(test::CitajSubor(p.okno->SuborDennika()))
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
     QVERIFY2(std::regex_search(riadok.toStdString(), cas, std::regex_constants::match_continuous),
              qPrintable(riadok));
     dennik << riadok.mid(21);
@@ -735,8 +734,9 @@ void TestOkno::behZTlacidla() {
   QCOMPARE(p.okno->SuborDennika(), p / "dáta" / "mirvano.log");
   QCOMPARE(dennik.first(),
            QStringLiteral("Konverzia z okna programu, priečinok programu ") + Q(p.priecinok()));
-  QCOMPARE(dennik.mid(1, 2), (QStringList{QStringLiteral("Vstupný priečinok: ") + Q(p / "vstup"),
-                                          QStringLiteral("Výstupný priečinok: ") + Q(p / "vystup")}));
+  QCOMPARE(dennik.mid(1, 2),
+           (QStringList{QStringLiteral("Vstupný priečinok: ") + Q(p / "vstup"),
+                        QStringLiteral("Výstupný priečinok: ") + Q(p / "vystup")}));
   QCOMPARE(dennik.at(6), QStringLiteral("Číslo prvého výpisu: %1").arg(cislo));
   const QStringList behVOkne = p.Zaznam().mid(suhrn.size());
   QCOMPARE(dennik.mid(7), behVOkne);
@@ -763,8 +763,9 @@ void TestOkno::zatvorenieAzPoBehu() {
   p.odpoved = false;
   QTest::mouseClick(p.w<QPushButton>("btnStart"), Qt::LeftButton);
   QVERIFY(!p.okno->close());
-  QCOMPARE(p.otazky,
-           QStringList{QStringLiteral("Konverzia ešte prebieha. Zatvoriť program, keď sa skončí?")});
+  QCOMPARE(
+      p.otazky,
+      QStringList{QStringLiteral("Konverzia ešte prebieha. Zatvoriť program, keď sa skončí?")});
   QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
   QTest::qWait(50);
   QVERIFY(p.okno->isVisible());
@@ -814,8 +815,7 @@ void TestOkno::dialogPriecinka() {
   fs::create_directories(tmp / "ine" / "2025");
   TDialogPriecinka dialog(nullptr, QStringLiteral("Vyberte priečinok"),
                           Q(tmp / "výpisy" / "chýba" / "aj toto"));
-  QCOMPARE(QDir(dialog.directory()).canonicalPath(),
-           QDir(Q(tmp / "výpisy")).canonicalPath());
+  QCOMPARE(QDir(dialog.directory()).canonicalPath(), QDir(Q(tmp / "výpisy")).canonicalPath());
   auto* hladat = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
   QVERIFY(hladat);
   QCOMPARE(hladat->text(), QStringLiteral("Hľadať v:"));
@@ -839,12 +839,18 @@ void TestOkno::dialogPriecinka() {
 void TestOkno::zaciatokDialogu_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("zaciatok");  // under the test's folder; "/" for the top
-  QTest::newRow("existing folder") << "a/b" << "a/b";
-  QTest::newRow("with a trailing separator") << "a/b/" << "a/b";
-  QTest::newRow("missing folder") << "a/b/nie" << "a/b";
-  QTest::newRow("missing two levels") << "a/nie/ani" << "a";
-  QTest::newRow("a file") << "a/subor.txt" << "a";
-  QTest::newRow("empty") << "" << "/";
+  QTest::newRow("existing folder") << "a/b"
+                                   << "a/b";
+  QTest::newRow("with a trailing separator") << "a/b/"
+                                             << "a/b";
+  QTest::newRow("missing folder") << "a/b/nie"
+                                  << "a/b";
+  QTest::newRow("missing two levels") << "a/nie/ani"
+                                      << "a";
+  QTest::newRow("a file") << "a/subor.txt"
+                          << "a";
+  QTest::newRow("empty") << ""
+                         << "/";
 }
 
 void TestOkno::zaciatokDialogu() {
@@ -1213,9 +1219,10 @@ void TestOkno::zlyhanieSpustenia() {
   QCOMPARE(p.chyby.size(), std::size_t{1});
   QCOMPARE(p.chyby[0].first, QStringLiteral("Chyba"));
   // The box's text, then the missing file named.
-  QCOMPARE(p.chyby[0].second,
-           QString::fromUtf8(kChybaSuborov.data(), static_cast<qsizetype>(kChybaSuborov.size())) +
-               QStringLiteral("\n\nChýba súbor %1.").arg(Q(p.priecinok() / chybajuci.toStdString())));
+  QCOMPARE(
+      p.chyby[0].second,
+      QString::fromUtf8(kChybaSuborov.data(), static_cast<qsizetype>(kChybaSuborov.size())) +
+          QStringLiteral("\n\nChýba súbor %1.").arg(Q(p.priecinok() / chybajuci.toStdString())));
   auto* stranky = p.w<QTabWidget>("PageControl");
   QCOMPARE(stranky->currentWidget()->objectName(), QStringLiteral("tsOaplikacii"));
   QVERIFY(!stranky->isTabEnabled(0));
@@ -1381,7 +1388,6 @@ void TestOkno::odkazyOAplikacii() {
   SluzbyOkna::Systemove().SpustiProgram(Q(p.priecinok() / "TeamViewerQS_sk.exe"));
 }
 
-
 // --- Profiles -------------------------------------------------------------
 
 // Two profiles, each with its own numbering: a run numbers from the selected
@@ -1536,9 +1542,10 @@ void TestOkno::spustitVsetky() {
 
   const QStringList zaznam = p.Zaznam();
   QStringList nadpisy = zaznam.filter(QRegularExpression(QStringLiteral("^Profil: ")));
-  QCOMPARE(nadpisy, (QStringList{QStringLiteral("Profil: A txt"), QStringLiteral("Profil: B trustpay"),
-                                 QStringLiteral("Profil: C tatra csv"),
-                                 QStringLiteral("Profil: D bez priečinka")}));
+  QCOMPARE(nadpisy,
+           (QStringList{QStringLiteral("Profil: A txt"), QStringLiteral("Profil: B trustpay"),
+                        QStringLiteral("Profil: C tatra csv"),
+                        QStringLiteral("Profil: D bez priečinka")}));
   QVERIFY(zaznam.indexOf(QStringLiteral("Vygenerovaný výpis č. 12: a.txt (20110103).clr")) >
           zaznam.indexOf(QStringLiteral("Profil: A txt")));
   QVERIFY(zaznam.contains(QStringLiteral(
