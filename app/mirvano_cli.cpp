@@ -44,9 +44,21 @@ constexpr int kKodZapisuZaznamu = 6;
 // The console as the run's listener: the log goes to standard output, line
 // by line. A log that cannot be written (a closed pipe) does not stop the
 // run; it is remembered for the exit code.
+// True when the program started with standard output closed: then no line
+// of the log reaches anybody, and the exit code says so.
+bool vystupZatvoreny = false;
+
+// The exit code of a command that printed to standard output: 0, or
+// kKodZapisuZaznamu when its lines could not be written.
+int KodVypisu() {
+  std::cout.flush();
+  return std::cout && !vystupZatvoreny ? 0 : kKodZapisuZaznamu;
+}
+
 class KonzolovyPozorovatel final : public PozorovatelBehu {
  public:
-  KonzolovyPozorovatel() : postupNaTerminal_(PlatformaChybovyVystupJeTerminal()) {
+  KonzolovyPozorovatel()
+      : postupNaTerminal_(PlatformaChybovyVystupJeTerminal()), chybaVypisu_(vystupZatvoreny) {
     // A test seam: the process stops dead at the given step of the run.
     if (const char* k = std::getenv("MIRVANO_TEST_ZASTAV_PO_KROKU")) zastavPo_ = std::atoi(k);
   }
@@ -92,7 +104,7 @@ class KonzolovyPozorovatel final : public PozorovatelBehu {
 
   const bool postupNaTerminal_;
   std::string postup_;
-  bool chybaVypisu_ = false;
+  bool chybaVypisu_;
   int zastavPo_ = 0;
   int kroky_ = 0;
 };
@@ -154,8 +166,7 @@ int SkontrolujMapovanie(const VolbyCli& v) {
   const NahladMapovania nahlad =
       Nahlad(**m, std::move(vzorka), v.Ucet.value_or(""), v.Cislo.value_or(1));
   for (const std::string& riadok : RiadkyNahladu(**m, nahlad)) std::cout << riadok << '\n';
-  std::cout.flush();
-  if (!std::cout) return kKodZapisuZaznamu;
+  if (const int kod = KodVypisu()) return kod;
   return nahlad.Rozbor.Test().JePlatny ? 0 : kKodVynimiek;
 }
 
@@ -175,8 +186,7 @@ int VypisHistoriu(Databaza& db) {
     for (const VypisVEvidencii& v : e.Vypisy)
       std::cout << "    č. " << v.Cislo << ": " << CitatelnyNazov(v.Nazov) << '\n';
   }
-  std::cout << std::flush;
-  return std::cout ? 0 : kKodZapisuZaznamu;
+  return KodVypisu();
 }
 
 // The stored settings of a profile as the lines of a run name them, with
@@ -194,8 +204,7 @@ void VypisNastaveniaProfilu(Databaza& db, const Nastavenia& ulozene, const std::
 int VypisNastavenia(Databaza& db, const Profil& profil) {
   std::cout << NadpisProfilu(profil.Nazov) << '\n';
   VypisNastaveniaProfilu(db, profil.Nastavenia, "");
-  std::cout << std::flush;
-  return std::cout ? 0 : kKodZapisuZaznamu;
+  return KodVypisu();
 }
 
 // Every profile with its settings; the one selected in the window marked,
@@ -214,8 +223,7 @@ int VypisProfily(Databaza& db, std::int64_t vybrany) {
     std::cout << "Upozornenie: profily „" << s.prvy << "“ a „" << s.druhy
               << "“ by presúvali výpisy účtu " << s.cisloUctu
               << " do toho istého výstupného priečinka.\n";
-  std::cout << std::flush;
-  return std::cout ? 0 : kKodZapisuZaznamu;
+  return KodVypisu();
 }
 
 int ChybaNastaveni(const Databaza& db) {
@@ -360,6 +368,9 @@ int Konvertuj(Databaza& db, const NastaveniaBehu& n, const Profil& profil,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed standard stream gets the null device, so that no file opened
+  // later (the lock, the settings) takes its number and the log's lines.
+  vystupZatvoreny = (PlatformaOtvorZatvoreneStandardne() & 2) != 0;
   PlatformaPodrzUvolnenuPamat();
 #ifdef SIGPIPE
   // A closed pipe (mirvano-cli ... | head) is a failed write, not a stop in
@@ -371,11 +382,11 @@ int main(int argc, char** argv) {
   const VolbyCli& v = *volby;
   if (v.Pomoc) {
     std::cout << kPomocCli;
-    return 0;
+    return KodVypisu();
   }
   if (v.Verzia) {
     std::cout << "mirvano-cli " << VerziaProgramu() << '\n';
-    return 0;
+    return KodVypisu();
   }
 
   if (v.KontrolaMapovania) return SkontrolujMapovanie(v);

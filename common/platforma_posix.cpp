@@ -137,6 +137,39 @@ void PlatformaOdomkni(std::intptr_t handle) {
   ::close(static_cast<int>(handle));
 }
 
+bool PlatformaIdentita(const fs::path& cesta, IdentitaSuboru& identita, std::error_code& chyba) {
+  struct stat udaje {};
+  if (::stat(cesta.c_str(), &udaje) != 0) {
+    chyba.assign(errno, std::generic_category());
+    return false;
+  }
+  identita.Zariadenie = static_cast<std::uint64_t>(udaje.st_dev);
+  identita.Cislo = static_cast<std::uint64_t>(udaje.st_ino);
+  identita.Velkost = static_cast<std::uint64_t>(udaje.st_size);
+#if defined(__APPLE__)
+  const struct timespec& zmena = udaje.st_mtimespec;
+#else
+  const struct timespec& zmena = udaje.st_mtim;
+#endif
+  identita.Zmena = static_cast<std::int64_t>(zmena.tv_sec) * 1000000000 + zmena.tv_nsec;
+  return true;
+}
+
+int PlatformaOtvorZatvoreneStandardne() {
+  int zatvorene = 0;
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    zatvorene |= 1 << fd;
+    // The lowest free descriptor is this one.
+    const int nulove = ::open("/dev/null", O_RDWR);
+    if (nulove >= 0 && nulove != fd) {
+      ::dup2(nulove, fd);
+      ::close(nulove);
+    }
+  }
+  return zatvorene;
+}
+
 bool PlatformaChybovyVystupJeTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 fs::path PlatformaPriecinokProgramu() {

@@ -116,6 +116,45 @@ void PlatformaOdomkni(std::intptr_t handle) {
   ::CloseHandle(h);
 }
 
+bool PlatformaIdentita(const fs::path& cesta, IdentitaSuboru& identita, std::error_code& chyba) {
+  HANDLE h = ::CreateFileW(cesta.c_str(), FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    chyba.assign(static_cast<int>(::GetLastError()), std::system_category());
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION udaje{};
+  const BOOL ok = ::GetFileInformationByHandle(h, &udaje);
+  const DWORD kod = ::GetLastError();
+  ::CloseHandle(h);
+  if (!ok) {
+    chyba.assign(static_cast<int>(kod), std::system_category());
+    return false;
+  }
+  auto spoj = [](DWORD horne, DWORD dolne) {
+    return static_cast<std::uint64_t>(horne) << 32 | static_cast<std::uint64_t>(dolne);
+  };
+  identita.Zariadenie = udaje.dwVolumeSerialNumber;
+  identita.Cislo = spoj(udaje.nFileIndexHigh, udaje.nFileIndexLow);
+  identita.Velkost = spoj(udaje.nFileSizeHigh, udaje.nFileSizeLow);
+  identita.Zmena = static_cast<std::int64_t>(
+      spoj(udaje.ftLastWriteTime.dwHighDateTime, udaje.ftLastWriteTime.dwLowDateTime));
+  return true;
+}
+
+int PlatformaOtvorZatvoreneStandardne() {
+  int zatvorene = 0;
+  FILE* prudy[] = {stdin, stdout, stderr};
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::_get_osfhandle(fd) != -1) continue;
+    zatvorene |= 1 << fd;
+    FILE* ignoruj = nullptr;
+    (void)::freopen_s(&ignoruj, "NUL", fd == 0 ? "r" : "w", prudy[fd]);
+  }
+  return zatvorene;
+}
+
 bool PlatformaChybovyVystupJeTerminal() { return ::_isatty(::_fileno(stderr)) != 0; }
 
 fs::path PlatformaPriecinokProgramu() {

@@ -111,6 +111,8 @@ BajtySuboru& BajtySuboru::operator=(BajtySuboru&& iny) noexcept {
   mapa_ = iny.mapa_;
   velkost_ = iny.velkost_;
   data_ = mapa_ != -1 ? iny.data_ : buffer_.data();
+  identita_ = iny.identita_;
+  iny.identita_ = {};
   iny.mapa_ = -1;
   iny.data_ = nullptr;
   iny.velkost_ = 0;
@@ -122,6 +124,19 @@ Vysledok<void> BajtySuboru::Otvor(const fs::path& cesta) {
   std::error_code kod;
   if (fs::is_directory(cesta, kod))
     return Chyba{PopisChyby(std::make_error_code(std::errc::is_a_directory))};
+  IdentitaSuboru pred;
+  if (!PlatformaIdentita(cesta, pred, kod)) return Chyba{PopisChyby(kod)};
+  Vysledok<void> v = Citaj(cesta);
+  if (!v) return v;
+  if (!PlatformaIdentita(cesta, identita_, kod) || identita_ != pred) {
+    Zatvor();
+    return Chyba{"iný program ho práve menil"};
+  }
+  return {};
+}
+
+Vysledok<void> BajtySuboru::Citaj(const fs::path& cesta) {
+  std::error_code kod;
   const std::uintmax_t velkost = fs::file_size(cesta, kod);
   if (kod || velkost > kNajviacCitanych) {
     bool mozeCitat = false;  // Zatvor left the rest empty
@@ -137,11 +152,23 @@ Vysledok<void> BajtySuboru::Otvor(const fs::path& cesta) {
   return {};
 }
 
+bool MaTieIsteBajty(const fs::path& cesta, const IdentitaSuboru& identita,
+                    const std::string& odtlacok,
+                    const std::function<std::string(std::string_view)>& odtlacokBajtov) {
+  IdentitaSuboru teraz;
+  std::error_code kod;
+  if (!PlatformaIdentita(cesta, teraz, kod)) return false;
+  if (teraz == identita) return true;
+  BajtySuboru subor;
+  return subor.Otvor(cesta) && odtlacokBajtov(subor.Bajty()) == odtlacok;
+}
+
 void BajtySuboru::Zatvor() {
   if (mapa_ != -1) PlatformaOdmapuj(mapa_, data_, velkost_);
   mapa_ = -1;
   data_ = nullptr;
   velkost_ = 0;
+  identita_ = {};
   // buffer_ keeps its bytes: the next file is read over them, and only what
   // it has beyond them needs filling first.
 }

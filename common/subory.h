@@ -34,6 +34,17 @@ struct PolozkaZoznamu {
 // regard to case. Empty when the folder does not exist or cannot be listed.
 std::vector<PolozkaZoznamu> ZoznamPriecinka(const fs::path& priecinok, std::string_view pripona);
 
+// What tells a file and its state from another: the file it is (its disk
+// and its number there), its size and the time of its last change. The same
+// identity twice means the same bytes, but for a rewrite within one tick of
+// that time that kept the size; a rename on one disk keeps it, a copy
+// does not.
+struct IdentitaSuboru {
+  std::uint64_t Zariadenie = 0, Cislo = 0, Velkost = 0;
+  std::int64_t Zmena = 0;  // in the system's own ticks
+  friend bool operator==(const IdentitaSuboru&, const IdentitaSuboru&) = default;
+};
+
 // Reads a whole file into `obsah` (whose buffer is reused). Fails with the
 // reason, and `obsah` empty.
 Vysledok<void> NacitajSubor(const fs::path& cesta, std::string& obsah);
@@ -59,20 +70,36 @@ class BajtySuboru {
   BajtySuboru& operator=(const BajtySuboru&) = delete;
 
   // Reads (or maps) the file at `cesta`, letting go of the bytes held before.
-  // Fails with the reason, and then holds no bytes.
+  // Fails with the reason, and then holds no bytes; also when the file's
+  // identity changed while it was read (another program wrote it meanwhile).
   Vysledok<void> Otvor(const fs::path& cesta);
   std::string_view Bajty() const { return {data_, velkost_}; }
+  // The identity of the file whose bytes these are, as it stood both before
+  // and after the read.
+  const IdentitaSuboru& Identita() const { return identita_; }
   // Lets go of the bytes, keeping the buffer's memory for the next Otvor.
   void Zatvor();
   // Lets go of the bytes and of the memory that held them.
   void Uvolni();
 
  private:
+  // The read itself, without the identity.
+  Vysledok<void> Citaj(const fs::path& cesta);
+
   const char* data_ = nullptr;
   std::size_t velkost_ = 0;
   std::intptr_t mapa_ = -1;  // the mapping, for PlatformaOdmapuj; -1: none
   std::string buffer_;       // the bytes when they were read
+  IdentitaSuboru identita_;
 };
+
+// True when the file at `cesta` still holds the bytes of a file read with
+// `identita` whose fingerprint was `odtlacok`: its identity is the same, or
+// else `odtlacok(bytes now)` gives `odtlacok` again (a copy, a touch). False
+// also when it cannot be read.
+bool MaTieIsteBajty(const fs::path& cesta, const IdentitaSuboru& identita,
+                    const std::string& odtlacok,
+                    const std::function<std::string(std::string_view)>& odtlacokBajtov);
 
 // True when the file at `cesta` holds exactly the bytes `obsah`.
 bool MaObsah(const fs::path& cesta, std::string_view obsah);
@@ -158,6 +185,13 @@ void PlatformaOdmapuj(std::intptr_t handle, const char* data, std::size_t velkos
 // and the reason (resource_unavailable_try_again when another holds it).
 std::intptr_t PlatformaZamkni(const fs::path& cesta, std::error_code& chyba);
 void PlatformaOdomkni(std::intptr_t handle);
+// The identity of the file at `cesta` (links followed); false and the
+// reason when there is none.
+bool PlatformaIdentita(const fs::path& cesta, IdentitaSuboru& identita, std::error_code& chyba);
+// Opens the null device for each of the standard streams 0 to 2 that is
+// closed, so that no file the program opens later takes its place; answers
+// which were closed (bit 0 for input, 1 for output, 2 for errors).
+int PlatformaOtvorZatvoreneStandardne();
 // True when standard error goes to a terminal (not a pipe or a file).
 bool PlatformaChybovyVystupJeTerminal();
 // The folder of the running program's executable; empty when unknown.

@@ -54,13 +54,24 @@ struct HotovyVypis {
   std::string ObsadenyNazov;  // the name it would have had, when another file holds it
   bool UzStoji = false;       // a file of this name with exactly these bytes stands already
   bool Umiestneny = false;    // put in place by this run
+  bool Oznameny = false;      // told in the log and counted in the run's totals
   fs::path Docasny;
 };
 
 // Thrown to stop the building of an export's statements that are not needed.
 struct Zrusenie {};
 
-int DalsieCislo(int cislo) { return std::min(cislo + 1, kNajvyssieCisloVypisu); }
+// The number after `cislo`. Past the highest number there is none: a
+// statement that would need one is never written.
+int DalsieCislo(int cislo) { return cislo + 1; }
+
+// The next number as it is stored and told: the highest stays where it is,
+// and the record tells whether it has been given (UzDaneNajvyssie).
+int UlozeneCislo(int cislo) { return std::min(cislo, kNajvyssieCisloVypisu); }
+
+constexpr std::string_view kCisloVycerpane =
+    "Číslo výpisu dosiahlo 999. Nastavte na záložke Nastavenie číslo ďalšieho výpisu "
+    "(napríklad 1 na začiatku roka).";
 
 // "1 položka", "3 položky", "5 položiek"; "1 výpis", "3 výpisy", "5 výpisov".
 std::string Pocet(long long pocet, const char* jeden, const char* dva, const char* pat) {
@@ -70,6 +81,7 @@ std::string Pocet(long long pocet, const char* jeden, const char* dva, const cha
 // Totals of the statements of a run, by currency.
 struct SuctyMeny {
   std::int64_t kredit = 0, debet = 0;
+  int vypisy = 0;
 };
 
 // "1 položku", "3 položky", "5 položiek".
@@ -175,6 +187,11 @@ class SkusobnaEvidencia final : public EvidenciaKonverzii {
     return exporty_.back().Id;
   }
   Vysledok<void> OznacPresunute(const std::vector<std::int64_t>&) override { return {}; }
+  Vysledok<int> PoslednyVypis() override {
+    for (auto e = exporty_.rbegin(); e != exporty_.rend(); ++e)
+      if (!e->Vypisy.empty()) return e->Vypisy.back().Cislo;
+    return skutocna_.PoslednyVypis();
+  }
 
  private:
   EvidenciaKonverzii& skutocna_;
@@ -212,7 +229,8 @@ class RamecKonverzie {
     }
     std::vector<KlucZoradenia> kluce = PrezriSubory(zoznam);
     Zorad(kluce);
-    for (std::size_t i = 0; i < kluce.size() && !vysledok_.Zastaveny; ++i) {
+    if (!kluce.empty()) SkontrolujNajvyssie();
+    for (std::size_t i = 0; i < kluce.size() && !vysledok_.Zastaveny && !vysledok_.Vycerpane; ++i) {
       pozorovatel_.Postup(static_cast<int>(i + 1), static_cast<int>(kluce.size()), kluce[i].Nazov);
       KonvertujSubor(kluce[i], i + 1 < kluce.size() ? &kluce[i + 1] : nullptr);
     }
@@ -237,6 +255,9 @@ class RamecKonverzie {
   // One line for the whole run: statements, items, and per currency the
   // credits and debits.
   void OznamSucet() {
+    if (vratene_ > 0)
+      Riadok("Výpisy, ktoré sa z výstupného priečinka znova odstránili (" +
+             std::to_string(vratene_) + "), sa do súčtu nezapočítali.");
     if (pocetVypisov_ == 0) return;
     std::string riadok = "Spolu " + Pocet(pocetVypisov_, "výpis", "výpisy", "výpisov") + ", " +
                          Pocet(pocetPoloziek_, "položka", "položky", "položiek");
@@ -248,6 +269,25 @@ class RamecKonverzie {
 
  private:
   void Riadok(const std::string& riadok) { pozorovatel_.Riadok(riadok); }
+
+  // The highest number is stored as the next one both before and after it
+  // is given: the last statement that the record holds for this profile
+  // tells which.
+  void SkontrolujNajvyssie() {
+    if (cislo_ != kNajvyssieCisloVypisu) return;
+    const Vysledok<int> posledny = evidencia_.PoslednyVypis();
+    if (!posledny)
+      Zastav("Záznam o konverziách sa nepodarilo prečítať (" + posledny.dovod() + ").");
+    else if (*posledny == kNajvyssieCisloVypisu)
+      cislo_ = DalsieCislo(cislo_);
+  }
+
+  // An export whose statements would need numbers past the highest stays
+  // whole in the input folder, and the run stops there.
+  void Vycerpane() {
+    vysledok_.Vycerpane = true;
+    Riadok(std::string(kCisloVycerpane));
+  }
 
   // Reads every listed file once and keeps those that pass the reader's test.
   std::vector<KlucZoradenia> PrezriSubory(const std::vector<PolozkaZoznamu>& zoznam) {
@@ -355,6 +395,7 @@ class RamecKonverzie {
   struct Stavba {
     const KlucZoradenia* Kluc = nullptr;
     int Cislo = 0;
+    IdentitaSuboru Identita;  // of the export as it was read
     std::vector<HotovyVypis> Vypisy;
     Vysledok<void> Odpoved = Chyba{};  // what PripravVypisy answered
     std::exception_ptr Vynimka;        // what it threw
@@ -371,6 +412,7 @@ class RamecKonverzie {
     auto stavba = std::make_unique<Stavba>();
     stavba->Kluc = &kluc;
     stavba->Cislo = cislo;
+    stavba->Identita = citane_.Identita();
     Stavba* s = stavba.get();
     s->Praca.emplace([this, s, bajty = citane_.Bajty()] {
       try {
@@ -411,7 +453,7 @@ class RamecKonverzie {
         stavba = ZacniStavbu(kluc, cislo_);
       }
       const Vysledok<std::vector<ExportVEvidencii>> zaznamy = Vyhladaj(*stavba, odtlacok);
-      if (!PosudZaznam(kluc.Nazov, odtlacok, zaznamy)) return;
+      if (!PosudZaznam(kluc.Nazov, stavba->Identita, odtlacok, zaznamy)) return;
       if (stavba->Zrusena) {
         stavba->Vypisy.clear();
         stavba->Odpoved = PripravVypisy(kluc, citane_.Bajty(), cislo_, stavba->Vypisy);
@@ -424,6 +466,7 @@ class RamecKonverzie {
       return Preskoc(kluc.Nazov, "pri jeho konverzii nastala neočakávaná chyba");
     }
     std::vector<HotovyVypis>& vypisy = stavba->Vypisy;
+    if (vypisy.back().Cislo > kNajvyssieCisloVypisu) return Vycerpane();
     // The fingerprints of the statements, computed while they are written.
     std::vector<std::string> odtlacky(vypisy.size());
     PracaVedla odtlackyVypisov([&] {
@@ -438,7 +481,7 @@ class RamecKonverzie {
     if (dalsi) ZacniDalsiuStavbu(*dalsi, DalsieCislo(vypisy.back().Cislo));
     const std::optional<std::int64_t> id = Zaznamenaj(kluc.Nazov, odtlacok, vypisy, odtlacky);
     if (!id) return;
-    if (PresunExport(kluc.Nazov, odtlacok)) presunute_.push_back(*id);
+    if (PresunExport(kluc.Nazov, stavba->Identita, odtlacok)) presunute_.push_back(*id);
   }
 
   // Takes the fingerprint of the export being built (its bytes in citane_)
@@ -462,7 +505,8 @@ class RamecKonverzie {
   // Looks the export up in the record (its `zaznamy`): an interrupted run is
   // completed, a repeat held back. Answers true when the export is to be
   // converted.
-  bool PosudZaznam(const std::string& nazov, const std::string& odtlacok,
+  bool PosudZaznam(const std::string& nazov, const IdentitaSuboru& identita,
+                   const std::string& odtlacok,
                    const Vysledok<std::vector<ExportVEvidencii>>& zaznamy) {
     if (!zaznamy) {
       Zastav("Záznam o konverziách sa nepodarilo prečítať (" + zaznamy.dovod() + ").");
@@ -473,7 +517,7 @@ class RamecKonverzie {
       Riadok("Súbor " + CitatelnyNazov(nazov) + " sa skonvertoval " + ZobrazenyCas(zaznam.Kedy) +
              " " + DoVypisov(zaznam.Vypisy) +
              ", ale beh sa prerušil pred jeho presunom; presun sa teraz dokončí.");
-      if (PresunExport(nazov, odtlacok)) presunute_.push_back(zaznam.Id);
+      if (PresunExport(nazov, identita, odtlacok)) presunute_.push_back(zaznam.Id);
       return false;
     }
     if (zaznamy->empty() || nastavenia_.Znova) return true;
@@ -619,7 +663,6 @@ class RamecKonverzie {
     }
     // The new names, durable together before the record counts on them.
     if (const Vysledok<void> v = SynchronizujPriecinok(vystup_); !v) {
-      vysledok_.Vypisy -= static_cast<int>(vypisy.size());
       return ZlyhanieZapisu(vstupnyNazov, vypisy, vypisy.front().Nazov, v.dovod());
     }
     return true;
@@ -649,7 +692,8 @@ class RamecKonverzie {
     }
   }
 
-  void OznamVypis(const HotovyVypis& vypis) {
+  void OznamVypis(HotovyVypis& vypis) {
+    vypis.Oznameny = true;
     const Vypis& v = vypis.Stav;
     Riadok(std::string(kVygenerovanyVypis) + std::to_string(vypis.Cislo) + ": " +
            CitatelnyNazov(vypis.Nazov));
@@ -662,18 +706,16 @@ class RamecKonverzie {
     SuctyMeny& sucty = sucty_[v.MenaVypisu];
     sucty.kredit = SucetBezPretecenia(sucty.kredit, v.ObratKredit);
     sucty.debet = SucetBezPretecenia(sucty.debet, v.ObratDebet);
+    ++sucty.vypisy;
     if (!vypis.ObsadenyNazov.empty())
       Riadok("  Názov " + CitatelnyNazov(vypis.ObsadenyNazov) +
              " už má vo výstupnom priečinku iný súbor, preto sa výpis zapísal ako " +
              CitatelnyNazov(vypis.Nazov) + ".");
     ++vysledok_.Vypisy;
-    if (!skuska_) pozorovatel_.VypisZapisany(vypis.Cislo, DalsieCislo(vypis.Cislo));
-    if (vypis.Cislo == kNajvyssieCisloVypisu && !oznameneNajvyssie_) {
-      oznameneNajvyssie_ = true;
-      const std::string cislo = std::to_string(kNajvyssieCisloVypisu);
-      Riadok("Výpis dostal najvyššie číslo " + cislo + "; každý ďalší výpis dostane tiež číslo " +
-             cislo + ". Nastavte nižšie číslo ďalšieho výpisu.");
-    }
+    if (!skuska_) pozorovatel_.VypisZapisany(vypis.Cislo, UlozeneCislo(DalsieCislo(vypis.Cislo)));
+    if (vypis.Cislo == kNajvyssieCisloVypisu)
+      Riadok("Výpis dostal najvyššie číslo " + std::to_string(kNajvyssieCisloVypisu) +
+             "; ďalší výpis sa zapíše, až keď nastavíte nižšie číslo ďalšieho výpisu.");
   }
 
   // The output name of a statement. A statement never takes the place of
@@ -705,10 +747,29 @@ class RamecKonverzie {
     }
   }
 
+  // The statements of an export that were told and counted, then taken
+  // back: the run's totals count only what stands.
+  void ZrusOznamenie(std::vector<HotovyVypis>& vypisy) {
+    for (HotovyVypis& vypis : vypisy) {
+      if (!vypis.Oznameny) continue;
+      vypis.Oznameny = false;
+      const Vypis& v = vypis.Stav;
+      --vysledok_.Vypisy;
+      --pocetVypisov_;
+      ++vratene_;
+      pocetPoloziek_ -= v.PocetPoloziek;
+      SuctyMeny& sucty = sucty_[v.MenaVypisu];
+      sucty.kredit = SucetBezPretecenia(sucty.kredit, -v.ObratKredit);
+      sucty.debet = SucetBezPretecenia(sucty.debet, -v.ObratDebet);
+      if (--sucty.vypisy == 0) sucty_.erase(v.MenaVypisu);
+    }
+  }
+
   bool ZlyhanieZapisu(const std::string& vstupnyNazov, std::vector<HotovyVypis>& vypisy,
                       const std::string& nazov, const std::string& chyba) {
     OdstranDocasne(vypisy);
     OdstranUmiestnene(vypisy);
+    ZrusOznamenie(vypisy);
     Preskoc(vstupnyNazov,
             "výpis " + CitatelnyNazov(nazov) + " sa nepodarilo zapísať (" + chyba + ")");
     return false;
@@ -748,15 +809,15 @@ class RamecKonverzie {
     }
     const int dalsie = DalsieCislo(vypisy.back().Cislo);
     const Vysledok<std::int64_t> id =
-        evidencia_.Zapis(zaznam, nastavenia_.UlozitCislo ? dalsie : 0, presunute_);
+        evidencia_.Zapis(zaznam, nastavenia_.UlozitCislo ? UlozeneCislo(dalsie) : 0, presunute_);
     if (!id) {
       OdstranUmiestnene(vypisy);
-      vysledok_.Vypisy -= static_cast<int>(vypisy.size());
+      ZrusOznamenie(vypisy);
       Zastav("Záznam o konverzii súboru " + CitatelnyNazov(nazov) +
              " sa nepodarilo uložiť do databázy nastavení (" + id.dovod() +
              "). Jeho výpisy sa z výstupného priečinka odstránili, súbor zostáva vo vstupnom "
              "priečinku a konverzia sa zastavila.");
-      pozorovatel_.VypisZapisany(0, cislo_);
+      pozorovatel_.VypisZapisany(0, UlozeneCislo(cislo_));
       return std::nullopt;
     }
     presunute_.clear();
@@ -765,12 +826,31 @@ class RamecKonverzie {
     return *id;
   }
 
+  // True when the file at `cesta` holds the bytes of the export read with
+  // `identita` whose fingerprint is `odtlacok`.
+  bool TenIstyExport(const fs::path& cesta, const IdentitaSuboru& identita,
+                     const std::string& odtlacok) const {
+    return MaTieIsteBajty(cesta, identita, odtlacok,
+                          [this](std::string_view bajty) { return evidencia_.Odtlacok(bajty); });
+  }
+
   // Moves a converted export into the output folder under the first free
   // name: "vypis.csv", then "vypis (2).csv", ... A file there with the same
   // bytes is the export itself (a move to another disk was cut short): then
-  // the copy in the input folder goes.
-  bool PresunExport(const std::string& nazov, const std::string& odtlacok) {
+  // the copy in the input folder goes. Only the bytes that were converted
+  // move: an export that changed since it was read (`identita`, `odtlacok`)
+  // stays in the input folder, and one that changed while it moved goes
+  // back there; what it gained is converted by the next run.
+  bool PresunExport(const std::string& nazov, const IdentitaSuboru& identita,
+                    const std::string& odtlacok) {
     const fs::path zdroj = vstup_ / CestaZUtf8(nazov);
+    if (!skuska_ && !TenIstyExport(zdroj, identita, odtlacok)) {
+      ++vysledok_.Nepresunute;
+      Riadok("Súbor " + CitatelnyNazov(nazov) +
+             " sa počas konverzie zmenil, preto zostáva vo vstupnom priečinku; položky, ktoré "
+             "doň pribudli, skonvertuje ďalší beh.");
+      return false;
+    }
     for (int poradie = 1;; ++poradie) {
       const std::string cielNazov = poradie == 1 ? nazov : NazovSPoradim(nazov, poradie);
       const fs::path ciel = vystup_ / CestaZUtf8(cielNazov);
@@ -785,6 +865,8 @@ class RamecKonverzie {
           return true;
         }
       } else if (skuska_ || PresunSubor(zdroj, ciel, kod, [this] { pozorovatel_.Krok(); })) {
+        if (!skuska_ && !TenIstyExport(ciel, identita, odtlacok))
+          return VratZmeneny(nazov, cielNazov);
         if (poradie > 1)
           Riadok("Súbor " + CitatelnyNazov(nazov) + " sa presunul do výstupného priečinka ako " +
                  CitatelnyNazov(cielNazov) + ", lebo jeho názov tam už má iný súbor.");
@@ -799,6 +881,32 @@ class RamecKonverzie {
              "). Zostáva vo vstupnom priečinku; ďalší beh jeho presun dokončí.");
       return false;
     }
+  }
+
+  // An export that changed while it was moved, back into the input folder
+  // under its own name or the first free one. Answers false: it is not moved.
+  bool VratZmeneny(const std::string& nazov, const std::string& cielNazov) {
+    ++vysledok_.Nepresunute;
+    const fs::path ciel = vystup_ / CestaZUtf8(cielNazov);
+    std::error_code kod;
+    for (int poradie = 1; poradie < 1000; ++poradie) {
+      const std::string spatNazov = poradie == 1 ? nazov : NazovSPoradim(nazov, poradie);
+      if (PresunSubor(ciel, vstup_ / CestaZUtf8(spatNazov), kod)) {
+        pozorovatel_.Krok();
+        Riadok("Súbor " + CitatelnyNazov(nazov) +
+               " sa počas presunu zmenil, preto sa vrátil do vstupného priečinka" +
+               (poradie == 1 ? "" : " ako " + CitatelnyNazov(spatNazov)) +
+               "; položky, ktoré doň pribudli, skonvertuje ďalší beh.");
+        return false;
+      }
+      if (kod != std::errc::file_exists) break;
+    }
+    Riadok("Súbor " + CitatelnyNazov(nazov) +
+           " sa počas presunu zmenil a nepodarilo sa ho vrátiť do vstupného priečinka (" +
+           PopisChyby(kod) + "); zostal vo výstupnom priečinku ako " + CitatelnyNazov(cielNazov) +
+           ". Presuňte ho do vstupného priečinka, aby ďalší beh skonvertoval položky, ktoré doň "
+           "pribudli.");
+    return false;
   }
 
   void Preskoc(const std::string& nazov, const std::string& dovod) {
@@ -847,9 +955,9 @@ class RamecKonverzie {
   std::vector<OdmietnutySubor> odmietnute_;
   std::set<std::string> zapisane_;       // names this run gave, in lower case
   std::vector<std::int64_t> presunute_;  // moved exports not yet marked in the record
-  bool oznameneNajvyssie_ = false;
   const bool skuska_ = nastavenia_.Skuska;
   int pocetVypisov_ = 0;
+  int vratene_ = 0;  // statements told, then taken back
   long long pocetPoloziek_ = 0;
   std::map<std::string, SuctyMeny> sucty_;
   // The file being read; one buffer serves every file of the run.
@@ -1006,10 +1114,10 @@ void Konvertuj(Konverzia& konverzia, const NastaveniaBehu& nastavenia,
   try {
     ramec.Spusti();
   } catch (...) {
-    vysledok.DalsieCislo = ramec.Cislo();
+    vysledok.DalsieCislo = UlozeneCislo(ramec.Cislo());
     throw;
   }
-  vysledok.DalsieCislo = ramec.Cislo();
+  vysledok.DalsieCislo = UlozeneCislo(ramec.Cislo());
 }
 
 VysledokBehu VykonajBeh(const NastaveniaBehu& nastavenia, EvidenciaKonverzii& evidencia,

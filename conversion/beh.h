@@ -78,12 +78,16 @@ struct VysledokBehu {
   int Nepresunute = 0;     // converted files that could not be moved
   int Zadrzane = 0;        // exports held back as converted before
   bool Zastaveny = false;  // the record could not be stored: the run stopped there
-  int DalsieCislo = 1;     // the number of the next statement after the run
+  // The numbering reached the highest number: the run stopped before an
+  // export whose statements would need a number past it.
+  bool Vycerpane = false;
+  int DalsieCislo = 1;  // the number of the next statement after the run
   // Names of the listed files that passed the reader's test, and of those
   // that did not (the `Odmietnute`), in the order of the listing.
   std::vector<std::string> PrijateSubory, OdmietnuteSubory;
   bool BezVynimiek() const {
-    return Odmietnute == 0 && Preskocene == 0 && Nepresunute == 0 && Zadrzane == 0 && !Zastaveny;
+    return Odmietnute == 0 && Preskocene == 0 && Nepresunute == 0 && Zadrzane == 0 && !Zastaveny &&
+           !Vycerpane;
   }
 };
 

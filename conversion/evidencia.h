@@ -105,6 +105,9 @@ class EvidenciaKonverzii {
                                        const std::vector<std::int64_t>& presunute) = 0;
   // Marks exports as moved into the output folder.
   virtual Vysledok<void> OznacPresunute(const std::vector<std::int64_t>& presunute) = 0;
+  // The number of the statement recorded last for the profile whose run
+  // asks (the last one stored, whatever its number); 0 when it has none.
+  virtual Vysledok<int> PoslednyVypis() = 0;
 };
 
 // The time of a record ("2026-12-16 14:03:05") as the log shows it

@@ -22,7 +22,8 @@ namespace mirvano {
 // row of the table and no stored choice of the settings.
 enum class Format { TatraTxt = 0, TrustPay = 1, TatraCsv = 2, Mapovanie = 3 };
 
-// The highest statement number; a run that reaches it keeps giving it.
+// The highest statement number; a statement that would need a higher one is
+// never written (the numbering starts again from a number the bookkeeper sets).
 inline constexpr int kNajvyssieCisloVypisu = 999;
 
 // What one conversion plugs into the run.

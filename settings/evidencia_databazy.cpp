@@ -320,6 +320,17 @@ Vysledok<void> EvidenciaDatabazy::OznacPresunute(const std::vector<std::int64_t>
   return db_.Transakcia([&] { return OznacVTransakcii(presunute); });
 }
 
+Vysledok<int> EvidenciaDatabazy::PoslednyVypis() {
+  int cislo = 0;
+  const Vysledok<void> v = db_.Dotaz(
+      "SELECT v.Cislo FROM VypisyKonverzii v JOIN Konverzie k ON k.Id = v.IdKonverzie "
+      "WHERE k.IdProfilu = ?1 ORDER BY v.Id DESC LIMIT 1;",
+      {std::to_string(profil_)},
+      [&](const Databaza::Riadok& r) { cislo = static_cast<int>(r.Cislo(0)); });
+  if (!v) return Chyba{v.dovod()};
+  return cislo;
+}
+
 Vysledok<std::vector<ExportVEvidencii>> HistoriaKonverzii(Databaza& db) {
   std::vector<ExportVEvidencii> exporty;
   const Vysledok<void> v = db.Dotaz(

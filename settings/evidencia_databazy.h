@@ -37,6 +37,7 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
   Vysledok<std::int64_t> Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
                                const std::vector<std::int64_t>& presunute) override;
   Vysledok<void> OznacPresunute(const std::vector<std::int64_t>& presunute) override;
+  Vysledok<int> PoslednyVypis() override;
 
  private:
   // The items of the statements of an export, each statement's sorted.

@@ -71,6 +71,7 @@ void Pripocitaj(VysledokBehu& spolu, const VysledokBehu& beh) {
   spolu.Nepresunute += beh.Nepresunute;
   spolu.Zadrzane += beh.Zadrzane;
   spolu.Zastaveny = spolu.Zastaveny || beh.Zastaveny;
+  spolu.Vycerpane = spolu.Vycerpane || beh.Vycerpane;
 }
 
 // The files that some profile refused and no profile of the same input

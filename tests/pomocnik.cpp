@@ -125,7 +125,8 @@ Vysledok<std::vector<ZaznamenanaPolozka>> PametovaEvidencia::Polozky(
 
 Vysledok<std::int64_t> PametovaEvidencia::Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
                                                 const std::vector<std::int64_t>& presunute) {
-  if (zlyhaZapis) return Chyba{"do databázy nastavení nemožno zapisovať"};
+  if (zlyhaZapis || uspesneZapisy == 0) return Chyba{"do databázy nastavení nemožno zapisovať"};
+  if (uspesneZapisy > 0) --uspesneZapisy;
   ExportVEvidencii novy = vypis;
   novy.Id = static_cast<std::int64_t>(exporty.size()) + 1;
   novy.Kedy = "2026-12-16 14:03:00";
@@ -140,6 +141,12 @@ Vysledok<void> PametovaEvidencia::OznacPresunute(const std::vector<std::int64_t>
     if (id >= 1 && id <= static_cast<std::int64_t>(exporty.size()))
       exporty[static_cast<std::size_t>(id - 1)].Presunuty = true;
   return {};
+}
+
+Vysledok<int> PametovaEvidencia::PoslednyVypis() {
+  for (auto e = exporty.rbegin(); e != exporty.rend(); ++e)
+    if (!e->Vypisy.empty()) return e->Vypisy.back().Cislo;
+  return 0;
 }
 
 std::vector<std::string> BezSuctov(std::vector<std::string> riadky) {

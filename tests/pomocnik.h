@@ -57,6 +57,7 @@ class PametovaEvidencia : public EvidenciaKonverzii {
   std::vector<ExportVEvidencii> exporty;  // oldest first
   std::vector<int> ulozene;               // the next number stored by each transaction
   bool zlyhaZapis = false;                // every transaction fails
+  int uspesneZapisy = -1;                 // transactions that go through before all fail; -1: all
 
   std::string Odtlacok(std::string_view bajty) const override;
   Vysledok<std::vector<ExportVEvidencii>> PodlaOdtlacku(const std::string& odtlacok) override;
@@ -66,6 +67,7 @@ class PametovaEvidencia : public EvidenciaKonverzii {
   Vysledok<std::int64_t> Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
                                const std::vector<std::int64_t>& presunute) override;
   Vysledok<void> OznacPresunute(const std::vector<std::int64_t>& presunute) override;
+  Vysledok<int> PoslednyVypis() override;
 };
 
 // Records what a run reports, and keeps its record in memory.

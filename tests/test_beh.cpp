@@ -111,20 +111,52 @@ TEST_F(Beh, ADayThatComesBackGetsItsOwnFileInsteadOfReplacingTheFirst) {
   EXPECT_NE(CitajSubor(vystup() / "v.txt (20110101 2).clr").find(" 3 1 0 + R"), std::string::npos);
 }
 
-TEST_F(Beh, NumberingStopsAt999) {
+// No number is given twice: an export whose statements would need a number
+// past 999 stays whole, the run stops there, and so does every later run
+// until the bookkeeper sets a lower number.
+TEST_F(Beh, NumberingStopsBefore1000) {
+  const std::string kVycerpane =
+      "Číslo výpisu dosiahlo 999. Nastavte na záložke Nastavenie číslo ďalšieho výpisu "
+      "(napríklad 1 na začiatku roka).";
   host.nastavenia.Periodicita = 1;
   host.cislo = 998;
-  ZapisSubor(vstup() / "v.txt", SuborTatraTxt({"01.01.2011", "02.01.2011", "03.01.2011"}));
-  Spusti();
-  EXPECT_EQ(Zaznam(),
-            (std::vector<std::string>{"Vygenerovaný výpis č. 998: v.txt (20110101).clr",
-                                      "Vygenerovaný výpis č. 999: v.txt (20110102).clr",
-                                      "Výpis dostal najvyššie číslo 999; každý ďalší výpis "
-                                      "dostane tiež číslo 999. Nastavte nižšie číslo ďalšieho "
-                                      "výpisu.",
-                                      "Vygenerovaný výpis č. 999: v.txt (20110103).clr"}));
+  ZapisSubor(vstup() / "tri.txt", SuborTatraTxt({"01.01.2011", "02.01.2011", "03.01.2011"}));
+  VysledokBehu v = Spusti();
+  EXPECT_EQ(Zaznam(), (std::vector<std::string>{kVycerpane}));
+  EXPECT_TRUE(v.Vycerpane);
+  EXPECT_FALSE(v.BezVynimiek());
+  EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: 998");
+  EXPECT_TRUE(host.ulozene.empty());
+  EXPECT_EQ(Subory(vstup()), (std::vector<std::string>{"tri.txt"}));
+  EXPECT_TRUE(Subory(vystup()).empty());
+
+  fs::remove(vstup() / "tri.txt");
+  ZapisSubor(vstup() / "a.txt", SuborTatraTxt({"01.01.2011", "02.01.2011"}));
+  ZapisSubor(vstup() / "b.txt", SuborTatraTxt({"03.01.2011"}));
+  host.riadky.clear();
+  v = Spusti();
+  EXPECT_EQ(Zaznam(), (std::vector<std::string>{
+                          "Vygenerovaný výpis č. 998: a.txt (20110101).clr",
+                          "Vygenerovaný výpis č. 999: a.txt (20110102).clr",
+                          "Výpis dostal najvyššie číslo 999; ďalší výpis sa zapíše, až keď "
+                          "nastavíte nižšie číslo ďalšieho výpisu.",
+                          kVycerpane}));
+  EXPECT_TRUE(v.Vycerpane);
+  EXPECT_EQ(host.ulozene, (std::vector<int>{999}));
+  EXPECT_EQ(Subory(vstup()), (std::vector<std::string>{"b.txt"}));
+
+  // 999 stands as the stored number, but the record knows it is given.
+  host.riadky.clear();
+  v = Spusti();
+  EXPECT_EQ(Zaznam(), (std::vector<std::string>{kVycerpane}));
   EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: 999");
-  EXPECT_EQ(host.ulozene, (std::vector<int>{999}));  // one transaction for the export
+  EXPECT_EQ(Subory(vstup()), (std::vector<std::string>{"b.txt"}));
+
+  host.cislo = 1;  // a new year
+  host.riadky.clear();
+  v = Spusti();
+  EXPECT_EQ(Zaznam(), (std::vector<std::string>{"Vygenerovaný výpis č. 1: b.txt (20110103).clr"}));
+  EXPECT_TRUE(v.BezVynimiek());
 }
 
 TEST_F(Beh, RejectedFilesAreNamedInListingOrderWithTheirReasons) {
@@ -305,13 +337,31 @@ TEST_F(Beh, AFailedRecordTakesTheStatementsBackAndStopsTheRun) {
                           "Záznam o konverzii súboru a.txt sa nepodarilo uložiť do databázy "
                           "nastavení (do databázy nastavení nemožno zapisovať). Jeho výpisy sa z "
                           "výstupného priečinka odstránili, súbor zostáva vo vstupnom priečinku a "
-                          "konverzia sa zastavila."}));
+                          "konverzia sa zastavila.",
+                          "Výpisy, ktoré sa z výstupného priečinka znova odstránili (2), sa do "
+                          "súčtu nezapočítali."}));
   EXPECT_EQ(host.riadky.back(), "Číslo ďalšieho výpisu: 5");
   EXPECT_TRUE(v.Zastaveny);
   EXPECT_EQ(v.Vypisy, 0);
   EXPECT_FALSE(v.BezVynimiek());
   EXPECT_EQ(Subory(vstup()), (std::vector<std::string>{"a.txt", "b.txt"}));
   EXPECT_TRUE(Subory(vystup()).empty());
+
+  // The first export is recorded, the second is not: the totals count what
+  // stands, and say what was taken back.
+  host.evidencia.zlyhaZapis = false;
+  host.evidencia.uspesneZapisy = 1;
+  host.riadky.clear();
+  const VysledokBehu druhy = Spusti();
+  EXPECT_EQ(druhy.Vypisy, 2);
+  EXPECT_NE(std::find(host.riadky.begin(), host.riadky.end(),
+                      "Výpisy, ktoré sa z výstupného priečinka znova odstránili (1), sa do súčtu "
+                      "nezapočítali."),
+            host.riadky.end());
+  EXPECT_NE(std::find(host.riadky.begin(), host.riadky.end(),
+                      "Spolu 2 výpisy, 2 položky; EUR: príjmy 300,00, výdavky 0,00."),
+            host.riadky.end())
+      << ::testing::PrintToString(host.riadky);
 }
 
 TEST_F(Beh, TemporaryFilesOfAnInterruptedRunAreRemovedAtTheStart) {

@@ -366,6 +366,23 @@ TEST_F(Evidencia, AClosedPipeNeitherStopsTheRunNorPassesForSuccess) {
   EXPECT_EQ(UlozeneCislo(), 6);
 }
 
+// With standard output closed, the files the run opens never take its
+// place: the log is lost, and the exit code says so.
+TEST_F(Evidencia, AClosedStandardOutputGetsNothingWrittenInItsPlace) {
+  ZapisSubor(vstup() / "a.txt", SuborTatraTxt({"03.01.2011"}));
+  ASSERT_EQ(Spusti("--save --number 3").kod, 0);
+  const std::string prikaz =
+      "'" + (program() / "mirvano-cli").string() + "' " + Volby() + " >&- 2>/dev/null";
+  const int stav = std::system(prikaz.c_str());
+  ASSERT_TRUE(WIFEXITED(stav));
+  EXPECT_EQ(WEXITSTATUS(stav), 6);
+  EXPECT_TRUE(Obsah(vstup()).empty());  // the run went to its end
+  EXPECT_EQ(UlozeneCislo(), 4);
+  EXPECT_EQ(CitajSubor(program() / "user.dat.lock"), "");
+  EXPECT_EQ(std::system(("'" + (program() / "mirvano-cli").string() + "' --version >&-").c_str()),
+            6 << 8);
+}
+
 TEST_F(Evidencia, NamesThatAreNoTextAreShownReadably) {
   ZapisSubor(vstup() / "a\nb.txt", SuborTatraTxt({"03.01.2011"}));
   ZapisSubor(vstup() / "\xff.txt", "nie je to výpis");

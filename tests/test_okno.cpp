@@ -633,13 +633,13 @@ void TestOkno::behZTlacidla_data() {
                      QStringLiteral("Vygenerovaný výpis č. 13: a.txt (20110104).clr"),
                      QStringLiteral("Vygenerovaný výpis č. 14: b.txt (20110105).clr")}
       << 15;
-  QTest::newRow("the number stops at 999")
-      << 998 << 1
-      << QStringList{QStringLiteral("Vygenerovaný výpis č. 998: a.txt (20110103).clr"),
-                     QStringLiteral("Vygenerovaný výpis č. 999: a.txt (20110104).clr"),
-                     QStringLiteral("Výpis dostal najvyššie číslo 999; každý ďalší výpis dostane "
-                                    "tiež číslo 999. Nastavte nižšie číslo ďalšieho výpisu."),
-                     QStringLiteral("Vygenerovaný výpis č. 999: b.txt (20110105).clr")}
+  QTest::newRow("the number reaches 999")
+      << 997 << 1
+      << QStringList{QStringLiteral("Vygenerovaný výpis č. 997: a.txt (20110103).clr"),
+                     QStringLiteral("Vygenerovaný výpis č. 998: a.txt (20110104).clr"),
+                     QStringLiteral("Vygenerovaný výpis č. 999: b.txt (20110105).clr"),
+                     QStringLiteral("Výpis dostal najvyššie číslo 999; ďalší výpis sa zapíše, až "
+                                    "keď nastavíte nižšie číslo ďalšieho výpisu.")}
       << 999;
 }
 
