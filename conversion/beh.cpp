@@ -13,6 +13,7 @@
 
 #include "common/subory.h"
 #include "common/vedla.h"
+#include "conversion/mapovanie.h"
 
 namespace mirvano {
 
@@ -316,6 +317,19 @@ class RamecKonverzie {
           ++vysledok_.Odmietnute;
           continue;
         }
+        if (!prehliadka.VlastnyUcet.empty() &&
+            !TenIstyUcet(prehliadka.VlastnyUcet, nastavenia_.CisloUctu)) {
+          // Another account's export: its own profile takes it.
+          odmietnute_.push_back(
+              {polozka.Nazov,
+               Kontrola::Neplatny(0, "je to výpis účtu " + CitatelnyNazov(prehliadka.VlastnyUcet) +
+                                         ", tento profil konvertuje účet " +
+                                         CitatelnyNazov(nastavenia_.CisloUctu)),
+               nullptr});
+          vysledok_.OdmietnuteSubory.push_back(polozka.Nazov);
+          ++vysledok_.Odmietnute;
+          continue;
+        }
         vysledok_.PrijateSubory.push_back(polozka.Nazov);
         if (!prehliadka.Kluc) {
           Preskoc(polozka.Nazov, prehliadka.Kluc.dovod());
@@ -459,9 +473,11 @@ class RamecKonverzie {
         stavba->Odpoved = PripravVypisy(kluc, citane_.Bajty(), cislo_, stavba->Vypisy);
       }
       if (stavba->Vynimka) std::rethrow_exception(stavba->Vynimka);
+      const bool konvertovat =
+          stavba->Odpoved && (nastavenia_.Znova || PosudPolozky(kluc, *stavba));
       citane_.Zatvor();
       if (!stavba->Odpoved) return Preskoc(kluc.Nazov, stavba->Odpoved.dovod());
-      if (!nastavenia_.Znova && !PosudPolozky(kluc.Nazov, stavba->Vypisy)) return;
+      if (!konvertovat) return;
     } catch (const std::exception&) {
       return Preskoc(kluc.Nazov, "pri jeho konverzii nastala neočakávaná chyba");
     }
@@ -544,11 +560,15 @@ class RamecKonverzie {
     return subor.Otvor(cesta) && evidencia_.Odtlacok(subor.Bajty()) == odtlacok;
   }
 
-  // Holds the export back when its items were converted before from another
-  // export of the same account. Answers true when it is to be converted.
-  bool PosudPolozky(const std::string& nazov, const std::vector<HotovyVypis>& vypisy) {
+  // Looks up the items of the export being built (its bytes in citane_) in
+  // the record of the same conversion and account. An export whose items
+  // all stand in earlier statements is held back; one of which only some
+  // do (an overlapping download) is built again of its new items alone,
+  // counted with multiplicity. Answers true when it is to be converted; a
+  // failed rebuild is left in the building's answer.
+  bool PosudPolozky(const KlucZoradenia& kluc, Stavba& stavba) {
     std::vector<PolozkaVEvidencii> vsetky;
-    for (const HotovyVypis& vypis : vypisy)
+    for (const HotovyVypis& vypis : stavba.Vypisy)
       vsetky.insert(vsetky.end(), vypis.Polozky.begin(), vypis.Polozky.end());
     std::sort(vsetky.begin(), vsetky.end());
     std::vector<PolozkaVEvidencii> kluce;  // distinct, with how often the export holds each
@@ -567,12 +587,15 @@ class RamecKonverzie {
       return false;
     }
     int opakovane = 0;
+    std::map<PolozkaVEvidencii, int> vynechat;
     std::vector<VypisVEvidencii> kde;
     std::set<std::pair<int, std::string>> videne;
     for (std::size_t i = 0; i < kluce.size(); ++i) {
       const ZaznamenanaPolozka& z = (*zaznamenane)[i];
       if (z.Pocet <= 0) continue;
-      opakovane += std::min(pocty[i], z.Pocet);
+      const int pocet = std::min(pocty[i], z.Pocet);
+      opakovane += pocet;
+      vynechat[kluce[i]] = pocet;
       for (const VypisVEvidencii& v : z.Vypisy)
         if (videne.insert({v.Cislo, v.Nazov}).second) kde.push_back(v);
     }
@@ -580,17 +603,30 @@ class RamecKonverzie {
     std::sort(kde.begin(), kde.end(), [](const VypisVEvidencii& a, const VypisVEvidencii& b) {
       return a.Cislo != b.Cislo ? a.Cislo < b.Cislo : a.Nazov < b.Nazov;
     });
-    Zadrz("Súbor " + CitatelnyNazov(nazov) + " obsahuje " + PocetPoloziek(opakovane) +
-          ", ktoré už boli skonvertované z iného súboru " + DoVypisov(kde) + "; nekonvertuje sa.");
-    return false;
+    const std::string uz = "Súbor " + CitatelnyNazov(kluc.Nazov) + " obsahuje " +
+                           PocetPoloziek(opakovane) +
+                           ", ktoré už boli skonvertované z iného súboru " + DoVypisov(kde);
+    if (opakovane == static_cast<int>(vsetky.size())) {
+      Zadrz(uz + "; nekonvertuje sa.");
+      return false;
+    }
+    Riadok(uz + "; skonvertujú sa len jeho ďalšie položky (" +
+           std::to_string(vsetky.size() - static_cast<std::size_t>(opakovane)) + ").");
+    stavba.Vypisy.clear();
+    stavba.Odpoved =
+        PripravVypisy(kluc, citane_.Bajty(), stavba.Cislo, stavba.Vypisy, nullptr, &vynechat);
+    return stavba.Odpoved.ok();
   }
 
   // Builds every statement of one file (its bytes) in memory, numbered from
   // the run's next number. Fails with why the file cannot be converted.
   // `zrus`, when given and set meanwhile, stops it by throwing Zrusenie.
+  // `vynechat`, when given, holds items (with how many of each) that are
+  // left out, the first ones of the file's order.
   Vysledok<void> PripravVypisy(const KlucZoradenia& kluc, std::string_view bajty, int prveCislo,
                                std::vector<HotovyVypis>& vypisy,
-                               const std::atomic<bool>* zrus = nullptr) {
+                               const std::atomic<bool>* zrus = nullptr,
+                               std::map<PolozkaVEvidencii, int>* vynechat = nullptr) {
     const Riadky riadky(Riadky::kPohlad, bajty);
     if (!citac_.Skontroluj(riadky).JePlatny)
       return Chyba{"od prezretia priečinka sa zmenil a už nie je platným výpisom"};
@@ -616,11 +652,20 @@ class RamecKonverzie {
     const Vysledok<void> citanie =
         citac_.Polozky(riadky, kluc.Znacka, [&](std::string_view den, const PolozkaVypisu& p) {
           if (zrus && zrus->load(std::memory_order_relaxed)) throw Zrusenie{};
+          KlucPolozky(p, klucPolozky);
+          const PolozkaVEvidencii polozka =
+              PolozkaDoEvidencie(p, evidencia_.OdtlacokPolozky(klucPolozky));
+          if (vynechat) {
+            const auto v = vynechat->find(polozka);
+            if (v != vynechat->end() && v->second > 0) {
+              --v->second;
+              return;
+            }
+          }
           if (denne_ && !polozky.empty() && den != predchadzajuciDen) uzavri();
           predchadzajuciDen = den;
           zapisovac_.Pridaj(p);
-          KlucPolozky(p, klucPolozky);
-          polozky.push_back(PolozkaDoEvidencie(p, evidencia_.OdtlacokPolozky(klucPolozky)));
+          polozky.push_back(polozka);
         });
     if (!citanie) return citanie;
     if (!polozky.empty()) uzavri();
@@ -1093,6 +1138,14 @@ void KlucPolozky(const PolozkaVypisu& p, std::string& kluc) {
     kluc += ':';
     kluc += pole;
   };
+  // The export's own identifier of a transaction is its key: two equal
+  // payments are two items. Keys of fields start with a digit, so no key of
+  // one kind is ever a key of the other.
+  if (!p.IdTransakcie.empty()) {
+    kluc += "id";
+    pridaj(p.IdTransakcie);
+    return;
+  }
   for (std::string_view pole :
        {std::string_view(p.DatumSpracovania), std::string_view(p.DatumZuctovania),
         std::string_view(p.Suma), std::string_view(p.Mena), std::string_view(p.Debet ? "D" : "K"),

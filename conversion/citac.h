@@ -40,6 +40,10 @@ struct Prehliadka {
   Kontrola Test;  // the validity test
   // For a file that passes: its ordering key, or why it cannot be ordered.
   Vysledok<KlucSuboru> Kluc = Chyba{};
+  // For a file that passes: the own account that the file states, as it
+  // writes it (an IBAN or [prefix-]number[/bank code]); empty when the file
+  // does not state one. A run takes only files of its own account.
+  std::string VlastnyUcet;
 };
 
 // Receives the items of a file one by one, each with its day text.

@@ -114,9 +114,10 @@ class EvidenciaKonverzii {
 // ("16.12.2026 14:03").
 std::string ZobrazenyCas(const std::string& kedy);
 
-// The bytes that identify an item: every field but its position in the
-// statement, each with its length in front, so that no two different items
-// give the same bytes.
+// The bytes that identify an item: its transaction identifier when the
+// export gives one, else every field but its position in the statement,
+// each with its length in front, so that no two different items give the
+// same bytes.
 std::string KlucPolozky(const PolozkaVypisu& polozka);
 // The same bytes into `kluc`, whose buffer is reused.
 void KlucPolozky(const PolozkaVypisu& polozka, std::string& kluc);

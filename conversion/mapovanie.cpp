@@ -199,6 +199,13 @@ Vysledok<Protiucet> CitajProtiucet(std::string_view text) {
   return u;
 }
 
+bool TenIstyUcet(std::string_view a, std::string_view b) {
+  const Vysledok<Protiucet> u = CitajProtiucet(a), v = CitajProtiucet(b);
+  if (!u || !v || u->Cislo.empty() || v->Cislo.empty()) return Trim(a) == Trim(b);
+  return BezNul(u->Prefix) == BezNul(v->Prefix) && BezNul(u->Cislo) == BezNul(v->Cislo) &&
+         (u->KodBanky.empty() || v->KodBanky.empty() || u->KodBanky == v->KodBanky);
+}
+
 namespace {
 
 // The records of an export: cells split at the separator, a quoted cell
@@ -591,7 +598,8 @@ Kontrola CitacMapovania::Skontroluj(const Riadky& riadky) const {
 
 Prehliadka CitacMapovania::Prezri(const Riadky& riadky) const {
   const RozborMapovania r = RozoberExport(*mapovanie_, riadky);
-  Prehliadka p{r.Test()};
+  Prehliadka p;
+  p.Test = r.Test();
   if (p.Test.JePlatny) p.Kluc = KlucRozboru(r);
   return p;
 }

@@ -98,6 +98,12 @@ bool JeKodBanky(std::string_view text);
 // and for any other text.
 Vysledok<Protiucet> CitajProtiucet(std::string_view text);
 
+// True when the two texts name the same account: read as CitajProtiucet
+// reads them, the same number and prefix (leading zeros aside) and, when
+// both give one, the same bank code; texts that are no account are compared
+// as trimmed text.
+bool TenIstyUcet(std::string_view a, std::string_view b);
+
 // Reads a date in one of `formaty` ("dd" and "mm" two digits, "d" and "m" one
 // or two, "yyyy" four, "yy" two of this century, a blank one or more blanks,
 // anything else itself; a time after the date is allowed). Answers yyyymmdd,

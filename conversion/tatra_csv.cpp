@@ -235,7 +235,8 @@ Kontrola CitacTatraCsv::Skontroluj(const Riadky& r) const { return Over(r, nullp
 
 Prehliadka CitacTatraCsv::Prezri(const Riadky& r) const {
   std::size_t poslednyZaznam = kPrvyZaznam;
-  Prehliadka p{Over(r, &poslednyZaznam)};
+  Prehliadka p;
+  p.Test = Over(r, &poslednyZaznam);
   if (p.Test.JePlatny) p.Kluc = KlucZRiadkov(r, poslednyZaznam);
   return p;
 }

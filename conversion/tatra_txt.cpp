@@ -76,7 +76,8 @@ Vysledok<KlucSuboru> Kluc(const Riadky& r) {
 }  // namespace
 
 Prehliadka CitacTatraTxt::Prezri(const Riadky& r) const {
-  Prehliadka p{Skontroluj(r)};
+  Prehliadka p;
+  p.Test = Skontroluj(r);
   if (p.Test.JePlatny) p.Kluc = Kluc(r);
   return p;
 }

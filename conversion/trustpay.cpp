@@ -226,7 +226,8 @@ Kontrola CitacTrustPay::Skontroluj(const Riadky& riadky) const { return Over(ria
 
 Prehliadka CitacTrustPay::Prezri(const Riadky& riadky) const {
   std::string datum;
-  Prehliadka p{Over(riadky, &datum)};
+  Prehliadka p;
+  p.Test = Over(riadky, &datum);
   if (p.Test.JePlatny) p.Kluc = KlucSuboru{std::move(datum), ' '};
   return p;
 }

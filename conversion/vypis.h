@@ -26,6 +26,10 @@ struct PolozkaVypisu {
   std::string VariabilnySymbol;
   std::string SpecifickySymbol;
   std::string TextPolozky;  // at most 20 bytes
+  // The export's own identifier of the transaction (a bank's reference),
+  // UTF-8; empty when the export gives none. No statement format writes it:
+  // the record of conversions tells items apart by it.
+  std::string IdTransakcie;
   friend bool operator==(const PolozkaVypisu&, const PolozkaVypisu&) = default;
 };
 

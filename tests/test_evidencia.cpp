@@ -212,23 +212,55 @@ TEST_F(Evidencia, ALongExportAskedForAgainIsConvertedWhole) {
   }
 }
 
-TEST_F(Evidencia, AnExportOverlappingAnEarlierOneIsHeldBack) {
+// An overlapping download books only what is new; one that brings nothing
+// new is held back; two equal payments in one export are two items.
+TEST_F(Evidencia, AnOverlappingExportBooksOnlyItsNewItems) {
   ZapisSubor(vstup() / "januar.txt", SuborTatraTxt({"03.01.2011", "04.01.2011"}));
   ASSERT_EQ(Konvertuj("--number 5 --periodicity 0").kod, 0);
   // The next export repeats the item of the 4th.
   ZapisSubor(vstup() / "od4.txt", SuborTatraTxt({"04.01.2011", "05.01.2011"}));
   // Two equal payments of one day in one export are no repeat.
   ZapisSubor(vstup() / "dvakrat.txt", SuborTatraTxt({"10.01.2011", "10.01.2011"}));
-  const Beh beh = Konvertuj("--periodicity 0");
-  EXPECT_EQ(beh.kod, 3) << beh.vystup;
+  Beh beh = Konvertuj("--periodicity 0");
+  EXPECT_EQ(beh.kod, 0) << beh.vystup;
   EXPECT_TRUE(Obsahuje(beh.vystup,
                        "Súbor od4.txt obsahuje 1 položku, ktoré už boli skonvertované z iného "
-                       "súboru do výpisu č. 5 (januar.txt (20110104).clr); nekonvertuje sa.\n"))
+                       "súboru do výpisu č. 5 (januar.txt (20110104).clr); skonvertujú sa len jeho "
+                       "ďalšie položky (1).\n"
+                       "Vygenerovaný výpis č. 6: od4.txt (20110105).clr\n  1 položka,"))
       << beh.vystup;
-  EXPECT_TRUE(Obsahuje(beh.vystup, "Vygenerovaný výpis č. 6: dvakrat.txt (20110110).clr\n"))
+  EXPECT_TRUE(Obsahuje(beh.vystup, "Vygenerovaný výpis č. 7: dvakrat.txt (20110110).clr\n  2 "))
       << beh.vystup;
-  EXPECT_TRUE(fs::exists(vstup() / "od4.txt"));
-  EXPECT_EQ(UlozeneCislo(), 7);
+  EXPECT_TRUE(Obsah(vstup()).empty());
+  EXPECT_EQ(UlozeneCislo(), 8);
+
+  // A third download of the same days: one of the two payments of the 10th
+  // is new, everything else stands.
+  ZapisSubor(vstup() / "znova.txt",
+             SuborTatraTxt({"04.01.2011", "05.01.2011", "10.01.2011", "10.01.2011", "10.01.2011"}));
+  beh = Konvertuj("--periodicity 0");
+  EXPECT_TRUE(Obsahuje(beh.vystup,
+                       "Súbor znova.txt obsahuje 4 položky, ktoré už boli skonvertované z iného "
+                       "súboru do výpisov č. 5, 6 a 7 (januar.txt (20110104).clr, od4.txt "
+                       "(20110105).clr, dvakrat.txt (20110110).clr); skonvertujú sa len jeho "
+                       "ďalšie položky (1).\n"))
+      << beh.vystup;
+  EXPECT_EQ(UlozeneCislo(), 9);
+
+  // Nothing new: held back whole, as is asked for again on purpose only.
+  ZapisSubor(vstup() / "stare.txt", SuborTatraTxt({"04.01.2011", "03.01.2011"}));  // newest first
+  beh = Konvertuj("--periodicity 0");
+  EXPECT_EQ(beh.kod, 3) << beh.vystup;
+  EXPECT_TRUE(Obsahuje(beh.vystup,
+                       "Súbor stare.txt obsahuje 2 položky, ktoré už boli "
+                       "skonvertované z iného súboru do výpisu č. 5 (januar.txt "
+                       "(20110104).clr); nekonvertuje sa.\n"))
+      << beh.vystup;
+  EXPECT_TRUE(fs::exists(vstup() / "stare.txt"));
+  beh = Konvertuj("--periodicity 0 --again");
+  EXPECT_EQ(beh.kod, 0) << beh.vystup;
+  EXPECT_TRUE(Obsahuje(beh.vystup, "Vygenerovaný výpis č. 9: stare.txt (20110104).clr\n  2 "))
+      << beh.vystup;
 }
 
 TEST_F(Evidencia, NoFileInTheOutputFolderIsEverReplaced) {

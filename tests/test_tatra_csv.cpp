@@ -244,7 +244,8 @@ TEST(CitacTatraCsv, RecordFieldsBecomeItemFields) {
                               .KonstantnySymbol = "0308",
                               .VariabilnySymbol = "20120315",
                               .SpecifickySymbol = "",
-                              .TextPolozky = "Faktura 15"}));
+                              .TextPolozky = "Faktura 15",
+                              .IdTransakcie = ""}));
 
   p = CitacTatraCsv::Polozka(kKredit);  // information "" gives way to the description
   EXPECT_FALSE(p.Debet);

@@ -129,7 +129,8 @@ TEST(CitacTatraTxt, RowFieldsComeFromTheirColumns) {
                               .KonstantnySymbol = "0308",
                               .VariabilnySymbol = "2011001",
                               .SpecifickySymbol = "77",
-                              .TextPolozky = "Faktura za januar 20"}));
+                              .TextPolozky = "Faktura za januar 20",
+                              .IdTransakcie = ""}));
 
   RiadokTxt ine;
   ine.Suma = "0.50";
