@@ -326,6 +326,7 @@ class PozorovatelVsetkych final : public PozorovatelProfilovSDennikom {
 int KodBehu(const KonzolovyPozorovatel& konzola, const VysledokBehu& vysledok) {
   if (konzola.ChybaVypisu()) return kKodZapisuZaznamu;
   if (vysledok.Zastaveny) return kKodZastavenia;
+  if (vysledok.Obsadeny) return kKodInejKonverzie;
   return vysledok.BezVynimiek() ? 0 : kKodVynimiek;
 }
 

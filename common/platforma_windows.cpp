@@ -90,7 +90,7 @@ void PlatformaOdmapuj(std::intptr_t handle, const char* data, std::size_t) {
 std::intptr_t PlatformaZamkni(const fs::path& cesta, std::error_code& chyba) {
   HANDLE h = ::CreateFileW(cesta.c_str(), GENERIC_READ | GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     chyba.assign(static_cast<int>(::GetLastError()), std::system_category());
     return -1;

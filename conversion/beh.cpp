@@ -1173,11 +1173,48 @@ void Konvertuj(Konverzia& konverzia, const NastaveniaBehu& nastavenia,
   vysledok.DalsieCislo = UlozeneCislo(ramec.Cislo());
 }
 
+namespace {
+
+// Takes the lock of a folder of the run (`ktory`: "vstupnom", "výstupnom")
+// when the folder exists. Answers false, with the line said, when another
+// run holds it or it cannot be made.
+bool ZamkniPriecinok(const std::string& priecinok, std::string_view ktory, ZamokSuboru& zamok,
+                     PozorovatelBehu& pozorovatel, VysledokBehu& vysledok) {
+  std::error_code kod;
+  // Nothing is done in a folder that does not exist: the run says so in its
+  // own words.
+  if (!fs::is_directory(CestaZUtf8(priecinok), kod)) return true;
+  if (zamok.Zamkni(CestaZUtf8(priecinok) / CestaZUtf8(kZamokPriecinka), kod)) return true;
+  if (kod == std::errc::resource_unavailable_try_again) {
+    vysledok.Obsadeny = true;
+    pozorovatel.Riadok("Vo " + std::string(ktory) + " priečinku " + CitatelnyNazov(priecinok) +
+                       " už prebieha iná konverzia (napríklad programu Mirvano inej inštalácie); "
+                       "konverzia sa nespustila.");
+  } else {
+    ++vysledok.Preskocene;
+    pozorovatel.Riadok("Zámok vo " + std::string(ktory) + " priečinku " +
+                       CitatelnyNazov(priecinok) + " sa nepodarilo vytvoriť (" + PopisChyby(kod) +
+                       "); konverzia sa nespustila.");
+  }
+  return false;
+}
+
+}  // namespace
+
 VysledokBehu VykonajBeh(const NastaveniaBehu& nastavenia, EvidenciaKonverzii& evidencia,
                         PozorovatelBehu& pozorovatel) {
   VysledokBehu vysledok;
   vysledok.DalsieCislo = std::clamp(nastavenia.CisloVypisu, 1, kNajvyssieCisloVypisu);
   pozorovatel.Riadok(std::string(100, '-'));
+  // A trial changes nothing and waits for no lock.
+  ZamokSuboru zamokVstupu, zamokVystupu;
+  if (!nastavenia.Skuska && (!ZamkniPriecinok(nastavenia.PriecinokVstup, "vstupnom", zamokVstupu,
+                                              pozorovatel, vysledok) ||
+                             !ZamkniPriecinok(nastavenia.PriecinokVystup, "výstupnom", zamokVystupu,
+                                              pozorovatel, vysledok))) {
+    pozorovatel.Riadok(std::string(kCisloDalsiehoVypisu) + std::to_string(vysledok.DalsieCislo));
+    return vysledok;
+  }
   try {
     Konverzia konverzia = VyberKonverziu(nastavenia);
     if (nastavenia.Skuska) {

@@ -81,6 +81,9 @@ struct VysledokBehu {
   // The numbering reached the highest number: the run stopped before an
   // export whose statements would need a number past it.
   bool Vycerpane = false;
+  // A folder of the run is held by another run (another installation, or a
+  // program folder of its own): nothing was done.
+  bool Obsadeny = false;
   int DalsieCislo = 1;  // the number of the next statement after the run
   // Names of the listed files that passed the reader's test, and of those
   // that did not (the `Odmietnute`), in the order of the listing.
@@ -90,6 +93,10 @@ struct VysledokBehu {
            !Vycerpane;
   }
 };
+
+// The lock file that a run holds in its input and its output folder, so that
+// no other run (of another installation too) works on them meanwhile.
+inline constexpr std::string_view kZamokPriecinka = ".mirvano.lock";
 
 inline constexpr std::string_view kStavBehu = "Čakajte na dokončenie operácie... ";
 inline constexpr std::string_view kOdmietnuteSubory =
@@ -106,7 +113,10 @@ std::string NavrhKonverziePriecinka(std::string_view nazov);
 
 // The whole run: the separator line, the conversion, the closing number line.
 // Every export that it converts is stored in `evidencia` in one transaction
-// with its statements and the next number before the export is moved.
+// with its statements and the next number before the export is moved. A run
+// that is no trial holds the lock file kZamokPriecinka of its input and its
+// output folder while it works; a folder that another run holds stops it
+// before anything is done (`Obsadeny`, with a line naming the folder).
 VysledokBehu VykonajBeh(const NastaveniaBehu& nastavenia, EvidenciaKonverzii& evidencia,
                         PozorovatelBehu& pozorovatel);
 

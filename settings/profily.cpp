@@ -72,6 +72,7 @@ void Pripocitaj(VysledokBehu& spolu, const VysledokBehu& beh) {
   spolu.Zadrzane += beh.Zadrzane;
   spolu.Zastaveny = spolu.Zastaveny || beh.Zastaveny;
   spolu.Vycerpane = spolu.Vycerpane || beh.Vycerpane;
+  spolu.Obsadeny = spolu.Obsadeny || beh.Obsadeny;
 }
 
 // The files that some profile refused and no profile of the same input

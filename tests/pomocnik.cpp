@@ -18,7 +18,8 @@ namespace mirvano::test {
 
 std::vector<std::string> Subory(const fs::path& priecinok) {
   std::vector<std::string> nazvy;
-  for (const auto& e : fs::directory_iterator(priecinok)) nazvy.push_back(NazovUtf8(e.path()));
+  for (const auto& e : fs::directory_iterator(priecinok))
+    if (NazovUtf8(e.path()) != kZamokPriecinka) nazvy.push_back(NazovUtf8(e.path()));
   std::sort(nazvy.begin(), nazvy.end());
   return nazvy;
 }

@@ -19,7 +19,8 @@ namespace mirvano::test {
 
 namespace fs = std::filesystem;
 
-// Names in a folder as UTF-8, sorted by bytes.
+// Names in a folder as UTF-8, sorted by bytes; a run's lock file
+// (kZamokPriecinka) left out.
 std::vector<std::string> Subory(const fs::path& priecinok);
 // True when a file whose rights are all taken away cannot be read by this
 // process: not so for root, nor on Windows, where the rights are only a

@@ -53,7 +53,8 @@ void PrintTo(const Stav& s, std::ostream* os) {
 std::map<std::string, std::string> Obsah(const fs::path& priecinok) {
   std::map<std::string, std::string> obsah;
   for (const auto& e : fs::directory_iterator(priecinok))
-    obsah[e.path().filename().string()] = CitajSubor(e.path());
+    if (e.path().filename() != kZamokPriecinka)
+      obsah[e.path().filename().string()] = CitajSubor(e.path());
   return obsah;
 }
 
@@ -334,6 +335,65 @@ TEST_F(Evidencia, ASecondRunInTheSameProgramFolderTouchesNothing) {
   EXPECT_EQ(Obsah(vstup()).size(), 1u);
   EXPECT_TRUE(Obsah(vystup()).empty());
   EXPECT_FALSE(fs::exists(program() / "user.dat"));
+}
+
+// Another installation's run holds a folder of this run: nothing is done,
+// and the live run's temporary files stay.
+TEST_F(Evidencia, AFolderThatAnotherRunHoldsStopsTheRun) {
+  ZapisSubor(vstup() / "a.txt", SuborTatraTxt({"03.01.2011"}));
+  ZapisSubor(vystup() / ".mirvano-1.tmp", "živý beh ho ešte píše");
+  ASSERT_EQ(Spusti("--save --number 3").kod, 0);
+  for (const auto& [priecinok, riadok] :
+       {std::pair{vstup(), "Vo vstupnom priečinku " + vstup().string()},
+        std::pair{vystup(), "Vo výstupnom priečinku " + vystup().string()}}) {
+    ZamokSuboru zamok;
+    std::error_code kod;
+    ASSERT_TRUE(zamok.Zamkni(priecinok / std::string(kZamokPriecinka), kod)) << kod.message();
+    const Beh beh = Spusti(Volby());
+    EXPECT_EQ(beh.kod, 4) << beh.vystup;
+    EXPECT_TRUE(Obsahuje(beh.vystup, riadok +
+                                         " už prebieha iná konverzia (napríklad programu Mirvano "
+                                         "inej inštalácie); konverzia sa nespustila.\n"))
+        << beh.vystup;
+    EXPECT_EQ(Obsah(vstup()).size(), 1u);
+    EXPECT_EQ(Obsah(vystup()),
+              (std::map<std::string, std::string>{{".mirvano-1.tmp", "živý beh ho ešte píše"}}));
+    EXPECT_EQ(UlozeneCislo(), 3);
+  }
+  // A trial changes nothing and takes no lock.
+  ZamokSuboru zamok;
+  std::error_code kod;
+  ASSERT_TRUE(zamok.Zamkni(vstup() / std::string(kZamokPriecinka), kod));
+  EXPECT_EQ(Spusti(Volby() + " --dry-run").kod, 0);
+}
+
+// Two installations (program folders of their own) on one input folder: each
+// export is converted by one of them, once.
+TEST_F(Evidencia, TwoInstallationsNeverConvertOneExportTwice) {
+  for (int i = 1; i <= 12; ++i)
+    ZapisSubor(vstup() / ("v" + std::to_string(i) + ".txt"),
+               SuborTatraTxt({(std::to_string(10 + i) + ".01.2011").c_str()}));
+  const fs::path druhy = koren_ / "druhy";
+  fs::create_directories(druhy);
+  for (const char* subor : {"mirvano-cli", "default.dat", "release.nfo"})
+    fs::copy_file(program() / subor, druhy / subor);
+  const std::string prikaz = Volby() + " --again >/dev/null 2>&1";
+  const std::string naraz = "('" + (program() / "mirvano-cli").string() + "' " + prikaz + " & '" +
+                            (druhy / "mirvano-cli").string() + "' " + prikaz + " & wait)";
+  ASSERT_EQ(std::system(naraz.c_str()), 0);
+
+  std::multiset<std::string> skonvertovane;
+  for (const fs::path& p : {program(), druhy}) {
+    if (!fs::exists(p / "user.dat")) continue;  // refused before it started
+    Databaza db(HesloDatabazy());
+    ASSERT_TRUE(db.Pripoj(p / "user.dat"));
+    const auto historia = HistoriaKonverzii(db);
+    ASSERT_TRUE(historia.ok());
+    for (const ExportVEvidencii& e : *historia) skonvertovane.insert(e.Nazov);
+  }
+  EXPECT_EQ(skonvertovane.size(), 12u);
+  EXPECT_EQ(std::set<std::string>(skonvertovane.begin(), skonvertovane.end()).size(), 12u);
+  EXPECT_TRUE(Obsah(vstup()).empty());
 }
 
 TEST_F(Evidencia, RunsStartedTogetherNeverShareANumber) {
