@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -59,8 +60,11 @@ class KonzolovyPozorovatel final : public PozorovatelBehu {
  public:
   KonzolovyPozorovatel()
       : postupNaTerminal_(PlatformaChybovyVystupJeTerminal()), chybaVypisu_(vystupZatvoreny) {
-    // A test seam: the process stops dead at the given step of the run.
+    // Test seams: at the given step of the run the process stops dead, or
+    // another program changes an export (writes the bytes of one file over
+    // another, in place or by a rename).
     if (const char* k = std::getenv("MIRVANO_TEST_ZASTAV_PO_KROKU")) zastavPo_ = std::atoi(k);
+    if (const char* k = std::getenv("MIRVANO_TEST_ZMEN_PO_KROKU")) zmenPo_ = std::atoi(k);
   }
   ~KonzolovyPozorovatel() override { ZmazPostup(); }
 
@@ -83,7 +87,9 @@ class KonzolovyPozorovatel final : public PozorovatelBehu {
     UkazPostup();
   }
   void Krok() override {
-    if (zastavPo_ > 0 && ++kroky_ == zastavPo_) Zastav();
+    ++kroky_;
+    if (zmenPo_ > 0 && kroky_ == zmenPo_) ZmenExport();
+    if (zastavPo_ > 0 && kroky_ == zastavPo_) Zastav();
   }
   bool ChybaVypisu() const { return chybaVypisu_; }
 
@@ -93,6 +99,23 @@ class KonzolovyPozorovatel final : public PozorovatelBehu {
     std::raise(SIGKILL);
 #endif
     std::_Exit(137);
+  }
+
+  static void ZmenExport() {
+    const char* subor = std::getenv("MIRVANO_TEST_ZMEN_SUBOR");
+    const char* na = std::getenv("MIRVANO_TEST_ZMEN_NA");
+    const char* ako = std::getenv("MIRVANO_TEST_ZMEN_AKO");
+    std::string obsah;
+    if (!subor || !na || !NacitajSubor(CestaZUtf8(na), obsah)) return;
+    const fs::path ciel = CestaZUtf8(subor);
+    if (ako && std::string_view(ako) == "nahrad") {
+      const fs::path novy = fs::path(ciel) += ".novy";
+      std::ofstream(novy, std::ios::binary) << obsah;
+      std::error_code ignoruj;
+      fs::rename(novy, ciel, ignoruj);
+    } else {
+      std::ofstream(ciel, std::ios::binary | std::ios::trunc) << obsah;
+    }
   }
 
   void UkazPostup() {
@@ -106,6 +129,7 @@ class KonzolovyPozorovatel final : public PozorovatelBehu {
   std::string postup_;
   bool chybaVypisu_;
   int zastavPo_ = 0;
+  int zmenPo_ = 0;
   int kroky_ = 0;
 };
 

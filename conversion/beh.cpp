@@ -5,6 +5,7 @@
 #include <charconv>
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "common/subory.h"
 #include "common/vedla.h"
+#include "conversion/kontrola_nastaveni.h"
 #include "conversion/mapovanie.h"
 
 namespace mirvano {
@@ -193,6 +195,9 @@ class SkusobnaEvidencia final : public EvidenciaKonverzii {
       if (!e->Vypisy.empty()) return e->Vypisy.back().Cislo;
     return skutocna_.PoslednyVypis();
   }
+  Vysledok<std::int64_t> ZapisZamer(const ZamerVEvidencii&) override { return std::int64_t{0}; }
+  Vysledok<std::vector<ZamerVEvidencii>> Zamery() override { return skutocna_.Zamery(); }
+  Vysledok<void> ZrusZamer(std::int64_t) override { return {}; }
 
  private:
   EvidenciaKonverzii& skutocna_;
@@ -217,11 +222,20 @@ class RamecKonverzie {
         cislo_(vysledok.DalsieCislo) {}
 
   void Spusti() {
-    if (skuska_)
+    if (skuska_) {
       Riadok("Skúšobný beh: výpisy sa nezapíšu, súbory sa nepresunú a nič sa neuloží.");
-    else if (const int odstranene = OdstranDocasneSubory(vystup_); odstranene > 0)
-      Riadok("Z výstupného priečinka sa odstránili dočasné súbory prerušeného behu (" +
-             std::to_string(odstranene) + ").");
+    } else {
+      if (const int odstranene = OdstranDocasneSubory(vystup_); odstranene > 0)
+        Riadok("Z výstupného priečinka sa odstránili dočasné súbory prerušeného behu (" +
+               std::to_string(odstranene) + ").");
+      PrevezmiPrerusene();
+      if (vysledok_.Zastaveny) return;
+    }
+    KonvertujPriecinok();
+    if (!skuska_) OdlozNeprevzate();
+  }
+
+  void KonvertujPriecinok() {
     const std::vector<PolozkaZoznamu> zoznam = ZoznamPriecinka(vstup_, konverzia_.Pripona);
     if (zoznam.empty()) {
       Riadok(std::string(konverzia_.SpravaBezSuborov));
@@ -270,6 +284,119 @@ class RamecKonverzie {
 
  private:
   void Riadok(const std::string& riadok) { pozorovatel_.Riadok(riadok); }
+
+  // The intents that a stopped run left for this output folder: statement
+  // files that it put in place and no transaction recorded. Those of an
+  // export that no longer gives the same bytes (or is gone) are set aside
+  // at once; those of an unchanged export wait for its conversion, which
+  // takes over what it writes again byte for byte, and are set aside when
+  // it does not.
+  void PrevezmiPrerusene() {
+    const Vysledok<std::vector<ZamerVEvidencii>> zamery = evidencia_.Zamery();
+    if (!zamery) {
+      Zastav("Záznam o konverziách sa nepodarilo prečítať (" + zamery.dovod() + ").");
+      return;
+    }
+    for (const ZamerVEvidencii& z : *zamery) {
+      if (z.PriecinokVystup != nastavenia_.PriecinokVystup &&
+          !RovnakyPriecinok(CestaZUtf8(z.PriecinokVystup), vystup_))
+        continue;
+      const fs::path exportCesta = CestaZUtf8(z.PriecinokVstup) / CestaZUtf8(z.Nazov);
+      if (Stojace(z).empty() || !MaOdtlacok(exportCesta, z.Odtlacok)) {
+        OdlozAZrus(z, "súbor " + CitatelnyNazov(z.Nazov) + " sa odvtedy zmenil alebo zmizol");
+        continue;
+      }
+      prerusene_.push_back(z);
+    }
+  }
+
+  // The statements of an intent that stand in the output folder with the
+  // bytes it named.
+  std::vector<VypisVEvidencii> Stojace(const ZamerVEvidencii& zamer) const {
+    std::vector<VypisVEvidencii> stoja;
+    for (const VypisVEvidencii& v : zamer.Vypisy)
+      if (MaOdtlacok(vystup_ / CestaZUtf8(v.Nazov), v.Odtlacok)) stoja.push_back(v);
+    return stoja;
+  }
+
+  // Sets the standing statements of an intent aside, `preco` said, and
+  // drops the intent once none of them stands any more.
+  void OdlozAZrus(const ZamerVEvidencii& zamer, const std::string& preco,
+                  const std::set<std::string>& okrem = {}) {
+    bool vsetky = true;
+    for (const VypisVEvidencii& v : Stojace(zamer))
+      if (!okrem.count(MaleAscii(v.Nazov))) vsetky = Odloz(v, preco) && vsetky;
+    if (!vsetky) return;
+    if (const Vysledok<void> z = evidencia_.ZrusZamer(zamer.Id); !z)
+      Zastav("Záznam o konverziách sa nepodarilo uložiť (" + z.dovod() + ").");
+  }
+
+  // Renames a statement file of a stopped run that no transaction recorded
+  // to a name that the accounting system does not import.
+  bool Odloz(const VypisVEvidencii& vypis, const std::string& preco) {
+    const fs::path cesta = vystup_ / CestaZUtf8(vypis.Nazov);
+    std::error_code kod;
+    for (int poradie = 1; poradie < 100; ++poradie) {
+      const std::string novy =
+          vypis.Nazov + ".prerusene" + (poradie == 1 ? "" : std::to_string(poradie));
+      if (PlatformaPremenujBezNahradenia(cesta, vystup_ / CestaZUtf8(novy), kod)) {
+        std::error_code ignoruj;
+        PlatformaSynchronizujPriecinok(vystup_, ignoruj);
+        pozorovatel_.Krok();
+        Riadok("Výpis č. " + std::to_string(vypis.Cislo) + " (" + CitatelnyNazov(vypis.Nazov) +
+               ") zapísal prerušený beh, ktorý ho už nezaznamenal, a " + preco +
+               "; výpis sa odložil ako " + CitatelnyNazov(novy) +
+               ", aby sa nenaimportoval a jeho číslo nebolo dvakrát.");
+        return true;
+      }
+      if (kod != std::errc::file_exists) break;
+    }
+    ++vysledok_.Preskocene;
+    Riadok("Výpis č. " + std::to_string(vypis.Cislo) + " (" + CitatelnyNazov(vypis.Nazov) +
+           ") zapísal prerušený beh, ktorý ho už nezaznamenal, ale nepodarilo sa ho odložiť (" +
+           PopisChyby(kod) + "). Neimportujte ho.");
+    return false;
+  }
+
+  // A file at `nazov` that a stopped run wrote and that is to be taken by a
+  // statement with other bytes: set aside. True when the name is free now.
+  bool UvolniPreruseny(const std::string& nazov) {
+    for (const ZamerVEvidencii& z : prerusene_)
+      for (const VypisVEvidencii& v : z.Vypisy)
+        if (MaleAscii(v.Nazov) == MaleAscii(nazov) &&
+            MaOdtlacok(vystup_ / CestaZUtf8(v.Nazov), v.Odtlacok))
+          return Odloz(v, "teraz ho nahrádza nový výpis");
+    return false;
+  }
+
+  // The intents left for the export of fingerprint `odtlacok`, now that it
+  // stands again as `vypisy`: what it did not write again is set aside, and
+  // their Ids are answered for the transaction that records it.
+  std::vector<std::int64_t> PrevzateZamery(const std::string& odtlacok,
+                                           const std::vector<HotovyVypis>& vypisy) {
+    std::set<std::string> nazvy;
+    for (const HotovyVypis& v : vypisy) nazvy.insert(MaleAscii(v.Nazov));
+    std::vector<std::int64_t> ids;
+    for (auto z = prerusene_.begin(); z != prerusene_.end();) {
+      if (z->Odtlacok != odtlacok) {
+        ++z;
+        continue;
+      }
+      for (const VypisVEvidencii& v : Stojace(*z))
+        if (!nazvy.count(MaleAscii(v.Nazov))) Odloz(v, "súbor sa teraz skonvertoval inak");
+      ids.push_back(z->Id);
+      z = prerusene_.erase(z);
+    }
+    return ids;
+  }
+
+  // At the end of a run: the files of stopped runs that no conversion took
+  // over are set aside.
+  void OdlozNeprevzate() {
+    for (const ZamerVEvidencii& z : prerusene_)
+      OdlozAZrus(z, "súbor " + CitatelnyNazov(z.Nazov) + " sa v tomto behu neskonvertoval");
+    prerusene_.clear();
+  }
 
   // The highest number is stored as the next one both before and after it
   // is given: the last statement that the record holds for this profile
@@ -489,13 +616,22 @@ class RamecKonverzie {
       for (std::size_t i = 0; i < vypisy.size(); ++i)
         odtlacky[i] = evidencia_.Odtlacok(vypisy[i].Text);
     });
-    if (!ZapisVypisy(kluc.Nazov, vypisy)) return;
+    // Before the first statement is put in place, the intent to put them
+    // there is stored.
+    auto zamer = [&] {
+      odtlackyVypisov.Pockaj();
+      return ZapisZamer(kluc.Nazov, odtlacok, vypisy, odtlacky);
+    };
+    if (!ZapisVypisy(kluc.Nazov, vypisy, zamer)) return;
     odtlackyVypisov.Pockaj();
     // Written and fingerprinted: the texts make room for the next export's,
     // which are built while these are recorded.
     for (HotovyVypis& vypis : vypisy) std::string().swap(vypis.Text);
     if (dalsi) ZacniDalsiuStavbu(*dalsi, DalsieCislo(vypisy.back().Cislo));
-    const std::optional<std::int64_t> id = Zaznamenaj(kluc.Nazov, odtlacok, vypisy, odtlacky);
+    std::vector<std::int64_t> zamery = PrevzateZamery(odtlacok, vypisy);
+    if (zamer_) zamery.push_back(zamer_);
+    const std::optional<std::int64_t> id =
+        Zaznamenaj(kluc.Nazov, odtlacok, vypisy, odtlacky, std::move(zamery));
     if (!id) return;
     if (PresunExport(kluc.Nazov, stavba->Identita, odtlacok)) presunute_.push_back(*id);
   }
@@ -677,7 +813,8 @@ class RamecKonverzie {
   // durable together, then puts them in place one by one. Answers false, with
   // nothing of the export left in the output folder, when one cannot be
   // written.
-  bool ZapisVypisy(const std::string& vstupnyNazov, std::vector<HotovyVypis>& vypisy) {
+  bool ZapisVypisy(const std::string& vstupnyNazov, std::vector<HotovyVypis>& vypisy,
+                   const std::function<bool()>& predUmiestnenim) {
     if (skuska_) {
       // The names a real run would give, and nothing written.
       for (HotovyVypis& vypis : vypisy) {
@@ -700,6 +837,10 @@ class RamecKonverzie {
     if (const Vysledok<void> v = SynchronizujSubory(docasne); !v)
       return ZlyhanieZapisu(vstupnyNazov, vypisy, vypisy.front().Nazov, v.dovod());
     pozorovatel_.Krok();
+    if (!predUmiestnenim()) {
+      OdstranDocasne(vypisy);
+      return false;
+    }
 
     for (HotovyVypis& vypis : vypisy) {
       if (!vypis.UzStoji && !Umiestni(vstupnyNazov, vypis, vypisy)) return false;
@@ -725,9 +866,11 @@ class RamecKonverzie {
       }
       if (kod != std::errc::file_exists)
         return ZlyhanieZapisu(vstupnyNazov, vypisy, vypis.Nazov, PopisChyby(kod));
-      // Another program took the name meanwhile: the next free one.
+      // Another program took the name meanwhile: the next free one, named
+      // in the intent before it is taken.
       zapisane_.insert(MaleAscii(vypis.Nazov));
       ZvolNazov(vstupnyNazov, vypis);
+      if (!ObnovZamer(vypis)) return ZlyhanieZapisu(vstupnyNazov, vypisy, vypis.Nazov, "");
       if (vypis.UzStoji) {
         std::error_code ignoruj;
         fs::remove(vypis.Docasny, ignoruj);
@@ -781,7 +924,7 @@ class RamecKonverzie {
       if (fs::exists(fs::symlink_status(cesta, kod))) {
         if (MaObsah(cesta, vypis.Text)) {
           vypis.UzStoji = true;
-        } else {
+        } else if (skuska_ || !UvolniPreruseny(nazov)) {
           if (vypis.ObsadenyNazov.empty()) vypis.ObsadenyNazov = nazov;
           continue;
         }
@@ -830,13 +973,52 @@ class RamecKonverzie {
     }
   }
 
+  // Stores the intent to put the statements of export `nazov` in place.
+  // On failure the run stops and nothing is put in place.
+  bool ZapisZamer(const std::string& nazov, const std::string& odtlacok,
+                  const std::vector<HotovyVypis>& vypisy,
+                  const std::vector<std::string>& odtlacky) {
+    zamerData_ = ZamerVEvidencii{};
+    zamerData_.PriecinokVstup = nastavenia_.PriecinokVstup;
+    zamerData_.PriecinokVystup = nastavenia_.PriecinokVystup;
+    zamerData_.Nazov = nazov;
+    zamerData_.Odtlacok = odtlacok;
+    for (std::size_t i = 0; i < vypisy.size(); ++i)
+      zamerData_.Vypisy.push_back(
+          NovyVypisVEvidencii(vypisy[i].Cislo, vypisy[i].Nazov, vypisy[i].Datum, odtlacky[i]));
+    const Vysledok<std::int64_t> id = evidencia_.ZapisZamer(zamerData_);
+    if (!id) {
+      Zastav("Záznam o konverzii súboru " + CitatelnyNazov(nazov) +
+             " sa nepodarilo uložiť do databázy nastavení (" + id.dovod() +
+             "). Súbor zostáva vo vstupnom priečinku a konverzia sa zastavila.");
+      return false;
+    }
+    zamer_ = *id;
+    pozorovatel_.Krok();
+    return true;
+  }
+
+  // The intent again, with the name a statement takes now in place of the
+  // one it named.
+  bool ObnovZamer(const HotovyVypis& vypis) {
+    for (VypisVEvidencii& v : zamerData_.Vypisy)
+      if (v.Cislo == vypis.Cislo && v.Datum == vypis.Datum) v.Nazov = vypis.Nazov;
+    const Vysledok<std::int64_t> id = evidencia_.ZapisZamer(zamerData_);
+    if (!id) return false;
+    (void)evidencia_.ZrusZamer(zamer_);
+    zamer_ = *id;
+    return true;
+  }
+
   // One transaction: the export, its statements and the next number. On
   // failure the statements go again and the run stops.
   // `odtlacky` are the fingerprints of the statements, in their order.
   std::optional<std::int64_t> Zaznamenaj(const std::string& nazov, const std::string& odtlacok,
                                          std::vector<HotovyVypis>& vypisy,
-                                         const std::vector<std::string>& odtlacky) {
+                                         const std::vector<std::string>& odtlacky,
+                                         std::vector<std::int64_t> zamery) {
     ExportVEvidencii zaznam;
+    zaznam.Zamery = std::move(zamery);
     zaznam.Nazov = nazov;
     zaznam.Odtlacok = odtlacok;
     zaznam.Format = nastavenia_.Format;
@@ -866,6 +1048,7 @@ class RamecKonverzie {
       return std::nullopt;
     }
     presunute_.clear();
+    zamer_ = 0;
     cislo_ = dalsie;
     pozorovatel_.Krok();
     return *id;
@@ -1000,6 +1183,12 @@ class RamecKonverzie {
   std::vector<OdmietnutySubor> odmietnute_;
   std::set<std::string> zapisane_;       // names this run gave, in lower case
   std::vector<std::int64_t> presunute_;  // moved exports not yet marked in the record
+  // Intents of stopped runs whose export still gives the same bytes: their
+  // files wait for its conversion.
+  std::vector<ZamerVEvidencii> prerusene_;
+  // The intent of the export being put in place (0: none), as stored.
+  std::int64_t zamer_ = 0;
+  ZamerVEvidencii zamerData_;
   const bool skuska_ = nastavenia_.Skuska;
   int pocetVypisov_ = 0;
   int vratene_ = 0;  // statements told, then taken back

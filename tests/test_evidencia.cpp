@@ -619,6 +619,82 @@ TEST_P(ZastavenyBeh, EndsAsAnUninterruptedRun) {
 INSTANTIATE_TEST_SUITE_P(Disky, ZastavenyBeh, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "InyDisk" : "JedenDisk"; });
 
+// Another program changes an export at each step of a run (it grows by a
+// day, in place or by a rename), the run stopped dead there too or not; then
+// a run goes again. Whatever the step, every item of what the exports hold
+// in the end stands in exactly one recorded statement, every statement file
+// that the accounting system would import is one the record holds, no
+// number is given twice, and nothing is left in the input folder.
+struct ZmenaExportu {
+  const char* ako;  // "prepis": written over in place; "nahrad": replaced by a rename
+  bool zastavit;    // the run is also stopped dead at that step
+};
+
+class ZmenenyExport : public Evidencia, public ::testing::WithParamInterface<ZmenaExportu> {};
+
+TEST_P(ZmenenyExport, IsNeverMovedAsConvertedAndItsNewItemsComeNext) {
+  const ZmenaExportu& z = GetParam();
+  int kroky = 0;
+  for (int k = 1; k < 100; ++k) {
+    const fs::path koren = tmp.cesta() / ("k" + std::to_string(k));
+    Priprav(koren);
+    ZapisSubor(vstup() / "a.txt", SuborTatraTxt({"03.01.2011", "04.01.2011"}));
+    ZapisSubor(vstup() / "b.txt", SuborTatraTxt({"05.01.2011"}));
+    ZapisSubor(vstup() / "c.txt", SuborTatraTxt({"07.01.2011", "06.01.2011"}));
+    ZapisSubor(koren / "nove-a.txt", SuborTatraTxt({"03.01.2011", "04.01.2011", "08.01.2011"}));
+    ASSERT_EQ(Spusti("--save --number 7").kod, 0);
+    const std::string seam =
+        "MIRVANO_TEST_ZMEN_PO_KROKU=" + std::to_string(k) + " MIRVANO_TEST_ZMEN_SUBOR='" +
+        (vstup() / "a.txt").string() + "' MIRVANO_TEST_ZMEN_NA='" +
+        (koren / "nove-a.txt").string() + "' MIRVANO_TEST_ZMEN_AKO=" + z.ako +
+        (z.zastavit ? " MIRVANO_TEST_ZASTAV_PO_KROKU=" + std::to_string(k) : std::string());
+    const Beh prvy = Spusti(Volby(), seam);
+    if (!prvy.zastaveny && CitajSubor(vstup() / "a.txt") != CitajSubor(koren / "nove-a.txt") &&
+        !fs::exists(vstup() / "a.txt") && fs::exists(vystup() / "a.txt") &&
+        CitajSubor(vystup() / "a.txt") != CitajSubor(koren / "nove-a.txt") && prvy.kod == 0) {
+      // No step k: the run ended before it, and nothing was changed.
+      break;
+    }
+    kroky = k;
+    EXPECT_TRUE(prvy.zastaveny || prvy.kod == 0 || prvy.kod == 3)
+        << "step " << k << ": " << prvy.kod << "\n"
+        << prvy.vystup;
+    const Beh druhy = Konvertuj();
+    const std::string kde = "step " + std::to_string(k) + "\n" + prvy.vystup + druhy.vystup;
+    EXPECT_EQ(druhy.kod, 0) << kde;
+
+    Databaza db(HesloDatabazy());
+    ASSERT_TRUE(db.Pripoj(program() / "user.dat"));
+    const auto historia = HistoriaKonverzii(db);
+    ASSERT_TRUE(historia.ok());
+    int polozky = 0;
+    std::set<int> cisla;
+    std::set<std::string> zaznamenane, importovane;
+    for (const ExportVEvidencii& e : *historia)
+      for (const VypisVEvidencii& v : e.Vypisy) {
+        polozky += v.PocetPoloziek;
+        EXPECT_TRUE(cisla.insert(v.Cislo).second) << "number " << v.Cislo << " twice, " << kde;
+        zaznamenane.insert(v.Nazov);
+      }
+    for (const auto& [nazov, obsah] : Obsah(vystup()))
+      if (nazov.ends_with(".clr")) importovane.insert(nazov);
+    EXPECT_EQ(polozky, 6) << kde;  // a's three, b's one, c's two
+    EXPECT_EQ(importovane, zaznamenane) << kde;
+    EXPECT_TRUE(Obsah(vstup()).empty()) << kde;
+    fs::remove_all(koren);
+  }
+  EXPECT_GE(kroky, 18);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sposoby, ZmenenyExport,
+                         ::testing::Values(ZmenaExportu{"prepis", false},
+                                           ZmenaExportu{"nahrad", false},
+                                           ZmenaExportu{"prepis", true}),
+                         [](const auto& info) {
+                           return std::string(info.param.ako) +
+                                  (info.param.zastavit ? "AZastavenie" : "");
+                         });
+
 // --- The record in the settings database ------------------------------
 
 // A version without profiles gives one profile, and the exports of its
