@@ -11,6 +11,25 @@
 
 namespace mirvano {
 
+Vysledok<std::shared_ptr<const std::regex>> PrelozVzor(const std::string& text) {
+  try {
+    return std::make_shared<const std::regex>(text, std::regex::ECMAScript);
+  } catch (const std::regex_error& e) {
+    return Chyba{e.what()};
+  }
+}
+
+Vysledok<std::optional<std::string>> VyberVzorom(const std::regex& vzor, const std::string& text) {
+  try {
+    std::smatch zhoda;
+    if (!std::regex_search(text, zhoda, vzor)) return std::optional<std::string>();
+    return std::optional<std::string>(
+        Trim(zhoda.size() > 1 && zhoda[1].matched ? zhoda[1].str() : zhoda[0].str()));
+  } catch (const std::regex_error& e) {
+    return Chyba{e.what()};
+  }
+}
+
 std::string StlpecMapovania::Popis() const {
   return Index != 0 ? "stĺpec " + std::to_string(Index) : "stĺpec „" + Nazov + "“";
 }
@@ -305,14 +324,10 @@ class Citanie {
       return Chyba{s.Popis() + ": riadok má len " + std::to_string(polia.size()) + " stĺpcov"};
     std::string hodnota(Trim(polia[*i]));
     if (!s.Vzor) return hodnota;
-    try {
-      std::smatch zhoda;
-      if (!std::regex_search(hodnota, zhoda, *s.Vzor)) return std::string();
-      return std::string(
-          Trim(zhoda.size() > 1 && zhoda[1].matched ? zhoda[1].str() : zhoda[0].str()));
-    } catch (const std::regex_error&) {
+    const Vysledok<std::optional<std::string>> vybrana = VyberVzorom(*s.Vzor, hodnota);
+    if (!vybrana)
       return Chyba{s.Popis() + ": vzor „" + s.VzorText + "“ sa na tento text nedá použiť"};
-    }
+    return vybrana->value_or(std::string());
   }
 
   const Mapovanie& m_;

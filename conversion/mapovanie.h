@@ -18,6 +18,16 @@
 
 namespace mirvano {
 
+// A mapping's pattern (a regular expression, ECMAScript) made ready for
+// matching. Fails with the engine's reason when the text is no pattern.
+// Every pattern of a mapping is compiled here.
+Vysledok<std::shared_ptr<const std::regex>> PrelozVzor(const std::string& text);
+
+// What `vzor` takes out of `text`: its first group, or else the whole match,
+// trimmed; nullopt when it does not match. Fails when the pattern cannot be
+// applied to this text (the engine gives up on it).
+Vysledok<std::optional<std::string>> VyberVzorom(const std::regex& vzor, const std::string& text);
+
 // Where a value of a row stands: a column by its header name or its 1-based
 // index, and optionally a symbol taken out of its text by a pattern.
 struct StlpecMapovania {

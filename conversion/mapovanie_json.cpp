@@ -58,6 +58,15 @@ Vysledok<char> Znak(const Json& j, const char* kluc, std::optional<std::string> 
   return Zly(kluc, mozePrazdny ? "jeden znak ASCII alebo prázdny text" : "jeden znak ASCII");
 }
 
+// The pattern at `cesta`: a non-empty text that compiles.
+Vysledok<std::shared_ptr<const std::regex>> Vzor(const Json& j, const std::string& cesta) {
+  if (!j.is_string() || j.get<std::string>().empty())
+    return Zly(cesta, "neprázdny regulárny výraz");
+  Vysledok<std::shared_ptr<const std::regex>> vzor = PrelozVzor(j.get<std::string>());
+  if (!vzor) return Chyba{Kluc(cesta) + " nie je platný regulárny výraz: " + j.get<std::string>()};
+  return vzor;
+}
+
 // COLUMN: a header name, a 1-based index, or {"column": …, "pattern": …}.
 Vysledok<StlpecMapovania> Stlpec(const Json& j, const std::string& cesta, bool hlavicka) {
   StlpecMapovania s;
@@ -69,14 +78,10 @@ Vysledok<StlpecMapovania> Stlpec(const Json& j, const std::string& cesta, bool h
     if (!vnutorny) return vnutorny;
     s = std::move(*vnutorny);
     if (j.contains("pattern")) {
-      if (!j["pattern"].is_string() || j["pattern"].get<std::string>().empty())
-        return Zly(cesta + ".pattern", "neprázdny regulárny výraz");
+      Vysledok<std::shared_ptr<const std::regex>> vzor = Vzor(j["pattern"], cesta + ".pattern");
+      if (!vzor) return Chyba{vzor.dovod()};
       s.VzorText = j["pattern"].get<std::string>();
-      try {
-        s.Vzor = std::make_shared<const std::regex>(s.VzorText, std::regex::ECMAScript);
-      } catch (const std::regex_error&) {
-        return Chyba{Kluc(cesta + ".pattern") + " nie je platný regulárny výraz: " + s.VzorText};
-      }
+      s.Vzor = std::move(*vzor);
     }
     return s;
   }

@@ -191,12 +191,11 @@ Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<Stl
     else
       return Chyba{"stĺpec „" + e.Nazov + "“ sa dá nájsť len podľa názvu v hlavičke"};
     if (!s.VzorText.empty()) {
-      try {
-        s.Vzor = std::make_shared<const std::regex>(s.VzorText, std::regex::ECMAScript);
-      } catch (const std::regex_error&) {
+      Vysledok<std::shared_ptr<const std::regex>> vzor = PrelozVzor(s.VzorText);
+      if (!vzor)
         return Chyba{"vzor „" + s.VzorText + "“ stĺpca s rolou " + Rola(e.Rola) +
                      " nie je platný regulárny výraz"};
-      }
+      s.Vzor = std::move(*vzor);
     }
     return s;
   };
