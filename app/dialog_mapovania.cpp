@@ -343,9 +343,14 @@ void DialogMapovania::ObnovNahlad() {
     const bool chybny = !n.Rozbor.Subor.JePlatny || !n.Rozbor.Riadky[i - 1].Polozka.ok();
     if (chybny) polozka->setForeground(QBrush(Qt::red));
   }
-  ui_->lblNahlad->setText(uvod + (poloziek + 1 < riadky.size() && n.Rozbor.Subor.JePlatny
-                                      ? Q(riadky[poloziek + 1])
-                                      : QString()));
+  // Then the count of rows, and the own account that the export states.
+  QString suhrn;
+  if (n.Rozbor.Subor.JePlatny && poloziek + 1 < riadky.size()) {
+    suhrn = Q(riadky[poloziek + 1]);
+    if (!n.Rozbor.VlastnyUcet.empty() && poloziek + 2 < riadky.size())
+      suhrn += QLatin1Char('\n') + Q(riadky[poloziek + 2]);
+  }
+  ui_->lblNahlad->setText(uvod + suhrn);
   QString vypis = ZWindows1250(n.Vypis);
   vypis.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   if (vypis.endsWith(QLatin1Char('\n'))) vypis.chop(1);

@@ -59,7 +59,9 @@ class DialogMapovania : public QDialog {
   void btnVzorkaClick();
 
   std::unique_ptr<Ui::dialogMapovania> ui_;
-  Mapovanie povodne_;  // as opened: what the controls do not show (the comment) comes from it
+  // As opened: what the controls do not show (the comment, the line of the
+  // own account) comes from it.
+  Mapovanie povodne_;
   std::string chybaNacitania_;         // why the opened text is no mapping; empty when it is
   std::optional<std::string> vzorka_;  // the sample's bytes
   RozborMapovania rozborVzorky_;       // the sample as the table shows it

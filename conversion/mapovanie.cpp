@@ -11,6 +11,25 @@
 
 namespace mirvano {
 
+Vysledok<std::shared_ptr<const std::regex>> PrelozVzor(const std::string& text) {
+  try {
+    return std::make_shared<const std::regex>(text, std::regex::ECMAScript);
+  } catch (const std::regex_error& e) {
+    return Chyba{e.what()};
+  }
+}
+
+Vysledok<std::optional<std::string>> VyberVzorom(const std::regex& vzor, const std::string& text) {
+  try {
+    std::smatch zhoda;
+    if (!std::regex_search(text, zhoda, vzor)) return std::optional<std::string>();
+    return std::optional<std::string>(
+        Trim(zhoda.size() > 1 && zhoda[1].matched ? zhoda[1].str() : zhoda[0].str()));
+  } catch (const std::regex_error& e) {
+    return Chyba{e.what()};
+  }
+}
+
 std::string StlpecMapovania::Popis() const {
   return Index != 0 ? "stĺpec " + std::to_string(Index) : "stĺpec „" + Nazov + "“";
 }
@@ -275,11 +294,17 @@ class Citanie {
 
   Vysledok<PolozkaVypisu> Polozka(const std::vector<std::string>& polia) const;
 
+  // Checks the own account that a row states against `ucet`, the one that
+  // the rows before it state; the first that states one sets it. Fails when
+  // the row states none, one that is no account, or another.
+  Vysledok<void> VlastnyUcet(const std::vector<std::string>& polia, std::string& ucet) const;
+
  private:
   std::vector<const StlpecMapovania*> Vsetky() const {
     std::vector<const StlpecMapovania*> v{&m_.Datum};
-    for (const auto* o : {&m_.DatumZuctovania, &m_.Suma, &m_.Debet, &m_.Kredit, &m_.Mena,
-                          &m_.Protiucet, &m_.BankaProtiuctu, &m_.Vs, &m_.Ks, &m_.Ss})
+    for (const auto* o :
+         {&m_.DatumZuctovania, &m_.Suma, &m_.Debet, &m_.Kredit, &m_.Mena, &m_.Protiucet,
+          &m_.BankaProtiuctu, &m_.Vs, &m_.Ks, &m_.Ss, &m_.IdTransakcie, &m_.VlastnyUcet})
       if (*o) v.push_back(&**o);
     if (m_.Smer) v.push_back(&m_.Smer->Stlpec);
     for (const StlpecMapovania& s : m_.Text) v.push_back(&s);
@@ -305,14 +330,10 @@ class Citanie {
       return Chyba{s.Popis() + ": riadok má len " + std::to_string(polia.size()) + " stĺpcov"};
     std::string hodnota(Trim(polia[*i]));
     if (!s.Vzor) return hodnota;
-    try {
-      std::smatch zhoda;
-      if (!std::regex_search(hodnota, zhoda, *s.Vzor)) return std::string();
-      return std::string(
-          Trim(zhoda.size() > 1 && zhoda[1].matched ? zhoda[1].str() : zhoda[0].str()));
-    } catch (const std::regex_error&) {
+    const Vysledok<std::optional<std::string>> vybrana = VyberVzorom(*s.Vzor, hodnota);
+    if (!vybrana)
       return Chyba{s.Popis() + ": vzor „" + s.VzorText + "“ sa na tento text nedá použiť"};
-    }
+    return vybrana->value_or(std::string());
   }
 
   const Mapovanie& m_;
@@ -442,6 +463,12 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia) 
     s.ciel = h->size() > s.dlzka ? BezNul(*h) : *h;
   }
 
+  if (m_.IdTransakcie) {
+    Vysledok<std::string> id = pole("ID transakcie", *m_.IdTransakcie);
+    if (!id) return Chyba{id.dovod()};
+    p.IdTransakcie = *id;
+  }
+
   std::string text;
   for (const StlpecMapovania& s : m_.Text) {
     Vysledok<std::string> h = pole("text", s);
@@ -456,9 +483,41 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia) 
   return p;
 }
 
+Vysledok<void> Citanie::VlastnyUcet(const std::vector<std::string>& polia,
+                                    std::string& ucet) const {
+  const Pole pole{*this, polia};
+  const StlpecMapovania& s = *m_.VlastnyUcet;
+  Vysledok<std::string> h = pole("vlastný účet", s);
+  if (!h) return Chyba{h.dovod()};
+  if (h->empty()) return Chyba{"chýba vlastný účet (" + s.Popis() + ")"};
+  if (Vysledok<Protiucet> u = CitajProtiucet(*h); !u) return pole.Zle("vlastný účet", s, u.dovod());
+  if (ucet.empty())
+    ucet = *h;
+  else if (!TenIstyUcet(*h, ucet))
+    return Chyba{"riadok uvádza vlastný účet " + *h + ", predchádzajúce riadky účet " + ucet};
+  return {};
+}
+
 std::string DoUtf8(const Mapovanie& m, std::string_view bajty) {
   return m.Kodovanie == KodovanieMapovania::Windows1250 ? Windows1250NaUtf8(bajty)
                                                         : std::string(bajty);
+}
+
+// The own account on the mapping's line of the export, or the file's fault
+// with that line.
+Vysledok<std::string> UcetZRiadku(const Mapovanie& m, const Riadky& riadky) {
+  const RiadokUctuMapovania& r = *m.RiadokVlastnehoUctu;
+  if (r.Riadok > riadky.size()) return Chyba{"súbor končí pred riadkom s vlastným účtom"};
+  const std::string riadok =
+      DoUtf8(m, r.Riadok == 1 ? BezBom(riadky.Riadok(1)) : riadky.Riadok(r.Riadok));
+  const Vysledok<std::optional<std::string>> ucet = VyberVzorom(*r.Vzor, riadok);
+  if (!ucet)
+    return Chyba{"vzor vlastného účtu „" + r.VzorText + "“ sa na tento riadok nedá použiť"};
+  if (!*ucet || (*ucet)->empty())
+    return Chyba{"riadok nezodpovedá vzoru vlastného účtu „" + r.VzorText + "“"};
+  if (Vysledok<Protiucet> u = CitajProtiucet(**ucet); !u)
+    return Chyba{"vlastný účet: " + u.dovod()};
+  return **ucet;
 }
 
 }  // namespace
@@ -473,6 +532,14 @@ Kontrola RozborMapovania::Test() const {
 
 RozborMapovania RozoberExport(const Mapovanie& m, const Riadky& riadky) {
   RozborMapovania rozbor;
+  if (m.RiadokVlastnehoUctu) {
+    Vysledok<std::string> ucet = UcetZRiadku(m, riadky);
+    if (!ucet) {
+      rozbor.Subor = Kontrola::Neplatny(m.RiadokVlastnehoUctu->Riadok, ucet.dovod());
+      return rozbor;
+    }
+    rozbor.VlastnyUcet = std::move(*ucet);
+  }
   Citanie citanie(m);
   std::size_t od = m.PreskocRiadky + 1;
   bool hlavicka = m.Hlavicka;
@@ -494,6 +561,10 @@ RozborMapovania RozoberExport(const Mapovanie& m, const Riadky& riadky) {
       continue;
     }
     Vysledok<PolozkaVypisu> p = citanie.Polozka(z->Polia);
+    // A row of another account is no row of this statement, whatever it holds.
+    if (m.VlastnyUcet)
+      if (Vysledok<void> u = citanie.VlastnyUcet(z->Polia, rozbor.VlastnyUcet); !u)
+        p = Chyba{u.dovod()};
     rozbor.Riadky.push_back({z->Riadok, std::move(z->Polia), std::move(p)});
   }
   if (hlavicka) rozbor.Subor = Kontrola::Neplatny(0, "súbor nemá hlavičku");
@@ -559,6 +630,7 @@ std::string PopisPolozky(const PolozkaVypisu& p) {
   if (p.DatumZuctovania != p.DatumSpracovania)
     text += "  zúčtované " + p.DatumZuctovania.substr(6, 2) + "." + p.DatumZuctovania.substr(4, 2) +
             "." + p.DatumZuctovania.substr(0, 4);
+  if (!p.IdTransakcie.empty()) text += "  ID " + p.IdTransakcie;
   if (!p.TextPolozky.empty()) text += "  text " + Windows1250NaUtf8(p.TextPolozky);
   return text;
 }
@@ -582,6 +654,7 @@ std::vector<std::string> RiadkyNahladu(const Mapovanie& m, const NahladMapovania
   riadky.push_back("Riadkov: " + std::to_string(n.Rozbor.Riadky.size()) +
                    ", prečítaných: " + std::to_string(n.Rozbor.Riadky.size() - chybne) +
                    ", chybných: " + std::to_string(chybne));
+  if (!n.Rozbor.VlastnyUcet.empty()) riadky.push_back("Vlastný účet: " + n.Rozbor.VlastnyUcet);
   if (n.Vypis.empty()) return riadky;
   riadky.push_back(m.Vystup == VystupMapovania::Abo ? "Výpis ABO:" : "Výpis .clr:");
   const Riadky vypis(Windows1250NaUtf8(n.Vypis));
@@ -601,6 +674,7 @@ Prehliadka CitacMapovania::Prezri(const Riadky& riadky) const {
   Prehliadka p;
   p.Test = r.Test();
   if (p.Test.JePlatny) p.Kluc = KlucRozboru(r);
+  p.VlastnyUcet = r.VlastnyUcet;
   return p;
 }
 

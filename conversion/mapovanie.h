@@ -18,6 +18,16 @@
 
 namespace mirvano {
 
+// A mapping's pattern (a regular expression, ECMAScript) made ready for
+// matching. Fails with the engine's reason when the text is no pattern.
+// Every pattern of a mapping is compiled here.
+Vysledok<std::shared_ptr<const std::regex>> PrelozVzor(const std::string& text);
+
+// What `vzor` takes out of `text`: its first group, or else the whole match,
+// trimmed; nullopt when it does not match. Fails when the pattern cannot be
+// applied to this text (the engine gives up on it).
+Vysledok<std::optional<std::string>> VyberVzorom(const std::regex& vzor, const std::string& text);
+
 // Where a value of a row stands: a column by its header name or its 1-based
 // index, and optionally a symbol taken out of its text by a pattern.
 struct StlpecMapovania {
@@ -38,6 +48,19 @@ struct SmerMapovania {
   StlpecMapovania Stlpec;
   std::vector<std::string> Debet, Kredit;  // compared trimmed, ASCII letters in any case
   bool operator==(const SmerMapovania&) const = default;
+};
+
+// Where an export states its own account on a line above its rows: a line of
+// those that precede the header (or the first row when there is none), and
+// the pattern that takes the account out of it.
+struct RiadokUctuMapovania {
+  std::size_t Riadok = 0;  // 1-based line of the file, at most Mapovanie::PreskocRiadky
+  std::string VzorText;    // the pattern as written
+  std::shared_ptr<const std::regex> Vzor;  // its first group, or the whole match, is the account
+  // Equal when they name the same line with the same pattern text.
+  bool operator==(const RiadokUctuMapovania& iny) const {
+    return Riadok == iny.Riadok && VzorText == iny.VzorText;
+  }
 };
 
 enum class KodovanieMapovania { Utf8, Windows1250 };
@@ -63,9 +86,17 @@ struct Mapovanie {
   std::optional<StlpecMapovania> Mena;  // the currency column, or
   std::string PevnaMena;                // a currency code for every item
   std::optional<StlpecMapovania> Protiucet, BankaProtiuctu, Vs, Ks, Ss;
+  std::optional<StlpecMapovania> IdTransakcie;  // the export's own identifier of a transaction
+  // The own account that the export states: in a column of every row, or
+  // on a line above the rows; at most one of the two.
+  std::optional<StlpecMapovania> VlastnyUcet;
+  std::optional<RiadokUctuMapovania> RiadokVlastnehoUctu;
   std::vector<StlpecMapovania> Text;  // joined by a blank each
   VystupMapovania Vystup = VystupMapovania::Abo;
   std::string KodBanky;  // for .clr: the own bank code
+  // True when the mapping reads the own account that an export states, so
+  // that a run takes only the exports of its own account.
+  bool UvadzaVlastnyUcet() const { return VlastnyUcet || RiadokVlastnehoUctu; }
   bool operator==(const Mapovanie&) const = default;
 };
 
@@ -129,13 +160,19 @@ struct RozborMapovania {
   Kontrola Subor;                     // the file as a whole: its header, its quotes
   std::vector<std::string> Hlavicka;  // the header's cells, UTF-8; empty without a header
   std::vector<RiadokMapovania> Riadky;
+  // The own account that the export states, as it writes it (trimmed, UTF-8):
+  // from its line, or from the first row that states one; empty when the
+  // mapping reads none or no row states one.
+  std::string VlastnyUcet;
   // The validity test: the file's own fault, or the first row that does not
   // parse, or that it has no row.
   Kontrola Test() const;
 };
 
 // Reads an export's bytes by a mapping: every row, each with its item or the
-// reason it does not parse.
+// reason it does not parse. Where the mapping reads the own account, a row
+// that states none, or another than the rows before it, does not parse; a
+// line of the account that is missing or does not match is the file's fault.
 RozborMapovania RozoberExport(const Mapovanie& mapovanie, const Riadky& riadky);
 
 // What the mapping makes of a sample export: its rows, and the statement text
@@ -149,10 +186,12 @@ NahladMapovania Nahlad(const Mapovanie& mapovanie, std::string obsah, const std:
                        int cisloVypisu = 1);
 
 // One item as the preview lists it, UTF-8: "31.01.2024  -12,50 EUR  protiúčet
-// 19-123457/0900  VS 77  text Nájom", the parts that are empty left out.
+// 19-123457/0900  VS 77  ID 4711  text Nájom", the parts that are empty left out.
 std::string PopisPolozky(const PolozkaVypisu& polozka);
 // The preview as lines, UTF-8: each row with its item or "CHYBA" and the
-// reason, a count of the rows, then the statement text.
+// reason, a count of the rows, the own account that the export states
+// ("Vlastný účet: …", when the mapping reads one and the export states it),
+// then the statement text.
 std::vector<std::string> RiadkyNahladu(const Mapovanie& mapovanie, const NahladMapovania& nahlad);
 
 // The writer a mapping names, for the own account `cisloUctu`.
@@ -165,7 +204,8 @@ class CitacMapovania final : public Citac {
   explicit CitacMapovania(std::shared_ptr<const Mapovanie> mapovanie);
 
   Kontrola Skontroluj(const Riadky& riadky) const override;
-  // The key from the first and the last row's dates: a later first row marks
+  // The own account that the export states (RozborMapovania::VlastnyUcet),
+  // and the key from the first and the last row's dates: a later first row marks
   // a file newest first (">"), a later last row one oldest first ("<"),
   // equal dates file order (" ").
   Prehliadka Prezri(const Riadky& riadky) const override;

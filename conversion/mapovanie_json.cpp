@@ -58,6 +58,15 @@ Vysledok<char> Znak(const Json& j, const char* kluc, std::optional<std::string> 
   return Zly(kluc, mozePrazdny ? "jeden znak ASCII alebo prázdny text" : "jeden znak ASCII");
 }
 
+// The pattern at `cesta`: a non-empty text that compiles.
+Vysledok<std::shared_ptr<const std::regex>> Vzor(const Json& j, const std::string& cesta) {
+  if (!j.is_string() || j.get<std::string>().empty())
+    return Zly(cesta, "neprázdny regulárny výraz");
+  Vysledok<std::shared_ptr<const std::regex>> vzor = PrelozVzor(j.get<std::string>());
+  if (!vzor) return Chyba{Kluc(cesta) + " nie je platný regulárny výraz: " + j.get<std::string>()};
+  return vzor;
+}
+
 // COLUMN: a header name, a 1-based index, or {"column": …, "pattern": …}.
 Vysledok<StlpecMapovania> Stlpec(const Json& j, const std::string& cesta, bool hlavicka) {
   StlpecMapovania s;
@@ -69,14 +78,10 @@ Vysledok<StlpecMapovania> Stlpec(const Json& j, const std::string& cesta, bool h
     if (!vnutorny) return vnutorny;
     s = std::move(*vnutorny);
     if (j.contains("pattern")) {
-      if (!j["pattern"].is_string() || j["pattern"].get<std::string>().empty())
-        return Zly(cesta + ".pattern", "neprázdny regulárny výraz");
+      Vysledok<std::shared_ptr<const std::regex>> vzor = Vzor(j["pattern"], cesta + ".pattern");
+      if (!vzor) return Chyba{vzor.dovod()};
       s.VzorText = j["pattern"].get<std::string>();
-      try {
-        s.Vzor = std::make_shared<const std::regex>(s.VzorText, std::regex::ECMAScript);
-      } catch (const std::regex_error&) {
-        return Chyba{Kluc(cesta + ".pattern") + " nie je platný regulárny výraz: " + s.VzorText};
-      }
+      s.Vzor = std::move(*vzor);
     }
     return s;
   }
@@ -183,10 +188,10 @@ Vysledok<void> Stlpce(const Json& j, Mapovanie& m) {
   if (!j.contains("columns")) return Chybajuci("columns");
   const Json& c = j["columns"];
   if (!c.is_object()) return Zly("columns", "objekt");
-  if (Vysledok<void> v =
-          LenZname(c, "columns",
-                   {"date", "settlement_date", "amount", "debit", "credit", "direction", "currency",
-                    "counter_account", "counter_bank", "vs", "ks", "ss", "text"});
+  if (Vysledok<void> v = LenZname(
+          c, "columns",
+          {"date", "settlement_date", "amount", "debit", "credit", "direction", "currency",
+           "counter_account", "counter_bank", "vs", "ks", "ss", "id", "own_account", "text"});
       !v)
     return v;
   if (!c.contains("date")) return Chybajuci("columns.date");
@@ -198,7 +203,8 @@ Vysledok<void> Stlpce(const Json& j, Mapovanie& m) {
   for (const auto& [kluc, ciel] :
        {std::pair{"settlement_date", &m.DatumZuctovania},
         std::pair{"counter_account", &m.Protiucet}, std::pair{"counter_bank", &m.BankaProtiuctu},
-        std::pair{"vs", &m.Vs}, std::pair{"ks", &m.Ks}, std::pair{"ss", &m.Ss}})
+        std::pair{"vs", &m.Vs}, std::pair{"ks", &m.Ks}, std::pair{"ss", &m.Ss},
+        std::pair{"id", &m.IdTransakcie}, std::pair{"own_account", &m.VlastnyUcet}})
     if (Vysledok<void> v = Volitelny(c, kluc, m.Hlavicka, *ciel); !v) return v;
   return Text(c, m.Hlavicka, m);
 }
@@ -280,6 +286,30 @@ Vysledok<void> Citanie(const Json& j, Mapovanie& m) {
   return FormatyDatumu(j, m);
 }
 
+// "own_account_line": {"line": N, "pattern": …}, N one of the lines that
+// "skip_lines" passes over; never beside "columns.own_account".
+Vysledok<void> RiadokUctu(const Json& j, Mapovanie& m) {
+  if (!j.contains("own_account_line")) return {};
+  if (m.VlastnyUcet) return Chyba{"kľúče „columns.own_account“ a „own_account_line“ sa vylučujú"};
+  const Json& r = j["own_account_line"];
+  if (!r.is_object()) return Zly("own_account_line", "objekt s kľúčmi line a pattern");
+  if (Vysledok<void> v = LenZname(r, "own_account_line", {"line", "pattern"}); !v) return v;
+  for (const char* k : {"line", "pattern"})
+    if (!r.contains(k)) return Chybajuci(Cesta("own_account_line", k));
+  if (!r["line"].is_number_integer() || r["line"].get<long long>() < 1)
+    return Zly("own_account_line.line", "číslo riadku od 1");
+  const auto riadok = r["line"].get<long long>();
+  if (static_cast<unsigned long long>(riadok) > m.PreskocRiadky)
+    return Chyba{Kluc("own_account_line.line") + " musí byť jeden z riadkov pred " +
+                 (m.Hlavicka ? "hlavičkou" : "prvým riadkom s údajmi") +
+                 ", ktoré preskakuje kľúč „skip_lines“ (" + std::to_string(m.PreskocRiadky) + ")"};
+  Vysledok<std::shared_ptr<const std::regex>> vzor = Vzor(r["pattern"], "own_account_line.pattern");
+  if (!vzor) return Chyba{vzor.dovod()};
+  m.RiadokVlastnehoUctu = RiadokUctuMapovania{static_cast<std::size_t>(riadok),
+                                              r["pattern"].get<std::string>(), std::move(*vzor)};
+  return {};
+}
+
 Vysledok<void> Vystup(const Json& j, Mapovanie& m) {
   Vysledok<std::string> vystup = Text(j, "", "output");
   if (!vystup) return Chyba{vystup.dovod()};
@@ -309,15 +339,16 @@ Vysledok<Mapovanie> NacitajMapovanie(std::string_view text) {
     return Chyba{"mapovanie nie je platný JSON (chyba pri bajte " + std::to_string(e.byte) + ")"};
   }
   if (!j.is_object()) return Chyba{"mapovanie musí byť objekt JSON { … }"};
-  if (Vysledok<void> v = LenZname(
-          j, "",
-          {"name", "extension", "encoding", "separator", "quote", "skip_lines", "header", "decimal",
-           "thousands", "date_format", "columns", "output", "bank_code", "comment"});
+  if (Vysledok<void> v =
+          LenZname(j, "",
+                   {"name", "extension", "encoding", "separator", "quote", "skip_lines", "header",
+                    "decimal", "thousands", "date_format", "own_account_line", "columns", "output",
+                    "bank_code", "comment"});
       !v)
     return Chyba{v.dovod()};
   Mapovanie m;
   if (j.contains("comment")) m.Komentar = j["comment"].dump();
-  for (auto krok : {&Zaklad, &Citanie, &Stlpce, &Vystup})
+  for (auto krok : {&Zaklad, &Citanie, &Stlpce, &RiadokUctu, &Vystup})
     if (Vysledok<void> v = krok(j, m); !v) return Chyba{v.dovod()};
   return m;
 }
@@ -358,7 +389,8 @@ Zapis ZapisStlpcov(const Mapovanie& m) {
   }
   for (const auto& [kluc, stlpec] :
        {std::pair{"counter_account", &m.Protiucet}, std::pair{"counter_bank", &m.BankaProtiuctu},
-        std::pair{"vs", &m.Vs}, std::pair{"ks", &m.Ks}, std::pair{"ss", &m.Ss}})
+        std::pair{"vs", &m.Vs}, std::pair{"ks", &m.Ks}, std::pair{"ss", &m.Ss},
+        std::pair{"id", &m.IdTransakcie}, std::pair{"own_account", &m.VlastnyUcet}})
     if (*stlpec) c[kluc] = ZapisStlpca(**stlpec);
   if (m.Text.size() == 1) {
     c["text"] = ZapisStlpca(m.Text.front());
@@ -389,6 +421,12 @@ std::string ZapisMapovanie(const Mapovanie& m) {
   j["thousands"] = m.Tisicky;
   j["date_format"] =
       m.FormatyDatumu.size() == 1 ? Zapis(m.FormatyDatumu.front()) : Zapis(m.FormatyDatumu);
+  if (m.RiadokVlastnehoUctu) {
+    Zapis riadok = Zapis::object();
+    riadok["line"] = m.RiadokVlastnehoUctu->Riadok;
+    riadok["pattern"] = m.RiadokVlastnehoUctu->VzorText;
+    j["own_account_line"] = std::move(riadok);
+  }
   j["columns"] = ZapisStlpcov(m);
   j["output"] = m.Vystup == VystupMapovania::Clr ? "clr" : "abo";
   if (!m.KodBanky.empty()) j["bank_code"] = m.KodBanky;

@@ -24,6 +24,8 @@ const std::vector<RolaStlpca>& VsetkyRoly() {
                                                 RolaStlpca::Vs,
                                                 RolaStlpca::Ks,
                                                 RolaStlpca::Ss,
+                                                RolaStlpca::IdTransakcie,
+                                                RolaStlpca::VlastnyUcet,
                                                 RolaStlpca::Text};
   return kRoly;
 }
@@ -56,6 +58,10 @@ std::string_view NazovRoly(RolaStlpca rola) {
       return "KS";
     case RolaStlpca::Ss:
       return "ŠS";
+    case RolaStlpca::IdTransakcie:
+      return "ID transakcie";
+    case RolaStlpca::VlastnyUcet:
+      return "Vlastný účet";
     case RolaStlpca::Text:
       return "Text";
   }
@@ -87,7 +93,9 @@ std::vector<StlpecEditora> Priradenia(const Mapovanie& m) {
         std::pair{&m.Kredit, RolaStlpca::Kredit}, std::pair{&m.Mena, RolaStlpca::Mena},
         std::pair{&m.Protiucet, RolaStlpca::Protiucet},
         std::pair{&m.BankaProtiuctu, RolaStlpca::BankaProtiuctu}, std::pair{&m.Vs, RolaStlpca::Vs},
-        std::pair{&m.Ks, RolaStlpca::Ks}, std::pair{&m.Ss, RolaStlpca::Ss}})
+        std::pair{&m.Ks, RolaStlpca::Ks}, std::pair{&m.Ss, RolaStlpca::Ss},
+        std::pair{&m.IdTransakcie, RolaStlpca::IdTransakcie},
+        std::pair{&m.VlastnyUcet, RolaStlpca::VlastnyUcet}})
     if (*stlpec) p.push_back(Priradenie(**stlpec, rola));
   if (m.Smer) p.push_back(Priradenie(m.Smer->Stlpec, RolaStlpca::Smer));
   for (std::size_t i = 0; i < m.Text.size(); ++i)
@@ -174,6 +182,7 @@ Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<Stl
   m.DesatinnaCiarka = zaklad.DesatinnaCiarka;
   m.Tisicky = zaklad.Tisicky;
   m.FormatyDatumu = zaklad.FormatyDatumu;
+  m.RiadokVlastnehoUctu = zaklad.RiadokVlastnehoUctu;
   m.Vystup = zaklad.Vystup;
   m.KodBanky = zaklad.KodBanky;
 
@@ -191,12 +200,11 @@ Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<Stl
     else
       return Chyba{"stĺpec „" + e.Nazov + "“ sa dá nájsť len podľa názvu v hlavičke"};
     if (!s.VzorText.empty()) {
-      try {
-        s.Vzor = std::make_shared<const std::regex>(s.VzorText, std::regex::ECMAScript);
-      } catch (const std::regex_error&) {
+      Vysledok<std::shared_ptr<const std::regex>> vzor = PrelozVzor(s.VzorText);
+      if (!vzor)
         return Chyba{"vzor „" + s.VzorText + "“ stĺpca s rolou " + Rola(e.Rola) +
                      " nie je platný regulárny výraz"};
-      }
+      s.Vzor = std::move(*vzor);
     }
     return s;
   };
@@ -257,6 +265,12 @@ Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<Stl
   m.Vs = vezmi(RolaStlpca::Vs);
   m.Ks = vezmi(RolaStlpca::Ks);
   m.Ss = vezmi(RolaStlpca::Ss);
+  m.IdTransakcie = vezmi(RolaStlpca::IdTransakcie);
+  m.VlastnyUcet = vezmi(RolaStlpca::VlastnyUcet);
+  if (m.VlastnyUcet && m.RiadokVlastnehoUctu)
+    return Chyba{"mapovanie berie vlastný účet z riadku " +
+                 std::to_string(m.RiadokVlastnehoUctu->Riadok) + " nad záznamami, preto rolu " +
+                 Rola(RolaStlpca::VlastnyUcet) + " nemôže mať žiadny stĺpec"};
   std::stable_sort(texty.begin(), texty.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [poradie, s] : texty) m.Text.push_back(std::move(s));

@@ -28,12 +28,15 @@ enum class RolaStlpca {
   Vs,
   Ks,
   Ss,
+  IdTransakcie,
+  VlastnyUcet,
   Text
 };
 
 // Every role in the order the editor offers it, "no role" first.
 const std::vector<RolaStlpca>& VsetkyRoly();
-// The role as the editor names it: "—", "Dátum", "Suma", "VS", "ŠS", "Text"…
+// The role as the editor names it: "—", "Dátum", "Suma", "VS", "ŠS",
+// "ID transakcie", "Vlastný účet", "Text"…
 std::string_view NazovRoly(RolaStlpca rola);
 
 // One column of the editor: a column of the export with one role. A column
@@ -68,13 +71,15 @@ std::vector<StlpecEditora> RozlozStlpce(const std::vector<StlpecEditora>& stlpce
                                         const std::vector<std::string>& hlavicka,
                                         std::size_t pocet);
 
-// The mapping that `zaklad` (name, formats, fixed currency, output; its own
-// columns are ignored) makes with the roles of `stlpce`; a "Smer" column
+// The mapping that `zaklad` (name, formats, fixed currency, output, the
+// comment and the line of the own account, which the editor keeps without
+// showing them; its own columns are ignored) makes with the roles of `stlpce`; a "Smer" column
 // tells a debit by one of `debet` and a credit by one of `kredit`. A column
 // is named by its header name when the export has a header and no other
 // column bears that name, otherwise by its number. Fails with what is
 // missing or wrong, for the bookkeeper: a role that needs a column, a role
-// given to two columns, or a key of the mapping file that would be refused.
+// given to two columns, a column of the own account where `zaklad` reads it
+// from a line, or a key of the mapping file that would be refused.
 Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<StlpecEditora>& stlpce,
                                   const std::vector<std::string>& debet,
                                   const std::vector<std::string>& kredit);

@@ -68,6 +68,7 @@ class TestDialogMapovania : public QObject {
  private slots:
   void mapovanieNaVzorke();
   void noveMapovanie();
+  void idAVlastnyUcet();
 
  private:
   test::DocasnyPriecinok tmp;
@@ -204,6 +205,39 @@ void TestDialogMapovania::noveMapovanie() {
   QCOMPARE(Q(s->Vs->Nazov), QStringLiteral("Popis"));
   QCOMPARE(Q(s->Vs->VzorText), QStringLiteral("VS(\\d+)"));
   QCOMPARE(s->Text.size(), std::size_t{1});
+}
+
+// The id has its role; the line of the own account, which the editor does
+// not show, stays in the mapping through every change.
+void TestDialogMapovania::idAVlastnyUcet() {
+  test::ZapisSubor(
+      tmp / "ucet.csv",
+      "Účet: SK78 1100 0000 0011 1111 1111\r\nDátum;Suma;ID\r\n01.02.2024;-5,00;A1\r\n");
+  const char* const kSRiadkom = R"j({"name": "Banka s účtom", "extension": ".csv",
+    "encoding": "utf-8", "separator": ";", "skip_lines": 1, "date_format": "dd.mm.yyyy",
+    "own_account_line": {"line": 1, "pattern": "^Účet: (.+)"}, "output": "abo",
+    "columns": {"date": "Dátum", "amount": "Suma", "currency": {"fixed": "EUR"}, "id": "ID"}})j";
+  DialogMapovania d(kSRiadkom);
+  QVERIFY(d.OtvorVzorku((tmp / "ucet.csv").string()).ok());
+  QCOMPARE(Rola(d, 2)->currentText(), QStringLiteral("ID transakcie"));
+  QCOMPARE(Polozky(d), QStringList{QStringLiteral("riadok 3: 01.02.2024  -5,00 EUR  ID A1")});
+  QCOMPARE(W<QLabel>(d, "lblNahlad")->text(),
+           QStringLiteral("Riadkov: 1, prečítaných: 1, chybných: 0\n"
+                          "Vlastný účet: SK78 1100 0000 0011 1111 1111"));
+
+  W<QLineEdit>(d, "edtNazov")->setText(QStringLiteral("Iná banka"));
+  const Vysledok<Mapovanie> m = NacitajMapovanie(d.Json());
+  QVERIFY2(m.ok(), m.dovod().c_str());
+  QCOMPARE(Q(m->Nazov), QStringLiteral("Iná banka"));
+  QVERIFY(m->RiadokVlastnehoUctu == NacitajMapovanie(kSRiadkom)->RiadokVlastnehoUctu);
+  QCOMPARE(Q(m->IdTransakcie->Nazov), QStringLiteral("ID"));
+
+  // Not from a column as well.
+  Rola(d, 2)->setCurrentIndex(Rola(d, 2)->findText(QStringLiteral("Vlastný účet")));
+  QVERIFY(!OkPovolene(d));
+  QVERIFY(W<QLabel>(d, "lblNahlad")
+              ->text()
+              .contains(QStringLiteral("rolu „Vlastný účet“ nemôže mať žiadny stĺpec")));
 }
 
 }  // namespace mirvano

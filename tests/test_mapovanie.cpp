@@ -58,6 +58,37 @@ TEST(NacitajMapovanie, SaysWhichKeyIsMissingOrWrong) {
       {Json(R"("amount": "Suma", "vs": {"column": "Popis", "pattern": "VS(\\d+"})"),
        "kľúč „columns.vs.pattern“ nie je platný regulárny výraz"},
       {Json(R"("amount": "Suma", "iban": "IBAN")"), "neznámy kľúč „columns.iban“"},
+      {Json(R"j("amount": "Suma", "id": {"column": "Popis", "pattern": "ID(\\d+"})j"),
+       "kľúč „columns.id.pattern“ nie je platný regulárny výraz"},
+      {Json(R"("amount": "Suma", "own_account": 0)"),
+       "kľúč „columns.own_account“ musí byť číslo stĺpca od 1"},
+      // The line of the own account: one of those before the header.
+      {Json(R"("amount": "Suma")", R"("skip_lines": 2, "own_account_line": 1,)"),
+       "kľúč „own_account_line“ musí byť objekt s kľúčmi line a pattern"},
+      {Json(R"("amount": "Suma")", R"("skip_lines": 2, "own_account_line": {"line": 1},)"),
+       "chýba kľúč „own_account_line.pattern“"},
+      {Json(R"("amount": "Suma")",
+            R"("skip_lines": 2, "own_account_line": {"line": 1, "pattern": ".", "group": 1},)"),
+       "neznámy kľúč „own_account_line.group“"},
+      {Json(R"("amount": "Suma")",
+            R"("skip_lines": 2, "own_account_line": {"line": 0, "pattern": "."},)"),
+       "kľúč „own_account_line.line“ musí byť číslo riadku od 1"},
+      {Json(R"("amount": "Suma")",
+            R"("skip_lines": 2, "own_account_line": {"line": "1", "pattern": "."},)"),
+       "kľúč „own_account_line.line“ musí byť číslo riadku od 1"},
+      {Json(R"("amount": "Suma")",
+            R"("skip_lines": 2, "own_account_line": {"line": 3, "pattern": "."},)"),
+       "kľúč „own_account_line.line“ musí byť jeden z riadkov pred hlavičkou, ktoré preskakuje "
+       "kľúč „skip_lines“ (2)"},
+      {Json(R"("amount": "Suma")",
+            R"("skip_lines": 2, "own_account_line": {"line": 1, "pattern": "("},)"),
+       "kľúč „own_account_line.pattern“ nie je platný regulárny výraz: ("},
+      {Json(R"("amount": "Suma")",
+            R"("skip_lines": 2, "own_account_line": {"line": 1, "pattern": ""},)"),
+       "kľúč „own_account_line.pattern“ musí byť neprázdny regulárny výraz"},
+      {Json(R"("amount": "Suma", "own_account": "Účet")",
+            R"("skip_lines": 2, "own_account_line": {"line": 1, "pattern": "."},)"),
+       "kľúče „columns.own_account“ a „own_account_line“ sa vylučujú"},
   };
   for (const Pripad& p : pripady) {
     const Vysledok<Mapovanie> m = NacitajMapovanie(p.json);
@@ -287,23 +318,104 @@ TEST(CitacMapovania, OrdersByTheFirstAndLastRows) {
   }
 }
 
+// The own account 1111111111 of bank 1100 as its IBAN.
+const std::string kIban1111 = "SK7811000000001111111111";
+
+TEST(CitacMapovania, ReadsTheIdAndTheOwnAccountOfEveryRow) {
+  const CitacMapovania citac(std::make_shared<Mapovanie>(
+      Nacitaj(Json(R"j("amount": "Suma", "id": {"column": "ID pohybu", "pattern": "^ref *(.*)"},
+                       "own_account": "Účet")j"))));
+  const std::string h = "Dátum;Suma;Protiúčet;VS;Popis;Poznámka;ID pohybu;Účet";
+  // One account written three ways; an empty id is no fault.
+  const Riadky r(
+      Export({"01.01.2024;1;;;;;ref 4711 ;" + kIban1111, "02.01.2024;2;;;;; ; 1111111111/1100",
+              "03.01.2024;3;;;;;ref A-12;0-1111111111"},
+             h));
+  const Prehliadka p = citac.Prezri(r);
+  ASSERT_TRUE(p.Test.JePlatny) << p.Test.Popis();
+  EXPECT_EQ(p.VlastnyUcet, kIban1111);
+  std::vector<std::string> id;
+  ASSERT_TRUE(citac.Polozky(r, p.Kluc->Znacka, [&](std::string_view, const PolozkaVypisu& pol) {
+    id.push_back(pol.IdTransakcie);
+  }));
+  EXPECT_EQ(id, (std::vector<std::string>{"4711", "", "A-12"}));
+
+  // A file that mixes accounts, or has a row without one, is never converted.
+  struct Pripad {
+    std::vector<std::string> ucty;
+    std::string popis;
+  };
+  for (const Pripad& c : std::vector<Pripad>{
+           {{"1111111111", "1111111111", "2222222222"},
+            "riadok 4: riadok uvádza vlastný účet 2222222222, predchádzajúce riadky účet "
+            "1111111111"},
+           {{kIban1111, "1111111111/0900"},
+            "riadok 3: riadok uvádza vlastný účet 1111111111/0900, predchádzajúce riadky účet " +
+                kIban1111},
+           {{"1111111111", ""}, "riadok 3: chýba vlastný účet (stĺpec „Účet“)"},
+           {{"1111111111", "účet 1"},
+            "riadok 3: vlastný účet (stĺpec „Účet“): „účet1“ nie je číslo účtu v tvare"},
+       }) {
+    std::vector<std::string> riadky;
+    for (const std::string& ucet : c.ucty) riadky.push_back("01.01.2024;1;;;;;;" + ucet);
+    const Riadky subor(Export(riadky, h));
+    const Kontrola k = citac.Prezri(subor).Test;
+    EXPECT_FALSE(k.JePlatny) << c.popis;
+    EXPECT_EQ(k.Popis().substr(0, c.popis.size()), c.popis);
+  }
+}
+
+TEST(CitacMapovania, ReadsTheOwnAccountFromItsLineAboveTheHeader) {
+  Mapovanie m = Nacitaj(
+      Json(R"("amount": "Suma")",
+           R"j("skip_lines": 2, "own_account_line": {"line": 2, "pattern": "účtu: (.*)"},)j"));
+  m.Kodovanie = KodovanieMapovania::Windows1250;  // the pattern matches the line as UTF-8
+  const CitacMapovania citac(std::make_shared<Mapovanie>(m));
+  const std::string riadok =
+      "D\xE1tum;Suma;Proti\xFA\xE8\x65t;VS;Popis;Pozn\xE1mka\r\n01.01.2024;1;;;;\r\n";
+  struct Pripad {
+    std::string obsah, ucet, popis;
+  };
+  for (const Pripad& p : std::vector<Pripad>{
+           {"V\xFDpis\r\n\xC8\xEDslo \xFA\xE8tu: SK78 1100 0000 0011 1111 1111 \r\n" + riadok,
+            "SK78 1100 0000 0011 1111 1111", ""},
+           {"V\xFDpis\r\nObdobie: janu\xE1r\r\n" + riadok, "",
+            "riadok 2: riadok nezodpovedá vzoru vlastného účtu „účtu: (.*)“"},
+           {"V\xFDpis\r\n\xC8\xEDslo \xFA\xE8tu: \r\n" + riadok, "",
+            "riadok 2: riadok nezodpovedá vzoru vlastného účtu"},
+           {"V\xFDpis\r\n\xC8\xEDslo \xFA\xE8tu: nezn\xE1me\r\n" + riadok, "",
+            "riadok 2: vlastný účet: „neznáme“ nie je platný IBAN"},
+           {"V\xFDpis\r\n", "", "riadok 2: súbor končí pred riadkom s vlastným účtom"},
+       }) {
+    const Riadky r(p.obsah);
+    const Prehliadka pr = citac.Prezri(r);
+    EXPECT_EQ(pr.Test.Popis().substr(0, p.popis.size()), p.popis) << p.obsah;
+    EXPECT_EQ(pr.Test.JePlatny, p.popis.empty()) << pr.Test.Popis();
+    EXPECT_EQ(pr.VlastnyUcet, p.ucet);
+  }
+}
+
 TEST(ZapisMapovanie, GivesBackAnEqualMappingForEveryForm) {
   const std::vector<std::string> mapovania = {
       // A signed amount, columns by name, a pattern, two text columns, a comment.
       Json(R"j("amount": "Suma", "ks": {"column": "Popis", "pattern": "KS:? *(\\d+)"})j",
            R"("comment": {"zdroj": "príručka banky", "verzia": 2},)"),
       // Debit and credit columns by number, no header, a currency column, .clr.
-      R"({"name": "Banka bez hlavičky", "extension": ".TXT", "encoding": "windows-1250",
+      R"j({"name": "Banka bez hlavičky", "extension": ".TXT", "encoding": "windows-1250",
           "separator": "\t", "quote": "", "skip_lines": 3, "header": false,
           "decimal": ".", "thousands": "", "date_format": ["yyyy-mm-dd", "d. m. yyyy"],
           "columns": {"date": 1, "settlement_date": 2, "debit": 3, "credit": 4,
             "currency": 5, "counter_account": 6, "counter_bank": 7,
-            "vs": {"column": 8, "pattern": "\\d+"}, "ss": 9, "text": 10},
-          "output": "clr", "bank_code": "9952"})",
+            "vs": {"column": 8, "pattern": "\\d+"}, "ss": 9, "text": 10,
+            "id": {"column": 11, "pattern": "ref (\\S+)"}, "own_account": 12},
+          "output": "clr", "bank_code": "9952"})j",
       // An amount with a direction column, a fixed currency, a text column by pattern.
       Json(R"("amount": "Suma", "direction": {"column": "Typ", "debit": ["D", "Výdaj"],
             "credit": ["K"]})",
            R"("quote": "'", "bank_code": "1100", "comment": "stĺpce podľa návodu",)"),
+      // The own account on a line before the header, an id column by name.
+      Json(R"("amount": "Suma", "id": "ID pohybu")",
+           R"j("skip_lines": 3, "own_account_line": {"line": 2, "pattern": "IBAN: (\\S+)"},)j"),
   };
   for (const std::string& json : mapovania) {
     const Mapovanie m = Nacitaj(json);
@@ -312,10 +424,13 @@ TEST(ZapisMapovanie, GivesBackAnEqualMappingForEveryForm) {
     ASSERT_TRUE(znova) << znova.dovod() << "\n" << zapis;
     EXPECT_TRUE(*znova == m) << zapis;
     EXPECT_EQ(ZapisMapovanie(*znova), zapis);
-    for (const auto* s : {&znova->Vs, &znova->Ks}) {
+    for (const auto* s : {&znova->Vs, &znova->Ks, &znova->IdTransakcie}) {
       if (*s) {
         EXPECT_EQ((*s)->Vzor != nullptr, !(*s)->VzorText.empty());
       }
+    }
+    if (znova->RiadokVlastnehoUctu) {
+      EXPECT_NE(znova->RiadokVlastnehoUctu->Vzor, nullptr);
     }
   }
   // The comparison sees every field a round trip could lose.
@@ -325,10 +440,23 @@ TEST(ZapisMapovanie, GivesBackAnEqualMappingForEveryForm) {
   b = a;
   b.Text.push_back(StlpecMapovania{"", 11, "", nullptr});
   EXPECT_FALSE(a == b);
+  b = a;
+  b.IdTransakcie->VzorText.clear();
+  EXPECT_FALSE(a == b);
+  b = a;
+  b.VlastnyUcet.reset();
+  EXPECT_FALSE(a == b);
+  a = Nacitaj(mapovania[3]), b = a;
+  b.RiadokVlastnehoUctu->Riadok = 1;
+  EXPECT_FALSE(a == b);
+  b = a;
+  b.RiadokVlastnehoUctu->VzorText = "IBAN";
+  EXPECT_FALSE(a == b);
 }
 
 TEST(ZapisMapovanie, WritesTheKeysInTheirOrderIndentedByTwo) {
-  EXPECT_EQ(ZapisMapovanie(Nacitaj(Json(R"("amount": "Suma")", R"("skip_lines": 2,)"))),
+  EXPECT_EQ(ZapisMapovanie(Nacitaj(Json(R"("amount": "Suma", "id": "ID", "own_account": "Účet")",
+                                        R"("skip_lines": 2,)"))),
             R"({
   "name": "Skúšobná banka",
   "extension": ".csv",
@@ -348,6 +476,8 @@ TEST(ZapisMapovanie, WritesTheKeysInTheirOrderIndentedByTwo) {
     },
     "counter_account": "Protiúčet",
     "vs": "VS",
+    "id": "ID",
+    "own_account": "Účet",
     "text": [
       "Popis",
       "Poznámka"
@@ -356,6 +486,18 @@ TEST(ZapisMapovanie, WritesTheKeysInTheirOrderIndentedByTwo) {
   "output": "abo"
 }
 )");
+  // The line of the own account follows the date formats.
+  const std::string zapis = ZapisMapovanie(Nacitaj(
+      Json(R"("amount": "Suma")",
+           R"j("skip_lines": 2, "own_account_line": {"line": 1, "pattern": "účtu (\\S+)"},)j")));
+  EXPECT_NE(zapis.find(R"j(  "date_format": "dd.mm.yyyy",
+  "own_account_line": {
+    "line": 1,
+    "pattern": "účtu (\\S+)"
+  },
+  "columns": {)j"),
+            std::string::npos)
+      << zapis;
 }
 
 TEST(NahladMapovania, ShowsEveryRowWithItsReasonAndTheAboLinesOfTheRest) {
@@ -392,6 +534,24 @@ TEST(NahladMapovania, ListsTheRowsTheReasonsAndTheStatement) {
   EXPECT_EQ(r[3], "Riadkov: 2, prečítaných: 1, chybných: 1");
   EXPECT_EQ(r[4], "Výpis ABO:");
   EXPECT_EQ(r[6].substr(97, 21), "Nájom" + std::string(15, ' '));  // shown in UTF-8
+}
+
+TEST(NahladMapovania, NamesTheOwnAccountOnceAndTheIdOfEveryItem) {
+  const Mapovanie m = Nacitaj(Json(R"("amount": "Suma", "id": "ID", "own_account": "Účet")"));
+  const NahladMapovania n =
+      Nahlad(m,
+             Export({"01.02.2024;-5;;;Nájom;;4711;1111111111", "02.02.2024;1;;;;;;2222222222"},
+                    "Dátum;Suma;Protiúčet;VS;Popis;Poznámka;ID;Účet"),
+             "1111111111");
+  const std::vector<std::string> r = RiadkyNahladu(m, n);
+  ASSERT_GE(r.size(), 6u);
+  EXPECT_EQ(r[1], "riadok 2: 01.02.2024  -5,00 EUR  ID 4711  text Nájom");
+  EXPECT_EQ(r[2],
+            "riadok 3: CHYBA riadok uvádza vlastný účet 2222222222, predchádzajúce riadky účet "
+            "1111111111");
+  EXPECT_EQ(r[3], "Riadkov: 2, prečítaných: 1, chybných: 1");
+  EXPECT_EQ(r[4], "Vlastný účet: 1111111111");
+  EXPECT_EQ(r[5], "Výpis ABO:");
 }
 
 class BehMapovania : public ::testing::Test {
@@ -443,6 +603,64 @@ TEST_F(BehMapovania, ClrOutputCarriesTheMappingsBankCode) {
   EXPECT_EQ(test::VykonajBeh(host).Vypisy, 1);
   const std::string clr = CitajSubor(tmp / "vystup" / "a.csv (20240102).clr");
   EXPECT_NE(clr.find("8360"), std::string::npos) << clr;
+}
+
+// Two profiles of one mapping share an input folder: each run takes the
+// exports of its own account and leaves the others there, with the reason.
+TEST_F(BehMapovania, TakesOnlyTheExportsOfItsOwnAccount) {
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(Nacitaj(
+      Json(R"("amount": "Suma")",
+           R"j("skip_lines": 1, "own_account_line": {"line": 1, "pattern": "^Účet: (.+)"},)j")));
+  host.nastavenia.CisloUctu = "1111111111";
+  ZapisSubor(tmp / "vstup" / "a.csv",
+             "Účet: SK78 1100 0000 0011 1111 1111\r\n" + Export({"02.01.2024;-3,00;;;A;"}));
+  ZapisSubor(tmp / "vstup" / "b.csv",
+             "Účet: 2222222222/1100\r\n" + Export({"02.01.2024;5,00;;;B;"}));
+
+  VysledokBehu v = test::VykonajBeh(host);
+  EXPECT_EQ(v.Vypisy, 1);
+  EXPECT_EQ(v.Odmietnute, 1);
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"b.csv"});
+  EXPECT_EQ(Subory(tmp / "vystup"), (std::vector<std::string>{"a (20240102).gpc", "a.csv"}));
+  EXPECT_NE(std::find(host.riadky.begin(), host.riadky.end(),
+                      "  b.csv: je to výpis účtu 2222222222/1100, tento profil konvertuje účet "
+                      "1111111111"),
+            host.riadky.end())
+      << ::testing::PrintToString(host.riadky);
+
+  host.nastavenia.CisloUctu = "2222222222";
+  v = test::VykonajBeh(host);
+  EXPECT_EQ(v.Vypisy, 1);
+  EXPECT_EQ(v.Odmietnute, 0);
+  EXPECT_TRUE(Subory(tmp / "vstup").empty());
+  EXPECT_EQ(Subory(tmp / "vystup"),
+            (std::vector<std::string>{"a (20240102).gpc", "a.csv", "b (20240102).gpc", "b.csv"}));
+}
+
+// Two equal payments with two ids are two items, in two exports too; an
+// overlapping download that repeats an id books only what is new.
+TEST_F(BehMapovania, KeysItemsByTheExportsTransactionId) {
+  host.nastavenia.Mapovanie =
+      std::make_shared<Mapovanie>(Nacitaj(Json(R"("amount": "Suma", "id": "ID pohybu")")));
+  const std::string h = "Dátum;Suma;Protiúčet;VS;Popis;Poznámka;ID pohybu";
+  ZapisSubor(tmp / "vstup" / "a.csv", Export({"02.01.2024;10,00;;;Platba;;1001"}, h));
+  ZapisSubor(tmp / "vstup" / "b.csv", Export({"02.01.2024;10,00;;;Platba;;1002"}, h));
+  EXPECT_EQ(test::VykonajBeh(host).Vypisy, 2);
+  EXPECT_TRUE(Subory(tmp / "vstup").empty());
+
+  // The next download repeats 1002 and brings 1003, equal to it but for its id.
+  ZapisSubor(tmp / "vstup" / "c.csv",
+             Export({"02.01.2024;10,00;;;Platba;;1002", "02.01.2024;10,00;;;Platba;;1003"}, h));
+  host.riadky.clear();
+  EXPECT_EQ(test::VykonajBeh(host).Vypisy, 1);
+  EXPECT_NE(std::find(host.riadky.begin(), host.riadky.end(),
+                      "Súbor c.csv obsahuje 1 položku, ktoré už boli skonvertované z iného súboru "
+                      "do výpisu č. 2 (b (20240102).gpc); skonvertujú sa len jeho ďalšie "
+                      "položky (1)."),
+            host.riadky.end())
+      << ::testing::PrintToString(host.riadky);
+  const Riadky c(CitajSubor(tmp / "vystup" / "c (20240102).gpc"));
+  EXPECT_EQ(c.size(), 2u);  // the statement's header and the one new item
 }
 
 }  // namespace

@@ -67,6 +67,41 @@ TEST(RolyMapovania, LaysAMappingOntoTheSampleAndGivesItBackUnchanged) {
   EXPECT_EQ(zOtocenych->Datum, m.Datum);
 }
 
+// The id and the own account are roles of their columns; the own account's
+// line, which the editor does not show, goes through it unchanged.
+TEST(RolyMapovania, KeepsTheIdTheOwnAccountAndTheLineOfTheOwnAccount) {
+  EXPECT_EQ(NazovRoly(RolaStlpca::IdTransakcie), "ID transakcie");
+  EXPECT_EQ(NazovRoly(RolaStlpca::VlastnyUcet), "Vlastný účet");
+  const char* const kStlpce = R"j({"name": "Banka", "extension": ".csv", "encoding": "utf-8",
+    "separator": ";", "date_format": "dd.mm.yyyy", "output": "abo",)j";
+  const Mapovanie m = Nacitaj(std::string(kStlpce) + R"j(
+    "columns": {"date": "Dátum", "amount": "Suma", "currency": {"fixed": "EUR"},
+      "id": {"column": "Popis", "pattern": "ID (\\d+)"}, "own_account": 5, "text": "Popis"}})j");
+  const std::vector<StlpecEditora> stlpce =
+      RozlozStlpce(m, {"Dátum", "Suma", "Popis", "Mena", "Účet"}, 5);
+  using R = RolaStlpca;
+  EXPECT_EQ(Roly(stlpce), (std::vector<R>{R::Datum, R::Suma, R::IdTransakcie, R::Text, R::Ziadna,
+                                          R::VlastnyUcet}));
+  Vysledok<Mapovanie> spat = MapovanieZRol(m, stlpce, {}, {});
+  ASSERT_TRUE(spat) << spat.dovod();
+  EXPECT_TRUE(*spat == m) << ZapisMapovanie(*spat);
+
+  const Mapovanie sRiadkom = Nacitaj(std::string(kStlpce) + R"j(
+    "skip_lines": 2, "own_account_line": {"line": 1, "pattern": "IBAN (\\S+)"},
+    "columns": {"date": "Dátum", "amount": "Suma", "currency": {"fixed": "EUR"}}})j");
+  std::vector<StlpecEditora> bezUctu = RozlozStlpce(sRiadkom, {"Dátum", "Suma", "Účet"}, 3);
+  spat = MapovanieZRol(sRiadkom, bezUctu, {}, {});
+  ASSERT_TRUE(spat) << spat.dovod();
+  EXPECT_TRUE(*spat == sRiadkom) << ZapisMapovanie(*spat);
+  // The account cannot come from a line and a column at once.
+  bezUctu[2].Rola = R::VlastnyUcet;
+  spat = MapovanieZRol(sRiadkom, bezUctu, {}, {});
+  ASSERT_FALSE(spat);
+  EXPECT_EQ(spat.dovod(),
+            "mapovanie berie vlastný účet z riadku 1 nad záznamami, preto rolu „Vlastný účet“ "
+            "nemôže mať žiadny stĺpec");
+}
+
 TEST(RolyMapovania, NamesANewColumnByItsHeaderUnlessTheNameIsNotUnique) {
   Mapovanie zaklad = Nacitaj(kMapovanie);
   std::vector<StlpecEditora> stlpce = RozlozStlpce(Mapovanie{}, {"D", "Suma", "Suma"}, 3);
