@@ -301,6 +301,13 @@ Vysledok<void> PrenesProfily(Databaza& db, const fs::path& stara) {
   bool sMapovaniami = false;
   v = db.Dotaz("SELECT 1 FROM stara.sqlite_master WHERE type = 'table' AND name = 'Mapovania';", {},
                [&](const Databaza::Riadok&) { sMapovaniami = true; });
+  // One that keeps unconfirmed numbers gives them too: a number that was to
+  // be confirmed stays so.
+  bool sNepotvrdenymi = false;
+  if (v)
+    v = db.Dotaz(
+        "SELECT 1 FROM stara.sqlite_master WHERE type = 'table' AND name = 'NepotvrdeneCisla';", {},
+        [&](const Databaza::Riadok&) { sNepotvrdenymi = true; });
   const std::string stlpce = sMapovaniami ? kStlpceProfilu : kStlpceProfiluBezMapovania;
   std::vector<std::string> prikazy = {
       "DELETE FROM Profily;",
@@ -312,6 +319,9 @@ Vysledok<void> PrenesProfily(Databaza& db, const fs::path& stara) {
   if (sMapovaniami)
     prikazy.push_back(
         "INSERT INTO Mapovania (Id, Nazov, Json) SELECT Id, Nazov, Json FROM stara.Mapovania;");
+  if (sNepotvrdenymi)
+    prikazy.push_back(
+        "INSERT INTO NepotvrdeneCisla (IdProfilu) SELECT IdProfilu FROM stara.NepotvrdeneCisla;");
   if (v)
     v = db.Transakcia([&] {
       Vysledok<void> krok;

@@ -12,6 +12,7 @@
 
 #include "common/subory.h"
 #include "pomocnik_nastavenia.h"
+#include "settings/evidencia_databazy.h"
 #include "settings/mapovania.h"
 #include "settings/profily.h"
 #include "settings/spustenie.h"
@@ -24,7 +25,7 @@ using test::NastaveniaSuboru;
 using test::SablonoveNastavenia;
 using test::VerziaSuboru;
 
-constexpr std::string_view kVerzia = "1.1.19.1";
+constexpr std::string_view kVerzia = "1.1.20.1";
 
 const Nastavenia kStare{"C:\\Banka\\O'Neill", "C:\\Pohoda\\Výpisy", 2, "2612345678", 57, 1};
 
@@ -58,7 +59,7 @@ TEST(SuboryProgramu, BuildShipsTemplateOfThisVersionAndWindows1250Notes) {
   EXPECT_EQ(NastaveniaSuboru(test::Sablona()), SablonoveNastavenia());
 
   const std::string nfo = CitajSubor(test::Info());
-  EXPECT_NE(nfo.find("Mirvano 1.1.19.1\r\n"), std::string::npos);
+  EXPECT_NE(nfo.find("Mirvano 1.1.20.1\r\n"), std::string::npos);
   EXPECT_NE(nfo.find("v\xFDpis"), std::string::npos);  // "výpis" in Windows-1250
   EXPECT_EQ(nfo.find("\xC3"), std::string::npos);      // no UTF-8 left
   for (std::size_t i = nfo.find('\n'); i != std::string::npos; i = nfo.find('\n', i + 1))
@@ -121,9 +122,9 @@ TEST_P(MigraciaTest, SettingsAreCarriedAcrossAsOneProfile) {
             3);  // default.dat, release.nfo, user.dat
 }
 
-// The versions before profiles: all but the last known one.
+// The versions before profiles: all but the last two known ones.
 INSTANTIATE_TEST_SUITE_P(ZnameVerzie, MigraciaTest,
-                         ::testing::ValuesIn(ZnameVerzie.begin(), ZnameVerzie.end() - 1),
+                         ::testing::ValuesIn(ZnameVerzie.begin(), ZnameVerzie.end() - 2),
                          [](const ::testing::TestParamInfo<std::string_view>& info) {
                            std::string meno(info.param);
                            std::replace(meno.begin(), meno.end(), '.', '_');
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(ZnameVerzie, MigraciaTest,
 // one selected and the record come across, no profile converts by a
 // mapping, and mappings can be stored and chosen from then on.
 TEST_F(SpustenieTest, ProfilesOfTheVersionBeforeMappingsAreCarriedAcross) {
-  ASSERT_EQ(ZnameVerzie.back(), "1.1.18.1");
+  ASSERT_EQ(ZnameVerzie.end()[-2], "1.1.18.1");
   test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.18.1", kStare);
   std::int64_t druhy = 0;
   {
@@ -174,6 +175,46 @@ TEST_F(SpustenieTest, ProfilesOfTheVersionBeforeMappingsAreCarriedAcross) {
   EXPECT_EQ(NacitajNastavenia(db_, druhy)->IdMapovania, *m);
   db_.Zavri();
   EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
+  EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
+}
+
+// A user.dat of 1.1.19.1 keeps profiles, mappings and the record: all come
+// across, and every number is confirmed.
+TEST_F(SpustenieTest, ProfilesMappingsAndRecordOfTheVersionBeforeComeAcross) {
+  ASSERT_EQ(ZnameVerzie.back(), "1.1.19.1");
+  test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.19.1", kStare);
+  std::int64_t profil = 0, mapovanie = 0;
+  {
+    Databaza db(HesloDatabazy());
+    ASSERT_TRUE(db.Pripoj(cesty_.CestaDatabaza));
+    profil = *VybranyProfil(db);
+    const auto m = PridajMapovanie(
+        db, R"({"name": "Banka", "extension": ".csv", "encoding": "utf-8", "separator": ";",
+        "header": false, "date_format": "dd.mm.yyyy", "output": "abo",
+        "columns": {"date": 1, "amount": 2, "currency": {"fixed": "EUR"}}})");
+    ASSERT_TRUE(m.ok()) << m.dovod();
+    mapovanie = *m;
+    ASSERT_TRUE(UlozMapovanieProfilu(db, profil, mapovanie).ok());
+    ExportVEvidencii e;
+    e.Nazov = "v.csv";
+    e.CisloUctu = kStare.CisloUctu;
+    e.Odtlacok = EvidenciaDatabazy(db, profil).Odtlacok("v");
+    ASSERT_TRUE(EvidenciaDatabazy(db, profil).Zapis(e, 58, {}).ok());
+  }
+  const VysledokSpustenia v = Spusti();
+  ASSERT_TRUE(v.Nastavenia.has_value()) << v.Dovod;
+  EXPECT_EQ(v.Upozornenie, "");
+  EXPECT_EQ(v.Profil, profil);
+  EXPECT_EQ(v.Nastavenia->CisloVypisu, 58);
+  EXPECT_EQ(v.Nastavenia->IdMapovania, mapovanie);
+  EXPECT_EQ(NajdiMapovanie(db_, mapovanie)->Nazov, "Banka");
+  const auto historia = HistoriaKonverzii(db_);
+  ASSERT_TRUE(historia.ok()) << historia.dovod();
+  ASSERT_EQ(historia->size(), 1u);
+  EXPECT_EQ(historia->front().Nazov, "v.csv");
+  db_.Zavri();
+  EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
+  EXPECT_TRUE(test::Nepotvrdene(cesty_.CestaDatabaza).empty());
   EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
 }
 
