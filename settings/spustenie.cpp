@@ -292,6 +292,8 @@ CestyAplikacie CestyAplikacie::Z(const fs::path& priecinokProgramu) {
   c.CestaPomoc = priecinokProgramu / "TeamViewerQS_sk.exe";
   c.CestaNovaDatabaza = priecinokProgramu / "user.dat.novy";
   c.CestaZamku = priecinokProgramu / "user.dat.lock";
+  c.CestyZaloh = {priecinokProgramu / "user.dat.zaloha", priecinokProgramu / "user.dat.zaloha.2"};
+  c.CestaNovejZalohy = priecinokProgramu / "user.dat.zaloha.novy";
   return c;
 }
 

@@ -32,6 +32,11 @@ struct CestyAplikacie {
   std::filesystem::path CestaNovaDatabaza;
   // The lock that lets one conversion run at a time in the program folder.
   std::filesystem::path CestaZamku;
+  // The verified copies of user.dat kept after the runs that changed it,
+  // newest first (ZalohujNastavenia), and where a new one is put together
+  // before it takes its place.
+  std::array<std::filesystem::path, 2> CestyZaloh;
+  std::filesystem::path CestaNovejZalohy;
   // Empty paths when the program folder is unknown (empty).
   static CestyAplikacie Z(const std::filesystem::path& priecinokProgramu);
 };

@@ -16,6 +16,7 @@
 #include "settings/mapovania.h"
 #include "settings/profily.h"
 #include "settings/spustenie.h"
+#include "settings/zaloha.h"
 
 namespace mirvano {
 namespace {
@@ -343,6 +344,56 @@ TEST_F(SpustenieTest, LockedUserDatIsNotReplaced) {
   EXPECT_EQ(Spusti().Nastavenia, kStare);
 }
 
+// A copy of the settings is read back before it is kept, owner-only, as the
+// newest of two; one that cannot be made or does not read back harms
+// neither user.dat nor the copies kept before.
+TEST_F(SpustenieTest, CopiesAreVerifiedAndKeptInTwoGenerations) {
+  test::VytvorDatabazu(cesty_.CestaDatabaza, kVerzia, kStare);
+  const VysledokSpustenia v = Spusti();
+  ASSERT_EQ(v.Stav, StavSpustenia::Pripravene);
+  const auto& [najnovsia, starsia] = cesty_.CestyZaloh;
+  for (const int cislo : {60, 61}) {
+    ASSERT_TRUE(UlozCisloVypisu(db_, v.Profil, cislo));
+    const Vysledok<fs::path> zaloha = ZalohujNastavenia(db_, cesty_);
+    ASSERT_TRUE(zaloha.ok()) << zaloha.dovod();
+    EXPECT_EQ(*zaloha, najnovsia);
+  }
+  EXPECT_EQ(NastaveniaSuboru(najnovsia).CisloVypisu, 61);
+  EXPECT_EQ(NastaveniaSuboru(starsia).CisloVypisu, 60);
+  EXPECT_FALSE(fs::exists(cesty_.CestaNovejZalohy));
+#ifndef _WIN32
+  EXPECT_EQ(fs::status(najnovsia).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+#endif
+  const std::string pred[] = {CitajSubor(cesty_.CestaDatabaza), CitajSubor(najnovsia),
+                              CitajSubor(starsia)};
+  auto nezmenene = [&] {
+    EXPECT_EQ(CitajSubor(najnovsia), pred[1]);
+    EXPECT_EQ(CitajSubor(starsia), pred[2]);
+    EXPECT_FALSE(fs::exists(cesty_.CestaNovejZalohy));
+  };
+
+  {
+    SCOPED_TRACE("no room for the new copy");
+    fs::create_directories(cesty_.CestaNovejZalohy / "obsadene");
+    EXPECT_FALSE(ZalohujNastavenia(db_, cesty_).ok());
+    EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), pred[0]);
+    fs::remove_all(cesty_.CestaNovejZalohy);
+    nezmenene();
+  }
+  {
+    SCOPED_TRACE("user.dat damaged under the open connection");
+    db_.Zavri();
+    test::ZapisSubor(cesty_.CestaDatabaza, Zmenene(pred[0], pred[0].size() / 2));
+    ASSERT_TRUE(db_.Pripoj(cesty_.CestaDatabaza));
+    const Vysledok<fs::path> zaloha = ZalohujNastavenia(db_, cesty_);
+    EXPECT_FALSE(zaloha.ok());
+    EXPECT_NE(TextNevytvorenejZalohy(cesty_, zaloha.dovod()).find(CestaUtf8(najnovsia)),
+              std::string::npos);
+    nezmenene();
+  }
+}
+
 TEST(ZalohujSubor, KeepsACopyUnderTheTimeAndNeverReplacesOne) {
   test::DocasnyPriecinok priecinok;
   const fs::path subor = priecinok.cesta() / "user.dat";
@@ -464,6 +515,9 @@ TEST(CestyAplikacie, AllInTheProgramFolder) {
   EXPECT_EQ(c.CestaDatabaza, fs::path("/opt/mirvano/user.dat"));
   EXPECT_EQ(c.CestaInfo, fs::path("/opt/mirvano/release.nfo"));
   EXPECT_EQ(c.CestaPomoc, fs::path("/opt/mirvano/TeamViewerQS_sk.exe"));
+  EXPECT_EQ(c.CestyZaloh[0], fs::path("/opt/mirvano/user.dat.zaloha"));
+  EXPECT_EQ(c.CestyZaloh[1], fs::path("/opt/mirvano/user.dat.zaloha.2"));
+  EXPECT_EQ(c.CestaNovejZalohy, fs::path("/opt/mirvano/user.dat.zaloha.novy"));
   // An unknown program folder never makes paths relative to the working folder.
   EXPECT_TRUE(CestyAplikacie::Z({}).CestaDatabaza.empty());
 }
