@@ -459,7 +459,7 @@ void TfrmHlavny::ZacniSpustenie() {
           ? CestaZTextu(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
           : sluzby_.PriecinokDat);
   verzia_ = VerziaProgramu();
-  auto spusti = [this] { return SpustenieAplikacie(db_, cesty_, verzia_); };
+  auto spusti = [this] { return SpustenieAplikacie(db_, cesty_, verzia_, true); };
   try {
     spustenie_ = std::async(std::launch::async, spusti);
   } catch (const std::system_error&) {
@@ -480,6 +480,7 @@ void TfrmHlavny::FormCreate() {
         ChybaSpustenia(ZUtf8(TextChybySuborov(vysledok)));
         return;
       case StavSpustenia::Obsadene:
+      case StavSpustenia::TrebaPripravit:
         ChybaSpustenia(ZUtf8(vysledok.Dovod));
         return;
       case StavSpustenia::BezNastaveni:

@@ -406,7 +406,7 @@ int main(int argc, char** argv) {
 
   // The start-up of the window: shipped files, then the user's database.
   Databaza db(HesloDatabazy());
-  const VysledokSpustenia start = SpustenieAplikacie(db, cesty, VerziaProgramu());
+  const VysledokSpustenia start = SpustenieAplikacie(db, cesty, VerziaProgramu(), true);
   if (start.Stav == StavSpustenia::ChybneSubory) {
     std::cerr << TextChybySuborov(start) << '\n';
     return kKodChybySuborov;

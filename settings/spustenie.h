@@ -1,6 +1,6 @@
 // The start-up of the settings store: the check of the program's shipped
-// files, and the user's database made from the template or carried across
-// from an earlier version of the program.
+// files, and the user's database made from the template, restored from a
+// kept copy or carried across from an earlier version of the program.
 #pragma once
 
 #include <array>
@@ -79,6 +79,10 @@ enum class StavSpustenia {
   // The shipped files are in order but no settings came: the general error
   // box says why.
   BezNastaveni,
+  // user.dat would have to be made, restored, carried across or replaced,
+  // and the start-up was told not to change it: nothing was changed, and
+  // Dovod says what is wrong with it.
+  TrebaPripravit,
 };
 
 struct VysledokSpustenia {
@@ -90,10 +94,16 @@ struct VysledokSpustenia {
   // its Id.
   std::optional<mirvano::Nastavenia> Nastavenia;
   std::int64_t Profil = 0;
-  // The copy of a user.dat that was replaced by the template without its
-  // settings (an unknown version, no database, another password); empty when
-  // none was. Then `Upozornenie` says so, to be told to the user once.
+  // The copy of a user.dat that was replaced without its settings being
+  // carried across (an unknown version, no database, another password,
+  // damaged pages); empty when none was.
   std::filesystem::path ZalohaPovodnej;
+  // The kept copy (CestyAplikacie::CestyZaloh) that user.dat was restored
+  // from; empty when none was.
+  std::filesystem::path Obnovena;
+  // What the start-up did to user.dat that the user must be told once: a
+  // restored copy, or settings that started over from the template (whose
+  // numbers are then unconfirmed); empty when nothing.
   std::string Upozornenie;
 };
 
@@ -103,18 +113,28 @@ std::string TextChybySuborov(const VysledokSpustenia& vysledok);
 
 // From checking the shipped files to loading the settings: checks default.dat
 // and release.nfo, then makes sure user.dat exists and carries
-// `verziaProgramu`, replacing it by a copy of the template where needed.
-// From a version in ZnameVerzie the replacement carries across every
-// profile, or the six settings of a version without profiles as its one
-// profile (named after the account number, kPrvyProfil without one), and the
-// record of conversions of a version that keeps one. user.dat is
-// never removed before its replacement is complete: a failed replacement
-// leaves the old file as it was. A user.dat replaced without carrying its
-// settings across is first kept (ZalohujSubor); one held locked by another
-// program, or one that cannot be opened or read for another reason than
-// being no database under the password, is never replaced. On success `db`
-// stays connected to user.dat.
+// `verziaProgramu`, replacing it where needed.
+// - From a version in ZnameVerzie the replacement, a copy of the template,
+//   carries across every profile, or the six settings of a version without
+//   profiles as its one profile (named after the account number, kPrvyProfil
+//   without one), and the record of conversions of a version that keeps one.
+// - A user.dat that does not read (no database under the password, damaged
+//   pages, settings that do not read) is first kept (ZalohujSubor), then
+//   replaced by the newest kept copy (CestyZaloh) that passes OverZalohu,
+//   carried across as above when it is of a known earlier version. A missing
+//   user.dat is restored from such a copy too.
+// - Only when no copy reads, and for a user.dat of an unknown version (first
+//   kept), does it start from the template; then every profile's number is
+//   unconfirmed (ZrusPotvrdenieCisel). A new installation (no user.dat and no
+//   copy) starts from the template with its number confirmed.
+// user.dat is never removed before its replacement is complete and on the
+// disk: a failed replacement leaves the old file as it was. One held locked
+// by another program, or one that cannot be opened or read for another
+// reason than being no database under the password, is never replaced.
+// Without `mozeMenit` (the caller does not hold the program folder's lock, or
+// only reads) nothing is made, restored or replaced: a user.dat that would
+// need it answers TrebaPripravit. On success `db` stays connected to user.dat.
 VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
-                                     std::string_view verziaProgramu);
+                                     std::string_view verziaProgramu, bool mozeMenit);
 
 }  // namespace mirvano

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <tuple>
 
@@ -45,8 +46,8 @@ class SpustenieTest : public ::testing::Test {
     fs::copy_file(test::Info(), cesty_.CestaInfo);
   }
 
-  VysledokSpustenia Spusti(std::string_view verzia = kVerzia) {
-    return SpustenieAplikacie(db_, cesty_, verzia);
+  VysledokSpustenia Spusti(std::string_view verzia = kVerzia, bool mozeMenit = true) {
+    return SpustenieAplikacie(db_, cesty_, verzia, mozeMenit);
   }
 
   test::DocasnyPriecinok priecinok_;
@@ -78,6 +79,8 @@ TEST_F(SpustenieTest, FirstStartMakesUserDatFromTheTemplate) {
   ASSERT_TRUE(profily.ok());
   ASSERT_EQ(profily->size(), 1u);
   EXPECT_EQ(profily->front().Nazov, "Hlavný");
+  EXPECT_EQ(v.Upozornenie, "");
+  EXPECT_TRUE(test::Nepotvrdene(cesty_.CestaDatabaza).empty());
 }
 
 TEST_F(SpustenieTest, KnownEarlierVersionIsMigratedWithItsSettings) {
@@ -313,6 +316,9 @@ TEST_F(SpustenieTest, UnknownOrUnreadableUserDatIsKeptAndReplacedByTheTemplate) 
     EXPECT_NE(v.Upozornenie.find("predvolenými nastaveniami"), std::string::npos);
     EXPECT_EQ(v.Upozornenie.find("neznámej verzii") != std::string::npos, verziaCitatelna)
         << v.Upozornenie;
+    // The numbering it went on from is lost: no run until it is confirmed.
+    EXPECT_NE(v.Upozornenie.find("--save --profile NÁZOV --number N"), std::string::npos);
+    EXPECT_EQ(test::Nepotvrdene(cesty_.CestaDatabaza), std::vector<std::int64_t>{v.Profil});
 
     // Told once: the next start finds the fresh user.dat in order.
     v = Spusti();
@@ -321,6 +327,169 @@ TEST_F(SpustenieTest, UnknownOrUnreadableUserDatIsKeptAndReplacedByTheTemplate) 
     EXPECT_EQ(v.ZalohaPovodnej, fs::path());
     EXPECT_EQ(Zalohy(priecinok_.cesta()).size(), 1u);
   }
+}
+
+// A damaged user.dat is kept and replaced by the newest kept copy that
+// reads, with its numbering; only when none reads does the template come,
+// with every number unconfirmed.
+TEST_F(SpustenieTest, DamagedUserDatIsRestoredFromTheNewestCopyThatReads) {
+  test::VytvorDatabazu(cesty_.CestaDatabaza, kVerzia, kStare);  // number 57
+  const std::int64_t profil = Spusti().Profil;
+  ASSERT_TRUE(ZalohujNastavenia(db_, cesty_).ok());
+  ASSERT_TRUE(UlozCisloVypisu(db_, profil, 81));
+  ASSERT_TRUE(ZalohujNastavenia(db_, cesty_).ok());
+  ASSERT_TRUE(UlozCisloVypisu(db_, profil, 90));  // in no copy
+  db_.Zavri();
+  const auto& [najnovsia, starsia] = cesty_.CestyZaloh;
+  auto poskod = [](const fs::path& c) { test::ZapisSubor(c, Zmenene(CitajSubor(c), 0, 4096)); };
+  const std::regex cas(R"(.* z \d\d\.\d\d\.\d{4} \d\d:\d\d\. .*)");
+
+  struct Pripad {
+    const char* nazov;
+    std::vector<fs::path> poskodene;  // besides user.dat
+    int cislo;                        // the restored number; 0: the template's
+    fs::path obnovena;
+  };
+  for (const auto& [nazov, poskodene, cislo, obnovena] :
+       {Pripad{"the newest copy reads", {}, 81, najnovsia},
+        Pripad{"only the older copy reads", {najnovsia}, 57, starsia},
+        Pripad{"no copy reads", {starsia}, 0, {}}}) {
+    SCOPED_TRACE(nazov);
+    for (const fs::path& z : Zalohy(priecinok_.cesta())) fs::remove(z);
+    poskod(cesty_.CestaDatabaza);
+    for (const fs::path& c : poskodene) poskod(c);
+    const std::string povodny = CitajSubor(cesty_.CestaDatabaza);
+    const std::string kopie[] = {CitajSubor(najnovsia), CitajSubor(starsia)};
+
+    const VysledokSpustenia v = Spusti();
+    ASSERT_EQ(v.Stav, StavSpustenia::Pripravene) << v.Dovod;
+    EXPECT_EQ(v.Obnovena, obnovena);
+    const std::vector<fs::path> zalohy = Zalohy(priecinok_.cesta());
+    ASSERT_EQ(zalohy.size(), 1u);
+    EXPECT_EQ(v.ZalohaPovodnej, zalohy[0]);
+    EXPECT_EQ(CitajSubor(zalohy[0]), povodny);
+    EXPECT_NE(v.Upozornenie.find("uložený ako " + CestaUtf8(zalohy[0])), std::string::npos)
+        << v.Upozornenie;
+    if (cislo != 0) {
+      EXPECT_EQ(v.Nastavenia->CisloVypisu, cislo);
+      EXPECT_EQ(v.Nastavenia->CisloUctu, kStare.CisloUctu);
+      EXPECT_NE(v.Upozornenie.find("zo záložnej kópie " + CestaUtf8(obnovena) + " z "),
+                std::string::npos)
+          << v.Upozornenie;
+      EXPECT_TRUE(std::regex_match(v.Upozornenie, cas)) << v.Upozornenie;
+      EXPECT_NE(v.Upozornenie.find("skontrolujte číslo ďalšieho výpisu"), std::string::npos);
+      EXPECT_TRUE(test::Nepotvrdene(cesty_.CestaDatabaza).empty());
+    } else {
+      EXPECT_EQ(v.Nastavenia, SablonoveNastavenia());
+      EXPECT_NE(v.Upozornenie.find("Ani záložné kópie nastavení " + CestaUtf8(najnovsia) + ", " +
+                                   CestaUtf8(starsia) + " sa nedali prečítať."),
+                std::string::npos)
+          << v.Upozornenie;
+      EXPECT_EQ(test::Nepotvrdene(cesty_.CestaDatabaza), std::vector<std::int64_t>{v.Profil});
+    }
+    // The copies stay as they were.
+    EXPECT_EQ(CitajSubor(najnovsia), kopie[0]);
+    EXPECT_EQ(CitajSubor(starsia), kopie[1]);
+    EXPECT_FALSE(fs::exists(cesty_.CestaNovaDatabaza));
+    db_.Zavri();
+  }
+}
+
+// Without user.dat: a new installation starts from the template; a user.dat
+// gone is restored from its copy, a copy of an earlier version carried
+// across as that version's user.dat would be; copies that do not read give
+// the template with the number unconfirmed.
+TEST_F(SpustenieTest, MissingUserDatIsRestoredFromACopy) {
+  const fs::path& najnovsia = cesty_.CestyZaloh[0];
+  test::VytvorDatabazu(najnovsia, "1.1.19.1", kStare);
+  VysledokSpustenia v = Spusti();
+  ASSERT_EQ(v.Stav, StavSpustenia::Pripravene) << v.Dovod;
+  EXPECT_EQ(v.Nastavenia, kStare);
+  EXPECT_EQ(v.Obnovena, najnovsia);
+  EXPECT_EQ(v.ZalohaPovodnej, fs::path());
+  EXPECT_EQ(v.Upozornenie.rfind("Súbor nastavení " + CestaUtf8(cesty_.CestaDatabaza) +
+                                    " chýbal, preto program obnovil nastavenia zo záložnej kópie " +
+                                    CestaUtf8(najnovsia) + " z ",
+                                0),
+            0u)
+      << v.Upozornenie;
+  db_.Zavri();
+  EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
+  EXPECT_EQ(VerziaSuboru(najnovsia), "1.1.19.1");
+  EXPECT_TRUE(test::Nepotvrdene(cesty_.CestaDatabaza).empty());
+
+  fs::remove(cesty_.CestaDatabaza);
+  test::ZapisSubor(najnovsia, "nie databáza");
+  v = Spusti();
+  ASSERT_EQ(v.Stav, StavSpustenia::Pripravene) << v.Dovod;
+  EXPECT_EQ(v.Nastavenia, SablonoveNastavenia());
+  EXPECT_EQ(v.Obnovena, fs::path());
+  EXPECT_NE(v.Upozornenie.find("Ani záložná kópia nastavení " + CestaUtf8(najnovsia) +
+                               " sa nedala prečítať."),
+            std::string::npos)
+      << v.Upozornenie;
+  EXPECT_EQ(test::Nepotvrdene(cesty_.CestaDatabaza), std::vector<std::int64_t>{v.Profil});
+  EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
+}
+
+// A newer program's user.dat is never replaced by an older copy of it.
+TEST_F(SpustenieTest, UnknownVersionGetsTheTemplateEvenWithACopy) {
+  test::VytvorDatabazu(cesty_.CestyZaloh[0], kVerzia, kStare);
+  test::VytvorDatabazu(cesty_.CestaDatabaza, "1.2.0.0", kStare);
+  const VysledokSpustenia v = Spusti();
+  ASSERT_EQ(v.Stav, StavSpustenia::Pripravene) << v.Dovod;
+  EXPECT_EQ(v.Nastavenia, SablonoveNastavenia());
+  EXPECT_EQ(v.Obnovena, fs::path());
+  EXPECT_EQ(Zalohy(priecinok_.cesta()).size(), 1u);
+  EXPECT_EQ(test::Nepotvrdene(cesty_.CestaDatabaza), std::vector<std::int64_t>{v.Profil});
+}
+
+// A start-up that may not change user.dat (it holds no lock, or only reads)
+// changes no file of the program folder: what needs a change is refused
+// with what is wrong; a user.dat in order is used.
+TEST_F(SpustenieTest, StartUpThatMayNotChangeLeavesEveryFileAsItWas) {
+  auto obsah = [&] {
+    std::map<std::string, std::string> subory;
+    for (const auto& polozka : fs::directory_iterator(priecinok_.cesta()))
+      subory[polozka.path().filename().string()] = CitajSubor(polozka.path());
+    return subory;
+  };
+  const std::string subor = "Súbor nastavení " + CestaUtf8(cesty_.CestaDatabaza);
+  const std::vector<std::tuple<const char*, std::function<void()>, std::string>> pripady = {
+      {"no user.dat, a copy", [] {}, subor + " neexistuje."},
+      {"no database", [&] { test::ZapisSubor(cesty_.CestaDatabaza, "nie databáza"); },
+       subor + " sa nedal prečítať (je poškodený alebo bol uložený s iným heslom)."},
+      {"damaged pages",
+       [&] {
+         test::VytvorDatabazu(cesty_.CestaDatabaza, kVerzia, kStare);
+         const std::string o = CitajSubor(cesty_.CestaDatabaza);
+         test::ZapisSubor(cesty_.CestaDatabaza, Zmenene(o, o.size() - 100));
+       },
+       subor + " sa nedal prečítať (je poškodený alebo bol uložený s iným heslom)."},
+      {"earlier version", [&] { test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.18.1", kStare); },
+       subor + " patrí staršej verzii programu (1.1.18.1) a nastavenia z neho treba preniesť do "
+               "tejto verzie."},
+      {"unknown version", [&] { test::VytvorDatabazu(cesty_.CestaDatabaza, "1.2.0.0", kStare); },
+       subor + " patrí neznámej verzii programu (1.2.0.0)."},
+  };
+  test::VytvorDatabazu(cesty_.CestyZaloh[0], kVerzia, kStare);
+  for (const auto& [nazov, priprav, dovod] : pripady) {
+    SCOPED_TRACE(nazov);
+    fs::remove(cesty_.CestaDatabaza);
+    priprav();
+    const auto pred = obsah();
+    const VysledokSpustenia v = Spusti(kVerzia, false);
+    EXPECT_EQ(v.Stav, StavSpustenia::TrebaPripravit);
+    EXPECT_EQ(v.Dovod, dovod);
+    EXPECT_EQ(v.Upozornenie, "");
+    EXPECT_FALSE(db_.JePripojena());
+    EXPECT_EQ(obsah(), pred);
+  }
+  fs::remove(cesty_.CestaDatabaza);
+  test::VytvorDatabazu(cesty_.CestaDatabaza, kVerzia, kStare);
+  const auto pred = obsah();
+  EXPECT_EQ(Spusti(kVerzia, false).Nastavenia, kStare);
+  EXPECT_EQ(obsah(), pred);
 }
 
 // Another program holds user.dat locked for longer than start-up waits:
