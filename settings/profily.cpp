@@ -210,6 +210,23 @@ std::vector<std::string> ChybyProfilu(Databaza& db, const Nastavenia& n) {
   return chyby;
 }
 
+const std::string_view kNepotvrdeneCislo =
+    "Číslo ďalšieho výpisu treba potvrdiť: nastavenia sa obnovili zo šablóny a pôvodné "
+    "číslovanie sa stratilo. Zistite v účtovníctve číslo posledného výpisu a na záložke "
+    "Nastavenie potvrďte číslo ďalšieho výpisu.";
+
+std::vector<std::string> ChybyProfilu(Databaza& db, const Profil& profil, bool skuska) {
+  std::vector<std::string> chyby = ChybyProfilu(db, profil.Nastavenia);
+  if (skuska) return chyby;
+  const Vysledok<bool> potvrdene = CisloPotvrdene(db, profil.Id);
+  if (!potvrdene)
+    chyby.push_back("Nepodarilo sa zistiť, či je číslo ďalšieho výpisu potvrdené (" +
+                    potvrdene.dovod() + ").");
+  else if (!*potvrdene)
+    chyby.emplace_back(kNepotvrdeneCislo);
+  return chyby;
+}
+
 NastaveniaBehu NastaveniaBehuProfilu(const Nastavenia& n, const NastaveniaBehu& volby,
                                      std::shared_ptr<const Mapovanie> mapovanie) {
   NastaveniaBehu beh = volby;
@@ -252,7 +269,7 @@ VysledokBehu VykonajProfily(Databaza& db, const NastaveniaBehu& volby,
   std::vector<SuborVPriecinku> odmietnute, prijate;
   for (const Profil& profil : *profily) {
     pozorovatel.Riadok(NadpisProfilu(profil.Nazov));
-    std::vector<std::string> chyby = ChybyProfilu(db, profil.Nastavenia);
+    std::vector<std::string> chyby = ChybyProfilu(db, profil, volby.Skuska);
     Vysledok<NastaveniaBehu> beh = NastaveniaBehuProfilu(db, profil.Nastavenia, volby);
     if (chyby.empty() && !beh) chyby.push_back(beh.dovod());
     if (!chyby.empty()) {

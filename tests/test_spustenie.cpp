@@ -483,13 +483,13 @@ TEST_F(SpustenieTest, StartUpThatMayNotChangeLeavesEveryFileAsItWas) {
     EXPECT_EQ(v.Dovod, dovod);
     EXPECT_EQ(v.Upozornenie, "");
     EXPECT_FALSE(db_.JePripojena());
-    EXPECT_EQ(obsah(), pred);
+    EXPECT_TRUE(obsah() == pred);
   }
   fs::remove(cesty_.CestaDatabaza);
   test::VytvorDatabazu(cesty_.CestaDatabaza, kVerzia, kStare);
   const auto pred = obsah();
   EXPECT_EQ(Spusti(kVerzia, false).Nastavenia, kStare);
-  EXPECT_EQ(obsah(), pred);
+  EXPECT_TRUE(obsah() == pred);
 }
 
 // Another program holds user.dat locked for longer than start-up waits:
