@@ -360,6 +360,12 @@ Vysledok<void> Databaza::Zalohuj(const fs::path& ciel) {
   if (kod == SQLITE_OK) kod = sqlite3_key(kopia, heslo_.data(), static_cast<int>(heslo_.size()));
   if (kod == SQLITE_OK) {
     sqlite3_busy_timeout(kopia, kCakanieNaZamokMs);
+    // A new file that nothing reads until it is whole needs no journal, and
+    // the caller flushes it once rather than the engine at every step.
+    kod = sqlite3_exec(kopia, "PRAGMA synchronous = OFF; PRAGMA journal_mode = OFF;", nullptr,
+                       nullptr, nullptr);
+  }
+  if (kod == SQLITE_OK) {
     sqlite3_backup* zaloha = sqlite3_backup_init(kopia, "main", spojenie_, "main");
     if (zaloha == nullptr) {
       kod = sqlite3_errcode(kopia);
