@@ -222,6 +222,27 @@ TEST_F(SpustenieTest, ProfilesMappingsAndRecordOfTheVersionBeforeComeAcross) {
   EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
 }
 
+// A number unconfirmed in a file that keeps them stays unconfirmed when its
+// profiles are carried across; one confirmed there stays confirmed.
+TEST_F(SpustenieTest, UnconfirmedNumbersAreCarriedAcross) {
+  const fs::path stara = priecinok_ / "stara.dat";
+  test::VytvorDatabazu(stara, kVerzia, kStare);
+  Vysledok<std::int64_t> druhy = Chyba{""};
+  {
+    Databaza db(HesloDatabazy());
+    ASSERT_TRUE(db.Pripoj(stara));
+    druhy = PridajProfil(db, "Druhý", kStare);
+    ASSERT_TRUE(druhy.ok()) << druhy.dovod();
+    ASSERT_TRUE(ZrusPotvrdenieCisel(db));
+    ASSERT_TRUE(PotvrdCislo(db, *VybranyProfil(db), 58));
+  }
+  fs::copy_file(test::Sablona(), cesty_.CestaDatabaza);
+  ASSERT_TRUE(db_.Pripoj(cesty_.CestaDatabaza));
+  ASSERT_TRUE(PrenesProfily(db_, stara));
+  db_.Zavri();
+  EXPECT_EQ(test::Nepotvrdene(cesty_.CestaDatabaza), std::vector<std::int64_t>{*druhy});
+}
+
 TEST_F(SpustenieTest, ProfileWithoutAnAccountIsNamedHlavny) {
   Nastavenia bezUctu = kStare;
   bezUctu.CisloUctu = "";
