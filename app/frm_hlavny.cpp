@@ -235,6 +235,17 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
   ui_->btnMapovania->setMenu(mapovania);
   PovolMapovania();
   ui_->cbPeriodicita->setCurrentIndex(0);
+  // Beside the statement number, only while it is unconfirmed.
+  btnPotvrditCislo_ = new QPushButton(QStringLiteral("Potvrdiť číslo"), ui_->gbVypis);
+  btnPotvrditCislo_->setObjectName(QStringLiteral("btnPotvrditCislo"));
+  btnPotvrditCislo_->setToolTip(QStringLiteral(
+      "Nastavenia sa obnovili zo šablóny a pôvodné číslovanie výpisov sa stratilo. Zistite v "
+      "účtovníctve číslo posledného výpisu, nastavte číslo ďalšieho výpisu a potvrďte ho týmto "
+      "tlačidlom; dovtedy sa výpisy tohto profilu nezapíšu."));
+  btnPotvrditCislo_->hide();
+  QWidget::setTabOrder(ui_->edtCisloVypisu, btnPotvrditCislo_);
+  QWidget::setTabOrder(btnPotvrditCislo_, ui_->cbPeriodicita);
+  connect(btnPotvrditCislo_, &QPushButton::clicked, this, &TfrmHlavny::btnPotvrditCisloClick);
   for (QLineEdit* editor : {ui_->edtCisloUctu, ui_->edtCisloVypisu}) {
     // Only the filter puts typed characters in: no input method, no drops.
     editor->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -424,6 +435,21 @@ void TfrmHlavny::PrisposobRozlozenie() {
                                zoznam.height());
   }
   zacniOd(ui_->cbPeriodicita, ui_->lblPeriodicita->geometry().right() + 1 + kMedzera);
+  // The confirmation of the statement number ends before "Periodicita:";
+  // while it shows, the number editor and its up-down end before it.
+  {
+    const QRect editor = ui_->edtCisloVypisu->geometry();
+    const QRect sipky = ui_->udCisloVypisu->geometry();
+    const int sirka = btnPotvrditCislo_->sizeHint().width();
+    const int vyska = ui_->btnMapovania->height();
+    btnPotvrditCislo_->setGeometry(ui_->lblPeriodicita->x() - kMedzera - sirka,
+                                   editor.y() + (editor.height() - vyska) / 2, sirka, vyska);
+    const int koniecSipok = btnPotvrditCislo_->x() - kMedzera;
+    geometriaCisla_ = {editor, sipky};
+    geometriaCislaSPotvrdenim_ = {
+        QRect(editor.x(), editor.y(), koniecSipok - sipky.width() - editor.x(), editor.height()),
+        QRect(koniecSipok - sipky.width(), sipky.y(), sipky.width(), sipky.height())};
+  }
 
   // About tab: "POHODA" stands over the blanks of the second line, and the
   // second half of the maker's name right behind the first.
@@ -459,7 +485,12 @@ void TfrmHlavny::ZacniSpustenie() {
           ? CestaZTextu(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
           : sluzby_.PriecinokDat);
   verzia_ = VerziaProgramu();
-  auto spusti = [this] { return SpustenieAplikacie(db_, cesty_, verzia_); };
+  // user.dat is made, restored or carried across only under the program
+  // folder's lock, taken here on the window's thread and let go in
+  // FormCreate once the start-up has answered. Without it the start-up only
+  // reads: another run holds the folder.
+  const bool zamknute = zamok_.Zamkni(cesty_.CestaZamku, chybaZamkuSpustenia_);
+  auto spusti = [this, zamknute] { return SpustenieAplikacie(db_, cesty_, verzia_, zamknute); };
   try {
     spustenie_ = std::async(std::launch::async, spusti);
   } catch (const std::system_error&) {
@@ -475,12 +506,26 @@ void TfrmHlavny::FormCreate() {
 
   try {
     VysledokSpustenia vysledok = spustenie_.get();
+    // The start-up is over: the program folder is free for runs again.
+    zamok_.Uvolni();
     switch (vysledok.Stav) {
       case StavSpustenia::ChybneSubory:
         ChybaSpustenia(ZUtf8(TextChybySuborov(vysledok)));
         return;
       case StavSpustenia::Obsadene:
         ChybaSpustenia(ZUtf8(vysledok.Dovod));
+        return;
+      case StavSpustenia::TrebaPripravit:
+        ChybaSpustenia(
+            (chybaZamkuSpustenia_ == std::errc::resource_unavailable_try_again
+                 ? QStringLiteral("V tomto priečinku programu práve prebieha konverzia, preto "
+                                  "program teraz nemôže pripraviť svoje nastavenia. Spustite ho "
+                                  "znova, keď sa konverzia skončí.")
+                 : QStringLiteral("Zámok konverzie %1 sa nepodarilo vytvoriť (%2), preto program "
+                                  "nemôže pripraviť svoje nastavenia.")
+                       .arg(TextZCesty(cesty_.CestaZamku),
+                            ZUtf8(PopisChyby(chybaZamkuSpustenia_)))) +
+            QStringLiteral("\n\n") + ZUtf8(vysledok.Dovod));
         return;
       case StavSpustenia::BezNastaveni:
         ZobrazVseobecnuChybu(ZUtf8(vysledok.Dovod));
@@ -496,6 +541,7 @@ void TfrmHlavny::FormCreate() {
     NaplnProfily(profil_);
     ui_->PageControl->setCurrentWidget(ui_->tsSpustenie);
   } catch (const std::exception& chyba) {
+    zamok_.Uvolni();
     ZobrazVseobecnuChybu(QString::fromUtf8(chyba.what()));
   }
 }
@@ -524,6 +570,27 @@ void TfrmHlavny::NaplnEditory(const Nastavenia& n) {
   VyberKonverziuProfilu();
   ui_->cbPeriodicita->setCurrentIndex(
       n.Periodicita >= 0 && n.Periodicita < ui_->cbPeriodicita->count() ? n.Periodicita : -1);
+  ZobrazPotvrdenie();
+}
+
+bool TfrmHlavny::CisloNepotvrdene() {
+  if (!spustenieUspesne_) return false;
+  const Vysledok<bool> potvrdene = CisloPotvrdene(db_, profil_);
+  return potvrdene && !*potvrdene;
+}
+
+void TfrmHlavny::ZobrazPotvrdenie() {
+  const bool nepotvrdene = CisloNepotvrdene();
+  btnPotvrditCislo_->setVisible(nepotvrdene);
+  const auto& [editor, sipky] = nepotvrdene ? geometriaCislaSPotvrdenim_ : geometriaCisla_;
+  ui_->edtCisloVypisu->setGeometry(editor);
+  ui_->udCisloVypisu->setGeometry(sipky);
+}
+
+void TfrmHlavny::btnPotvrditCisloClick() {
+  // The number shown is the one confirmed.
+  if (!OznacUlozenie(PotvrdCislo(db_, profil_, ui_->udCisloVypisu->Pozicia()).ok())) return;
+  ZobrazPotvrdenie();
 }
 
 void TfrmHlavny::ZobrazVseobecnuChybu(const QString& sprava) {
@@ -649,11 +716,17 @@ bool TfrmHlavny::KontrolaNastaveni() {
   pridaj(QStringLiteral("Periodicita výpisov: ") + ui_->cbPeriodicita->currentText());
   pridaj(QStringLiteral("Číslo ďalšieho výpisu: ") +
          QString::number(ui_->udCisloVypisu->Pozicia()));
+  // A trial writes nothing, so an unconfirmed number holds back the run
+  // alone.
+  const bool nepotvrdene = CisloNepotvrdene();
+  if (nepotvrdene) pridaj(ZUtf8(kNepotvrdeneCislo));
   pridaj(QStringLiteral("Uvedené parametre môžete zmeniť na záložke Nastavenie."));
 
-  const bool vysledok = kontrola.Spustitelne() && mapovanie.ok();
+  skuskaPovolena_ = kontrola.Spustitelne() && mapovanie.ok();
+  const bool vysledok = skuskaPovolena_ && !nepotvrdene;
+  startPovoleny_ = vysledok;
   ui_->btnStart->setEnabled(vysledok);
-  ui_->btnSkuska->setEnabled(vysledok);
+  ui_->btnSkuska->setEnabled(skuskaPovolena_);
   if (vysledok) pridaj(QStringLiteral("Operáciu spustíte kliknutím na tlačidlo Štart!"));
 
   if (const Vysledok<std::vector<mirvano::Profil>> profily = NacitajProfily(db_); profily)
@@ -773,8 +846,10 @@ void TfrmHlavny::NastavKurzorCakania(bool cakanie) {
 void TfrmHlavny::PovolOkno(bool povolit) {
   if (povolit) {
     ui_->PageControl->setEnabled(true);
-    ui_->btnStart->setEnabled(true);
-    ui_->btnSkuska->setEnabled(true);
+    // As the last settings check left them: a run of every profile may have
+    // run while the profile shown cannot.
+    ui_->btnStart->setEnabled(startPovoleny_);
+    ui_->btnSkuska->setEnabled(skuskaPovolena_);
     ui_->btnSpustitVsetky->setEnabled(true);
     PovolProfily(true);
   } else {

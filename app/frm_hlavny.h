@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -14,6 +15,8 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <system_error>
+#include <utility>
 
 #include "common/subory.h"
 #include "conversion/beh.h"
@@ -25,6 +28,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QModelIndex;
 class QSortFilterProxyModel;
 class QStandardItemModel;
@@ -130,7 +134,8 @@ class TfrmHlavny : public QWidget {
   // The settings check of the run tab: clears the run log, writes a summary
   // of the selected profile's settings (its name first) or the problems
   // found into it, and enables the start button only when nothing is
-  // missing; then warns of profiles that would share an output folder and
+  // missing and the number is confirmed (the trial button whatever the
+  // number); then warns of profiles that would share an output folder and
   // an account.
   bool KontrolaNastaveni();
   // The Id of the profile selected in the window.
@@ -144,10 +149,15 @@ class TfrmHlavny : public QWidget {
 
  private:
   // Starts the start-up of the settings store (its key derivation takes long)
-  // on a thread of its own, while the window is being built.
+  // on a thread of its own, while the window is being built. It may make,
+  // restore or carry across user.dat only when the program folder's lock
+  // could be taken for it; otherwise another run holds the folder, and it
+  // only reads.
   void ZacniSpustenie();
-  // Completes the creation: waits for the start-up, then loads the settings
-  // into the editors or tells what failed.
+  // Completes the creation: waits for the start-up and lets go of the lock,
+  // then loads the settings into the editors or tells what failed (a
+  // user.dat that needs preparing while another run holds the folder: come
+  // back when it has ended).
   void FormCreate();
   // The "Chyba" box of the start-up with `text`; the run, settings and
   // history tabs are then disabled and the about tab is shown.
@@ -252,6 +262,16 @@ class TfrmHlavny : public QWidget {
   bool FilterZnakov(QLineEdit* editor, int limit, QKeyEvent* udalost);
   void edtCisloUctuChange();
   void edtCisloVypisuChange();
+  // True when the number of the selected profile is unconfirmed (the
+  // settings started over from the template); false when it is confirmed or
+  // cannot be read.
+  bool CisloNepotvrdene();
+  // Shows "Potvrdiť číslo" beside the statement number while it is
+  // unconfirmed, and gives it room.
+  void ZobrazPotvrdenie();
+  // Stores the number shown as the next statement number and confirms it; a
+  // store that fails is told as every setting's.
+  void btnPotvrditCisloClick();
   void cbPeriodicitaChange(int index);
   // Stores one setting; a store that fails puts kNeulozene into the status
   // bar's run panel (the editor keeps its text), one that goes through takes
@@ -300,6 +320,9 @@ class TfrmHlavny : public QWidget {
   QAction* actChybaVstup_ = nullptr;          // the input folder does not exist
   QAction* actChybaVystup_ = nullptr;         // the output folder does not exist
   QAction* actVytvoritVystup_ = nullptr;      // creates the output folder
+  QPushButton* btnPotvrditCislo_ = nullptr;   // confirms an unconfirmed number
+  // The number editor and its up-down, without and with that button shown.
+  std::pair<QRect, QRect> geometriaCisla_, geometriaCislaSPotvrdenim_;
   // The "Mapovania" button's menu.
   QAction* actNoveMapovanie_ = nullptr;
   QAction* actUpravitMapovanie_ = nullptr;
@@ -316,6 +339,12 @@ class TfrmHlavny : public QWidget {
   CestyAplikacie cesty_;
   Databaza db_;
   bool spustenieUspesne_ = false;
+  // Why the start-up could not take the program folder's lock; empty when it
+  // took it.
+  std::error_code chybaZamkuSpustenia_;
+  // What the last settings check allowed: a run, and a trial run.
+  bool startPovoleny_ = false;
+  bool skuskaPovolena_ = false;
   std::string verzia_;  // the program's version, read once
   // The start-up running beside the building of the window; it alone uses
   // db_ until FormCreate has its answer.
@@ -330,7 +359,8 @@ class TfrmHlavny : public QWidget {
   QPointer<TfrmInfo> frmInfo_;
   // What the start-up has to tell once the window shows; empty when nothing.
   QString upozornenie_;
-  // Held from the click on the start button until the run has ended.
+  // Held during the start-up, and from the click on the start button until
+  // the run has ended.
   ZamokSuboru zamok_;
   QStandardItemModel* modelHistorie_ = nullptr;
   QSortFilterProxyModel* filterHistorie_ = nullptr;

@@ -30,6 +30,7 @@
 #include "settings/nastavenia.h"
 #include "settings/profily.h"
 #include "settings/spustenie.h"
+#include "settings/zaloha.h"
 
 namespace {
 
@@ -213,21 +214,45 @@ int VypisHistoriu(Databaza& db) {
   return KodVypisu();
 }
 
+// The command that confirms the next number of profile `nazov`, its name
+// quoted for a shell where it needs quotes.
+std::string PrikazPotvrdenia(const std::string& nazov) {
+  const bool holy = std::all_of(nazov.begin(), nazov.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x80 || (c >= '0' && c <= '9') ||
+           (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '-' || c == '.';
+  });
+  std::string profil = holy ? nazov : "\"";
+  if (!holy) {
+    for (const char c : nazov) {
+      if (c == '"' || c == '\\' || c == '$' || c == '`') profil += '\\';
+      profil += c;
+    }
+    profil += '"';
+  }
+  return "mirvano-cli --save --profile " + profil + " --number N";
+}
+
 // The stored settings of a profile as the lines of a run name them, with
-// the stored next number; each line behind `odsadenie`. A stored mapping
-// that cannot be used is named with the reason.
-void VypisNastaveniaProfilu(Databaza& db, const Nastavenia& ulozene, const std::string& odsadenie) {
+// the stored next number, and how to confirm it while it is unconfirmed;
+// each line behind `odsadenie`. A stored mapping that cannot be used is
+// named with the reason.
+void VypisNastaveniaProfilu(Databaza& db, const Profil& profil, const std::string& odsadenie) {
+  const Nastavenia& ulozene = profil.Nastavenia;
   const Vysledok<NastaveniaBehu> n = NastaveniaBehuProfilu(db, ulozene, NastaveniaBehu{});
   std::vector<std::string> riadky = RiadkyNastaveni(n ? *n : NastaveniaBehuProfilu(ulozene, {}));
   if (!n) riadky.insert(riadky.begin() + 3, n.dovod());
   for (const std::string& riadok : riadky) std::cout << odsadenie << riadok << '\n';
   std::cout << odsadenie << kCisloDalsiehoVypisu << ulozene.CisloVypisu << '\n';
+  if (const Vysledok<bool> potvrdene = CisloPotvrdene(db, profil.Id); potvrdene && !*potvrdene)
+    std::cout << odsadenie
+              << "Číslo ďalšieho výpisu treba potvrdiť (nastavenia sa obnovili zo šablóny): "
+              << PrikazPotvrdenia(profil.Nazov) << '\n';
 }
 
 // The stored settings of a profile, its name first.
 int VypisNastavenia(Databaza& db, const Profil& profil) {
   std::cout << NadpisProfilu(profil.Nazov) << '\n';
-  VypisNastaveniaProfilu(db, profil.Nastavenia, "");
+  VypisNastaveniaProfilu(db, profil, "");
   return KodVypisu();
 }
 
@@ -241,7 +266,7 @@ int VypisProfily(Databaza& db, std::int64_t vybrany) {
   }
   for (const Profil& p : *profily) {
     std::cout << p.Nazov << (p.Id == vybrany ? "  (vybraný v okne)" : "") << '\n';
-    VypisNastaveniaProfilu(db, p.Nastavenia, "  ");
+    VypisNastaveniaProfilu(db, p, "  ");
   }
   for (const SpolocnyVystup& s : SpolocneVystupy(*profily))
     std::cout << "Upozornenie: profily „" << s.prvy << "“ a „" << s.druhy
@@ -285,6 +310,8 @@ int UlozVolby(Databaza& db, std::int64_t profil, const VolbyCli& v) {
   bool ulozene = true;
   for (const auto& [stlpec, hodnota] : dane)
     if (hodnota) ulozene = UlozNastavenie(db, profil, stlpec, *hodnota) && ulozene;
+  // A number given is the bookkeeper's own: it confirms an unconfirmed one.
+  if (v.Cislo) ulozene = PotvrdCislo(db, profil, *v.Cislo) && ulozene;
   const Vysledok<Profil> nastavenia = ProfilPodlaId(db, profil);
   if (!ulozene || !nastavenia) {
     std::cerr << "mirvano-cli: nastavenia sa nepodarilo uložiť do súboru " << CestaUtf8(db.Subor())
@@ -330,6 +357,23 @@ Vysledok<NastaveniaBehu> NastaveniaZVolieb(Databaza& db, const VolbyCli& v,
   return NastaveniaBehuProfilu(db, n, volby);
 }
 
+// The refusal of a run that would write statements of profile `nazov`,
+// whose next number is unconfirmed.
+std::string NepotvrdeneCislo(const std::string& nazov) {
+  return "mirvano-cli: číslo ďalšieho výpisu profilu „" + nazov +
+         "“ nie je potvrdené (nastavenia sa obnovili zo šablóny). Zistite v účtovníctve číslo "
+         "posledného výpisu a potvrďte číslo ďalšieho: " +
+         PrikazPotvrdenia(nazov);
+}
+
+// After a command that changed user.dat, while the program folder is still
+// locked: a verified copy of it. A copy that fails is said, and changes no
+// exit code.
+void Zalohuj(Databaza& db, const CestyAplikacie& cesty) {
+  if (const Vysledok<fs::path> zaloha = ZalohujNastavenia(db, cesty); !zaloha)
+    std::cerr << "mirvano-cli: " << TextNevytvorenejZalohy(cesty, zaloha.dovod()) << '\n';
+}
+
 // Opens the kept log file in the program's data folder into `dennik`; none
 // when that folder is unknown.
 void OtvorDennik(std::optional<DennikBehov>& dennik) {
@@ -367,6 +411,12 @@ int KonvertujVsetky(Databaza& db, const VolbyCli& v, const fs::path& program) {
   sDennikom.RiadokDennika("Konverzia všetkých profilov z mirvano-cli, priečinok programu " +
                           CestaUtf8(program));
   PozorovatelVsetkych pozorovatel(sDennikom);
+  // Those whose number is unconfirmed are passed over; standard error says
+  // how to confirm each.
+  if (const Vysledok<std::vector<Profil>> profily = NacitajProfily(db); profily && !v.Skuska)
+    for (const Profil& p : *profily)
+      if (const Vysledok<bool> potvrdene = CisloPotvrdene(db, p.Id); potvrdene && !*potvrdene)
+        std::cerr << NepotvrdeneCislo(p.Nazov) << '\n';
   return KodBehu(konzola, VykonajProfily(db, volby, pozorovatel));
 }
 
@@ -427,8 +477,13 @@ int main(int argc, char** argv) {
   // settings stored by --save never land in the middle of a run.
   const fs::path program = PlatformaPriecinokProgramu();
   const CestyAplikacie cesty = CestyAplikacie::Z(program);
+  // Only a command that may write takes the lock, and only a command that
+  // changes the settings (not a trial run) may make, restore or carry
+  // across user.dat: it is never changed without the lock.
+  const bool zamyka = !v.Historia && !v.Nastavenia && !v.ZoznamProfilov;
+  const bool meni = zamyka && !v.Skuska;
   ZamokSuboru zamok;
-  if (!v.Historia && !v.Nastavenia && !v.ZoznamProfilov) {
+  if (zamyka) {
     std::error_code kod;
     if (!zamok.Zamkni(cesty.CestaZamku, kod)) {
       if (kod == std::errc::resource_unavailable_try_again) {
@@ -443,9 +498,19 @@ int main(int argc, char** argv) {
 
   // The start-up of the window: shipped files, then the user's database.
   Databaza db(HesloDatabazy());
-  const VysledokSpustenia start = SpustenieAplikacie(db, cesty, VerziaProgramu());
+  const VysledokSpustenia start = SpustenieAplikacie(db, cesty, VerziaProgramu(), meni);
   if (start.Stav == StavSpustenia::ChybneSubory) {
     std::cerr << TextChybySuborov(start) << '\n';
+    return kKodChybySuborov;
+  }
+  if (start.Stav == StavSpustenia::TrebaPripravit) {
+    const std::string volba = v.Historia         ? "--history"
+                              : v.Nastavenia     ? "--settings"
+                              : v.ZoznamProfilov ? "--profiles"
+                                                 : "--dry-run";
+    std::cerr << "mirvano-cli: " << start.Dovod << " Pripraví ho skutočný beh konverzie "
+              << "(mirvano-cli bez voľby " << volba << ") alebo okno programu; s voľbou " << volba
+              << " sa súbor nastavení nemení.\n";
     return kKodChybySuborov;
   }
   if (start.Stav != StavSpustenia::Pripravene) {
@@ -456,19 +521,38 @@ int main(int argc, char** argv) {
   if (!start.Upozornenie.empty()) std::cerr << "mirvano-cli: " << start.Upozornenie << '\n';
   if (v.Historia) return VypisHistoriu(db);
   if (v.ZoznamProfilov) return VypisProfily(db, start.Profil);
-  if (v.VsetkyProfily) return KonvertujVsetky(db, v, program);
+  if (v.VsetkyProfily) {
+    const int kod = KonvertujVsetky(db, v, program);
+    if (!v.Skuska) Zalohuj(db, cesty);
+    return kod;
+  }
 
   // The profile named, or the one last selected in the window.
   Vysledok<Profil> profil = v.Profil ? NajdiProfil(db, *v.Profil) : ProfilPodlaId(db, start.Profil);
   if (!profil && v.Profil && v.Uloz) profil = NovyProfil(db, *v.Profil);
   if (!profil) return v.Profil ? ChybnePouzitie(profil.dovod()) : ChybaNastaveni(db);
   if (v.Nastavenia) return VypisNastavenia(db, *profil);
-  if (v.Uloz) return UlozVolby(db, profil->Id, v);
+  if (v.Uloz) {
+    const int kod = UlozVolby(db, profil->Id, v);
+    Zalohuj(db, cesty);
+    return kod;
+  }
 
+  // No statement is written on a number that nobody confirmed.
+  if (!v.Skuska) {
+    const Vysledok<bool> potvrdene = CisloPotvrdene(db, profil->Id);
+    if (!potvrdene) return ChybaNastaveni(db);
+    if (!*potvrdene) {
+      std::cerr << NepotvrdeneCislo(profil->Nazov) << '\n';
+      return kKodChybySuborov;
+    }
+  }
   const ZadaneNastavenia zadane = ZadaneZVolieb(v, profil->Nastavenia);
   if (const int kod = OverNastavenia(zadane)) return kod;
   const Vysledok<NastaveniaBehu> n =
       NastaveniaZVolieb(db, v, zadane, profil->Nastavenia, std::move(mapovanie));
   if (!n) return ChybnePouzitie(n.dovod());
-  return Konvertuj(db, *n, *profil, program);
+  const int kod = Konvertuj(db, *n, *profil, program);
+  if (!v.Skuska) Zalohuj(db, cesty);
+  return kod;
 }

@@ -3,11 +3,13 @@
 #include <optional>
 
 #include "common/dennik.h"
+#include "common/subory.h"
 #include "conversion/zaznam_behu.h"
 #include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
 #include "settings/profily.h"
-#include "common/subory.h"
+#include "settings/spustenie.h"
+#include "settings/zaloha.h"
 
 namespace mirvano {
 
@@ -88,10 +90,16 @@ void TStartThread::Execute() {
   if (vsetky_) {
     PozorovatelProfilovVlakna profily(*this, pozorovatel);
     vysledok_ = VykonajProfily(db, nastavenia_, profily);
-    return;
+  } else {
+    EvidenciaDatabazy evidencia(db, profil_);
+    vysledok_ = VykonajBeh(nastavenia_, evidencia, pozorovatel);
   }
-  EvidenciaDatabazy evidencia(db, profil_);
-  vysledok_ = VykonajBeh(nastavenia_, evidencia, pozorovatel);
+  // While the window still holds the program folder: a verified copy of
+  // what the run stored. A copy that fails is told, and the run stands.
+  if (nastavenia_.Skuska) return;
+  const CestyAplikacie cesty = CestyAplikacie::Z(databaza_.parent_path());
+  if (const mirvano::Vysledok<std::filesystem::path> zaloha = ZalohujNastavenia(db, cesty); !zaloha)
+    pozorovatel.Riadok(TextNevytvorenejZalohy(cesty, zaloha.dovod()));
 }
 
 }  // namespace mirvano

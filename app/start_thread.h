@@ -24,7 +24,10 @@ class TStartThread : public QThread {
   // settings, and of `nastavenia` only Znova, Skuska and UlozitCislo count.
   // Every line of the run's log is also appended to the log file `dennik`,
   // after a line naming the program folder and the lines of the run's
-  // settings; an empty path keeps no log file.
+  // settings; an empty path keeps no log file. A run that is no trial ends
+  // with a verified copy of `databaza` beside it (ZalohujNastavenia), while
+  // the window still holds the program folder; a copy that fails adds its
+  // line to the log.
   TStartThread(NastaveniaBehu nastavenia, std::int64_t profil, std::filesystem::path databaza,
                std::string heslo, std::filesystem::path dennik = {},
                std::filesystem::path priecinokProgramu = {}, bool vsetky = false);

@@ -36,6 +36,15 @@ s profilom, ktorý bol naposledy vybraný v okne programu. Beh s voľbou --numbe
 len pre seba a uložené číslo ďalšieho výpisu nezmení. Voľba --save uloží
 zadané voľby ako nastavenia.
 
+Po každom behu a po voľbe --save si ponechá overenú kópiu databázy
+nastavení (user.dat.zaloha a o jednu staršiu user.dat.zaloha.2). Poškodenú
+alebo chýbajúcu databázu nastavení pri spustení obnoví z najnovšej kópie,
+ktorá sa dá prečítať, a povie to. Ak sa nedá prečítať žiadna, začne zo
+šablóny a nezapíše žiadny výpis, kým číslo ďalšieho výpisu nepotvrdí voľba
+--save --number N (s voľbou --profile pre ďalšie profily). Voľby --history,
+--settings, --profiles a --dry-run databázu nastavení nikdy nevytvoria,
+neobnovia ani neprenesú.
+
 Pred čiarou záznamu o behu vypíše priečinky, konverziu, účet a číslo prvého
 výpisu, s ktorými beh pracuje. Každý záznam o behu pridá aj s dátumom a časom
 do súboru mirvano.log v priečinku údajov programu (v Linuxe
@@ -59,7 +68,8 @@ do súboru mirvano.log v priečinku údajov programu (v Linuxe
                         niektorý riadok nemožno prečítať)
   --account ČÍSLO       číslo vlastného bankového účtu, 1 až 10 číslic
   --number N            číslo prvého výpisu len pre tento beh, 1 až 999
-                        (s voľbou --save číslo ďalšieho výpisu, ktoré sa uloží)
+                        (s voľbou --save číslo ďalšieho výpisu, ktoré sa uloží
+                        a potvrdí)
   --periodicity 0|1     0 podľa vstupu (výpis za každý vstupný súbor),
                         1 denné výpisy (výpis za každý deň)
   --profile NÁZOV       profil, s ktorým beh pracuje (s voľbou --save profil,
@@ -90,8 +100,9 @@ alebo sa nedal presunúť,
 2 chybná voľba alebo hodnota, chýbajúci alebo rovnaký priečinok alebo
 chýbajúce číslo účtu (žiadny výpis sa nezapísal a žiadny súbor
 sa nepresunul),
-1 súbory programu nie sú v poriadku alebo sa nedajú načítať či uložiť
-nastavenia,
+1 súbory programu nie sú v poriadku, nedajú sa načítať či uložiť
+nastavenia, číslo ďalšieho výpisu nie je potvrdené alebo databázu nastavení
+treba najprv pripraviť,
 4 v tom istom priečinku programu už prebieha iná konverzia (nič sa nezmenilo),
 5 záznam o konverzii sa nepodarilo uložiť a beh sa zastavil,
 6 záznam o behu sa nepodarilo vypísať (beh prebehol do konca).

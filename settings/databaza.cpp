@@ -70,10 +70,10 @@ Databaza::Stav StavZKodu(int kodSqlite) {
   }
 }
 
-// Why a statement failed, in words for a bookkeeper; the engine's own text
-// for what has none.
-std::string PopisChybySqlite(sqlite3* db) {
-  switch (sqlite3_errcode(db) & 0xFF) {
+// Why a statement failed with `kod`, in words for a bookkeeper; the engine's
+// own text `sprava` for what has none.
+std::string PopisKoduSqlite(int kod, const char* sprava) {
+  switch (kod & 0xFF) {
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_CANTOPEN:
@@ -89,8 +89,12 @@ std::string PopisChybySqlite(sqlite3* db) {
     case SQLITE_NOTADB:
       return "databáza nastavení je poškodená";
     default:
-      return sqlite3_errmsg(db);
+      return sprava;
   }
+}
+
+std::string PopisChybySqlite(sqlite3* db) {
+  return PopisKoduSqlite(sqlite3_errcode(db), sqlite3_errmsg(db));
 }
 
 }  // namespace
@@ -346,6 +350,47 @@ Vysledok<void> Databaza::Transakcia(const std::function<Vysledok<void>()>& telo)
   if (v) v = Vykonaj("COMMIT;");
   if (!v) (void)Vykonaj("ROLLBACK;");
   return v;
+}
+
+Vysledok<void> Databaza::Zalohuj(const fs::path& ciel) {
+  if (spojenie_ == nullptr) return Chyba{"databáza nastavení nie je otvorená"};
+  sqlite3* kopia = nullptr;
+  int kod = sqlite3_open_v2(CestaUtf8(ciel).c_str(), &kopia,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (kod == SQLITE_OK) kod = sqlite3_key(kopia, heslo_.data(), static_cast<int>(heslo_.size()));
+  if (kod == SQLITE_OK) {
+    sqlite3_busy_timeout(kopia, kCakanieNaZamokMs);
+    // A new file that nothing reads until it is whole needs no journal, and
+    // the caller flushes it once rather than the engine at every step.
+    kod = sqlite3_exec(kopia, "PRAGMA synchronous = OFF; PRAGMA journal_mode = OFF;", nullptr,
+                       nullptr, nullptr);
+  }
+  if (kod == SQLITE_OK) {
+    sqlite3_backup* zaloha = sqlite3_backup_init(kopia, "main", spojenie_, "main");
+    if (zaloha == nullptr) {
+      kod = sqlite3_errcode(kopia);
+    } else {
+      // Another program writing the database holds the copy up for a while,
+      // as it holds up a statement.
+      for (int cakanie = 0;; cakanie += 100) {
+        kod = sqlite3_backup_step(zaloha, -1);
+        if ((kod != SQLITE_BUSY && kod != SQLITE_LOCKED) || cakanie >= kCakanieNaZamokMs) break;
+        sqlite3_sleep(100);
+      }
+      const int koniec = sqlite3_backup_finish(zaloha);
+      if (kod == SQLITE_DONE) kod = koniec;
+    }
+  }
+  // The copy's connection holds the reason when the engine set it there.
+  const std::string dovod = PopisKoduSqlite(
+      kod, kopia != nullptr && sqlite3_errcode(kopia) != SQLITE_OK ? sqlite3_errmsg(kopia)
+                                                                   : sqlite3_errstr(kod));
+  sqlite3_close(kopia);
+  if (kod == SQLITE_OK) return {};
+  std::error_code ignoruj;
+  fs::remove(ciel, ignoruj);
+  fs::remove(fs::path(ciel) += "-journal", ignoruj);
+  return Chyba{dovod};
 }
 
 std::int64_t Databaza::PoslednyRiadok() const {

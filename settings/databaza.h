@@ -132,6 +132,14 @@ class Databaza {
   // The row id that the last INSERT gave.
   std::int64_t PoslednyRiadok() const;
 
+  // Copies the open database into the file `ciel`, which must be missing or
+  // empty, by the engine's online backup: page by page, encrypted with the
+  // same password, and whole when this answers, though not yet flushed to
+  // the disk (the caller does that). Fails with the reason when there is no
+  // connection, the database does not read (damaged pages) or the copy
+  // cannot be written; what was written of it is then removed.
+  Vysledok<void> Zalohuj(const std::filesystem::path& ciel);
+
   // The SQLCipher version of the linked library; empty when the library does
   // not encrypt (plain SQLite), in which case no file is ever opened.
   static std::string VerziaSifrovania();

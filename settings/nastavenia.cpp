@@ -10,6 +10,9 @@ namespace mirvano {
 
 namespace {
 
+constexpr char kSchemaNepotvrdenych[] =
+    "CREATE TABLE NepotvrdeneCisla (IdProfilu INTEGER PRIMARY KEY);";
+
 constexpr char kCitajNastavenia[] =
     "SELECT PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita, "
     "IdMapovania FROM Profily WHERE Id = ?1;";
@@ -28,6 +31,10 @@ constexpr const char* kSchema[] = {
     "Nazov TEXT NOT NULL UNIQUE COLLATE NOCASE, Json TEXT NOT NULL);",
     "CREATE TABLE VybranyProfil (IdProfilu INTEGER NOT NULL);",
     "INSERT INTO VybranyProfil (IdProfilu) VALUES (0);",
+    // The profiles whose next statement number must be confirmed before a
+    // run: settings that had to start over from the template lost the
+    // numbering they went on from.
+    kSchemaNepotvrdenych,
 };
 
 }  // namespace
@@ -82,6 +89,27 @@ Vysledok<void> UlozNastavenie(Databaza& db, std::int64_t profil, Stlpec stlpec,
 
 Vysledok<void> UlozCisloVypisu(Databaza& db, std::int64_t profil, int cislo) {
   return UlozNastavenie(db, profil, Stlpec::CisloVypisu, std::to_string(cislo));
+}
+
+Vysledok<bool> CisloPotvrdene(Databaza& db, std::int64_t profil) {
+  bool nepotvrdene = false;
+  const Vysledok<void> v =
+      db.Dotaz("SELECT 1 FROM NepotvrdeneCisla WHERE IdProfilu = ?1;", {std::to_string(profil)},
+               [&](const Databaza::Riadok&) { nepotvrdene = true; });
+  if (!v) return Chyba{v.dovod()};
+  return !nepotvrdene;
+}
+
+Vysledok<void> PotvrdCislo(Databaza& db, std::int64_t profil, int cislo) {
+  return db.Transakcia([&]() -> Vysledok<void> {
+    if (Vysledok<void> v = UlozCisloVypisu(db, profil, cislo); !v) return v;
+    return db.Vykonaj("DELETE FROM NepotvrdeneCisla WHERE IdProfilu = ?1;",
+                      {std::to_string(profil)});
+  });
+}
+
+Vysledok<void> ZrusPotvrdenieCisel(Databaza& db) {
+  return db.Vykonaj("INSERT OR IGNORE INTO NepotvrdeneCisla (IdProfilu) SELECT Id FROM Profily;");
 }
 
 Vysledok<void> UlozNastavenia(Databaza& db, std::int64_t profil, const Nastavenia& n) {

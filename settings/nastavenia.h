@@ -70,6 +70,18 @@ Vysledok<void> UlozNastavenie(Databaza& db, std::int64_t profil, Stlpec stlpec,
                               const std::string& hodnota);
 // Stores the number of the next statement of `profil`; answers as UlozNastavenie.
 Vysledok<void> UlozCisloVypisu(Databaza& db, std::int64_t profil, int cislo);
+// Whether the next statement number of `profil` is confirmed: false after
+// the settings had to start over from the template (ZrusPotvrdenieCisel),
+// until PotvrdCislo. Fails, with the reason, when the store cannot be read.
+Vysledok<bool> CisloPotvrdene(Databaza& db, std::int64_t profil);
+// Stores `cislo` as the number of the next statement of `profil` and
+// confirms it, in one transaction; fails as UlozNastavenie, and then
+// neither is stored.
+Vysledok<void> PotvrdCislo(Databaza& db, std::int64_t profil, int cislo);
+// Marks the numbering of every profile as unconfirmed: no run may write a
+// statement of a profile until its number is confirmed. Fails with the
+// reason.
+Vysledok<void> ZrusPotvrdenieCisel(Databaza& db);
 // Stores the six settings of `profil` and its mapping, one statement per setting, each tried
 // even when one before failed; fails with the first reason.
 Vysledok<void> UlozNastavenia(Databaza& db, std::int64_t profil, const Nastavenia& n);
@@ -92,8 +104,8 @@ bool UlozVybranyProfil(Databaza& db, std::int64_t profil);
 // Makes a new settings database at `subor` (nothing may exist there yet):
 // table Verzia with the one row `verzia`, table Profily with the one profile
 // kPrvyProfil (empty folders and account number, Format 0, CisloVypisu 1,
-// Periodicita 0, no mapping) selected, no mappings, and the empty record of
-// conversions. Fails, and
+// Periodicita 0, no mapping) selected with its number confirmed, no
+// mappings, and the empty record of conversions. Fails, and
 // leaves no file, when it cannot be made and read back.
 Vysledok<void> VytvorDatabazuNastaveni(const std::filesystem::path& subor, const std::string& heslo,
                                        std::string_view verzia);

@@ -213,6 +213,23 @@ std::vector<std::string> ChybyProfilu(Databaza& db, const Nastavenia& n) {
   return chyby;
 }
 
+const std::string_view kNepotvrdeneCislo =
+    "Číslo ďalšieho výpisu treba potvrdiť: nastavenia sa obnovili zo šablóny a pôvodné "
+    "číslovanie sa stratilo. Zistite v účtovníctve číslo posledného výpisu a na záložke "
+    "Nastavenie potvrďte číslo ďalšieho výpisu.";
+
+std::vector<std::string> ChybyProfilu(Databaza& db, const Profil& profil, bool skuska) {
+  std::vector<std::string> chyby = ChybyProfilu(db, profil.Nastavenia);
+  if (skuska) return chyby;
+  const Vysledok<bool> potvrdene = CisloPotvrdene(db, profil.Id);
+  if (!potvrdene)
+    chyby.push_back("Nepodarilo sa zistiť, či je číslo ďalšieho výpisu potvrdené (" +
+                    potvrdene.dovod() + ").");
+  else if (!*potvrdene)
+    chyby.emplace_back(kNepotvrdeneCislo);
+  return chyby;
+}
+
 NastaveniaBehu NastaveniaBehuProfilu(const Nastavenia& n, const NastaveniaBehu& volby,
                                      std::shared_ptr<const Mapovanie> mapovanie) {
   NastaveniaBehu beh = volby;
@@ -255,7 +272,7 @@ VysledokBehu VykonajProfily(Databaza& db, const NastaveniaBehu& volby,
   std::vector<SuborVPriecinku> odmietnute, prijate;
   for (const Profil& profil : *profily) {
     pozorovatel.Riadok(NadpisProfilu(profil.Nazov));
-    std::vector<std::string> chyby = ChybyProfilu(db, profil.Nastavenia);
+    std::vector<std::string> chyby = ChybyProfilu(db, profil, volby.Skuska);
     Vysledok<NastaveniaBehu> beh = NastaveniaBehuProfilu(db, profil.Nastavenia, volby);
     if (chyby.empty() && !beh) chyby.push_back(beh.dovod());
     if (!chyby.empty()) {
@@ -304,6 +321,13 @@ Vysledok<void> PrenesProfily(Databaza& db, const fs::path& stara) {
   bool sMapovaniami = false;
   v = db.Dotaz("SELECT 1 FROM stara.sqlite_master WHERE type = 'table' AND name = 'Mapovania';", {},
                [&](const Databaza::Riadok&) { sMapovaniami = true; });
+  // One that keeps unconfirmed numbers gives them too: a number that was to
+  // be confirmed stays so.
+  bool sNepotvrdenymi = false;
+  if (v)
+    v = db.Dotaz(
+        "SELECT 1 FROM stara.sqlite_master WHERE type = 'table' AND name = 'NepotvrdeneCisla';", {},
+        [&](const Databaza::Riadok&) { sNepotvrdenymi = true; });
   const std::string stlpce = sMapovaniami ? kStlpceProfilu : kStlpceProfiluBezMapovania;
   std::vector<std::string> prikazy = {
       "DELETE FROM Profily;",
@@ -315,6 +339,9 @@ Vysledok<void> PrenesProfily(Databaza& db, const fs::path& stara) {
   if (sMapovaniami)
     prikazy.push_back(
         "INSERT INTO Mapovania (Id, Nazov, Json) SELECT Id, Nazov, Json FROM stara.Mapovania;");
+  if (sNepotvrdenymi)
+    prikazy.push_back(
+        "INSERT INTO NepotvrdeneCisla (IdProfilu) SELECT IdProfilu FROM stara.NepotvrdeneCisla;");
   if (v)
     v = db.Transakcia([&] {
       Vysledok<void> krok;

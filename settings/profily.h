@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/vysledok.h"
@@ -68,6 +69,13 @@ bool MaProfily(Databaza& db);
 // profile that converts by a stored mapping that was removed or no longer
 // reads gets the line of MapovanieNastaveni.
 std::vector<std::string> ChybyProfilu(Databaza& db, const Nastavenia& n);
+// The line of the run tab for a profile whose next number is unconfirmed
+// (CisloPotvrdene).
+extern const std::string_view kNepotvrdeneCislo;
+// Why profile `profil` may not run: the lines of its settings as above, and
+// for a run that writes (not `skuska`) kNepotvrdeneCislo while its number is
+// unconfirmed, or why that could not be read.
+std::vector<std::string> ChybyProfilu(Databaza& db, const Profil& profil, bool skuska);
 
 // The run of a profile's settings: its folders, conversion, account with the
 // conversion's bank code, periodicity, and its stored number (kept within 1
@@ -111,8 +119,9 @@ class PozorovatelProfilovSDennikom : public PozorovatelProfilov {
 
 // Runs every profile of the database open in `db` in turn, in the order of
 // NacitajProfily, each under its heading line (NadpisProfilu), with the
-// options of `volby`. A profile whose settings do not let it run is passed
-// over with the reasons (ChybyProfilu) and counts as skipped; a profile that
+// options of `volby`. A profile whose settings do not let it run, or whose
+// number is unconfirmed in a run that writes, is passed over with the
+// reasons (ChybyProfilu) and counts as skipped; a profile that
 // converts by a stored mapping runs by that mapping. The counts add
 // up; a file that one profile refused counts as refused only when no profile
 // of the same input folder took it (one folder of mixed exports), and

@@ -7,10 +7,11 @@
 
 #include "common/subory.h"
 #include "common/vedla.h"
-#include "settings/evidencia_databazy.h"
-#include "settings/profily.h"
 #include "mirvano_heslo.h"
 #include "mirvano_verzia.h"
+#include "settings/evidencia_databazy.h"
+#include "settings/profily.h"
+#include "settings/zaloha.h"
 
 namespace mirvano {
 
@@ -20,11 +21,11 @@ const std::string_view kChybaSuborov =
     "Súbory aplikácie nie sú v poriadku, preto nemožno využívať jej funkcie v plnom rozsahu.\n\n"
     "Odporúčame uskutočniť novú inštaláciu, čím sa chýbajúce alebo poškodené súbory nahradia.";
 
-const std::array<std::string_view, 30> ZnameVerzie = {
+const std::array<std::string_view, 31> ZnameVerzie = {
     "1.0.1.0",  "1.0.2.0",  "1.0.2.1",  "1.0.3.0",  "1.1.0.0",  "1.1.1.0",  "1.1.2.0",  "1.1.3.0",
     "1.1.4.0",  "1.1.4.1",  "1.1.4.2",  "1.1.5.0",  "1.1.6.0",  "1.1.6.1",  "1.1.7.0",  "1.1.8.0",
     "1.1.9.0",  "1.1.10.0", "1.1.11.0", "1.1.11.1", "1.1.12.0", "1.1.12.1", "1.1.13.0", "1.1.14.0",
-    "1.1.14.1", "1.1.15.0", "1.1.16.0", "1.1.16.1", "1.1.17.1", "1.1.18.1"};
+    "1.1.14.1", "1.1.15.0", "1.1.16.0", "1.1.16.1", "1.1.17.1", "1.1.18.1", "1.1.19.1"};
 
 namespace {
 
@@ -84,11 +85,14 @@ Vysledok<std::int64_t> PrenesNastavenia(Databaza& db, const fs::path& stara, con
   return *profil;
 }
 
-// Puts the new user database together beside user.dat: a copy of the template,
-// with the settings and the record of user.dat carried across as `prenos`
-// says; then it takes the place of user.dat in one rename. Until that rename
-// user.dat stays as it was.
-bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty, const Prenos& prenos,
+// Puts the new user database together beside user.dat: a copy of `zaklad`
+// (the template, or a kept copy of user.dat), with the settings and the
+// record of the database file `zdroj` carried across as `prenos` says, and
+// with every profile's number unconfirmed when `nepotvrdene`; flushed to the
+// disk, it takes the place of user.dat in one rename, and the folder is
+// flushed. Until that rename user.dat stays as it was.
+bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty, const fs::path& zaklad,
+                    const Prenos& prenos, const fs::path& zdroj, bool nepotvrdene,
                     std::string& chyba) {
   const fs::path& nova = cesty.CestaNovaDatabaza;
   // Left over by a start that was cut short: the file, and the journal of its
@@ -97,25 +101,32 @@ bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty, const Prenos& pre
   fs::remove(nova, kod);
   fs::remove(fs::path(nova) += "-journal", kod);
   kod.clear();
-  fs::copy_file(cesty.CestaSablona, nova, fs::copy_options::overwrite_existing, kod);
+  fs::copy_file(zaklad, nova, fs::copy_options::overwrite_existing, kod);
   if (!kod) {
     // A template installed read-only must not give a user database that
     // silently refuses every change.
     std::error_code ignoruj;
     fs::permissions(nova, fs::perms::owner_write, fs::perm_options::add, ignoruj);
   }
-  if (!kod && prenos.druh != Prenos::Druh::Nic) {
+  if (!kod && (prenos.druh != Prenos::Druh::Nic || nepotvrdene)) {
     if (db.Pripoj(nova)) {
       // The profiles and the record of conversions of a version that keeps
       // them come along whole, or the old file stays.
-      const Vysledok<std::int64_t> profil = PrenesNastavenia(db, cesty.CestaDatabaza, prenos);
-      if (!profil || !PrenesEvidenciu(db, cesty.CestaDatabaza, db.Heslo(), *profil))
+      if (prenos.druh != Prenos::Druh::Nic) {
+        const Vysledok<std::int64_t> profil = PrenesNastavenia(db, zdroj, prenos);
+        if (!profil || !PrenesEvidenciu(db, zdroj, db.Heslo(), *profil))
+          kod = std::make_error_code(std::errc::io_error);
+      }
+      // Settings that start over from the template run nothing until the
+      // bookkeeper confirms where the numbering goes on.
+      if (!kod && nepotvrdene && (db.JePripojena() || db.Pripoj(nova)) && !ZrusPotvrdenieCisel(db))
         kod = std::make_error_code(std::errc::io_error);
       db.Zavri();
     } else {
       kod = std::make_error_code(std::errc::io_error);
     }
   }
+  if (!kod) PlatformaSynchronizuj(nova, kod);
   if (!kod) fs::rename(nova, cesty.CestaDatabaza, kod);
   if (kod) {
     std::error_code ignoruj;
@@ -127,11 +138,14 @@ bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty, const Prenos& pre
       chyba += " Program si ukladá nastavenia do svojho priečinka, preto doň musí môcť zapisovať.";
     return false;
   }
+  // The new name is on the disk before anything goes on from it.
+  std::error_code ignoruj;
+  PlatformaSynchronizujPriecinok(cesty.CestaDatabaza.parent_path(), ignoruj);
   return true;
 }
 
-// The local time as the name of a kept copy shows it: "2026-12-16-1403".
-std::string CasVNazve(std::chrono::system_clock::time_point cas) {
+// The local time `cas` as `format` of strftime shows it.
+std::string MiestnyCas(std::chrono::system_clock::time_point cas, const char* format) {
   const std::time_t sekundy = std::chrono::system_clock::to_time_t(cas);
   std::tm miestny{};
 #ifdef _WIN32
@@ -140,8 +154,13 @@ std::string CasVNazve(std::chrono::system_clock::time_point cas) {
   localtime_r(&sekundy, &miestny);
 #endif
   char text[32] = {};
-  std::strftime(text, sizeof text, "%Y-%m-%d-%H%M", &miestny);
+  std::strftime(text, sizeof text, format, &miestny);
   return text;
+}
+
+// The local time as the name of a kept copy shows it: "2026-12-16-1403".
+std::string CasVNazve(std::chrono::system_clock::time_point cas) {
+  return MiestnyCas(cas, "%Y-%m-%d-%H%M");
 }
 
 std::string NastaveniaObsadene(const fs::path& databaza) {
@@ -151,35 +170,94 @@ std::string NastaveniaObsadene(const fs::path& databaza) {
          "nastavenia zostali nezmenené.";
 }
 
+// What befell user.dat of version `verzia` (empty: unreadable), as the
+// middle of a sentence that begins with its name.
+std::string CoSaStalo(const std::string& verzia) {
+  return verzia.empty() ? " sa nedal prečítať (je poškodený alebo bol uložený s iným heslom)"
+                        : " patrí neznámej verzii programu (" + verzia + ")";
+}
+
+// The sentence that names the kept copies that were there but did not read;
+// empty when there were none.
+std::string NecitatelneZalohy(const std::vector<fs::path>& zalohy) {
+  if (zalohy.empty()) return {};
+  std::string mena;
+  for (const fs::path& z : zalohy) mena += (mena.empty() ? "" : ", ") + CestaUtf8(z);
+  return (zalohy.size() == 1 ? " Ani záložná kópia nastavení " + mena + " sa nedala"
+                             : " Ani záložné kópie nastavení " + mena + " sa nedali") +
+         " prečítať.";
+}
+
+// Settings that start over from the template: every number is unconfirmed.
+constexpr std::string_view kNepotvrdeneCisla =
+    " Pôvodné číslovanie výpisov sa stratilo, preto sa žiadny výpis nezapíše, kým nepotvrdíte "
+    "číslo ďalšieho výpisu každého profilu (na záložke Nastavenie tlačidlom Potvrdiť číslo alebo "
+    "príkazom mirvano-cli --save --profile NÁZOV --number N). Zistite ho v účtovníctve podľa "
+    "posledného zaúčtovaného výpisu.";
+
 std::string UpozornenieNaZalohu(const fs::path& databaza, const std::string& verzia,
                                 const fs::path& zaloha) {
-  const std::string dovod =
-      verzia.empty() ? " sa nedal prečítať (je poškodený alebo bol uložený s iným heslom)"
-                     : " patrí neznámej verzii programu (" + verzia + ")";
-  return "Súbor nastavení " + CestaUtf8(databaza) + dovod +
+  return "Súbor nastavení " + CestaUtf8(databaza) + CoSaStalo(verzia) +
          ", preto program začína s predvolenými nastaveniami. Skontrolujte ich, najmä číslo "
          "ďalšieho výpisu. Pôvodný súbor zostal uložený ako " +
          CestaUtf8(zaloha) + "; ak chcete pôvodné nastavenia obnoviť, odovzdajte ho podpore.";
 }
 
+// A user.dat restored from a kept copy.
+struct Obnova {
+  fs::path Zaloha;                             // the copy
+  std::chrono::system_clock::time_point Kedy;  // when the copy was made
+};
+
+std::string UpozornenieNaObnovu(const fs::path& databaza, const std::string& coSaStalo,
+                                const Obnova& obnova, const fs::path& povodny) {
+  std::string text = "Súbor nastavení " + CestaUtf8(databaza) + coSaStalo +
+                     ", preto program obnovil nastavenia zo záložnej kópie " +
+                     CestaUtf8(obnova.Zaloha) + " z " + MiestnyCas(obnova.Kedy, "%d.%m.%Y %H:%M") +
+                     ".";
+  if (!povodny.empty()) text += " Pôvodný súbor zostal uložený ako " + CestaUtf8(povodny) + ".";
+  return text +
+         " Výpisy a zmeny nastavení z času po vytvorení kópie (napríklad zmeny v okne programu) "
+         "v nej môžu chýbať: skontrolujte číslo ďalšieho výpisu.";
+}
+
+// What is wrong with user.dat when a start-up that may not change it would
+// have to.
+std::string TrebaPripravit(const fs::path& databaza, const std::string& verzia, bool existuje) {
+  const std::string subor = "Súbor nastavení " + CestaUtf8(databaza);
+  if (!existuje) return subor + " neexistuje.";
+  if (verzia.empty() ||
+      std::find(ZnameVerzie.begin(), ZnameVerzie.end(), verzia) == ZnameVerzie.end())
+    return subor + CoSaStalo(verzia) + ".";
+  return subor + " patrí staršej verzii programu (" + verzia +
+         ") a nastavenia z neho treba preniesť do tejto verzie.";
+}
+
 // Before user.dat of version `verzia` (empty: unreadable) is replaced, with
 // `db` as VerziaDatabazy left it: answers false, with the reason in
-// `vysledok`, when it must stay as it is (held locked by another program, or
+// `vysledok`, when it must stay as it is (held locked by another program,
 // not to be opened for another reason than being no database under the
-// password); keeps a copy of a user.dat whose settings are not carried across.
+// password, or `mozeMenit` false); keeps a copy of a user.dat whose settings
+// are not carried across.
 bool PripravNahradu(const Databaza& db, const CestyAplikacie& cesty, const std::string& verzia,
-                    VysledokSpustenia& vysledok) {
-  if (!KontrolaSuboru(cesty.CestaDatabaza)) return true;
-  if (verzia.empty() && db.PoslednyStav() == Databaza::Stav::Obsadena) {
+                    bool mozeMenit, VysledokSpustenia& vysledok) {
+  const bool existuje = KontrolaSuboru(cesty.CestaDatabaza);
+  if (existuje && verzia.empty() && db.PoslednyStav() == Databaza::Stav::Obsadena) {
     vysledok.Stav = StavSpustenia::Obsadene;
     vysledok.Dovod = NastaveniaObsadene(cesty.CestaDatabaza);
     return false;
   }
-  if (verzia.empty() && db.PoslednyStav() == Databaza::Stav::ChybaSuboru) {
+  if (existuje && verzia.empty() && db.PoslednyStav() == Databaza::Stav::ChybaSuboru) {
     vysledok.Dovod = "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) +
                      " sa nepodarilo otvoriť. Pôvodný súbor zostal nezmenený.";
     return false;
   }
+  if (!mozeMenit) {
+    vysledok.Stav = StavSpustenia::TrebaPripravit;
+    vysledok.Dovod = TrebaPripravit(cesty.CestaDatabaza, verzia, existuje);
+    return false;
+  }
+  if (!existuje) return true;
   if (std::find(ZnameVerzie.begin(), ZnameVerzie.end(), verzia) != ZnameVerzie.end()) return true;
 
   const Vysledok<fs::path> zaloha =
@@ -205,6 +283,66 @@ VysledokSpustenia ZahodZalohu(VysledokSpustenia vysledok) {
   return vysledok;
 }
 
+// Reads from the database open in `db` (a user.dat of a known earlier
+// version) what its replacement carries across. False when it cannot be
+// read; db.PoslednyStav() then says why.
+bool CitajPrenos(Databaza& db, Prenos& prenos) {
+  const bool sProfilmi = MaProfily(db);
+  const Vysledok<int> riadky =
+      sProfilmi ? Vysledok<int>(1)
+                : db.Prikaz(
+                      "SELECT PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, "
+                      "Periodicita FROM Nastavenia;");
+  bool precitane = riadky.ok();
+  HodnotyNastaveni hodnoty;
+  for (std::size_t i = 0; !sProfilmi && precitane && *riadky > 0 && i < hodnoty.size(); ++i) {
+    std::optional<std::string> text = db.Text(NazovStlpca(kVsetkyStlpce[i]));
+    precitane = text.has_value();
+    if (precitane) hodnoty[i] = std::move(*text);
+  }
+  if (!precitane) return false;
+  prenos.druh = sProfilmi ? Prenos::Druh::Profily : Prenos::Druh::Nastavenia;
+  prenos.hodnoty = std::move(hodnoty);
+  return true;
+}
+
+// Puts the newest of the kept copies that reads in the place of user.dat:
+// one of this version as it is, one of a known earlier version carried
+// across as a user.dat of that version would be. A copy reads when it passes
+// OverZalohu and its settings read. Answers which copy it was and when it
+// was made; nothing when none could be used, and then `necitatelne` names
+// the copies that were there.
+std::optional<Obnova> ObnovZoZalohy(Databaza& db, const CestyAplikacie& cesty,
+                                    std::string_view verziaProgramu,
+                                    std::vector<fs::path>& necitatelne) {
+  for (const fs::path& zaloha : cesty.CestyZaloh) {
+    if (!KontrolaSuboru(zaloha)) continue;
+    const Vysledok<std::string> verzia = OverZalohu(zaloha, db.Heslo());
+    const bool tejtoVerzie = verzia && *verzia == verziaProgramu;
+    Prenos prenos;
+    bool citatelna = false;
+    if (verzia && (tejtoVerzie || std::find(ZnameVerzie.begin(), ZnameVerzie.end(), *verzia) !=
+                                      ZnameVerzie.end())) {
+      Databaza kopia(db.Heslo());
+      if (kopia.Pripoj(zaloha)) {
+        const std::optional<std::int64_t> profil = VybranyProfil(kopia);
+        citatelna = tejtoVerzie ? profil && NacitajNastavenia(kopia, *profil).has_value()
+                                : CitajPrenos(kopia, prenos);
+      }
+    }
+    std::error_code kod;
+    const auto cas = fs::last_write_time(zaloha, kod);
+    std::string chyba;
+    if (citatelna && !kod &&
+        NahradDatabazu(db, cesty, tejtoVerzie ? zaloha : cesty.CestaSablona, prenos, zaloha, false,
+                       chyba))
+      return Obnova{zaloha, std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+                                std::chrono::file_clock::to_sys(cas))};
+    necitatelne.push_back(zaloha);
+  }
+  return std::nullopt;
+}
+
 // The settings of the profile last selected, into `vysledok`.
 void NacitajVybrany(Databaza& db, VysledokSpustenia& vysledok) {
   const std::optional<std::int64_t> profil = VybranyProfil(db);
@@ -225,16 +363,50 @@ bool Poskodena(Databaza& db) {
   return v ? odpoved != "ok" : db.PoslednyStav() == Databaza::Stav::Necitatelna;
 }
 
-// A user.dat of this version that is damaged past its version: kept,
-// replaced by the template, and its settings loaded.
-void NahradPoskodenu(Databaza& db, const CestyAplikacie& cesty, VysledokSpustenia& vysledok) {
+// A user.dat that does not read (no database under the password, damaged
+// pages, settings that do not read), with `db` as its last read left it:
+// kept (ZalohujSubor), then replaced by the newest kept copy that reads, or
+// else by the template with every number unconfirmed. False, with the reason
+// in `vysledok`, when user.dat stays as it is.
+bool NahradNecitatelnu(Databaza& db, const CestyAplikacie& cesty, std::string_view verziaProgramu,
+                       bool mozeMenit, VysledokSpustenia& vysledok) {
+  if (!PripravNahradu(db, cesty, std::string(), mozeMenit, vysledok)) return false;
   db.Zavri();
-  if (!PripravNahradu(db, cesty, std::string(), vysledok)) return;
-  if (!NahradDatabazu(db, cesty, Prenos{}, vysledok.Dovod)) {
-    vysledok = ZahodZalohu(std::move(vysledok));
-    return;
+  const std::string coSaStalo = CoSaStalo(std::string());
+  std::vector<fs::path> necitatelne;
+  if (const std::optional<Obnova> obnova = ObnovZoZalohy(db, cesty, verziaProgramu, necitatelne)) {
+    vysledok.Obnovena = obnova->Zaloha;
+    vysledok.Upozornenie =
+        UpozornenieNaObnovu(cesty.CestaDatabaza, coSaStalo, *obnova, vysledok.ZalohaPovodnej);
+    return true;
   }
-  if (db.Pripoj(cesty.CestaDatabaza)) NacitajVybrany(db, vysledok);
+  vysledok.Upozornenie += NecitatelneZalohy(necitatelne) + std::string(kNepotvrdeneCisla);
+  if (!NahradDatabazu(db, cesty, cesty.CestaSablona, Prenos{}, {}, true, vysledok.Dovod)) {
+    vysledok = ZahodZalohu(std::move(vysledok));
+    return false;
+  }
+  return true;
+}
+
+// No user.dat: the newest kept copy that reads; else the template, whose
+// numbering is confirmed only when no copy was there (a new installation).
+bool VytvorChybajucu(Databaza& db, const CestyAplikacie& cesty, std::string_view verziaProgramu,
+                     VysledokSpustenia& vysledok) {
+  std::vector<fs::path> necitatelne;
+  if (const std::optional<Obnova> obnova = ObnovZoZalohy(db, cesty, verziaProgramu, necitatelne)) {
+    vysledok.Obnovena = obnova->Zaloha;
+    vysledok.Upozornenie = UpozornenieNaObnovu(cesty.CestaDatabaza, " chýbal", *obnova, {});
+    return true;
+  }
+  const bool nepotvrdene = !necitatelne.empty();
+  if (nepotvrdene)
+    vysledok.Upozornenie = "Súbor nastavení " + CestaUtf8(cesty.CestaDatabaza) +
+                           " chýbal, preto program začína s predvolenými nastaveniami." +
+                           NecitatelneZalohy(necitatelne) + std::string(kNepotvrdeneCisla);
+  if (NahradDatabazu(db, cesty, cesty.CestaSablona, Prenos{}, {}, nepotvrdene, vysledok.Dovod))
+    return true;
+  vysledok.Upozornenie.clear();
+  return false;
 }
 
 // Which shipped file is not in order, after their check failed.
@@ -292,6 +464,8 @@ CestyAplikacie CestyAplikacie::Z(const fs::path& priecinokProgramu) {
   c.CestaPomoc = priecinokProgramu / "TeamViewerQS_sk.exe";
   c.CestaNovaDatabaza = priecinokProgramu / "user.dat.novy";
   c.CestaZamku = priecinokProgramu / "user.dat.lock";
+  c.CestyZaloh = {priecinokProgramu / "user.dat.zaloha", priecinokProgramu / "user.dat.zaloha.2"};
+  c.CestaNovejZalohy = priecinokProgramu / "user.dat.zaloha.novy";
   return c;
 }
 
@@ -319,7 +493,7 @@ bool KontrolaDatabazy(Databaza& db, const fs::path& cesta, std::string_view verz
 }
 
 VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
-                                     std::string_view verziaProgramu) {
+                                     std::string_view verziaProgramu, bool mozeMenit) {
   VysledokSpustenia vysledok;
 
   // The shipped files, and the version of the user database (read once: a
@@ -345,55 +519,80 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
   vysledok.Stav = StavSpustenia::BezNastaveni;
 
   // The user database.
-  if (verzia.empty() || verzia != verziaProgramu) {
-    if (!PripravNahradu(db, cesty, verzia, vysledok)) {
+  const bool existuje = KontrolaSuboru(cesty.CestaDatabaza);
+  const bool znama = std::find(ZnameVerzie.begin(), ZnameVerzie.end(), verzia) != ZnameVerzie.end();
+  bool nahradena = false;
+  if (!existuje) {
+    if (!PripravNahradu(db, cesty, verzia, mozeMenit, vysledok)) return vysledok;
+    db.Zavri();
+    if (!VytvorChybajucu(db, cesty, verziaProgramu, vysledok)) return vysledok;
+    nahradena = true;
+  } else if (verzia.empty()) {
+    if (!NahradNecitatelnu(db, cesty, verziaProgramu, mozeMenit, vysledok)) {
       db.Zavri();
       return vysledok;
     }
-    Prenos prenos;
-    if (std::find(ZnameVerzie.begin(), ZnameVerzie.end(), verzia) != ZnameVerzie.end()) {
-      // The version was read, so the connection is on user.dat.
-      if (!db.JePripojena() || db.Subor() != cesty.CestaDatabaza) db.Pripoj(cesty.CestaDatabaza);
-      const bool sProfilmi = MaProfily(db);
-      const Vysledok<int> riadky = sProfilmi ? Vysledok<int>(1) : db.Prikaz(
-          "SELECT PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita "
-          "FROM Nastavenia;");
-      bool precitane = riadky.ok();
-      HodnotyNastaveni hodnoty;
-      for (std::size_t i = 0; !sProfilmi && precitane && *riadky > 0 && i < hodnoty.size(); ++i) {
-        std::optional<std::string> text = db.Text(NazovStlpca(kVsetkyStlpce[i]));
-        precitane = text.has_value();
-        if (precitane) hodnoty[i] = std::move(*text);
-      }
-      if (!precitane && db.PoslednyStav() == Databaza::Stav::Necitatelna) {
-        // Damaged past its version: replaced as an unreadable file is.
-        if (!PripravNahradu(db, cesty, std::string(), vysledok)) return vysledok;
-      } else if (!precitane) {
-        const bool obsadena = db.PoslednyStav() == Databaza::Stav::Obsadena;
-        if (obsadena) vysledok.Stav = StavSpustenia::Obsadene;
-        vysledok.Dovod = obsadena ? NastaveniaObsadene(cesty.CestaDatabaza)
-                                  : "Nastavenia sa nepodarilo prečítať zo súboru " +
-                                                 CestaUtf8(cesty.CestaDatabaza) + ".";
-        return vysledok;
-      } else {
-        prenos.druh = sProfilmi ? Prenos::Druh::Profily : Prenos::Druh::Nastavenia;
-        prenos.hodnoty = std::move(hodnoty);
-      }
+    nahradena = true;
+  } else if (verzia != verziaProgramu && !znama) {
+    // A newer program's file is never replaced by an older copy: the
+    // template, with every number unconfirmed.
+    if (!PripravNahradu(db, cesty, verzia, mozeMenit, vysledok)) {
+      db.Zavri();
+      return vysledok;
     }
     db.Zavri();
-    if (!NahradDatabazu(db, cesty, prenos, vysledok.Dovod))
+    vysledok.Upozornenie += std::string(kNepotvrdeneCisla);
+    if (!NahradDatabazu(db, cesty, cesty.CestaSablona, Prenos{}, {}, true, vysledok.Dovod))
       return ZahodZalohu(std::move(vysledok));
+    nahradena = true;
+  } else if (verzia != verziaProgramu) {
+    if (!PripravNahradu(db, cesty, verzia, mozeMenit, vysledok)) {
+      db.Zavri();
+      return vysledok;
+    }
+    // The version was read, so the connection is on user.dat.
+    if (!db.JePripojena() || db.Subor() != cesty.CestaDatabaza) db.Pripoj(cesty.CestaDatabaza);
+    Prenos prenos;
+    if (CitajPrenos(db, prenos)) {
+      db.Zavri();
+      if (!NahradDatabazu(db, cesty, cesty.CestaSablona, prenos, cesty.CestaDatabaza, false,
+                          vysledok.Dovod))
+        return vysledok;
+    } else if (db.PoslednyStav() == Databaza::Stav::Necitatelna) {
+      // Damaged past its version: replaced as an unreadable file is.
+      if (!NahradNecitatelnu(db, cesty, verziaProgramu, mozeMenit, vysledok)) {
+        db.Zavri();
+        return vysledok;
+      }
+    } else {
+      const bool obsadena = db.PoslednyStav() == Databaza::Stav::Obsadena;
+      db.Zavri();
+      if (obsadena) vysledok.Stav = StavSpustenia::Obsadene;
+      vysledok.Dovod = obsadena ? NastaveniaObsadene(cesty.CestaDatabaza)
+                                : "Nastavenia sa nepodarilo prečítať zo súboru " +
+                                      CestaUtf8(cesty.CestaDatabaza) + ".";
+      return vysledok;
+    }
+    nahradena = true;
+  }
+  if (nahradena && !db.Pripoj(cesty.CestaDatabaza)) {
+    vysledok.Dovod =
+        "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) + " sa nepodarilo otvoriť.";
+    return vysledok;
+  }
+
+  // A file of this version, used as it was found, may be damaged past its
+  // version row.
+  if (!nahradena && Poskodena(db)) {
+    db.Zavri();
+    if (!NahradNecitatelnu(db, cesty, verziaProgramu, mozeMenit, vysledok)) return vysledok;
     if (!db.Pripoj(cesty.CestaDatabaza)) {
       vysledok.Dovod =
           "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) + " sa nepodarilo otvoriť.";
       return vysledok;
     }
   }
-
-  if (vysledok.ZalohaPovodnej.empty() && Poskodena(db))
-    NahradPoskodenu(db, cesty, vysledok);
-  else
-    NacitajVybrany(db, vysledok);
+  NacitajVybrany(db, vysledok);
   if (vysledok.Stav != StavSpustenia::Pripravene && vysledok.Dovod.empty())
     vysledok.Dovod =
         "Nastavenia sa nepodarilo načítať zo súboru " + CestaUtf8(cesty.CestaDatabaza) + ".";

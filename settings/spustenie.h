@@ -1,6 +1,6 @@
 // The start-up of the settings store: the check of the program's shipped
-// files, and the user's database made from the template or carried across
-// from an earlier version of the program.
+// files, and the user's database made from the template, restored from a
+// kept copy or carried across from an earlier version of the program.
 #pragma once
 
 #include <array>
@@ -23,7 +23,7 @@ extern const std::string_view kChybaSuborov;
 inline constexpr std::string_view kNadpisChyby = "Chyba";
 
 // Earlier database versions whose settings are carried across, compared exactly.
-extern const std::array<std::string_view, 30> ZnameVerzie;
+extern const std::array<std::string_view, 31> ZnameVerzie;
 
 // Paths of the program's files, all in the program folder.
 struct CestyAplikacie {
@@ -32,13 +32,18 @@ struct CestyAplikacie {
   std::filesystem::path CestaNovaDatabaza;
   // The lock that lets one conversion run at a time in the program folder.
   std::filesystem::path CestaZamku;
+  // The verified copies of user.dat kept after the runs that changed it,
+  // newest first (ZalohujNastavenia), and where a new one is put together
+  // before it takes its place.
+  std::array<std::filesystem::path, 2> CestyZaloh;
+  std::filesystem::path CestaNovejZalohy;
   // Empty paths when the program folder is unknown (empty).
   static CestyAplikacie Z(const std::filesystem::path& priecinokProgramu);
 };
 
 // The database password this build was made with.
 std::string HesloDatabazy();
-// The program version, four dot-separated numbers ("1.1.19.1"), or kNezistena.
+// The program version, four dot-separated numbers ("1.1.20.1"), or kNezistena.
 std::string VerziaProgramu();
 
 // True when a file exists at the path.
@@ -74,6 +79,10 @@ enum class StavSpustenia {
   // The shipped files are in order but no settings came: the general error
   // box says why.
   BezNastaveni,
+  // user.dat would have to be made, restored, carried across or replaced,
+  // and the start-up was told not to change it: nothing was changed, and
+  // Dovod says what is wrong with it.
+  TrebaPripravit,
 };
 
 struct VysledokSpustenia {
@@ -85,10 +94,16 @@ struct VysledokSpustenia {
   // its Id.
   std::optional<mirvano::Nastavenia> Nastavenia;
   std::int64_t Profil = 0;
-  // The copy of a user.dat that was replaced by the template without its
-  // settings (an unknown version, no database, another password); empty when
-  // none was. Then `Upozornenie` says so, to be told to the user once.
+  // The copy of a user.dat that was replaced without its settings being
+  // carried across (an unknown version, no database, another password,
+  // damaged pages); empty when none was.
   std::filesystem::path ZalohaPovodnej;
+  // The kept copy (CestyAplikacie::CestyZaloh) that user.dat was restored
+  // from; empty when none was.
+  std::filesystem::path Obnovena;
+  // What the start-up did to user.dat that the user must be told once: a
+  // restored copy, or settings that started over from the template (whose
+  // numbers are then unconfirmed); empty when nothing.
   std::string Upozornenie;
 };
 
@@ -98,18 +113,28 @@ std::string TextChybySuborov(const VysledokSpustenia& vysledok);
 
 // From checking the shipped files to loading the settings: checks default.dat
 // and release.nfo, then makes sure user.dat exists and carries
-// `verziaProgramu`, replacing it by a copy of the template where needed.
-// From a version in ZnameVerzie the replacement carries across every
-// profile, or the six settings of a version without profiles as its one
-// profile (named after the account number, kPrvyProfil without one), and the
-// record of conversions of a version that keeps one. user.dat is
-// never removed before its replacement is complete: a failed replacement
-// leaves the old file as it was. A user.dat replaced without carrying its
-// settings across is first kept (ZalohujSubor); one held locked by another
-// program, or one that cannot be opened or read for another reason than
-// being no database under the password, is never replaced. On success `db`
-// stays connected to user.dat.
+// `verziaProgramu`, replacing it where needed.
+// - From a version in ZnameVerzie the replacement, a copy of the template,
+//   carries across every profile, or the six settings of a version without
+//   profiles as its one profile (named after the account number, kPrvyProfil
+//   without one), and the record of conversions of a version that keeps one.
+// - A user.dat that does not read (no database under the password, damaged
+//   pages, settings that do not read) is first kept (ZalohujSubor), then
+//   replaced by the newest kept copy (CestyZaloh) that passes OverZalohu,
+//   carried across as above when it is of a known earlier version. A missing
+//   user.dat is restored from such a copy too.
+// - Only when no copy reads, and for a user.dat of an unknown version (first
+//   kept), does it start from the template; then every profile's number is
+//   unconfirmed (ZrusPotvrdenieCisel). A new installation (no user.dat and no
+//   copy) starts from the template with its number confirmed.
+// user.dat is never removed before its replacement is complete and on the
+// disk: a failed replacement leaves the old file as it was. One held locked
+// by another program, or one that cannot be opened or read for another
+// reason than being no database under the password, is never replaced.
+// Without `mozeMenit` (the caller does not hold the program folder's lock, or
+// only reads) nothing is made, restored or replaced: a user.dat that would
+// need it answers TrebaPripravit. On success `db` stays connected to user.dat.
 VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
-                                     std::string_view verziaProgramu);
+                                     std::string_view verziaProgramu, bool mozeMenit);
 
 }  // namespace mirvano

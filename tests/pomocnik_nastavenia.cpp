@@ -88,11 +88,16 @@ void VytvorDatabazuSProfilmi(const fs::path& cesta, std::string_view verzia, con
 void VytvorDatabazu(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,
                     const std::string& heslo) {
   if (verzia == "1.1.18.1") return VytvorDatabazuSProfilmi(cesta, verzia, n, heslo);
-  if (std::find(ZnameVerzie.begin(), ZnameVerzie.end(), verzia) != ZnameVerzie.end())
+  const bool s1_1_19_1 = verzia == "1.1.19.1";
+  if (!s1_1_19_1 && std::find(ZnameVerzie.begin(), ZnameVerzie.end(), verzia) != ZnameVerzie.end())
     return VytvorStaruDatabazu(cesta, verzia, n, heslo);
   ASSERT_TRUE(VytvorDatabazuNastaveni(cesta, heslo, verzia)) << cesta;
   Databaza db(heslo);
   ASSERT_TRUE(db.Pripoj(cesta));
+  // 1.1.19.1 kept everything but the unconfirmed numbers.
+  if (s1_1_19_1) {
+    ASSERT_TRUE(db.Vykonaj("DROP TABLE NepotvrdeneCisla;"));
+  }
   ASSERT_TRUE(UlozNastavenia(db, n));
   const auto ulozene = NacitajNastavenia(db);
   ASSERT_TRUE(ulozene.has_value());
@@ -116,6 +121,16 @@ Nastavenia NastaveniaSuboru(const fs::path& cesta) {
   Databaza db(HesloDatabazy());
   if (!db.Pripoj(cesta)) return Nastavenia{"<nedá sa otvoriť>", "", -1, "", -1, -1};
   return NacitajNastavenia(db).value_or(Nastavenia{"<nedá sa načítať>", "", -1, "", -1, -1});
+}
+
+std::vector<std::int64_t> Nepotvrdene(const fs::path& cesta) {
+  Databaza db(HesloDatabazy());
+  std::vector<std::int64_t> id;
+  if (!db.Pripoj(cesta) ||
+      !db.Dotaz("SELECT IdProfilu FROM NepotvrdeneCisla ORDER BY IdProfilu;", {},
+                [&](const Databaza::Riadok& r) { id.push_back(r.Cislo(0)); }))
+    return {-1};
+  return id;
 }
 
 }  // namespace test

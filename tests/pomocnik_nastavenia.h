@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "docasne.h"
 #include "settings/nastavenia.h"
@@ -30,7 +31,8 @@ Nastavenia SablonoveNastavenia();
 // Makes a settings database of version `verzia` holding `n`: for a version
 // of ZnameVerzie as that version kept it (one settings row, and the record of
 // conversions from 1.1.17.1 on; from 1.1.18.1 on profiles, without
-// mappings), otherwise as this version keeps it (one profile holding `n`).
+// mappings; 1.1.19.1 with mappings, without unconfirmed numbers), otherwise
+// as this version keeps it (one profile holding `n`).
 void VytvorDatabazu(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,
                     const std::string& heslo = HesloDatabazy());
 
@@ -50,6 +52,9 @@ class Zamok {
 // Reads the version and the settings of a database with the build's password.
 std::string VerziaSuboru(const fs::path& cesta);
 Nastavenia NastaveniaSuboru(const fs::path& cesta);
+// The Ids of the profiles whose next number is unconfirmed in the database at
+// `cesta`, in order; {-1} when it cannot be read.
+std::vector<std::int64_t> Nepotvrdene(const fs::path& cesta);
 
 }  // namespace test
 }  // namespace mirvano

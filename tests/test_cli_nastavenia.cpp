@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <regex>
 #include <sstream>
 
+#include "common/subory.h"
 #include "conversion/tatra_txt.h"
 #include "pomocnik.h"
 #include "pomocnik_nastavenia.h"
@@ -97,25 +100,166 @@ TEST_F(CliNastaveniaTest, ShippedFilesNotInOrderGiveTheErrorTextAndExitOne) {
   EXPECT_FALSE(fs::exists(userDat_));
 }
 
-// A damaged user.dat: kept beside the fresh one, said on standard error, and
-// the run works on the template's settings.
-TEST_F(CliNastaveniaTest, DamagedUserDatIsKeptAndSaidAndTheRunGoesOn) {
+// The .bak copies beside user.dat.
+std::vector<fs::path> Zalohy(const fs::path& program) {
+  std::vector<fs::path> zalohy;
+  for (const auto& polozka : fs::directory_iterator(program))
+    if (polozka.path().extension() == ".bak") zalohy.push_back(polozka.path());
+  return zalohy;
+}
+
+// A scheduled run on a damaged user.dat goes on from the copy that the run
+// before kept, with the next number, and says so on standard error.
+TEST_F(CliNastaveniaTest, ScheduledRunOnADamagedUserDatGoesOnFromItsCopy) {
+  ASSERT_EQ(Spusti("--save " + Volby() + " --format 0 --account 2612345678 --number 80").kod, 0);
+  test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
+  Beh beh = Spusti("");
+  ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  EXPECT_EQ(beh.chyby, "");
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 80: a.txt"), std::string::npos) << beh.vystup;
+  EXPECT_EQ(NastaveniaSuboru(program_ / "user.dat.zaloha").CisloVypisu, 81);
+  EXPECT_EQ(NastaveniaSuboru(program_ / "user.dat.zaloha.2").CisloVypisu, 80);
+
+  test::ZapisSubor(userDat_, "poškodený súbor nastavení");
+  test::ZapisSubor(vstup_ / "b.txt", VypisTatraTxt("03.05.2024"));
+  beh = Spusti("");
+  ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 81: b.txt"), std::string::npos) << beh.vystup;
+  EXPECT_EQ(beh.chyby.rfind("mirvano-cli: Súbor nastavení " + userDat_.string() +
+                                " sa nedal prečítať (je poškodený alebo bol uložený s iným "
+                                "heslom), preto program obnovil nastavenia zo záložnej kópie " +
+                                (program_ / "user.dat.zaloha").string() + " z ",
+                            0),
+            0u)
+      << beh.chyby;
+  const std::vector<fs::path> zalohy = Zalohy(program_);
+  ASSERT_EQ(zalohy.size(), 1u);
+  EXPECT_EQ(CitajSubor(zalohy[0]), "poškodený súbor nastavení");
+  EXPECT_NE(beh.chyby.find(zalohy[0].string()), std::string::npos) << beh.chyby;
+  EXPECT_EQ(NastaveniaSuboru(userDat_).CisloVypisu, 82);
+  // The record came back with the copy.
+  const std::string historia = Spusti("--history").vystup;
+  EXPECT_NE(historia.find("a.txt  (profil Hlavný"), std::string::npos) << historia;
+  EXPECT_NE(historia.find("b.txt  (profil Hlavný"), std::string::npos) << historia;
+}
+
+// A damaged user.dat without a copy: kept, the template comes, and no
+// statement is written until the bookkeeper confirms the next number.
+TEST_F(CliNastaveniaTest, DamagedUserDatWithoutACopyRunsNothingUntilTheNumberIsConfirmed) {
   test::ZapisSubor(userDat_, "poškodený súbor nastavení");
   test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
-  const Beh beh = Spusti(Volby() + " --account 2612345678 --format 0");
-  ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
-  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 1:"), std::string::npos) << beh.vystup;
-
-  std::vector<fs::path> zalohy;
-  for (const auto& polozka : fs::directory_iterator(program_))
-    if (polozka.path().extension() == ".bak") zalohy.push_back(polozka.path());
+  const std::string naplanovany = Volby() + " --account 2612345678 --format 0";
+  Beh beh = Spusti(naplanovany);
+  EXPECT_EQ(beh.kod, 1) << beh.vystup << beh.chyby;
+  EXPECT_EQ(beh.vystup, "");
+  const std::string odmietnutie =
+      "mirvano-cli: číslo ďalšieho výpisu profilu „Hlavný“ nie je potvrdené (nastavenia sa "
+      "obnovili zo šablóny). Zistite v účtovníctve číslo posledného výpisu a potvrďte číslo "
+      "ďalšieho: mirvano-cli --save --profile Hlavný --number N\n";
+  ASSERT_GE(beh.chyby.size(), odmietnutie.size());
+  EXPECT_EQ(beh.chyby.substr(beh.chyby.size() - odmietnutie.size()), odmietnutie) << beh.chyby;
+  const std::vector<fs::path> zalohy = Zalohy(program_);
   ASSERT_EQ(zalohy.size(), 1u);
   EXPECT_EQ(CitajSubor(zalohy[0]), "poškodený súbor nastavení");
   EXPECT_NE(beh.chyby.find("mirvano-cli: Súbor nastavení"), std::string::npos) << beh.chyby;
   EXPECT_NE(beh.chyby.find(zalohy[0].string()), std::string::npos) << beh.chyby;
+  EXPECT_TRUE(test::Subory(vystup_).empty());
+  EXPECT_TRUE(fs::exists(vstup_ / "a.txt"));
 
-  // Said once only.
-  EXPECT_EQ(Spusti(Volby() + " --account 2612345678").chyby, "");
+  // Refused again, and without the warning, which was said once.
+  EXPECT_EQ(Spusti(naplanovany).chyby, odmietnutie);
+  // A trial run writes nothing and may run.
+  beh = Spusti(naplanovany + " --dry-run");
+  EXPECT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  EXPECT_TRUE(test::Subory(vystup_).empty());
+  // Every profile in turn passes it over with the reason.
+  ASSERT_EQ(Spusti("--save " + Volby() + " --format 0 --account 2612345678").kod, 0);
+  beh = Spusti("--all-profiles");
+  EXPECT_EQ(beh.kod, 3) << beh.vystup << beh.chyby;
+  EXPECT_NE(beh.vystup.find("Profil: Hlavný\n" + std::string(kNepotvrdeneCislo) +
+                            "\nProfil sa preskočil.\n"),
+            std::string::npos)
+      << beh.vystup;
+  EXPECT_EQ(beh.chyby, odmietnutie);
+  EXPECT_TRUE(fs::exists(vstup_ / "a.txt"));
+  EXPECT_NE(
+      Spusti("--profiles")
+          .vystup.find(
+              "  Číslo ďalšieho výpisu: 1\n  Číslo ďalšieho výpisu treba potvrdiť (nastavenia "
+              "sa obnovili zo šablóny): mirvano-cli --save --profile Hlavný --number N\n"),
+      std::string::npos);
+
+  // --save with the number confirms it; the runs go on from it.
+  beh = Spusti("--save --number 81");
+  ASSERT_EQ(beh.kod, 0) << beh.chyby;
+  EXPECT_EQ(beh.vystup.find("potvrdiť"), std::string::npos) << beh.vystup;
+  EXPECT_TRUE(test::Nepotvrdene(userDat_).empty());
+  beh = Spusti("");
+  EXPECT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 81: a.txt"), std::string::npos) << beh.vystup;
+  EXPECT_EQ(beh.chyby, "");
+}
+
+// Commands that only read (--history, --settings, --profiles, and the trial
+// run) never make, restore or carry across user.dat: they refuse with what
+// is wrong and name what will prepare it.
+TEST_F(CliNastaveniaTest, CommandsThatOnlyReadNeverPrepareUserDat) {
+  // The settings files by name, with their bytes; the lock that a trial run
+  // takes is no settings file.
+  auto obsah = [&] {
+    std::map<std::string, std::string> subory;
+    for (const auto& polozka : fs::directory_iterator(program_)) {
+      const std::string nazov = polozka.path().filename().string();
+      if (nazov.starts_with("user.dat") && nazov != "user.dat.lock")
+        subory[nazov] = CitajSubor(polozka.path());
+    }
+    return subory;
+  };
+  const std::pair<const char*, std::function<void()>> pripady[] = {
+      {"no user.dat, a copy",
+       [&] { test::VytvorDatabazu(program_ / "user.dat.zaloha", VerziaProgramu(), {}); }},
+      {"damaged user.dat", [&] { test::ZapisSubor(userDat_, "poškodený súbor nastavení"); }},
+      {"earlier version",
+       [&] { test::VytvorDatabazu(userDat_, "1.1.18.1", test::SablonoveNastavenia()); }},
+  };
+  for (const auto& [nazov, priprav] : pripady) {
+    priprav();
+    for (const char* volba : {"--history", "--settings", "--profiles", "--dry-run"}) {
+      SCOPED_TRACE(std::string(nazov) + ", " + volba);
+      const auto pred = obsah();
+      const Beh beh = Spusti(volba);
+      EXPECT_EQ(beh.kod, 1) << beh.vystup << beh.chyby;
+      EXPECT_EQ(beh.vystup, "");
+      EXPECT_EQ(beh.chyby.rfind("mirvano-cli: Súbor nastavení " + userDat_.string(), 0), 0u)
+          << beh.chyby;
+      EXPECT_NE(beh.chyby.find("Pripraví ho skutočný beh konverzie (mirvano-cli bez voľby " +
+                               std::string(volba) + ") alebo okno programu; s voľbou " + volba +
+                               " sa súbor nastavení nemení.\n"),
+                std::string::npos)
+          << beh.chyby;
+      EXPECT_TRUE(obsah() == pred);
+    }
+    for (const fs::path& p : {userDat_, program_ / "user.dat.zaloha"}) fs::remove(p);
+  }
+}
+
+// --settings started while a run holds the program folder, on a new
+// installation, never makes user.dat; once the run has made it, it reads.
+TEST_F(CliNastaveniaTest, SettingsBesideARunNeverReplaceUserDat) {
+  ZamokSuboru beh;
+  std::error_code kod;
+  ASSERT_TRUE(beh.Zamkni(program_ / "user.dat.lock", kod)) << kod.message();
+  Beh nastavenia = Spusti("--settings");
+  EXPECT_EQ(nastavenia.kod, 1) << nastavenia.chyby;
+  EXPECT_FALSE(fs::exists(userDat_));
+  EXPECT_EQ(Spusti(Volby() + " --account 2612345678").kod, 4);  // the run holds it
+
+  test::VytvorDatabazu(userDat_, VerziaProgramu(), test::SablonoveNastavenia());
+  const std::string pred = CitajSubor(userDat_);
+  nastavenia = Spusti("--settings");
+  EXPECT_EQ(nastavenia.kod, 0) << nastavenia.chyby;
+  EXPECT_NE(nastavenia.vystup.find("Číslo ďalšieho výpisu: 1\n"), std::string::npos);
+  EXPECT_EQ(CitajSubor(userDat_), pred);
 }
 
 // Another program holds user.dat locked: exit 1 with the reason, the file

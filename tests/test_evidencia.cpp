@@ -711,7 +711,7 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
   // Settings only.
   test::VytvorDatabazu(program / "user.dat", "1.1.16.1", stare);
   Databaza db(HesloDatabazy());
-  VysledokSpustenia start = SpustenieAplikacie(db, cesty, VerziaProgramu());
+  VysledokSpustenia start = SpustenieAplikacie(db, cesty, VerziaProgramu(), true);
   ASSERT_TRUE(start.Nastavenia.has_value()) << start.Dovod;
   EXPECT_EQ(*start.Nastavenia, stare);
   EXPECT_EQ(test::VerziaSuboru(program / "user.dat"), VerziaProgramu());
@@ -739,7 +739,7 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
                          std::string("\xD6\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8))}));
     db.Zavri();
   }
-  start = SpustenieAplikacie(db, cesty, VerziaProgramu());
+  start = SpustenieAplikacie(db, cesty, VerziaProgramu(), true);
   ASSERT_TRUE(start.Nastavenia.has_value()) << start.Dovod;
   EXPECT_EQ(start.Nastavenia->CisloVypisu, 269);
   historia = HistoriaKonverzii(db);
@@ -771,7 +771,7 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
   ASSERT_TRUE(UlozVybranyProfil(db, *druhy));
   ASSERT_TRUE(db.Vykonaj("UPDATE Verzia SET Cislo = '1.1.17.1';"));  // a version with profiles
   db.Zavri();
-  start = SpustenieAplikacie(db, cesty, VerziaProgramu());
+  start = SpustenieAplikacie(db, cesty, VerziaProgramu(), true);
   ASSERT_TRUE(start.Nastavenia.has_value()) << start.Dovod;
   EXPECT_EQ(start.Profil, *druhy);
   EXPECT_EQ(start.Nastavenia->CisloVypisu, 4);

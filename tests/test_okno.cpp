@@ -213,6 +213,8 @@ class TestOkno : public QObject {
   void poskodenaDatabaza_data();
   void poskodenaDatabaza();
   void obsadenaDatabaza();
+  void spustenieVedlaBehu();
+  void nepotvrdeneCislo();
   void databazaSaNedaVytvorit();
   void poznamkyVydania();
   void profily();
@@ -1232,7 +1234,7 @@ void TestOkno::zlyhanieSpustenia() {
   QVERIFY(!fs::exists(p.userDat()));
   // The version is shown all the same, and the editors keep their initial
   // state.
-  QCOMPARE(p.w<QLabel>("lblVerziaCislo")->text(), QStringLiteral("1.1.19.1"));
+  QCOMPARE(p.w<QLabel>("lblVerziaCislo")->text(), QStringLiteral("1.1.20.1"));
   QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("1"));
   QCOMPARE(p.w<QComboBox>("cbFormat")->currentIndex(), -1);
   QCOMPARE(p.w<QLabel>("lblKodBanky")->text(), QString());
@@ -1332,8 +1334,113 @@ void TestOkno::obsadenaDatabaza() {
   QVERIFY(!stranky->isTabEnabled(0));
   QVERIFY(!stranky->isTabEnabled(1));
   QCOMPARE(test::CitajSubor(p.userDat()), pred);
-  QCOMPARE(std::distance(fs::directory_iterator(p.priecinok()), fs::directory_iterator()), 3);
+  // Beside default.dat, release.nfo and user.dat, only the start-up's lock.
+  QCOMPARE(std::distance(fs::directory_iterator(p.priecinok()), fs::directory_iterator()), 4);
+  QVERIFY(fs::exists(p.priecinok() / "user.dat.lock"));
   QVERIFY(p.informacie.empty());
+}
+
+// Another run holds the program folder: a user.dat that needs preparing is
+// left alone with a box that says to start again once the run has ended;
+// one in order is used. The window holds the folder only while it starts.
+void TestOkno::spustenieVedlaBehu() {
+  Program p;
+  const fs::path zamok = p.priecinok() / "user.dat.lock";
+  ZamokSuboru beh;
+  std::error_code kod;
+  QVERIFY(beh.Zamkni(zamok, kod));
+  p.Spusti();
+  QCOMPARE(p.chyby.size(), std::size_t{1});
+  QCOMPARE(p.chyby[0].first, QStringLiteral("Chyba"));
+  QCOMPARE(p.chyby[0].second,
+           QStringLiteral("V tomto priečinku programu práve prebieha konverzia, preto program "
+                          "teraz nemôže pripraviť svoje nastavenia. Spustite ho znova, keď sa "
+                          "konverzia skončí.\n\nSúbor nastavení %1 neexistuje.")
+               .arg(Q(p.userDat())));
+  QCOMPARE(p.w<QTabWidget>("PageControl")->currentWidget()->objectName(),
+           QStringLiteral("tsOaplikacii"));
+  QVERIFY(!fs::exists(p.userDat()));
+  p.Zavri();
+
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  p.PredNastav(VsetkoVPoriadku(p));
+  p.chyby.clear();
+  p.Spusti();
+  QVERIFY(p.chyby.empty());
+  QVERIFY(p.w<QPushButton>("btnStart")->isEnabled());
+  p.Zavri();
+
+  beh.Uvolni();
+  p.Spusti();
+  QVERIFY(beh.Zamkni(zamok, kod));
+}
+
+// A number that start-up left unconfirmed: the run tab says why and keeps
+// Štart disabled (a trial may run); the settings tab offers "Potvrdiť
+// číslo" beside the number, which an edit of the number does not replace;
+// its click stores the number shown and lets the run start, and the run
+// ends with a copy of user.dat.
+void TestOkno::nepotvrdeneCislo() {
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  test::ZapisSubor(p / "vstup" / "a.txt", test::SuborTatraTxt({"03.01.2011"}));
+  p.PredNastav(VsetkoVPoriadku(p));
+  auto potvrdene = [&](const fs::path& subor) {
+    Databaza db(HesloDatabazy());
+    const std::optional<std::int64_t> profil = db.Pripoj(subor) ? VybranyProfil(db) : std::nullopt;
+    const Vysledok<bool> v = profil ? CisloPotvrdene(db, *profil) : Chyba{"nedá sa otvoriť"};
+    return v && *v;
+  };
+  {
+    Databaza db(HesloDatabazy());
+    QVERIFY(db.Pripoj(p.userDat()));
+    QVERIFY(ZrusPotvrdenieCisel(db));
+  }
+  p.Spusti();
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  auto* start = p.w<QPushButton>("btnStart");
+  auto* skuska = p.w<QPushButton>("btnSkuska");
+  auto* potvrdit = p.w<QPushButton>("btnPotvrditCislo");
+  const QString riadok =
+      QString::fromUtf8(kNepotvrdeneCislo.data(), static_cast<qsizetype>(kNepotvrdeneCislo.size()));
+  QVERIFY(p.Zaznam().contains(riadok));
+  QVERIFY(!start->isEnabled());
+  QVERIFY(skuska->isEnabled());
+  QTest::mouseClick(skuska, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
+  QVERIFY(!start->isEnabled());
+  QVERIFY(fs::exists(p / "vstup" / "a.txt"));
+  QVERIFY(!fs::exists(p.priecinok() / "user.dat.zaloha"));
+
+  stranky->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
+  QVERIFY(potvrdit->isVisible());
+  QVERIFY(potvrdit->toolTip().contains(QStringLiteral("pôvodné číslovanie výpisov sa stratilo")));
+  // Beside the number, clear of its neighbours, the number still whole.
+  QLineEdit* cislo = p.edit("edtCisloVypisu");
+  for (QWidget* sused : {static_cast<QWidget*>(cislo), p.w<QWidget>("udCisloVypisu"),
+                         p.w<QWidget>("lblPeriodicita"), p.w<QWidget>("cbPeriodicita")})
+    QVERIFY2(!potvrdit->geometry().intersects(sused->geometry()), qPrintable(sused->objectName()));
+  QVERIFY(cislo->width() > cislo->fontMetrics().horizontalAdvance(QStringLiteral("999")));
+  cislo->setText(QStringLiteral("57"));
+  QCOMPARE(p.Ulozene().CisloVypisu, 57);
+  QVERIFY(!potvrdene(p.userDat()));
+  QVERIFY(potvrdit->isVisible());
+  QTest::mouseClick(potvrdit, Qt::LeftButton);
+  QVERIFY(!potvrdit->isVisible());
+  QVERIFY(potvrdene(p.userDat()));
+  QCOMPARE(p.Ulozene().CisloVypisu, 57);
+
+  stranky->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  QVERIFY(!p.Zaznam().contains(riadok));
+  QVERIFY(start->isEnabled());
+  QTest::mouseClick(start, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
+  QVERIFY(p.Zaznam().contains(QStringLiteral("Vygenerovaný výpis č. 57: a.txt (20110103).clr")));
+  Databaza kopia(HesloDatabazy());
+  QVERIFY(kopia.Pripoj(p.priecinok() / "user.dat.zaloha"));
+  QCOMPARE(NacitajNastavenia(kopia)->CisloVypisu, 58);
 }
 
 // --- About tab and release notes ----------------------------------------

@@ -7,14 +7,17 @@
 #include <ctime>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <tuple>
 
 #include "common/subory.h"
 #include "pomocnik_nastavenia.h"
+#include "settings/evidencia_databazy.h"
 #include "settings/mapovania.h"
 #include "settings/profily.h"
 #include "settings/spustenie.h"
+#include "settings/zaloha.h"
 
 namespace mirvano {
 namespace {
@@ -24,7 +27,7 @@ using test::NastaveniaSuboru;
 using test::SablonoveNastavenia;
 using test::VerziaSuboru;
 
-constexpr std::string_view kVerzia = "1.1.19.1";
+constexpr std::string_view kVerzia = "1.1.20.1";
 
 const Nastavenia kStare{"C:\\Banka\\O'Neill", "C:\\Pohoda\\Výpisy", 2, "2612345678", 57, 1};
 
@@ -43,8 +46,8 @@ class SpustenieTest : public ::testing::Test {
     fs::copy_file(test::Info(), cesty_.CestaInfo);
   }
 
-  VysledokSpustenia Spusti(std::string_view verzia = kVerzia) {
-    return SpustenieAplikacie(db_, cesty_, verzia);
+  VysledokSpustenia Spusti(std::string_view verzia = kVerzia, bool mozeMenit = true) {
+    return SpustenieAplikacie(db_, cesty_, verzia, mozeMenit);
   }
 
   test::DocasnyPriecinok priecinok_;
@@ -58,7 +61,7 @@ TEST(SuboryProgramu, BuildShipsTemplateOfThisVersionAndWindows1250Notes) {
   EXPECT_EQ(NastaveniaSuboru(test::Sablona()), SablonoveNastavenia());
 
   const std::string nfo = CitajSubor(test::Info());
-  EXPECT_NE(nfo.find("Mirvano 1.1.19.1\r\n"), std::string::npos);
+  EXPECT_NE(nfo.find("Mirvano 1.1.20.1\r\n"), std::string::npos);
   EXPECT_NE(nfo.find("v\xFDpis"), std::string::npos);  // "výpis" in Windows-1250
   EXPECT_EQ(nfo.find("\xC3"), std::string::npos);      // no UTF-8 left
   for (std::size_t i = nfo.find('\n'); i != std::string::npos; i = nfo.find('\n', i + 1))
@@ -76,6 +79,8 @@ TEST_F(SpustenieTest, FirstStartMakesUserDatFromTheTemplate) {
   ASSERT_TRUE(profily.ok());
   ASSERT_EQ(profily->size(), 1u);
   EXPECT_EQ(profily->front().Nazov, "Hlavný");
+  EXPECT_EQ(v.Upozornenie, "");
+  EXPECT_TRUE(test::Nepotvrdene(cesty_.CestaDatabaza).empty());
 }
 
 TEST_F(SpustenieTest, KnownEarlierVersionIsMigratedWithItsSettings) {
@@ -121,9 +126,9 @@ TEST_P(MigraciaTest, SettingsAreCarriedAcrossAsOneProfile) {
             3);  // default.dat, release.nfo, user.dat
 }
 
-// The versions before profiles: all but the last known one.
+// The versions before profiles: all but the last two known ones.
 INSTANTIATE_TEST_SUITE_P(ZnameVerzie, MigraciaTest,
-                         ::testing::ValuesIn(ZnameVerzie.begin(), ZnameVerzie.end() - 1),
+                         ::testing::ValuesIn(ZnameVerzie.begin(), ZnameVerzie.end() - 2),
                          [](const ::testing::TestParamInfo<std::string_view>& info) {
                            std::string meno(info.param);
                            std::replace(meno.begin(), meno.end(), '.', '_');
@@ -134,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(ZnameVerzie, MigraciaTest,
 // one selected and the record come across, no profile converts by a
 // mapping, and mappings can be stored and chosen from then on.
 TEST_F(SpustenieTest, ProfilesOfTheVersionBeforeMappingsAreCarriedAcross) {
-  ASSERT_EQ(ZnameVerzie.back(), "1.1.18.1");
+  ASSERT_EQ(ZnameVerzie.end()[-2], "1.1.18.1");
   test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.18.1", kStare);
   std::int64_t druhy = 0;
   {
@@ -175,6 +180,67 @@ TEST_F(SpustenieTest, ProfilesOfTheVersionBeforeMappingsAreCarriedAcross) {
   db_.Zavri();
   EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
   EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
+}
+
+// A user.dat of 1.1.19.1 keeps profiles, mappings and the record: all come
+// across, and every number is confirmed.
+TEST_F(SpustenieTest, ProfilesMappingsAndRecordOfTheVersionBeforeComeAcross) {
+  ASSERT_EQ(ZnameVerzie.back(), "1.1.19.1");
+  test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.19.1", kStare);
+  std::int64_t profil = 0, mapovanie = 0;
+  {
+    Databaza db(HesloDatabazy());
+    ASSERT_TRUE(db.Pripoj(cesty_.CestaDatabaza));
+    profil = *VybranyProfil(db);
+    const auto m = PridajMapovanie(
+        db, R"({"name": "Banka", "extension": ".csv", "encoding": "utf-8", "separator": ";",
+        "header": false, "date_format": "dd.mm.yyyy", "output": "abo",
+        "columns": {"date": 1, "amount": 2, "currency": {"fixed": "EUR"}}})");
+    ASSERT_TRUE(m.ok()) << m.dovod();
+    mapovanie = *m;
+    ASSERT_TRUE(UlozMapovanieProfilu(db, profil, mapovanie).ok());
+    ExportVEvidencii e;
+    e.Nazov = "v.csv";
+    e.CisloUctu = kStare.CisloUctu;
+    e.Odtlacok = EvidenciaDatabazy(db, profil).Odtlacok("v");
+    ASSERT_TRUE(EvidenciaDatabazy(db, profil).Zapis(e, 58, {}).ok());
+  }
+  const VysledokSpustenia v = Spusti();
+  ASSERT_TRUE(v.Nastavenia.has_value()) << v.Dovod;
+  EXPECT_EQ(v.Upozornenie, "");
+  EXPECT_EQ(v.Profil, profil);
+  EXPECT_EQ(v.Nastavenia->CisloVypisu, 58);
+  EXPECT_EQ(v.Nastavenia->IdMapovania, mapovanie);
+  EXPECT_EQ(NajdiMapovanie(db_, mapovanie)->Nazov, "Banka");
+  const auto historia = HistoriaKonverzii(db_);
+  ASSERT_TRUE(historia.ok()) << historia.dovod();
+  ASSERT_EQ(historia->size(), 1u);
+  EXPECT_EQ(historia->front().Nazov, "v.csv");
+  db_.Zavri();
+  EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
+  EXPECT_TRUE(test::Nepotvrdene(cesty_.CestaDatabaza).empty());
+  EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
+}
+
+// A number unconfirmed in a file that keeps them stays unconfirmed when its
+// profiles are carried across; one confirmed there stays confirmed.
+TEST_F(SpustenieTest, UnconfirmedNumbersAreCarriedAcross) {
+  const fs::path stara = priecinok_ / "stara.dat";
+  test::VytvorDatabazu(stara, kVerzia, kStare);
+  Vysledok<std::int64_t> druhy = Chyba{""};
+  {
+    Databaza db(HesloDatabazy());
+    ASSERT_TRUE(db.Pripoj(stara));
+    druhy = PridajProfil(db, "Druhý", kStare);
+    ASSERT_TRUE(druhy.ok()) << druhy.dovod();
+    ASSERT_TRUE(ZrusPotvrdenieCisel(db));
+    ASSERT_TRUE(PotvrdCislo(db, *VybranyProfil(db), 58));
+  }
+  fs::copy_file(test::Sablona(), cesty_.CestaDatabaza);
+  ASSERT_TRUE(db_.Pripoj(cesty_.CestaDatabaza));
+  ASSERT_TRUE(PrenesProfily(db_, stara));
+  db_.Zavri();
+  EXPECT_EQ(test::Nepotvrdene(cesty_.CestaDatabaza), std::vector<std::int64_t>{*druhy});
 }
 
 TEST_F(SpustenieTest, ProfileWithoutAnAccountIsNamedHlavny) {
@@ -271,6 +337,9 @@ TEST_F(SpustenieTest, UnknownOrUnreadableUserDatIsKeptAndReplacedByTheTemplate) 
     EXPECT_NE(v.Upozornenie.find("predvolenými nastaveniami"), std::string::npos);
     EXPECT_EQ(v.Upozornenie.find("neznámej verzii") != std::string::npos, verziaCitatelna)
         << v.Upozornenie;
+    // The numbering it went on from is lost: no run until it is confirmed.
+    EXPECT_NE(v.Upozornenie.find("--save --profile NÁZOV --number N"), std::string::npos);
+    EXPECT_EQ(test::Nepotvrdene(cesty_.CestaDatabaza), std::vector<std::int64_t>{v.Profil});
 
     // Told once: the next start finds the fresh user.dat in order.
     v = Spusti();
@@ -279,6 +348,169 @@ TEST_F(SpustenieTest, UnknownOrUnreadableUserDatIsKeptAndReplacedByTheTemplate) 
     EXPECT_EQ(v.ZalohaPovodnej, fs::path());
     EXPECT_EQ(Zalohy(priecinok_.cesta()).size(), 1u);
   }
+}
+
+// A damaged user.dat is kept and replaced by the newest kept copy that
+// reads, with its numbering; only when none reads does the template come,
+// with every number unconfirmed.
+TEST_F(SpustenieTest, DamagedUserDatIsRestoredFromTheNewestCopyThatReads) {
+  test::VytvorDatabazu(cesty_.CestaDatabaza, kVerzia, kStare);  // number 57
+  const std::int64_t profil = Spusti().Profil;
+  ASSERT_TRUE(ZalohujNastavenia(db_, cesty_).ok());
+  ASSERT_TRUE(UlozCisloVypisu(db_, profil, 81));
+  ASSERT_TRUE(ZalohujNastavenia(db_, cesty_).ok());
+  ASSERT_TRUE(UlozCisloVypisu(db_, profil, 90));  // in no copy
+  db_.Zavri();
+  const auto& [najnovsia, starsia] = cesty_.CestyZaloh;
+  auto poskod = [](const fs::path& c) { test::ZapisSubor(c, Zmenene(CitajSubor(c), 0, 4096)); };
+  const std::regex cas(R"(.* z \d\d\.\d\d\.\d{4} \d\d:\d\d\. .*)");
+
+  struct Pripad {
+    const char* nazov;
+    std::vector<fs::path> poskodene;  // besides user.dat
+    int cislo;                        // the restored number; 0: the template's
+    fs::path obnovena;
+  };
+  for (const auto& [nazov, poskodene, cislo, obnovena] :
+       {Pripad{"the newest copy reads", {}, 81, najnovsia},
+        Pripad{"only the older copy reads", {najnovsia}, 57, starsia},
+        Pripad{"no copy reads", {starsia}, 0, {}}}) {
+    SCOPED_TRACE(nazov);
+    for (const fs::path& z : Zalohy(priecinok_.cesta())) fs::remove(z);
+    poskod(cesty_.CestaDatabaza);
+    for (const fs::path& c : poskodene) poskod(c);
+    const std::string povodny = CitajSubor(cesty_.CestaDatabaza);
+    const std::string kopie[] = {CitajSubor(najnovsia), CitajSubor(starsia)};
+
+    const VysledokSpustenia v = Spusti();
+    ASSERT_EQ(v.Stav, StavSpustenia::Pripravene) << v.Dovod;
+    EXPECT_EQ(v.Obnovena, obnovena);
+    const std::vector<fs::path> zalohy = Zalohy(priecinok_.cesta());
+    ASSERT_EQ(zalohy.size(), 1u);
+    EXPECT_EQ(v.ZalohaPovodnej, zalohy[0]);
+    EXPECT_EQ(CitajSubor(zalohy[0]), povodny);
+    EXPECT_NE(v.Upozornenie.find("uložený ako " + CestaUtf8(zalohy[0])), std::string::npos)
+        << v.Upozornenie;
+    if (cislo != 0) {
+      EXPECT_EQ(v.Nastavenia->CisloVypisu, cislo);
+      EXPECT_EQ(v.Nastavenia->CisloUctu, kStare.CisloUctu);
+      EXPECT_NE(v.Upozornenie.find("zo záložnej kópie " + CestaUtf8(obnovena) + " z "),
+                std::string::npos)
+          << v.Upozornenie;
+      EXPECT_TRUE(std::regex_match(v.Upozornenie, cas)) << v.Upozornenie;
+      EXPECT_NE(v.Upozornenie.find("skontrolujte číslo ďalšieho výpisu"), std::string::npos);
+      EXPECT_TRUE(test::Nepotvrdene(cesty_.CestaDatabaza).empty());
+    } else {
+      EXPECT_EQ(v.Nastavenia, SablonoveNastavenia());
+      EXPECT_NE(v.Upozornenie.find("Ani záložné kópie nastavení " + CestaUtf8(najnovsia) + ", " +
+                                   CestaUtf8(starsia) + " sa nedali prečítať."),
+                std::string::npos)
+          << v.Upozornenie;
+      EXPECT_EQ(test::Nepotvrdene(cesty_.CestaDatabaza), std::vector<std::int64_t>{v.Profil});
+    }
+    // The copies stay as they were.
+    EXPECT_EQ(CitajSubor(najnovsia), kopie[0]);
+    EXPECT_EQ(CitajSubor(starsia), kopie[1]);
+    EXPECT_FALSE(fs::exists(cesty_.CestaNovaDatabaza));
+    db_.Zavri();
+  }
+}
+
+// Without user.dat: a new installation starts from the template; a user.dat
+// gone is restored from its copy, a copy of an earlier version carried
+// across as that version's user.dat would be; copies that do not read give
+// the template with the number unconfirmed.
+TEST_F(SpustenieTest, MissingUserDatIsRestoredFromACopy) {
+  const fs::path& najnovsia = cesty_.CestyZaloh[0];
+  test::VytvorDatabazu(najnovsia, "1.1.19.1", kStare);
+  VysledokSpustenia v = Spusti();
+  ASSERT_EQ(v.Stav, StavSpustenia::Pripravene) << v.Dovod;
+  EXPECT_EQ(v.Nastavenia, kStare);
+  EXPECT_EQ(v.Obnovena, najnovsia);
+  EXPECT_EQ(v.ZalohaPovodnej, fs::path());
+  EXPECT_EQ(v.Upozornenie.rfind("Súbor nastavení " + CestaUtf8(cesty_.CestaDatabaza) +
+                                    " chýbal, preto program obnovil nastavenia zo záložnej kópie " +
+                                    CestaUtf8(najnovsia) + " z ",
+                                0),
+            0u)
+      << v.Upozornenie;
+  db_.Zavri();
+  EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
+  EXPECT_EQ(VerziaSuboru(najnovsia), "1.1.19.1");
+  EXPECT_TRUE(test::Nepotvrdene(cesty_.CestaDatabaza).empty());
+
+  fs::remove(cesty_.CestaDatabaza);
+  test::ZapisSubor(najnovsia, "nie databáza");
+  v = Spusti();
+  ASSERT_EQ(v.Stav, StavSpustenia::Pripravene) << v.Dovod;
+  EXPECT_EQ(v.Nastavenia, SablonoveNastavenia());
+  EXPECT_EQ(v.Obnovena, fs::path());
+  EXPECT_NE(v.Upozornenie.find("Ani záložná kópia nastavení " + CestaUtf8(najnovsia) +
+                               " sa nedala prečítať."),
+            std::string::npos)
+      << v.Upozornenie;
+  EXPECT_EQ(test::Nepotvrdene(cesty_.CestaDatabaza), std::vector<std::int64_t>{v.Profil});
+  EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
+}
+
+// A newer program's user.dat is never replaced by an older copy of it.
+TEST_F(SpustenieTest, UnknownVersionGetsTheTemplateEvenWithACopy) {
+  test::VytvorDatabazu(cesty_.CestyZaloh[0], kVerzia, kStare);
+  test::VytvorDatabazu(cesty_.CestaDatabaza, "1.2.0.0", kStare);
+  const VysledokSpustenia v = Spusti();
+  ASSERT_EQ(v.Stav, StavSpustenia::Pripravene) << v.Dovod;
+  EXPECT_EQ(v.Nastavenia, SablonoveNastavenia());
+  EXPECT_EQ(v.Obnovena, fs::path());
+  EXPECT_EQ(Zalohy(priecinok_.cesta()).size(), 1u);
+  EXPECT_EQ(test::Nepotvrdene(cesty_.CestaDatabaza), std::vector<std::int64_t>{v.Profil});
+}
+
+// A start-up that may not change user.dat (it holds no lock, or only reads)
+// changes no file of the program folder: what needs a change is refused
+// with what is wrong; a user.dat in order is used.
+TEST_F(SpustenieTest, StartUpThatMayNotChangeLeavesEveryFileAsItWas) {
+  auto obsah = [&] {
+    std::map<std::string, std::string> subory;
+    for (const auto& polozka : fs::directory_iterator(priecinok_.cesta()))
+      subory[polozka.path().filename().string()] = CitajSubor(polozka.path());
+    return subory;
+  };
+  const std::string subor = "Súbor nastavení " + CestaUtf8(cesty_.CestaDatabaza);
+  const std::vector<std::tuple<const char*, std::function<void()>, std::string>> pripady = {
+      {"no user.dat, a copy", [] {}, subor + " neexistuje."},
+      {"no database", [&] { test::ZapisSubor(cesty_.CestaDatabaza, "nie databáza"); },
+       subor + " sa nedal prečítať (je poškodený alebo bol uložený s iným heslom)."},
+      {"damaged pages",
+       [&] {
+         test::VytvorDatabazu(cesty_.CestaDatabaza, kVerzia, kStare);
+         const std::string o = CitajSubor(cesty_.CestaDatabaza);
+         test::ZapisSubor(cesty_.CestaDatabaza, Zmenene(o, o.size() - 100));
+       },
+       subor + " sa nedal prečítať (je poškodený alebo bol uložený s iným heslom)."},
+      {"earlier version", [&] { test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.18.1", kStare); },
+       subor + " patrí staršej verzii programu (1.1.18.1) a nastavenia z neho treba preniesť do "
+               "tejto verzie."},
+      {"unknown version", [&] { test::VytvorDatabazu(cesty_.CestaDatabaza, "1.2.0.0", kStare); },
+       subor + " patrí neznámej verzii programu (1.2.0.0)."},
+  };
+  test::VytvorDatabazu(cesty_.CestyZaloh[0], kVerzia, kStare);
+  for (const auto& [nazov, priprav, dovod] : pripady) {
+    SCOPED_TRACE(nazov);
+    fs::remove(cesty_.CestaDatabaza);
+    priprav();
+    const auto pred = obsah();
+    const VysledokSpustenia v = Spusti(kVerzia, false);
+    EXPECT_EQ(v.Stav, StavSpustenia::TrebaPripravit);
+    EXPECT_EQ(v.Dovod, dovod);
+    EXPECT_EQ(v.Upozornenie, "");
+    EXPECT_FALSE(db_.JePripojena());
+    EXPECT_TRUE(obsah() == pred);
+  }
+  fs::remove(cesty_.CestaDatabaza);
+  test::VytvorDatabazu(cesty_.CestaDatabaza, kVerzia, kStare);
+  const auto pred = obsah();
+  EXPECT_EQ(Spusti(kVerzia, false).Nastavenia, kStare);
+  EXPECT_TRUE(obsah() == pred);
 }
 
 // Another program holds user.dat locked for longer than start-up waits:
@@ -300,6 +532,56 @@ TEST_F(SpustenieTest, LockedUserDatIsNotReplaced) {
 
   // Once it is free, the settings are carried across as usual.
   EXPECT_EQ(Spusti().Nastavenia, kStare);
+}
+
+// A copy of the settings is read back before it is kept, owner-only, as the
+// newest of two; one that cannot be made or does not read back harms
+// neither user.dat nor the copies kept before.
+TEST_F(SpustenieTest, CopiesAreVerifiedAndKeptInTwoGenerations) {
+  test::VytvorDatabazu(cesty_.CestaDatabaza, kVerzia, kStare);
+  const VysledokSpustenia v = Spusti();
+  ASSERT_EQ(v.Stav, StavSpustenia::Pripravene);
+  const auto& [najnovsia, starsia] = cesty_.CestyZaloh;
+  for (const int cislo : {60, 61}) {
+    ASSERT_TRUE(UlozCisloVypisu(db_, v.Profil, cislo));
+    const Vysledok<fs::path> zaloha = ZalohujNastavenia(db_, cesty_);
+    ASSERT_TRUE(zaloha.ok()) << zaloha.dovod();
+    EXPECT_EQ(*zaloha, najnovsia);
+  }
+  EXPECT_EQ(NastaveniaSuboru(najnovsia).CisloVypisu, 61);
+  EXPECT_EQ(NastaveniaSuboru(starsia).CisloVypisu, 60);
+  EXPECT_FALSE(fs::exists(cesty_.CestaNovejZalohy));
+#ifndef _WIN32
+  EXPECT_EQ(fs::status(najnovsia).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+#endif
+  const std::string pred[] = {CitajSubor(cesty_.CestaDatabaza), CitajSubor(najnovsia),
+                              CitajSubor(starsia)};
+  auto nezmenene = [&] {
+    EXPECT_EQ(CitajSubor(najnovsia), pred[1]);
+    EXPECT_EQ(CitajSubor(starsia), pred[2]);
+    EXPECT_FALSE(fs::exists(cesty_.CestaNovejZalohy));
+  };
+
+  {
+    SCOPED_TRACE("no room for the new copy");
+    fs::create_directories(cesty_.CestaNovejZalohy / "obsadene");
+    EXPECT_FALSE(ZalohujNastavenia(db_, cesty_).ok());
+    EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), pred[0]);
+    fs::remove_all(cesty_.CestaNovejZalohy);
+    nezmenene();
+  }
+  {
+    SCOPED_TRACE("user.dat damaged under the open connection");
+    db_.Zavri();
+    test::ZapisSubor(cesty_.CestaDatabaza, Zmenene(pred[0], pred[0].size() / 2));
+    ASSERT_TRUE(db_.Pripoj(cesty_.CestaDatabaza));
+    const Vysledok<fs::path> zaloha = ZalohujNastavenia(db_, cesty_);
+    EXPECT_FALSE(zaloha.ok());
+    EXPECT_NE(TextNevytvorenejZalohy(cesty_, zaloha.dovod()).find(CestaUtf8(najnovsia)),
+              std::string::npos);
+    nezmenene();
+  }
 }
 
 TEST(ZalohujSubor, KeepsACopyUnderTheTimeAndNeverReplacesOne) {
@@ -423,6 +705,9 @@ TEST(CestyAplikacie, AllInTheProgramFolder) {
   EXPECT_EQ(c.CestaDatabaza, fs::path("/opt/mirvano/user.dat"));
   EXPECT_EQ(c.CestaInfo, fs::path("/opt/mirvano/release.nfo"));
   EXPECT_EQ(c.CestaPomoc, fs::path("/opt/mirvano/TeamViewerQS_sk.exe"));
+  EXPECT_EQ(c.CestyZaloh[0], fs::path("/opt/mirvano/user.dat.zaloha"));
+  EXPECT_EQ(c.CestyZaloh[1], fs::path("/opt/mirvano/user.dat.zaloha.2"));
+  EXPECT_EQ(c.CestaNovejZalohy, fs::path("/opt/mirvano/user.dat.zaloha.novy"));
   // An unknown program folder never makes paths relative to the working folder.
   EXPECT_TRUE(CestyAplikacie::Z({}).CestaDatabaza.empty());
 }
