@@ -574,7 +574,8 @@ TEST_F(SpustenieTest, CopiesAreVerifiedAndKeptInTwoGenerations) {
   {
     SCOPED_TRACE("user.dat damaged under the open connection");
     db_.Zavri();
-    test::ZapisSubor(cesty_.CestaDatabaza, Zmenene(pred[0], pred[0].size() / 2));
+    // The last page: a table's, not the schema's that opening reads.
+    test::ZapisSubor(cesty_.CestaDatabaza, Zmenene(pred[0], pred[0].size() - 100));
     ASSERT_TRUE(db_.Pripoj(cesty_.CestaDatabaza));
     const Vysledok<fs::path> zaloha = ZalohujNastavenia(db_, cesty_);
     EXPECT_FALSE(zaloha.ok());
