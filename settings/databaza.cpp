@@ -381,16 +381,29 @@ Vysledok<void> Databaza::Zalohuj(const fs::path& ciel) {
       if (kod == SQLITE_DONE) kod = koniec;
     }
   }
+  bool precitana = true;
+  if (kod == SQLITE_OK) {
+    // Read back from the file, not from what the copy's connection holds.
+    sqlite3_db_release_memory(kopia);
+    sqlite3_stmt* kontrola = nullptr;
+    kod = sqlite3_prepare_v2(kopia, "PRAGMA quick_check(1);", -1, &kontrola, nullptr);
+    if (kod == SQLITE_OK) {
+      kod = sqlite3_step(kontrola);
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(kontrola, 0));
+      precitana = kod == SQLITE_ROW && text != nullptr && std::string_view(text) == "ok";
+      kod = sqlite3_finalize(kontrola);
+    }
+  }
   // The copy's connection holds the reason when the engine set it there.
   const std::string dovod = PopisKoduSqlite(
       kod, kopia != nullptr && sqlite3_errcode(kopia) != SQLITE_OK ? sqlite3_errmsg(kopia)
                                                                    : sqlite3_errstr(kod));
   sqlite3_close(kopia);
-  if (kod == SQLITE_OK) return {};
+  if (kod == SQLITE_OK && precitana) return {};
   std::error_code ignoruj;
   fs::remove(ciel, ignoruj);
   fs::remove(fs::path(ciel) += "-journal", ignoruj);
-  return Chyba{dovod};
+  return Chyba{kod == SQLITE_OK ? "kópia sa nedá prečítať: databáza je poškodená" : dovod};
 }
 
 std::int64_t Databaza::PoslednyRiadok() const {

@@ -135,9 +135,12 @@ class Databaza {
   // Copies the open database into the file `ciel`, which must be missing or
   // empty, by the engine's online backup: page by page, encrypted with the
   // same password, and whole when this answers, though not yet flushed to
-  // the disk (the caller does that). Fails with the reason when there is no
-  // connection, the database does not read (damaged pages) or the copy
-  // cannot be written; what was written of it is then removed.
+  // the disk (the caller does that). The copy is read back from its file
+  // (its connection's cache dropped first, so that its key is derived once):
+  // the engine's quick check finds every page in order. Fails with the
+  // reason when there is no connection, the database does not read (damaged
+  // pages), the copy cannot be written or does not read back; what was
+  // written of it is then removed.
   Vysledok<void> Zalohuj(const std::filesystem::path& ciel);
 
   // The SQLCipher version of the linked library; empty when the library does
