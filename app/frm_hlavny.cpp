@@ -722,14 +722,25 @@ bool TfrmHlavny::KontrolaNastaveni() {
   if (nepotvrdene) pridaj(ZUtf8(kNepotvrdeneCislo));
   pridaj(QStringLiteral("Uvedené parametre môžete zmeniť na záložke Nastavenie."));
 
+  // A profile that shares its input folder and conversion with another
+  // cannot tell its exports from the other's: it does not run either.
+  const Vysledok<std::vector<mirvano::Profil>> profily = NacitajProfily(db_);
+  bool spolocnyVstup = false;
+  if (profily)
+    for (const SpolocnyVstup& d : SpolocneVstupy(db_, *profily)) {
+      pridaj(ZUtf8(PopisSpolocnehoVstupu(d)));
+      const std::string nazov = NazovProfilu().toStdString();
+      spolocnyVstup = spolocnyVstup || d.prvy == nazov || d.druhy == nazov;
+    }
+
   skuskaPovolena_ = kontrola.Spustitelne() && mapovanie.ok();
-  const bool vysledok = skuskaPovolena_ && !nepotvrdene;
+  const bool vysledok = skuskaPovolena_ && !nepotvrdene && !spolocnyVstup;
   startPovoleny_ = vysledok;
   ui_->btnStart->setEnabled(vysledok);
   ui_->btnSkuska->setEnabled(skuskaPovolena_);
   if (vysledok) pridaj(QStringLiteral("Operáciu spustíte kliknutím na tlačidlo Štart!"));
 
-  if (const Vysledok<std::vector<mirvano::Profil>> profily = NacitajProfily(db_); profily)
+  if (profily)
     for (const SpolocnyVystup& s : SpolocneVystupy(*profily))
       pridaj(QStringLiteral("Upozornenie: profily „%1“ a „%2“ by presúvali výpisy účtu %3 do "
                             "toho istého výstupného priečinka.")

@@ -268,11 +268,31 @@ int VypisProfily(Databaza& db, std::int64_t vybrany) {
     std::cout << p.Nazov << (p.Id == vybrany ? "  (vybraný v okne)" : "") << '\n';
     VypisNastaveniaProfilu(db, p, "  ");
   }
+  for (const SpolocnyVstup& d : SpolocneVstupy(db, *profily))
+    std::cout << "Upozornenie: " << PopisSpolocnehoVstupu(d) << '\n';
   for (const SpolocnyVystup& s : SpolocneVystupy(*profily))
     std::cout << "Upozornenie: profily „" << s.prvy << "“ a „" << s.druhy
               << "“ by presúvali výpisy účtu " << s.cisloUctu
               << " do toho istého výstupného priečinka.\n";
   return KodVypisu();
+}
+
+// The line of another profile that takes the exports of the input folder of
+// a run of `profil` with `zadane` by the same conversion; empty when none
+// does. A run by a mapping file of its own shares its conversion with no
+// profile.
+std::string SpolocnyVstupBehu(Databaza& db, const Profil& profil, const ZadaneNastavenia& zadane,
+                              bool vlastneMapovanie) {
+  Vysledok<std::vector<Profil>> profily = NacitajProfily(db);
+  if (!profily || vlastneMapovanie) return {};
+  for (Profil& p : *profily)
+    if (p.Id == profil.Id) {
+      p.Nastavenia.PriecinokVstup = zadane.PriecinokVstup;
+      p.Nastavenia.Format = zadane.Format;
+    }
+  for (const SpolocnyVstup& d : SpolocneVstupy(db, *profily))
+    if (d.prvy == profil.Nazov || d.druhy == profil.Nazov) return PopisSpolocnehoVstupu(d);
+  return {};
 }
 
 int ChybaNastaveni(const Databaza& db) {
@@ -549,6 +569,10 @@ int main(int argc, char** argv) {
   }
   const ZadaneNastavenia zadane = ZadaneZVolieb(v, profil->Nastavenia);
   if (const int kod = OverNastavenia(zadane)) return kod;
+  // A trial writes nothing; a run would take the other profile's exports.
+  if (const std::string spolocny = SpolocnyVstupBehu(db, *profil, zadane, mapovanie != nullptr);
+      !spolocny.empty() && !v.Skuska)
+    return ChybnePouzitie(spolocny);
   const Vysledok<NastaveniaBehu> n =
       NastaveniaZVolieb(db, v, zadane, profil->Nastavenia, std::move(mapovanie));
   if (!n) return ChybnePouzitie(n.dovod());

@@ -195,6 +195,38 @@ std::vector<SpolocnyVystup> SpolocneVystupy(const std::vector<Profil>& profily) 
   return dvojice;
 }
 
+std::vector<SpolocnyVstup> SpolocneVstupy(Databaza& db, const std::vector<Profil>& profily) {
+  // Whether each profile's conversion tells accounts apart by what the
+  // export states.
+  std::vector<bool> rozlisuje;
+  for (const Profil& p : profily) {
+    const Vysledok<std::shared_ptr<const Mapovanie>> m = MapovanieNastaveni(db, p.Nastavenia);
+    rozlisuje.push_back(m && *m && (*m)->UvadzaVlastnyUcet());
+  }
+  std::vector<SpolocnyVstup> dvojice;
+  for (std::size_t i = 0; i < profily.size(); ++i) {
+    const Nastavenia& a = profily[i].Nastavenia;
+    if (a.PriecinokVstup.empty() || rozlisuje[i]) continue;
+    for (std::size_t j = i + 1; j < profily.size(); ++j) {
+      const Nastavenia& b = profily[j].Nastavenia;
+      const bool taIstaKonverzia =
+          FormatProfilu(a) == FormatProfilu(b) &&
+          (FormatProfilu(a) != Format::Mapovanie || a.IdMapovania == b.IdMapovania);
+      if (taIstaKonverzia && !b.PriecinokVstup.empty() &&
+          TenIstyPriecinok(a.PriecinokVstup, b.PriecinokVstup))
+        dvojice.push_back({profily[i].Nazov, profily[j].Nazov});
+    }
+  }
+  return dvojice;
+}
+
+std::string PopisSpolocnehoVstupu(const SpolocnyVstup& d) {
+  return "Profily „" + d.prvy + "“ a „" + d.druhy +
+         "“ berú výpisy z toho istého vstupného priečinka tou istou konverziou, takže ani jeden "
+         "nerozozná výpisy svojho účtu. Zmeňte vstupný priečinok jedného z nich (alebo v "
+         "mapovaní určte, kde výpis uvádza vlastný účet).";
+}
+
 std::vector<std::string> ChybyProfilu(Databaza& db, const Nastavenia& n) {
   const KontrolaNastaveni kontrola = SkontrolujNastavenia(
       {n.PriecinokVstup, n.PriecinokVystup, n.CisloUctu, n.Format, n.Periodicita});
@@ -270,9 +302,13 @@ VysledokBehu VykonajProfily(Databaza& db, const NastaveniaBehu& volby,
     return spolu;
   }
   std::vector<SuborVPriecinku> odmietnute, prijate;
+  const std::vector<SpolocnyVstup> spolocne = SpolocneVstupy(db, *profily);
   for (const Profil& profil : *profily) {
     pozorovatel.Riadok(NadpisProfilu(profil.Nazov));
     std::vector<std::string> chyby = ChybyProfilu(db, profil, volby.Skuska);
+    for (const SpolocnyVstup& d : spolocne)
+      if (d.prvy == profil.Nazov || d.druhy == profil.Nazov)
+        chyby.push_back(PopisSpolocnehoVstupu(d));
     Vysledok<NastaveniaBehu> beh = NastaveniaBehuProfilu(db, profil.Nastavenia, volby);
     if (chyby.empty() && !beh) chyby.push_back(beh.dovod());
     if (!chyby.empty()) {

@@ -53,6 +53,20 @@ struct SpolocnyVystup {
 // folder of mixed exports serves profiles of different conversions.
 std::vector<SpolocnyVystup> SpolocneVystupy(const std::vector<Profil>& profily);
 
+// Two profiles that would take the exports of one input folder by one
+// conversion (the same built-in one, or the same stored mapping): neither
+// can tell its own account's exports from the other's.
+struct SpolocnyVstup {
+  std::string prvy, druhy;  // their names, in the order of `profily`
+};
+// Every such pair of `profily`, whose mappings are read from `db`. Input
+// folders are the same as SpolocneVystupy compares them; an empty folder
+// pairs with nothing, and so does a mapping that reads the account each
+// export states (each profile then takes its own account's exports).
+std::vector<SpolocnyVstup> SpolocneVstupy(Databaza& db, const std::vector<Profil>& profily);
+// The line that refuses such a pair, naming both.
+std::string PopisSpolocnehoVstupu(const SpolocnyVstup& dvojica);
+
 // From the database file `stara`, which keeps profiles, into the database
 // open in `db`, which holds the template's one profile: every profile with
 // its Id, and the one selected; from a version that keeps mappings, every
@@ -121,7 +135,8 @@ class PozorovatelProfilovSDennikom : public PozorovatelProfilov {
 // NacitajProfily, each under its heading line (NadpisProfilu), with the
 // options of `volby`. A profile whose settings do not let it run, or whose
 // number is unconfirmed in a run that writes, is passed over with the
-// reasons (ChybyProfilu) and counts as skipped; a profile that
+// reasons (ChybyProfilu, and the line of each SpolocneVstupy pair it is in)
+// and counts as skipped; a profile that
 // converts by a stored mapping runs by that mapping. The counts add
 // up; a file that one profile refused counts as refused only when no profile
 // of the same input folder took it (one folder of mixed exports), and

@@ -419,15 +419,20 @@ TEST_F(CliNastaveniaTest, RunWithoutOptionsWorksOnTheStoredSettingsAndGoesOnNumb
 // a run without it takes the profile selected in the window.
 TEST_F(CliNastaveniaTest, ProfilesHaveTheirOwnNumberingThroughTheConsole) {
   const std::string txt = Volby() + " --format 0 --periodicity 0";
+  const fs::path vstupB = priecinok_.cesta() / "vstup B";
+  fs::create_directories(vstupB);
   ASSERT_EQ(Spusti("--save --profile A " + txt + " --account 1111111111 --number 5").kod, 0);
-  ASSERT_EQ(Spusti("--save --profile B " + txt + " --account 2222222222 --number 40").kod, 0);
+  ASSERT_EQ(Spusti("--save --profile B " + txt + " --account 2222222222 --number 40 --input '" +
+                   vstupB.string() + "'")
+                .kod,
+            0);
 
   test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
   Beh beh = Spusti("--profile A");
   EXPECT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
   EXPECT_NE(beh.vystup.find("Profil: A\n"), std::string::npos);
   EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 5: a.txt"), std::string::npos) << beh.vystup;
-  test::ZapisSubor(vstup_ / "b.txt", VypisTatraTxt("03.05.2024"));
+  test::ZapisSubor(vstupB / "b.txt", VypisTatraTxt("03.05.2024"));
   beh = Spusti("--profile B");
   EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 40: b.txt"), std::string::npos) << beh.vystup;
   test::ZapisSubor(vstup_ / "c.txt", VypisTatraTxt("04.05.2024"));
@@ -453,6 +458,42 @@ TEST_F(CliNastaveniaTest, ProfilesHaveTheirOwnNumberingThroughTheConsole) {
             std::string::npos);
   EXPECT_NE(Spusti("--history").vystup.find("b.txt  (profil B, účet 2222222222)"),
             std::string::npos);
+}
+
+// Two profiles of one conversion on one input folder cannot tell their
+// accounts' exports apart: neither runs, in a run of every profile or alone,
+// until one of them takes another folder; --profiles warns.
+TEST_F(CliNastaveniaTest, ProfilesOfOneConversionOnOneInputFolderDoNotRun) {
+  const std::string txt = Volby() + " --format 0 --periodicity 0";
+  ASSERT_EQ(Spusti("--save --profile A " + txt + " --account 1111111111 --number 5").kod, 0);
+  ASSERT_EQ(Spusti("--save --profile B " + txt + " --account 2222222222 --number 40").kod, 0);
+  test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
+  const std::string riadok =
+      "Profily „A“ a „B“ berú výpisy z toho istého vstupného priečinka tou istou konverziou, takže "
+      "ani jeden nerozozná výpisy svojho účtu. Zmeňte vstupný priečinok jedného z nich (alebo v "
+      "mapovaní určte, kde výpis uvádza vlastný účet).";
+
+  Beh beh = Spusti("--all-profiles");
+  EXPECT_EQ(beh.kod, 3) << beh.vystup;
+  EXPECT_NE(beh.vystup.find("Profil: A\n" + riadok + "\nProfil sa preskočil.\n"), std::string::npos)
+      << beh.vystup;
+  EXPECT_NE(beh.vystup.find("Profil: B\n" + riadok + "\nProfil sa preskočil.\n"), std::string::npos)
+      << beh.vystup;
+  beh = Spusti("--profile B");
+  EXPECT_EQ(beh.kod, 2);
+  EXPECT_NE(beh.chyby.find(riadok), std::string::npos) << beh.chyby;
+  EXPECT_EQ(Spusti("--profile B --dry-run").kod, 0);  // a trial writes nothing
+  EXPECT_NE(Spusti("--profiles").vystup.find("Upozornenie: " + riadok + "\n"), std::string::npos);
+  EXPECT_EQ(test::Subory(vstup_), (std::vector<std::string>{"a.txt"}));
+  EXPECT_TRUE(test::Subory(vystup_).empty());
+
+  // Another input folder for B: each profile takes its own.
+  fs::create_directories(priecinok_.cesta() / "b");
+  ASSERT_EQ(Spusti("--save --profile B --input '" + (priecinok_.cesta() / "b").string() + "'").kod,
+            0);
+  beh = Spusti("--all-profiles");
+  EXPECT_EQ(beh.vystup.find(riadok), std::string::npos) << beh.vystup;
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 5: a.txt"), std::string::npos) << beh.vystup;
 }
 
 // --all-profiles over one folder of mixed exports: every profile in turn

@@ -1526,6 +1526,23 @@ void TestOkno::profily() {
   const std::int64_t druhy = p.okno->Profil();
   QVERIFY(druhy != hlavny);
   p.edit("edtCisloUctu")->setText(QStringLiteral("1111111111"));
+  // An input folder of its own: on the first one's it could not tell its
+  // exports from the first one's, and would not run.
+  stranky->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  QVERIFY(!p.w<QPushButton>("btnStart")->isEnabled());
+  QVERIFY(p.Zaznam().contains(QStringLiteral(
+      "Profily „Druhý“ a „Hlavný“ berú výpisy z toho istého vstupného priečinka tou istou "
+      "konverziou, takže ani jeden nerozozná výpisy svojho účtu. Zmeňte vstupný priečinok "
+      "jedného z nich (alebo v mapovaní určte, kde výpis uvádza vlastný účet).")));
+  stranky->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
+  fs::create_directories(p / "vstup2");
+  QApplication::setActiveWindow(p.okno.get());
+  QVERIFY(QTest::qWaitForWindowActive(p.okno.get()));
+  QLineEdit* vstup = p.edit("edtPriecinokVstup");
+  vstup->setFocus();
+  vstup->selectAll();
+  QTest::keyClicks(vstup, Q(p / "vstup2"));
+  QTest::keyClick(vstup, Qt::Key_Tab);
 
   // The same name again is refused, whatever its letter case.
   p.zadanyText = QStringLiteral("hlavný ");
@@ -1543,7 +1560,7 @@ void TestOkno::profily() {
     QTest::mouseClick(p.w<QPushButton>("btnStart"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
   };
-  test::ZapisSubor(p / "vstup" / "a.txt", test::SuborTatraTxt({"03.01.2011"}));
+  test::ZapisSubor(p / "vstup2" / "a.txt", test::SuborTatraTxt({"03.01.2011"}));
   stranky->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
   QCOMPARE(p.Zaznam().first(), QStringLiteral("Profil: Druhý"));
   spusti();
