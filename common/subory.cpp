@@ -196,6 +196,11 @@ fs::path NovyDocasnyNazov(const fs::path& priecinok) {
 Vysledok<fs::path> ZapisDocasnySubor(const fs::path& priecinok, std::string_view obsah,
                                      bool synchronizovat) {
   const fs::path cesta = NovyDocasnyNazov(priecinok);
+  if (Vysledok<void> v = ZapisSubor(cesta, obsah, synchronizovat); !v) return Chyba{v.dovod()};
+  return cesta;
+}
+
+Vysledok<void> ZapisSubor(const fs::path& cesta, std::string_view obsah, bool synchronizovat) {
   {
     errno = 0;
     std::ofstream subor(cesta, std::ios::binary | std::ios::trunc);
@@ -218,7 +223,7 @@ Vysledok<fs::path> ZapisDocasnySubor(const fs::path& priecinok, std::string_view
     fs::remove(cesta, kod);
     return Chyba{dovod};
   }
-  return cesta;
+  return {};
 }
 
 Vysledok<void> NahradSubor(const fs::path& ciel, std::string_view obsah) {

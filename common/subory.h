@@ -104,6 +104,10 @@ bool MaTieIsteBajty(const fs::path& cesta, const IdentitaSuboru& identita,
 // True when the file at `cesta` holds exactly the bytes `obsah`.
 bool MaObsah(const fs::path& cesta, std::string_view obsah);
 
+// Writes `obsah` as the file `cesta` (made, or cut to nothing first) and,
+// unless told not to, makes sure it is on disk. Fails with the reason and
+// leaves no file.
+Vysledok<void> ZapisSubor(const fs::path& cesta, std::string_view obsah, bool synchronizovat);
 // Writes `obsah` into a new hidden file in `priecinok` and, unless told not
 // to, makes sure it is on disk. Answers the file's path, or fails with the
 // reason and leaves no file.

@@ -16,6 +16,7 @@
 #include "common/vedla.h"
 #include "conversion/kontrola_nastaveni.h"
 #include "conversion/mapovanie.h"
+#include "conversion/zamer.h"
 
 namespace mirvano {
 
@@ -59,6 +60,12 @@ struct HotovyVypis {
   bool Umiestneny = false;    // put in place by this run
   bool Oznameny = false;      // told in the log and counted in the run's totals
   fs::path Docasny;
+};
+
+// An intent (Zamer) that a stopped run left, and its file.
+struct Preruseny {
+  Zamer zamer;
+  fs::path subor;
 };
 
 // Thrown to stop the building of an export's statements that are not needed.
@@ -195,9 +202,7 @@ class SkusobnaEvidencia final : public EvidenciaKonverzii {
       if (!e->Vypisy.empty()) return e->Vypisy.back().Cislo;
     return skutocna_.PoslednyVypis();
   }
-  Vysledok<std::int64_t> ZapisZamer(const ZamerVEvidencii&) override { return std::int64_t{0}; }
-  Vysledok<std::vector<ZamerVEvidencii>> Zamery() override { return skutocna_.Zamery(); }
-  Vysledok<void> ZrusZamer(std::int64_t) override { return {}; }
+  std::string Identita() const override { return skutocna_.Identita(); }
 
  private:
   EvidenciaKonverzii& skutocna_;
@@ -285,34 +290,66 @@ class RamecKonverzie {
  private:
   void Riadok(const std::string& riadok) { pozorovatel_.Riadok(riadok); }
 
-  // The intents that a stopped run left for this output folder: statement
-  // files that it put in place and no transaction recorded. Those of an
-  // export that no longer gives the same bytes (or is gone) are set aside
-  // at once; those of an unchanged export wait for its conversion, which
-  // takes over what it writes again byte for byte, and are set aside when
-  // it does not.
+  // The intents (Zamer) that a stopped run of this record left in the
+  // output folder: statement files that it put in place and no transaction
+  // recorded. Those of an export that no longer gives the same bytes (or is
+  // gone) are set aside at once; those of an unchanged export wait for its
+  // conversion, which takes over what it writes again byte for byte, and are
+  // set aside when it does not. An intent of an export the record holds is
+  // only removed; one of another record is left alone.
   void PrevezmiPrerusene() {
-    const Vysledok<std::vector<ZamerVEvidencii>> zamery = evidencia_.Zamery();
-    if (!zamery) {
-      Zastav("Záznam o konverziách sa nepodarilo prečítať (" + zamery.dovod() + ").");
-      return;
-    }
-    for (const ZamerVEvidencii& z : *zamery) {
-      if (z.PriecinokVystup != nastavenia_.PriecinokVystup &&
-          !RovnakyPriecinok(CestaZUtf8(z.PriecinokVystup), vystup_))
-        continue;
-      const fs::path exportCesta = CestaZUtf8(z.PriecinokVstup) / CestaZUtf8(z.Nazov);
-      if (Stojace(z).empty() || !MaOdtlacok(exportCesta, z.Odtlacok)) {
-        OdlozAZrus(z, "súbor " + CitatelnyNazov(z.Nazov) + " sa odvtedy zmenil alebo zmizol");
+    std::error_code kod;
+    for (fs::directory_iterator it(vystup_, kod), koniec; !kod && it != koniec; it.increment(kod)) {
+      if (!JeNazovZameru(NazovUtf8(it->path()))) continue;
+      std::string text;
+      Vysledok<Zamer> zamer = Chyba{};
+      if (NacitajSubor(it->path(), text)) zamer = CitajZamer(text);
+      // Cut short while it was written: nothing was put in place after it.
+      if (!zamer) {
+        OdstranZamer(it->path());
         continue;
       }
-      prerusene_.push_back(z);
+      if (zamer->Evidencia != evidencia_.Identita()) continue;
+      Preruseny p{std::move(*zamer), it->path()};
+      const Vysledok<bool> zaznamenany = Zaznamenany(p.zamer);
+      if (!zaznamenany) {
+        Zastav("Záznam o konverziách sa nepodarilo prečítať (" + zaznamenany.dovod() + ").");
+        return;
+      }
+      const fs::path exportCesta = CestaZUtf8(p.zamer.PriecinokVstup) / CestaZUtf8(p.zamer.Nazov);
+      if (*zaznamenany || Stojace(p.zamer).empty())
+        OdstranZamer(p.subor);
+      else if (!MaOdtlacok(exportCesta, p.zamer.Odtlacok))
+        OdlozAZrus(p, "súbor " + CitatelnyNazov(p.zamer.Nazov) + " sa odvtedy zmenil alebo zmizol");
+      else
+        prerusene_.push_back(std::move(p));
     }
+  }
+
+  // True when the record holds the export of an intent with the statements
+  // it names.
+  Vysledok<bool> Zaznamenany(const Zamer& zamer) {
+    const Vysledok<std::vector<ExportVEvidencii>> zaznamy =
+        evidencia_.PodlaOdtlacku(zamer.Odtlacok);
+    if (!zaznamy) return Chyba{zaznamy.dovod()};
+    std::set<std::string> nazvy;
+    for (const VypisVEvidencii& v : zamer.Vypisy) nazvy.insert(v.Nazov);
+    for (const ExportVEvidencii& e : *zaznamy) {
+      std::set<std::string> zaznamenane;
+      for (const VypisVEvidencii& v : e.Vypisy) zaznamenane.insert(v.Nazov);
+      if (zaznamenane == nazvy) return true;
+    }
+    return false;
+  }
+
+  void OdstranZamer(const fs::path& subor) {
+    std::error_code ignoruj;
+    fs::remove(subor, ignoruj);
   }
 
   // The statements of an intent that stand in the output folder with the
   // bytes it named.
-  std::vector<VypisVEvidencii> Stojace(const ZamerVEvidencii& zamer) const {
+  std::vector<VypisVEvidencii> Stojace(const Zamer& zamer) const {
     std::vector<VypisVEvidencii> stoja;
     for (const VypisVEvidencii& v : zamer.Vypisy)
       if (MaOdtlacok(vystup_ / CestaZUtf8(v.Nazov), v.Odtlacok)) stoja.push_back(v);
@@ -320,15 +357,11 @@ class RamecKonverzie {
   }
 
   // Sets the standing statements of an intent aside, `preco` said, and
-  // drops the intent once none of them stands any more.
-  void OdlozAZrus(const ZamerVEvidencii& zamer, const std::string& preco,
-                  const std::set<std::string>& okrem = {}) {
+  // removes the intent once none of them stands any more.
+  void OdlozAZrus(const Preruseny& p, const std::string& preco) {
     bool vsetky = true;
-    for (const VypisVEvidencii& v : Stojace(zamer))
-      if (!okrem.count(MaleAscii(v.Nazov))) vsetky = Odloz(v, preco) && vsetky;
-    if (!vsetky) return;
-    if (const Vysledok<void> z = evidencia_.ZrusZamer(zamer.Id); !z)
-      Zastav("Záznam o konverziách sa nepodarilo uložiť (" + z.dovod() + ").");
+    for (const VypisVEvidencii& v : Stojace(p.zamer)) vsetky = Odloz(v, preco) && vsetky;
+    if (vsetky) OdstranZamer(p.subor);
   }
 
   // Renames a statement file of a stopped run that no transaction recorded
@@ -361,8 +394,8 @@ class RamecKonverzie {
   // A file at `nazov` that a stopped run wrote and that is to be taken by a
   // statement with other bytes: set aside. True when the name is free now.
   bool UvolniPreruseny(const std::string& nazov) {
-    for (const ZamerVEvidencii& z : prerusene_)
-      for (const VypisVEvidencii& v : z.Vypisy)
+    for (const Preruseny& p : prerusene_)
+      for (const VypisVEvidencii& v : p.zamer.Vypisy)
         if (MaleAscii(v.Nazov) == MaleAscii(nazov) &&
             MaOdtlacok(vystup_ / CestaZUtf8(v.Nazov), v.Odtlacok))
           return Odloz(v, "teraz ho nahrádza nový výpis");
@@ -371,30 +404,30 @@ class RamecKonverzie {
 
   // The intents left for the export of fingerprint `odtlacok`, now that it
   // stands again as `vypisy`: what it did not write again is set aside, and
-  // their Ids are answered for the transaction that records it.
-  std::vector<std::int64_t> PrevzateZamery(const std::string& odtlacok,
-                                           const std::vector<HotovyVypis>& vypisy) {
+  // their files are answered, to be removed once it is recorded.
+  std::vector<fs::path> PrevzateZamery(const std::string& odtlacok,
+                                       const std::vector<HotovyVypis>& vypisy) {
     std::set<std::string> nazvy;
     for (const HotovyVypis& v : vypisy) nazvy.insert(MaleAscii(v.Nazov));
-    std::vector<std::int64_t> ids;
-    for (auto z = prerusene_.begin(); z != prerusene_.end();) {
-      if (z->Odtlacok != odtlacok) {
-        ++z;
+    std::vector<fs::path> subory;
+    for (auto p = prerusene_.begin(); p != prerusene_.end();) {
+      if (p->zamer.Odtlacok != odtlacok) {
+        ++p;
         continue;
       }
-      for (const VypisVEvidencii& v : Stojace(*z))
+      for (const VypisVEvidencii& v : Stojace(p->zamer))
         if (!nazvy.count(MaleAscii(v.Nazov))) Odloz(v, "súbor sa teraz skonvertoval inak");
-      ids.push_back(z->Id);
-      z = prerusene_.erase(z);
+      subory.push_back(p->subor);
+      p = prerusene_.erase(p);
     }
-    return ids;
+    return subory;
   }
 
   // At the end of a run: the files of stopped runs that no conversion took
   // over are set aside.
   void OdlozNeprevzate() {
-    for (const ZamerVEvidencii& z : prerusene_)
-      OdlozAZrus(z, "súbor " + CitatelnyNazov(z.Nazov) + " sa v tomto behu neskonvertoval");
+    for (const Preruseny& p : prerusene_)
+      OdlozAZrus(p, "súbor " + CitatelnyNazov(p.zamer.Nazov) + " sa v tomto behu neskonvertoval");
     prerusene_.clear();
   }
 
@@ -616,8 +649,8 @@ class RamecKonverzie {
       for (std::size_t i = 0; i < vypisy.size(); ++i)
         odtlacky[i] = evidencia_.Odtlacok(vypisy[i].Text);
     });
-    // Before the first statement is put in place, the intent to put them
-    // there is stored.
+    // The intent to put them in place is written with them, and made
+    // durable together with them before the first is put there.
     auto zamer = [&] {
       odtlackyVypisov.Pockaj();
       return ZapisZamer(kluc.Nazov, odtlacok, vypisy, odtlacky);
@@ -628,11 +661,12 @@ class RamecKonverzie {
     // which are built while these are recorded.
     for (HotovyVypis& vypis : vypisy) std::string().swap(vypis.Text);
     if (dalsi) ZacniDalsiuStavbu(*dalsi, DalsieCislo(vypisy.back().Cislo));
-    std::vector<std::int64_t> zamery = PrevzateZamery(odtlacok, vypisy);
-    if (zamer_) zamery.push_back(zamer_);
-    const std::optional<std::int64_t> id =
-        Zaznamenaj(kluc.Nazov, odtlacok, vypisy, odtlacky, std::move(zamery));
+    std::vector<fs::path> zamery = PrevzateZamery(odtlacok, vypisy);
+    const std::optional<std::int64_t> id = Zaznamenaj(kluc.Nazov, odtlacok, vypisy, odtlacky);
     if (!id) return;
+    // Recorded: the intents have done their work.
+    zamery.push_back(std::exchange(zamer_, fs::path()));
+    for (const fs::path& z : zamery) OdstranZamer(z);
     if (PresunExport(kluc.Nazov, stavba->Identita, odtlacok)) presunute_.push_back(*id);
   }
 
@@ -814,7 +848,7 @@ class RamecKonverzie {
   // nothing of the export left in the output folder, when one cannot be
   // written.
   bool ZapisVypisy(const std::string& vstupnyNazov, std::vector<HotovyVypis>& vypisy,
-                   const std::function<bool()>& predUmiestnenim) {
+                   const std::function<Vysledok<fs::path>()>& zamer) {
     if (skuska_) {
       // The names a real run would give, and nothing written.
       for (HotovyVypis& vypis : vypisy) {
@@ -834,13 +868,12 @@ class RamecKonverzie {
     std::vector<fs::path> docasne;
     for (const HotovyVypis& vypis : vypisy)
       if (!vypis.Docasny.empty()) docasne.push_back(vypis.Docasny);
+    const Vysledok<fs::path> subor = zamer();
+    if (!subor) return ZlyhanieZapisu(vstupnyNazov, vypisy, vypisy.front().Nazov, subor.dovod());
+    docasne.push_back(*subor);
     if (const Vysledok<void> v = SynchronizujSubory(docasne); !v)
       return ZlyhanieZapisu(vstupnyNazov, vypisy, vypisy.front().Nazov, v.dovod());
     pozorovatel_.Krok();
-    if (!predUmiestnenim()) {
-      OdstranDocasne(vypisy);
-      return false;
-    }
 
     for (HotovyVypis& vypis : vypisy) {
       if (!vypis.UzStoji && !Umiestni(vstupnyNazov, vypis, vypisy)) return false;
@@ -963,7 +996,8 @@ class RamecKonverzie {
     return false;
   }
 
-  // Statement files that this export put in place, taken back.
+  // Statement files that this export put in place, taken back; its intent
+  // goes too once none of what it names stands.
   void OdstranUmiestnene(std::vector<HotovyVypis>& vypisy) {
     for (HotovyVypis& vypis : vypisy) {
       if (!vypis.Umiestneny) continue;
@@ -971,42 +1005,37 @@ class RamecKonverzie {
       fs::remove(vystup_ / CestaZUtf8(vypis.Nazov), ignoruj);
       vypis.Umiestneny = false;
     }
+    if (!zamer_.empty() && Stojace(zamerData_).empty()) OdstranZamer(std::exchange(zamer_, {}));
   }
 
-  // Stores the intent to put the statements of export `nazov` in place.
-  // On failure the run stops and nothing is put in place.
-  bool ZapisZamer(const std::string& nazov, const std::string& odtlacok,
-                  const std::vector<HotovyVypis>& vypisy,
-                  const std::vector<std::string>& odtlacky) {
-    zamerData_ = ZamerVEvidencii{};
+  // Writes the intent to put the statements of export `nazov` in place,
+  // not yet flushed (it is, with the statements). Answers its file.
+  Vysledok<fs::path> ZapisZamer(const std::string& nazov, const std::string& odtlacok,
+                                const std::vector<HotovyVypis>& vypisy,
+                                const std::vector<std::string>& odtlacky) {
+    zamerData_ = Zamer{};
+    zamerData_.Evidencia = evidencia_.Identita();
     zamerData_.PriecinokVstup = nastavenia_.PriecinokVstup;
-    zamerData_.PriecinokVystup = nastavenia_.PriecinokVystup;
     zamerData_.Nazov = nazov;
     zamerData_.Odtlacok = odtlacok;
     for (std::size_t i = 0; i < vypisy.size(); ++i)
       zamerData_.Vypisy.push_back(
           NovyVypisVEvidencii(vypisy[i].Cislo, vypisy[i].Nazov, vypisy[i].Datum, odtlacky[i]));
-    const Vysledok<std::int64_t> id = evidencia_.ZapisZamer(zamerData_);
-    if (!id) {
-      Zastav("Záznam o konverzii súboru " + CitatelnyNazov(nazov) +
-             " sa nepodarilo uložiť do databázy nastavení (" + id.dovod() +
-             "). Súbor zostáva vo vstupnom priečinku a konverzia sa zastavila.");
-      return false;
-    }
-    zamer_ = *id;
-    pozorovatel_.Krok();
-    return true;
+    const fs::path subor = NovyNazovZameru(vystup_);
+    if (const Vysledok<void> v = ZapisSubor(subor, TextZameru(zamerData_), false); !v)
+      return Chyba{v.dovod()};
+    zamer_ = subor;
+    return subor;
   }
 
   // The intent again, with the name a statement takes now in place of the
-  // one it named.
+  // one it named, on the disk before that name is taken.
   bool ObnovZamer(const HotovyVypis& vypis) {
     for (VypisVEvidencii& v : zamerData_.Vypisy)
       if (v.Cislo == vypis.Cislo && v.Datum == vypis.Datum) v.Nazov = vypis.Nazov;
-    const Vysledok<std::int64_t> id = evidencia_.ZapisZamer(zamerData_);
-    if (!id) return false;
-    (void)evidencia_.ZrusZamer(zamer_);
-    zamer_ = *id;
+    const fs::path subor = NovyNazovZameru(vystup_);
+    if (!ZapisSubor(subor, TextZameru(zamerData_), true)) return false;
+    OdstranZamer(std::exchange(zamer_, subor));
     return true;
   }
 
@@ -1015,10 +1044,8 @@ class RamecKonverzie {
   // `odtlacky` are the fingerprints of the statements, in their order.
   std::optional<std::int64_t> Zaznamenaj(const std::string& nazov, const std::string& odtlacok,
                                          std::vector<HotovyVypis>& vypisy,
-                                         const std::vector<std::string>& odtlacky,
-                                         std::vector<std::int64_t> zamery) {
+                                         const std::vector<std::string>& odtlacky) {
     ExportVEvidencii zaznam;
-    zaznam.Zamery = std::move(zamery);
     zaznam.Nazov = nazov;
     zaznam.Odtlacok = odtlacok;
     zaznam.Format = nastavenia_.Format;
@@ -1048,7 +1075,6 @@ class RamecKonverzie {
       return std::nullopt;
     }
     presunute_.clear();
-    zamer_ = 0;
     cislo_ = dalsie;
     pozorovatel_.Krok();
     return *id;
@@ -1184,11 +1210,11 @@ class RamecKonverzie {
   std::set<std::string> zapisane_;       // names this run gave, in lower case
   std::vector<std::int64_t> presunute_;  // moved exports not yet marked in the record
   // Intents of stopped runs whose export still gives the same bytes: their
-  // files wait for its conversion.
-  std::vector<ZamerVEvidencii> prerusene_;
-  // The intent of the export being put in place (0: none), as stored.
-  std::int64_t zamer_ = 0;
-  ZamerVEvidencii zamerData_;
+  // statement files wait for its conversion.
+  std::vector<Preruseny> prerusene_;
+  // The intent of the export being put in place, and its file (empty: none).
+  Zamer zamerData_;
+  fs::path zamer_;
   const bool skuska_ = nastavenia_.Skuska;
   int pocetVypisov_ = 0;
   int vratene_ = 0;  // statements told, then taken back

@@ -69,22 +69,6 @@ struct ExportVEvidencii {
   // both alone; the store notes them.
   std::int64_t IdProfilu = 0;
   std::string Profil;
-  // The intents (ZamerVEvidencii) that storing it fulfils: dropped in the
-  // same transaction. Not read back.
-  std::vector<std::int64_t> Zamery;
-};
-
-// A run's intent to put the statements of an export in place: stored before
-// the first of them is put there, and dropped in the transaction that
-// records them. An intent that is left names statement files that no
-// transaction recorded: the run stopped between.
-struct ZamerVEvidencii {
-  std::int64_t Id = 0;
-  std::string PriecinokVstup, PriecinokVystup;  // of the run, UTF-8
-  std::string Nazov;                            // the export's name, UTF-8
-  std::string Odtlacok;                         // the export's fingerprint
-  // Number, name and fingerprint of each statement, as it was to stand.
-  std::vector<VypisVEvidencii> Vypisy;
 };
 
 // Recorded items that carry one item fingerprint, and where they stand.
@@ -124,13 +108,10 @@ class EvidenciaKonverzii {
   // The number of the statement recorded last for the profile whose run
   // asks (the last one stored, whatever its number); 0 when it has none.
   virtual Vysledok<int> PoslednyVypis() = 0;
-  // Stores an intent in a transaction of its own; answers its Id. Nothing is
-  // stored when it fails.
-  virtual Vysledok<std::int64_t> ZapisZamer(const ZamerVEvidencii& zamer) = 0;
-  // Every intent that is left, oldest first, each with its statements.
-  virtual Vysledok<std::vector<ZamerVEvidencii>> Zamery() = 0;
-  // Drops an intent whose files have been dealt with.
-  virtual Vysledok<void> ZrusZamer(std::int64_t id) = 0;
+  // A text that tells this record from others (the settings file's path):
+  // a run's intent (Zamer) carries it, so that a run that keeps another
+  // record leaves the intent alone.
+  virtual std::string Identita() const = 0;
 };
 
 // The time of a record ("2026-12-16 14:03:05") as the log shows it

@@ -31,12 +31,6 @@ const std::vector<std::string> kSchemaEvidencie = {
     "Mena TEXT NOT NULL DEFAULT '');",
     "CREATE INDEX VypisyKonverziiKonverzia ON VypisyKonverzii (IdKonverzie);",
     "CREATE INDEX VypisyKonverziiDatum ON VypisyKonverzii (DatumDo);",
-    // Intents of runs to put statements in place, each dropped in the
-    // transaction that records its export; with the statements it names.
-    "CREATE TABLE Zamery (Id INTEGER PRIMARY KEY, PriecinokVstup TEXT NOT NULL, "
-    "PriecinokVystup TEXT NOT NULL, Nazov TEXT NOT NULL, Odtlacok TEXT NOT NULL);",
-    "CREATE TABLE VypisyZamerov (IdZameru INTEGER NOT NULL REFERENCES Zamery (Id), "
-    "Cislo INTEGER NOT NULL, Nazov TEXT NOT NULL, Odtlacok TEXT NOT NULL);",
 };
 
 namespace {
@@ -310,68 +304,10 @@ Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis
     if (!v) return v;
     if (zmenene < 1) return Chyba{"v databáze nastavení chýba profil tejto konverzie"};
   }
-  if (v = ZrusZameryVTransakcii(vypis.Zamery); !v) return v;
   return OznacVTransakcii(presunute);
 }
 
-Vysledok<void> EvidenciaDatabazy::ZrusZameryVTransakcii(const std::vector<std::int64_t>& zamery) {
-  for (const std::int64_t z : zamery) {
-    Vysledok<void> v =
-        db_.Vykonaj("DELETE FROM VypisyZamerov WHERE IdZameru = ?1;", {std::to_string(z)});
-    if (v) v = db_.Vykonaj("DELETE FROM Zamery WHERE Id = ?1;", {std::to_string(z)});
-    if (!v) return v;
-  }
-  return {};
-}
-
-Vysledok<std::int64_t> EvidenciaDatabazy::ZapisZamer(const ZamerVEvidencii& zamer) {
-  std::int64_t id = 0;
-  const Vysledok<void> v = db_.Transakcia([&]() -> Vysledok<void> {
-    Vysledok<void> krok = db_.Vykonaj(
-        "INSERT INTO Zamery (PriecinokVstup, PriecinokVystup, Nazov, Odtlacok) "
-        "VALUES (?1, ?2, ?3, ?4);",
-        {zamer.PriecinokVstup, zamer.PriecinokVystup, zamer.Nazov, zamer.Odtlacok});
-    if (!krok) return krok;
-    id = db_.PoslednyRiadok();
-    for (const VypisVEvidencii& vypis : zamer.Vypisy) {
-      krok = db_.Vykonaj(
-          "INSERT INTO VypisyZamerov (IdZameru, Cislo, Nazov, Odtlacok) VALUES (?1, ?2, ?3, ?4);",
-          {std::to_string(id), std::to_string(vypis.Cislo), vypis.Nazov, vypis.Odtlacok});
-      if (!krok) return krok;
-    }
-    return {};
-  });
-  if (!v) return Chyba{v.dovod()};
-  return id;
-}
-
-Vysledok<std::vector<ZamerVEvidencii>> EvidenciaDatabazy::Zamery() {
-  std::vector<ZamerVEvidencii> zamery;
-  const Vysledok<void> v = db_.Dotaz(
-      "SELECT z.Id, z.PriecinokVstup, z.PriecinokVystup, z.Nazov, z.Odtlacok, v.Cislo, v.Nazov, "
-      "v.Odtlacok FROM Zamery z LEFT JOIN VypisyZamerov v ON v.IdZameru = z.Id "
-      "ORDER BY z.Id, v.rowid;",
-      {}, [&](const Databaza::Riadok& r) {
-        if (zamery.empty() || zamery.back().Id != r.Cislo(0)) {
-          ZamerVEvidencii z;
-          z.Id = r.Cislo(0);
-          z.PriecinokVstup = r.Text(1);
-          z.PriecinokVystup = r.Text(2);
-          z.Nazov = r.Text(3);
-          z.Odtlacok = r.Text(4);
-          zamery.push_back(std::move(z));
-        }
-        if (!r.Text(6).empty())
-          zamery.back().Vypisy.push_back(
-              NovyVypisVEvidencii(static_cast<int>(r.Cislo(5)), r.Text(6), "", r.Text(7)));
-      });
-  if (!v) return Chyba{v.dovod()};
-  return zamery;
-}
-
-Vysledok<void> EvidenciaDatabazy::ZrusZamer(std::int64_t id) {
-  return db_.Transakcia([&] { return ZrusZameryVTransakcii({id}); });
-}
+std::string EvidenciaDatabazy::Identita() const { return CestaUtf8(db_.Subor()); }
 
 Vysledok<void> EvidenciaDatabazy::OznacVTransakcii(const std::vector<std::int64_t>& presunute) {
   for (const std::int64_t p : presunute) {

@@ -38,9 +38,8 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
                                const std::vector<std::int64_t>& presunute) override;
   Vysledok<void> OznacPresunute(const std::vector<std::int64_t>& presunute) override;
   Vysledok<int> PoslednyVypis() override;
-  Vysledok<std::int64_t> ZapisZamer(const ZamerVEvidencii& zamer) override;
-  Vysledok<std::vector<ZamerVEvidencii>> Zamery() override;
-  Vysledok<void> ZrusZamer(std::int64_t id) override;
+  // The path of the settings file.
+  std::string Identita() const override;
 
  private:
   // The items of the statements of an export, each statement's sorted.
@@ -52,8 +51,7 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
                                   std::int64_t& id, std::vector<std::int64_t>& idVypisov);
   // Marks exports as moved, inside a transaction already open.
   Vysledok<void> OznacVTransakcii(const std::vector<std::int64_t>& presunute);
-  // Drops intents, inside a transaction already open.
-  Vysledok<void> ZrusZameryVTransakcii(const std::vector<std::int64_t>& zamery);
+
   // Keeps the items of statements just stored (up to a bound), so that later
   // look-ups of the same run need not read them back.
   void ZapamatajUlozene(const ExportVEvidencii& vypis, ZoradenePolozky zoradene,

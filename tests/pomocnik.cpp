@@ -133,7 +133,6 @@ Vysledok<std::int64_t> PametovaEvidencia::Zapis(const ExportVEvidencii& vypis, i
   novy.Kedy = "2026-12-16 14:03:00";
   exporty.push_back(std::move(novy));
   if (dalsieCislo > 0) ulozene.push_back(dalsieCislo);
-  for (const std::int64_t z : vypis.Zamery) (void)ZrusZamer(z);
   (void)OznacPresunute(presunute);
   return exporty.back().Id;
 }
@@ -142,19 +141,6 @@ Vysledok<void> PametovaEvidencia::OznacPresunute(const std::vector<std::int64_t>
   for (const std::int64_t id : presunute)
     if (id >= 1 && id <= static_cast<std::int64_t>(exporty.size()))
       exporty[static_cast<std::size_t>(id - 1)].Presunuty = true;
-  return {};
-}
-
-Vysledok<std::int64_t> PametovaEvidencia::ZapisZamer(const ZamerVEvidencii& zamer) {
-  zamery.push_back(zamer);
-  zamery.back().Id = zamery.size() < 2 ? 1 : zamery[zamery.size() - 2].Id + 1;
-  return zamery.back().Id;
-}
-
-Vysledok<std::vector<ZamerVEvidencii>> PametovaEvidencia::Zamery() { return zamery; }
-
-Vysledok<void> PametovaEvidencia::ZrusZamer(std::int64_t id) {
-  std::erase_if(zamery, [&](const ZamerVEvidencii& z) { return z.Id == id; });
   return {};
 }
 

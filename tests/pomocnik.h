@@ -69,11 +69,7 @@ class PametovaEvidencia : public EvidenciaKonverzii {
                                const std::vector<std::int64_t>& presunute) override;
   Vysledok<void> OznacPresunute(const std::vector<std::int64_t>& presunute) override;
   Vysledok<int> PoslednyVypis() override;
-  Vysledok<std::int64_t> ZapisZamer(const ZamerVEvidencii& zamer) override;
-  Vysledok<std::vector<ZamerVEvidencii>> Zamery() override;
-  Vysledok<void> ZrusZamer(std::int64_t id) override;
-
-  std::vector<ZamerVEvidencii> zamery;  // intents left, oldest first
+  std::string Identita() const override { return "pamäť"; }
 };
 
 // Records what a run reports, and keeps its record in memory.

@@ -2,6 +2,7 @@
 
 #include "common/subory.h"
 #include "conversion/beh.h"
+#include "conversion/zamer.h"
 #include "pomocnik.h"
 
 namespace mirvano {
@@ -362,6 +363,53 @@ TEST_F(Beh, AFailedRecordTakesTheStatementsBackAndStopsTheRun) {
                       "Spolu 2 výpisy, 2 položky; EUR: príjmy 300,00, výdavky 0,00."),
             host.riadky.end())
       << ::testing::PrintToString(host.riadky);
+}
+
+// An intent reads back as it was written, whatever its names hold; one cut
+// short while it was written reads as nothing.
+TEST(Zamer, ReadsBackWholeOrNotAtAll) {
+  Zamer z;
+  z.Evidencia = "/program/user.dat";
+  z.PriecinokVstup = "/vstup";
+  z.Nazov = "a\nb 7:x.txt";
+  z.Odtlacok = "abc";
+  z.Vypisy = {NovyVypisVEvidencii(7, "a\nb.txt (20110103).clr", "", "f1"),
+              NovyVypisVEvidencii(8, "", "", "f2")};
+  const std::string text = TextZameru(z);
+  const Vysledok<Zamer> spat = CitajZamer(text);
+  ASSERT_TRUE(spat.ok());
+  EXPECT_EQ(TextZameru(*spat), text);
+  EXPECT_EQ(spat->Vypisy.at(0).Nazov, "a\nb.txt (20110103).clr");
+  for (std::size_t dlzka = 0; dlzka < text.size(); ++dlzka)
+    EXPECT_FALSE(CitajZamer(text.substr(0, dlzka)).ok()) << dlzka;
+  EXPECT_TRUE(JeNazovZameru(".mirvano-123.zamer"));
+  EXPECT_FALSE(JeNazovZameru(".mirvano-.zamer"));
+  EXPECT_FALSE(JeNazovZameru(".mirvano-12.tmp"));
+}
+
+// An intent of another record (another installation on the same output
+// folder) is left alone with the files it names.
+TEST_F(Beh, AnIntentOfAnotherRecordIsLeftAlone) {
+  Zamer z;
+  z.Evidencia = "/iný program/user.dat";
+  z.PriecinokVstup = CestaUtf8(vstup());
+  z.Nazov = "zmiznuty.txt";
+  z.Odtlacok = "0";
+  z.Vypisy = {NovyVypisVEvidencii(3, "x.clr", "", host.evidencia.Odtlacok("výpis"))};
+  ZapisSubor(vystup() / "x.clr", "výpis");
+  ZapisSubor(vystup() / ".mirvano-1.zamer", TextZameru(z));
+  Spusti();
+  EXPECT_EQ(Subory(vystup()), (std::vector<std::string>{".mirvano-1.zamer", "x.clr"}));
+  // Of this record, with its export gone: its statement is set aside.
+  z.Evidencia = host.evidencia.Identita();
+  ZapisSubor(vystup() / ".mirvano-1.zamer", TextZameru(z));
+  Spusti();
+  EXPECT_EQ(Subory(vystup()), (std::vector<std::string>{"x.clr.prerusene"}));
+  EXPECT_NE(std::find(host.riadky.begin(), host.riadky.end(),
+                      "Výpis č. 3 (x.clr) zapísal prerušený beh, ktorý ho už nezaznamenal, a súbor "
+                      "zmiznuty.txt sa odvtedy zmenil alebo zmizol; výpis sa odložil ako "
+                      "x.clr.prerusene, aby sa nenaimportoval a jeho číslo nebolo dvakrát."),
+            host.riadky.end());
 }
 
 TEST_F(Beh, TemporaryFilesOfAnInterruptedRunAreRemovedAtTheStart) {
