@@ -390,6 +390,7 @@ std::string NepotvrdeneCislo(const std::string& nazov) {
 // locked: a verified copy of it. A copy that fails is said, and changes no
 // exit code.
 void Zalohuj(Databaza& db, const CestyAplikacie& cesty) {
+  if (db.ZmenySpojenia() == 0) return;
   if (const Vysledok<fs::path> zaloha = ZalohujNastavenia(db, cesty); !zaloha)
     std::cerr << "mirvano-cli: " << TextNevytvorenejZalohy(cesty, zaloha.dovod()) << '\n';
 }

@@ -96,7 +96,7 @@ void TStartThread::Execute() {
   }
   // While the window still holds the program folder: a verified copy of
   // what the run stored. A copy that fails is told, and the run stands.
-  if (nastavenia_.Skuska) return;
+  if (nastavenia_.Skuska || db.ZmenySpojenia() == 0) return;
   const CestyAplikacie cesty = CestyAplikacie::Z(databaza_.parent_path());
   if (const mirvano::Vysledok<std::filesystem::path> zaloha = ZalohujNastavenia(db, cesty); !zaloha)
     pozorovatel.Riadok(TextNevytvorenejZalohy(cesty, zaloha.dovod()));

@@ -38,9 +38,10 @@ namespace {
 // Folder 0: 20 files of about 5.3 MB.
 constexpr int kSuborov = 20;
 constexpr int kRiadkovNaSubor = 19000;
-// Folder 1: 2 files of one item a day for 2,150 days each.
+// Folder 1: 2 files of one item a day for 495 days each: daily statements
+// that one run numbers, all of them below the highest number.
 constexpr int kDennychSuborov = 2;
-constexpr int kDni = 2150;
+constexpr int kDni = 495;
 
 fs::path Koren() {
   static const fs::path koren = [] {

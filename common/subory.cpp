@@ -152,6 +152,37 @@ Vysledok<void> BajtySuboru::Citaj(const fs::path& cesta) {
   return {};
 }
 
+Vysledok<void> KopirujSubor(const fs::path& zdroj, const fs::path& ciel) {
+  constexpr std::size_t kBlok = std::size_t{1} << 20;
+  std::vector<char> a(kBlok), b(kBlok);
+  auto zlyhanie = [] {
+    return Chyba{PopisChyby(errno ? std::error_code(errno, std::generic_category())
+                                  : std::make_error_code(std::errc::io_error))};
+  };
+  errno = 0;
+  {
+    std::ifstream vstup(zdroj, std::ios::binary);
+    std::ofstream vystup(ciel, std::ios::binary | std::ios::trunc);
+    if (!vstup || !vystup) return zlyhanie();
+    while (vstup.read(a.data(), static_cast<std::streamsize>(a.size())) || vstup.gcount() > 0)
+      vystup.write(a.data(), vstup.gcount());
+    vystup.close();
+    if (vstup.bad() || !vystup) return zlyhanie();
+  }
+  std::ifstream prvy(zdroj, std::ios::binary), druhy(ciel, std::ios::binary);
+  if (!prvy || !druhy) return zlyhanie();
+  for (;;) {
+    prvy.read(a.data(), static_cast<std::streamsize>(a.size()));
+    druhy.read(b.data(), static_cast<std::streamsize>(b.size()));
+    if (prvy.gcount() != druhy.gcount() ||
+        !std::equal(a.begin(), a.begin() + prvy.gcount(), b.begin()))
+      return Chyba{"kópia sa líši od pôvodného súboru"};
+    if (prvy.gcount() == 0) break;
+  }
+  if (prvy.bad() || druhy.bad()) return zlyhanie();
+  return {};
+}
+
 bool MaTieIsteBajty(const fs::path& cesta, const IdentitaSuboru& identita,
                     const std::string& odtlacok,
                     const std::function<std::string(std::string_view)>& odtlacokBajtov) {

@@ -101,6 +101,11 @@ bool MaTieIsteBajty(const fs::path& cesta, const IdentitaSuboru& identita,
                     const std::string& odtlacok,
                     const std::function<std::string(std::string_view)>& odtlacokBajtov);
 
+// Copies the bytes of `zdroj` into the file `ciel` (made, or cut to nothing
+// first, keeping the permissions it has), then reads both back and finds
+// them equal. Not flushed. Fails with the reason.
+Vysledok<void> KopirujSubor(const fs::path& zdroj, const fs::path& ciel);
+
 // True when the file at `cesta` holds exactly the bytes `obsah`.
 bool MaObsah(const fs::path& cesta, std::string_view obsah);
 

@@ -354,56 +354,26 @@ Vysledok<void> Databaza::Transakcia(const std::function<Vysledok<void>()>& telo)
 
 Vysledok<void> Databaza::Zalohuj(const fs::path& ciel) {
   if (spojenie_ == nullptr) return Chyba{"databáza nastavení nie je otvorená"};
-  sqlite3* kopia = nullptr;
-  int kod = sqlite3_open_v2(CestaUtf8(ciel).c_str(), &kopia,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (kod == SQLITE_OK) kod = sqlite3_key(kopia, heslo_.data(), static_cast<int>(heslo_.size()));
-  if (kod == SQLITE_OK) {
-    sqlite3_busy_timeout(kopia, kCakanieNaZamokMs);
-    // A new file that nothing reads until it is whole needs no journal, and
-    // the caller flushes it once rather than the engine at every step.
-    kod = sqlite3_exec(kopia, "PRAGMA synchronous = OFF; PRAGMA journal_mode = OFF;", nullptr,
-                       nullptr, nullptr);
-  }
-  if (kod == SQLITE_OK) {
-    sqlite3_backup* zaloha = sqlite3_backup_init(kopia, "main", spojenie_, "main");
-    if (zaloha == nullptr) {
-      kod = sqlite3_errcode(kopia);
-    } else {
-      // Another program writing the database holds the copy up for a while,
-      // as it holds up a statement.
-      for (int cakanie = 0;; cakanie += 100) {
-        kod = sqlite3_backup_step(zaloha, -1);
-        if ((kod != SQLITE_BUSY && kod != SQLITE_LOCKED) || cakanie >= kCakanieNaZamokMs) break;
-        sqlite3_sleep(100);
-      }
-      const int koniec = sqlite3_backup_finish(zaloha);
-      if (kod == SQLITE_DONE) kod = koniec;
-    }
-  }
-  bool precitana = true;
-  if (kod == SQLITE_OK) {
-    // Read back from the file, not from what the copy's connection holds.
-    sqlite3_db_release_memory(kopia);
-    sqlite3_stmt* kontrola = nullptr;
-    kod = sqlite3_prepare_v2(kopia, "PRAGMA quick_check(1);", -1, &kontrola, nullptr);
-    if (kod == SQLITE_OK) {
-      kod = sqlite3_step(kontrola);
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(kontrola, 0));
-      precitana = kod == SQLITE_ROW && text != nullptr && std::string_view(text) == "ok";
-      kod = sqlite3_finalize(kontrola);
-    }
-  }
-  // The copy's connection holds the reason when the engine set it there.
-  const std::string dovod = PopisKoduSqlite(
-      kod, kopia != nullptr && sqlite3_errcode(kopia) != SQLITE_OK ? sqlite3_errmsg(kopia)
-                                                                   : sqlite3_errstr(kod));
-  sqlite3_close(kopia);
-  if (kod == SQLITE_OK && precitana) return {};
+  // The write lock from the start: no other connection changes the file
+  // while it is checked and copied, and no hot journal stands beside it.
+  const Vysledok<void> v = Transakcia([&]() -> Vysledok<void> {
+    sqlite3_db_release_memory(spojenie_);
+    std::string kontrola;
+    Vysledok<void> k = Dotaz("PRAGMA quick_check(1);", {}, [&](const Riadok& r) {
+      if (kontrola.empty()) kontrola = r.Text(0);
+    });
+    if (!k) return k;
+    if (kontrola != "ok") return Chyba{"databáza nastavení je poškodená"};
+    return KopirujSubor(subor_, ciel);
+  });
+  if (v) return {};
   std::error_code ignoruj;
   fs::remove(ciel, ignoruj);
-  fs::remove(fs::path(ciel) += "-journal", ignoruj);
-  return Chyba{kod == SQLITE_OK ? "kópia sa nedá prečítať: databáza je poškodená" : dovod};
+  return v;
+}
+
+long long Databaza::ZmenySpojenia() const {
+  return spojenie_ == nullptr ? 0 : sqlite3_total_changes(spojenie_);
 }
 
 std::int64_t Databaza::PoslednyRiadok() const {

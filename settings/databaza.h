@@ -92,6 +92,8 @@ class Databaza {
   // Rows that the last SQL changed when it went through and was no query;
   // 0 otherwise.
   int ZmeneneRiadky() const { return zmeneneRiadky_; }
+  // Rows that this connection changed since it was opened; 0 when closed.
+  long long ZmenySpojenia() const;
 
   // Columns of the first row of the last query, by column name (in any letter
   // case). nullopt when there is no result, no row or no such column, and for
@@ -132,15 +134,15 @@ class Databaza {
   // The row id that the last INSERT gave.
   std::int64_t PoslednyRiadok() const;
 
-  // Copies the open database into the file `ciel`, which must be missing or
-  // empty, by the engine's online backup: page by page, encrypted with the
-  // same password, and whole when this answers, though not yet flushed to
-  // the disk (the caller does that). The copy is read back from its file
-  // (its connection's cache dropped first, so that its key is derived once):
-  // the engine's quick check finds every page in order. Fails with the
-  // reason when there is no connection, the database does not read (damaged
-  // pages), the copy cannot be written or does not read back; what was
-  // written of it is then removed.
+  // Copies the open database into the file `ciel` (made or cut to nothing
+  // first, keeping its permissions), under a lock that lets no other
+  // connection write meanwhile: the engine's quick check first reads every
+  // page of the file again (none from this connection's cache) and finds it
+  // in order, then the file's bytes are copied and read back equal. The copy
+  // opens with the same password and is not yet flushed to the disk (the
+  // caller does that). Fails with the reason when there is no connection,
+  // the database does not read or is damaged, or the copy cannot be written
+  // or differs; what was written of it is then removed.
   Vysledok<void> Zalohuj(const std::filesystem::path& ciel);
 
   // The SQLCipher version of the linked library; empty when the library does

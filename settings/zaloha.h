@@ -14,9 +14,9 @@ class Databaza;
 struct CestyAplikacie;
 
 // Keeps a copy of the settings database open in `db` as the newest of
-// cesty.CestyZaloh: put together by the engine's online backup in
-// cesty.CestaNovejZalohy (owner-only where the system allows), read back
-// (Databaza::Zalohuj) and flushed to the disk; then the newest copy kept so far
+// cesty.CestyZaloh: its file checked and copied under its write lock into
+// cesty.CestaNovejZalohy (owner-only where the system allows) and read back
+// equal (Databaza::Zalohuj), flushed to the disk; then the newest copy kept so far
 // becomes the older one, the new copy takes its place and the folder is
 // flushed. Answers the new copy's path. Fails with the reason when any step
 // fails; user.dat and the copies kept before are then as they were (or, when
