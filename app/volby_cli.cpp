@@ -95,15 +95,17 @@ Všetky voľby sú nepovinné; čo chýba, sa vezme z nastavení. Hodnotu voľby
 možno zapísať aj za znak =, napríklad --input=PRIEČINOK.
 
 Návratový kód: 0 beh prebehol a nič nebolo odmietnuté ani preskočené,
-3 niektorý súbor bol odmietnutý, preskočený, zadržaný ako už skonvertovaný
-alebo sa nedal presunúť,
-2 chybná voľba alebo hodnota, chýbajúci alebo rovnaký priečinok alebo
-chýbajúce číslo účtu (žiadny výpis sa nezapísal a žiadny súbor
-sa nepresunul),
+3 niektorý súbor bol odmietnutý, preskočený, zadržaný ako už skonvertovaný,
+sa počas konverzie zmenil alebo sa nedal presunúť, alebo číslo výpisu
+dosiahlo 999,
+2 chybná voľba alebo hodnota, chýbajúci alebo rovnaký priečinok,
+chýbajúce číslo účtu alebo iný profil s tým istým vstupným priečinkom
+a konverziou (žiadny výpis sa nezapísal a žiadny súbor sa nepresunul),
 1 súbory programu nie sú v poriadku, nedajú sa načítať či uložiť
 nastavenia, číslo ďalšieho výpisu nie je potvrdené alebo databázu nastavení
 treba najprv pripraviť,
-4 v tom istom priečinku programu už prebieha iná konverzia (nič sa nezmenilo),
+4 v tom istom priečinku programu alebo vo vstupnom či výstupnom priečinku
+už prebieha iná konverzia (nič sa nezmenilo),
 5 záznam o konverzii sa nepodarilo uložiť a beh sa zastavil,
 6 záznam o behu sa nepodarilo vypísať (beh prebehol do konca).
 )";
