@@ -14,7 +14,6 @@
 
 #include "common/subory.h"
 #include "common/vedla.h"
-#include "conversion/kontrola_nastaveni.h"
 #include "conversion/mapovanie.h"
 #include "conversion/zamer.h"
 
@@ -76,7 +75,8 @@ struct Zrusenie {};
 int DalsieCislo(int cislo) { return cislo + 1; }
 
 // The next number as it is stored and told: the highest stays where it is,
-// and the record tells whether it has been given (UzDaneNajvyssie).
+// and the record tells whether it has been given (the last statement it
+// holds for the profile).
 int UlozeneCislo(int cislo) { return std::min(cislo, kNajvyssieCisloVypisu); }
 
 constexpr std::string_view kCisloVycerpane =
@@ -298,19 +298,23 @@ class RamecKonverzie {
   // set aside when it does not. An intent of an export the record holds is
   // only removed; one of another record is left alone.
   void PrevezmiPrerusene() {
+    // Listed first: what follows renames and removes files of the folder.
+    std::vector<fs::path> subory;
     std::error_code kod;
-    for (fs::directory_iterator it(vystup_, kod), koniec; !kod && it != koniec; it.increment(kod)) {
-      if (!JeNazovZameru(NazovUtf8(it->path()))) continue;
+    for (fs::directory_iterator it(vystup_, kod), koniec; !kod && it != koniec; it.increment(kod))
+      if (JeNazovZameru(NazovUtf8(it->path()))) subory.push_back(it->path());
+    std::sort(subory.begin(), subory.end());
+    for (const fs::path& subor : subory) {
       std::string text;
       Vysledok<Zamer> zamer = Chyba{};
-      if (NacitajSubor(it->path(), text)) zamer = CitajZamer(text);
+      if (NacitajSubor(subor, text)) zamer = CitajZamer(text);
       // Cut short while it was written: nothing was put in place after it.
       if (!zamer) {
-        OdstranZamer(it->path());
+        OdstranZamer(subor);
         continue;
       }
       if (zamer->Evidencia != evidencia_.Identita()) continue;
-      Preruseny p{std::move(*zamer), it->path()};
+      Preruseny p{std::move(*zamer), subor};
       const Vysledok<bool> zaznamenany = Zaznamenany(p.zamer);
       if (!zaznamenany) {
         Zastav("Záznam o konverziách sa nepodarilo prečítať (" + zaznamenany.dovod() + ").");
