@@ -14,6 +14,7 @@
 
 #include "common/subory.h"
 #include "common/vedla.h"
+#include "conversion/kontrola_nastaveni.h"
 #include "conversion/mapovanie.h"
 #include "conversion/zamer.h"
 
@@ -1425,6 +1426,24 @@ VysledokBehu VykonajBeh(const NastaveniaBehu& nastavenia, EvidenciaKonverzii& ev
   VysledokBehu vysledok;
   vysledok.DalsieCislo = std::clamp(nastavenia.CisloVypisu, 1, kNajvyssieCisloVypisu);
   pozorovatel.Riadok(std::string(100, '-'));
+  // The settings check of both hosts once more as the run starts: a run
+  // never works on settings that the run tab would refuse, whatever changed
+  // since they were shown.
+  const KontrolaNastaveni kontrola = SkontrolujNastavenia(
+      {nastavenia.PriecinokVstup, nastavenia.PriecinokVystup, nastavenia.CisloUctu,
+       static_cast<int>(nastavenia.Format), nastavenia.Periodicita});
+  if (!kontrola.Spustitelne()) {
+    for (const ProblemNastavenia& p : kontrola.Problemy) {
+      if (const std::string_view sprava = SpravaSuhrnu(p); !sprava.empty())
+        pozorovatel.Riadok(std::string(sprava));
+      if (const std::string zadany = ZadanyPriecinok(p); !zadany.empty())
+        pozorovatel.Riadok(zadany);
+    }
+    pozorovatel.Riadok("Konverzia sa nespustila.");
+    ++vysledok.Preskocene;
+    pozorovatel.Riadok(std::string(kCisloDalsiehoVypisu) + std::to_string(vysledok.DalsieCislo));
+    return vysledok;
+  }
   // A trial changes nothing and waits for no lock.
   ZamokSuboru zamokVstupu, zamokVystupu;
   if (!nastavenia.Skuska && (!ZamkniPriecinok(nastavenia.PriecinokVstup, "vstupnom", zamokVstupu,

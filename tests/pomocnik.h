@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -81,8 +82,15 @@ class ZaznamovyHost : public PozorovatelBehu {
   PametovaEvidencia evidencia;
   std::vector<int>& ulozene = evidencia.ulozene;
 
+  // Called as the run starts on each export, for a test that changes the
+  // folders under the run.
+  std::function<void(int poradie)> priPostupe;
+
   void Riadok(const std::string& r) override { riadky.push_back(r); }
   void VypisZapisany(int, int dalsie) override { cislo = dalsie; }
+  void Postup(int poradie, int, const std::string&) override {
+    if (priPostupe) priPostupe(poradie);
+  }
 };
 
 // The log lines of a run without the totals of each statement and of the run,

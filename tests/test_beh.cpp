@@ -183,10 +183,37 @@ TEST_F(Beh, EmptyOrMissingInputFolder) {
   EXPECT_EQ(host.riadky, (std::vector<std::string>{
                              kOddelovac, "Vstupný priečinok neobsahuje žiadne *.txt súbory.",
                              "Číslo ďalšieho výpisu: 1"}));
+  // A folder that is gone is named: the run does not start.
   host.riadky.clear();
   host.nastavenia.PriecinokVstup = CestaUtf8(tmp / "nie je");
-  Spusti();
-  EXPECT_EQ(host.riadky[1], "Vstupný priečinok neobsahuje žiadne *.txt súbory.");
+  const VysledokBehu v = Spusti();
+  EXPECT_EQ(host.riadky, (std::vector<std::string>{
+                             kOddelovac,
+                             "Nebol zadaný existujúci priečinok so vstupnými súbormi pre konverziu "
+                             "výpisov.",
+                             "Zadaný priečinok „" + CestaUtf8(tmp / "nie je") + "“ neexistuje.",
+                             "Konverzia sa nespustila.", "Číslo ďalšieho výpisu: 1"}));
+  EXPECT_EQ(v.Preskocene, 1);
+}
+
+// The run checks the settings itself as it starts, whatever its host showed:
+// no statement with an empty own account, none into the input folder.
+TEST_F(Beh, SettingsThatTheRunTabRefusesNeverRun) {
+  ZapisSubor(vstup() / "v.txt", SuborTatraTxt({"15.01.2011"}));
+  for (const auto& [ucet, vystup, riadok] :
+       {std::tuple{std::string(), CestaUtf8(vystup()),
+                   "Nebolo zadané číslo bankového účtu spracovávaných výpisov."},
+        std::tuple{std::string("2612345678"), CestaUtf8(vstup()),
+                   "Priečinok pre výstupné súbory z konverzie výpisov sa musí odlišovať od "
+                   "priečinka so vstupnými súbormi."}}) {
+    host.riadky.clear();
+    host.nastavenia.CisloUctu = ucet;
+    host.nastavenia.PriecinokVystup = vystup;
+    Spusti();
+    EXPECT_EQ(host.riadky.at(1), riadok);
+    EXPECT_EQ(Subory(vstup()), std::vector<std::string>{"v.txt"});
+    EXPECT_TRUE(Subory(this->vystup()).empty());
+  }
 }
 
 // An export of one conversion in the folder of a run of another. Refused
@@ -292,11 +319,21 @@ TEST_F(Beh, AnExportWhoseNameIsTakenIsMovedUnderTheNextFreeName) {
 
 TEST_F(Beh, AStatementThatCannotBeWrittenConsumesNoNumberAndMovesNothing) {
   ZapisSubor(vstup() / "v.txt", SuborTatraTxt({"15.01.2011"}));
-  // The output folder is a file: nothing can be written into it.
-  fs::remove(vystup());
-  ZapisSubor(vystup(), "");
+  // The output folder becomes a file once the run has started: nothing can
+  // be written into it.
+  bool nahradeny = false;
+  host.priPostupe = [&](int) {
+    std::error_code kod;
+    fs::remove_all(vystup(), kod);
+    if (!kod) {
+      ZapisSubor(vystup(), "");
+      nahradeny = true;
+    }
+  };
   host.cislo = 5;
   const VysledokBehu v = Spusti();
+  // Windows keeps a folder whose file (the run's lock) is open.
+  if (!nahradeny) GTEST_SKIP() << "the output folder cannot be taken away under a run here";
   ASSERT_EQ(Zaznam().size(), 1u);
   EXPECT_EQ(Zaznam()[0].rfind("Súbor v.txt nebol spracovaný: výpis v.txt (20110115).clr sa "
                               "nepodarilo zapísať (",
