@@ -923,9 +923,16 @@ class RamecKonverzie {
     const Vypis& v = vypis.Stav;
     Riadok(std::string(kVygenerovanyVypis) + std::to_string(vypis.Cislo) + ": " +
            CitatelnyNazov(vypis.Nazov));
+    // A statement that starts from 0 states the change of the balance, not
+    // the account's balance: the line says so, so that it is never compared
+    // with the bank's balance.
+    const std::string zostatok =
+        v.MaPociatocnyZostatok ? ", počiatočný zostatok " + SumaSlovensky(v.PociatocnyZostatok) +
+                                     " " + v.MenaVypisu + ", konečný zostatok "
+                               : ", zmena zostatku ";
     Riadok("  " + Pocet(v.PocetPoloziek, "položka", "položky", "položiek") + ", príjmy " +
            SumaSlovensky(v.ObratKredit) + " " + v.MenaVypisu + ", výdavky " +
-           SumaSlovensky(v.ObratDebet) + " " + v.MenaVypisu + ", konečný zostatok " +
+           SumaSlovensky(v.ObratDebet) + " " + v.MenaVypisu + zostatok +
            SumaSlovensky(v.KonecnyZostatok()) + " " + v.MenaVypisu);
     ++pocetVypisov_;
     pocetPoloziek_ += v.PocetPoloziek;

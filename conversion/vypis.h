@@ -47,6 +47,9 @@ struct Vypis {
   std::int64_t ObratDebet = 0;
   std::int64_t ObratKredit = 0;
   std::int64_t PociatocnyZostatok = 0;
+  // True when the export states the opening balance; otherwise the
+  // statement starts from 0 and its closing balance is the change alone.
+  bool MaPociatocnyZostatok = false;
   std::int64_t KonecnyZostatok() const;
 };
 

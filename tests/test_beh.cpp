@@ -493,10 +493,10 @@ TEST_F(Beh, EveryStatementIsFollowedByItsTotalsAndTheRunBySums) {
   const std::vector<std::string> r(host.riadky.begin() + 1, host.riadky.end() - 1);
   EXPECT_EQ(r, (std::vector<std::string>{
                    "Vygenerovaný výpis č. 1: eur.txt (20110115).clr",
-                   "  3 položky, príjmy 40 000 000,00 EUR, výdavky 0,05 EUR, konečný zostatok "
+                   "  3 položky, príjmy 40 000 000,00 EUR, výdavky 0,05 EUR, zmena zostatku "
                    "39 999 999,95 EUR",
                    "Vygenerovaný výpis č. 2: czk.txt (20110116).clr",
-                   "  1 položka, príjmy 1 234,50 CZK, výdavky 0,00 CZK, konečný zostatok "
+                   "  1 položka, príjmy 1 234,50 CZK, výdavky 0,00 CZK, zmena zostatku "
                    "1 234,50 CZK",
                    "Spolu 2 výpisy, 4 položky; CZK: príjmy 1 234,50, výdavky 0,00; EUR: príjmy "
                    "40 000 000,00, výdavky 0,05."}));

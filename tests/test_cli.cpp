@@ -73,13 +73,12 @@ TEST_F(Cli, RunsTheConversionAndPrintsTheRunLog) {
   ZapisSubor(tmp / "vstup" / "v.txt", SuborTatraTxt({"15.01.2011"}));
   const Vystup v = Spusti(tmp / "program", Volby());
   EXPECT_EQ(v.kod, 0) << v.text;
-  EXPECT_EQ(OdCiary(v.text),
-            std::string(100, '-') +
-                "\nVygenerovaný výpis č. 7: v.txt (20110115).clr\n"
-                "  1 položka, príjmy 150,00 EUR, výdavky 0,00 EUR, konečný zostatok "
-                "150,00 EUR\n"
-                "Spolu 1 výpis, 1 položka; EUR: príjmy 150,00, výdavky 0,00.\n"
-                "Číslo ďalšieho výpisu: 8\n");
+  EXPECT_EQ(OdCiary(v.text), std::string(100, '-') +
+                                 "\nVygenerovaný výpis č. 7: v.txt (20110115).clr\n"
+                                 "  1 položka, príjmy 150,00 EUR, výdavky 0,00 EUR, zmena zostatku "
+                                 "150,00 EUR\n"
+                                 "Spolu 1 výpis, 1 položka; EUR: príjmy 150,00, výdavky 0,00.\n"
+                                 "Číslo ďalšieho výpisu: 8\n");
   EXPECT_EQ(Subory(tmp / "výstup s medzerou"),
             (std::vector<std::string>{"v.txt", "v.txt (20110115).clr"}));
 }
@@ -107,13 +106,12 @@ TEST_F(Cli, FormatTwoConvertsTatraBankaCsvToAbo) {
                  "\"Prevod z uctu\"\r\n");
   const Vystup v = Spusti(tmp / "program", Volby("--number 7 --periodicity 0 --format 2"));
   EXPECT_EQ(v.kod, 0) << v.text;
-  EXPECT_EQ(OdCiary(v.text),
-            std::string(100, '-') +
-                "\nVygenerovaný výpis č. 7: Vypis (20120330).gpc\n"
-                "  1 položka, príjmy 80,50 EUR, výdavky 0,00 EUR, konečný zostatok "
-                "80,50 EUR\n"
-                "Spolu 1 výpis, 1 položka; EUR: príjmy 80,50, výdavky 0,00.\n"
-                "Číslo ďalšieho výpisu: 8\n");
+  EXPECT_EQ(OdCiary(v.text), std::string(100, '-') +
+                                 "\nVygenerovaný výpis č. 7: Vypis (20120330).gpc\n"
+                                 "  1 položka, príjmy 80,50 EUR, výdavky 0,00 EUR, zmena zostatku "
+                                 "80,50 EUR\n"
+                                 "Spolu 1 výpis, 1 položka; EUR: príjmy 80,50, výdavky 0,00.\n"
+                                 "Číslo ďalšieho výpisu: 8\n");
   EXPECT_EQ(Subory(tmp / "výstup s medzerou"),
             (std::vector<std::string>{"Vypis (20120330).gpc", "Vypis.CSV"}));
 }
@@ -167,7 +165,7 @@ TEST_F(Cli, FormatOneIsTheTrustPayConversion) {
   EXPECT_EQ(OdCiary(v.text),
             std::string(100, '-') +
                 "\nVygenerovaný výpis č. 7: v.csv (20120331).clr\n"
-                "  1 položka, príjmy 0,00 EUR, výdavky 1 250,00 EUR, konečný zostatok "
+                "  1 položka, príjmy 0,00 EUR, výdavky 1 250,00 EUR, zmena zostatku "
                 "-1 250,00 EUR\n"
                 "Spolu 1 výpis, 1 položka; EUR: príjmy 0,00, výdavky 1 250,00.\n"
                 "Súbory, ktoré nie sú platnými bankovými výpismi: zly.csv\n"

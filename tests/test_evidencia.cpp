@@ -285,10 +285,10 @@ TEST_F(Evidencia, NoFileInTheOutputFolderIsEverReplaced) {
   EXPECT_EQ(beh.vystup.substr(beh.vystup.find(std::string(100, '-'))),
             std::string(100, '-') +
                 "\nVygenerovaný výpis č. 3: v.txt (20110115).clr\n"
-                "  1 položka, príjmy 150,00 EUR, výdavky 0,00 EUR, konečný zostatok "
+                "  1 položka, príjmy 150,00 EUR, výdavky 0,00 EUR, zmena zostatku "
                 "150,00 EUR\n"
                 "Vygenerovaný výpis č. 4: w.txt (20110116 2).clr\n"
-                "  1 položka, príjmy 150,00 EUR, výdavky 0,00 EUR, konečný zostatok "
+                "  1 položka, príjmy 150,00 EUR, výdavky 0,00 EUR, zmena zostatku "
                 "150,00 EUR\n"
                 "  Názov w.txt (20110116).clr už má vo výstupnom priečinku iný súbor, "
                 "preto sa výpis zapísal ako w.txt (20110116 2).clr.\n"
