@@ -778,6 +778,11 @@ void TfrmHlavny::SpustiBeh(bool skuska, bool vsetky) {
   PovolOkno(false);
 
   NastaveniaBehu nastavenia = zEditorov ? *zEditorov : NastaveniaBehu{};
+  // The other profiles of the input folder: their exports are named as theirs.
+  if (const Vysledok<std::vector<mirvano::Profil>> profily = NacitajProfily(db_);
+      profily && !vsetky)
+    nastavenia.KonverzieInychProfilov = KonverzieInychProfilov(
+        *profily, mirvano::Profil{profil_, NazovProfilu().toStdString(), NastaveniaZEditorov()});
   nastavenia.CisloVypisu = ui_->udCisloVypisu->Pozicia();
   nastavenia.Znova = ui_->chbZnova->isChecked();
   nastavenia.Skuska = skuska;
@@ -1320,10 +1325,14 @@ void TfrmHlavny::btnNovyProfilClick() {
   const std::optional<QString> nazov = sluzby_.ZadajText(
       this, QStringLiteral("Nový profil"), QStringLiteral("Názov nového profilu:"), QString());
   if (!nazov) return;
-  // The folders, conversion and periodicity of the profile shown; the
-  // account is the new profile's own, and so is its numbering.
-  Nastavenia nove = NacitajNastavenia(db_, profil_).value_or(Nastavenia{});
-  nove.CisloUctu.clear();
+  // The conversion and periodicity of the profile shown; folders, account
+  // and numbering are the new profile's own, so that it never runs on
+  // another profile's folders.
+  const Nastavenia zobrazeny = NacitajNastavenia(db_, profil_).value_or(Nastavenia{});
+  Nastavenia nove;
+  nove.Format = zobrazeny.Format;
+  nove.IdMapovania = zobrazeny.IdMapovania;
+  nove.Periodicita = zobrazeny.Periodicita;
   nove.CisloVypisu = 1;
   const Vysledok<std::int64_t> profil = PridajProfil(db_, nazov->toStdString(), nove);
   if (!profil) {

@@ -574,9 +574,15 @@ int main(int argc, char** argv) {
   if (const std::string spolocny = SpolocnyVstupBehu(db, *profil, zadane, mapovanie != nullptr);
       !spolocny.empty() && !v.Skuska)
     return ChybnePouzitie(spolocny);
-  const Vysledok<NastaveniaBehu> n =
+  Vysledok<NastaveniaBehu> n =
       NastaveniaZVolieb(db, v, zadane, profil->Nastavenia, std::move(mapovanie));
   if (!n) return ChybnePouzitie(n.dovod());
+  // The other profiles of the input folder: their exports are named as theirs.
+  if (const Vysledok<std::vector<Profil>> profily = NacitajProfily(db); profily) {
+    Profil behu = *profil;
+    behu.Nastavenia.PriecinokVstup = zadane.PriecinokVstup;
+    n->KonverzieInychProfilov = KonverzieInychProfilov(*profily, behu);
+  }
   const int kod = Konvertuj(db, *n, *profil, program);
   if (!v.Skuska) Zalohuj(db, cesty);
   return kod;

@@ -34,6 +34,7 @@ struct OdmietnutySubor {
   std::string Nazov;
   mirvano::Kontrola Kontrola;
   const PopisKonverzie* Navrh = nullptr;  // another conversion that accepts it
+  std::string Profil;                     // or another profile of the folder that takes it
 };
 
 // A folder's files that the run looks into to suggest another conversion,
@@ -476,8 +477,8 @@ class RamecKonverzie {
         const Riadky riadky(Riadky::kPohlad, subor.Bajty());
         Prehliadka prehliadka = citac_.Prezri(riadky);
         if (!prehliadka.Test.JePlatny) {
-          odmietnute_.push_back({polozka.Nazov, std::move(prehliadka.Test),
-                                 InaKonverzia(polozka.Nazov, subor.Bajty())});
+          odmietnute_.push_back({polozka.Nazov, std::move(prehliadka.Test), nullptr, {}});
+          InaKonverzia(subor.Bajty(), odmietnute_.back());
           vysledok_.OdmietnuteSubory.push_back(polozka.Nazov);
           ++vysledok_.Odmietnute;
           continue;
@@ -490,7 +491,8 @@ class RamecKonverzie {
                Kontrola::Neplatny(0, "je to výpis účtu " + CitatelnyNazov(prehliadka.VlastnyUcet) +
                                          ", tento profil konvertuje účet " +
                                          CitatelnyNazov(nastavenia_.CisloUctu)),
-               nullptr});
+               nullptr,
+               {}});
           vysledok_.OdmietnuteSubory.push_back(polozka.Nazov);
           ++vysledok_.Odmietnute;
           continue;
@@ -509,34 +511,43 @@ class RamecKonverzie {
     return kluce;
   }
 
-  // Whether the run may suggest conversion `format`: not the run's own, nor
-  // one that another profile of the same folder makes.
-  bool MozeNavrhnut(Format format) const {
-    const std::vector<Format>& ine = nastavenia_.KonverzieInychProfilov;
-    return format != nastavenia_.Format && std::find(ine.begin(), ine.end(), format) == ine.end();
+  // The other profile of the same folder that makes conversion `format`;
+  // nullptr when none does.
+  const ProfilPriecinka* InyProfil(Format format) const {
+    for (const ProfilPriecinka& p : nastavenia_.KonverzieInychProfilov)
+      if (p.Format == format) return &p;
+    return nullptr;
   }
 
   // Another conversion that accepts a refused file of these bytes and lists
-  // files of its name's extension; nullptr when none does.
-  const PopisKonverzie* InaKonverzia(const std::string& nazov, std::string_view bajty) const {
+  // files of its name's extension, into `subor`: another profile of the
+  // folder that makes it, or else the conversion to suggest.
+  void InaKonverzia(std::string_view bajty, OdmietnutySubor& subor) const {
     try {
       for (const Format format : KonverziePreObsah(std::string(bajty))) {
         const PopisKonverzie& k = Popis(format);
-        if (MozeNavrhnut(format) && MaPriponu(nazov, k.Pripona)) return &k;
+        if (format == nastavenia_.Format || !MaPriponu(subor.Nazov, k.Pripona)) continue;
+        if (const ProfilPriecinka* p = InyProfil(format))
+          subor.Profil = p->Nazov;
+        else
+          subor.Navrh = &k;
+        return;
       }
     } catch (const std::exception&) {
       // A reader that cannot look into the file suggests nothing.
     }
-    return nullptr;
   }
 
   // The input folder holds none of the run's files: one line for each other
-  // conversion that would take some of its files.
+  // conversion that would take some of its files, naming the profile of the
+  // folder that makes it.
   void NavrhniPrePriecinok() {
     for (const PopisKonverzie& k : kKonverzie)
-      if (MozeNavrhnut(k.Format) && MaleAscii(k.Pripona) != MaleAscii(konverzia_.Pripona) &&
-          PrijmeNiektory(k))
-        Riadok(NavrhKonverziePriecinka(k.Nazov));
+      if (k.Format != nastavenia_.Format && MaleAscii(k.Pripona) != MaleAscii(konverzia_.Pripona) &&
+          PrijmeNiektory(k)) {
+        const ProfilPriecinka* p = InyProfil(k.Format);
+        Riadok(p ? ProfilPriecinkaRiadok(p->Nazov) : NavrhKonverziePriecinka(k.Nazov));
+      }
   }
 
   // True when conversion `k` accepts one of the first files of its extension
@@ -1200,7 +1211,9 @@ class RamecKonverzie {
     Riadok(riadok);
     for (const OdmietnutySubor& subor : odmietnute_)
       Riadok("  " + CitatelnyNazov(subor.Nazov) + ": " + subor.Kontrola.Popis() +
-             (subor.Navrh ? "; " + NavrhKonverzieSuboru(subor.Navrh->Nazov) : std::string()));
+             (!subor.Profil.empty() ? "; " + ProfilSuboru(subor.Profil)
+              : subor.Navrh         ? "; " + NavrhKonverzieSuboru(subor.Navrh->Nazov)
+                                    : std::string()));
   }
 
  public:
@@ -1301,6 +1314,16 @@ std::string NavrhKonverzieSuboru(std::string_view nazov) {
 std::string NavrhKonverziePriecinka(std::string_view nazov) {
   return "Priečinok obsahuje súbory, ktoré vyzerajú ako výpisy pre konverziu „" +
          std::string(nazov) + "“; zvoľte ju na záložke Nastavenie.";
+}
+
+std::string ProfilSuboru(std::string_view profil) {
+  return "je to výpis, ktorý berie profil „" + std::string(profil) +
+         "“ z toho istého vstupného priečinka";
+}
+
+std::string ProfilPriecinkaRiadok(std::string_view profil) {
+  return "Priečinok je vstupným priečinkom aj profilu „" + std::string(profil) +
+         "“ a obsahuje jeho výpisy.";
 }
 
 std::string SumaSlovensky(std::int64_t stotiny) {

@@ -23,6 +23,12 @@ namespace mirvano {
 
 struct Mapovanie;
 
+// Another profile that takes exports of a run's input folder.
+struct ProfilPriecinka {
+  std::string Nazov;  // as the profile list shows it, UTF-8
+  mirvano::Format Format = mirvano::Format::TatraTxt;
+};
+
 // What a run works on. Texts are UTF-8.
 struct NastaveniaBehu {
   std::string PriecinokVstup;
@@ -43,10 +49,10 @@ struct NastaveniaBehu {
   // A trial: the whole run and its log, but no file written, moved or
   // removed and nothing stored.
   bool Skuska = false;
-  // The conversions that other profiles of the same input folder make, in a
-  // run of every profile: those profiles take their files, so a file that
-  // one of them accepts is never suggested for it.
-  std::vector<mirvano::Format> KonverzieInychProfilov;
+  // The other profiles that take exports of the same input folder, with
+  // their conversions: a file that one of their conversions accepts is
+  // named as that profile's, never suggested for another conversion.
+  std::vector<ProfilPriecinka> KonverzieInychProfilov;
 };
 
 // Hears what a run does. Every call comes from the run's own thread, in the
@@ -110,6 +116,11 @@ std::string NavrhKonverzieSuboru(std::string_view nazov);
 // The line after the "no files" line when the input folder holds files that
 // conversion `nazov` accepts.
 std::string NavrhKonverziePriecinka(std::string_view nazov);
+// What follows the reason of a refused file that another profile of the same
+// input folder (`profil`) takes, and the line after the "no files" line when
+// the folder holds such files.
+std::string ProfilSuboru(std::string_view profil);
+std::string ProfilPriecinkaRiadok(std::string_view profil);
 
 // The whole run: the separator line, the conversion, the closing number line.
 // Every export that it converts is stored in `evidencia` in one transaction

@@ -96,19 +96,17 @@ Format FormatProfilu(const Nastavenia& n) {
   return n.Format == static_cast<int>(Format::Mapovanie) ? Format::Mapovanie : FormatBehu(n.Format);
 }
 
-// The conversions of the profiles other than `profil` that read the same
-// input folder.
-std::vector<Format> KonverzieInychProfilov(const std::vector<Profil>& profily,
-                                           const Profil& profil) {
-  std::vector<Format> formaty;
+}  // namespace
+
+std::vector<ProfilPriecinka> KonverzieInychProfilov(const std::vector<Profil>& profily,
+                                                    const Profil& profil) {
+  std::vector<ProfilPriecinka> ine;
   for (const Profil& iny : profily)
     if (iny.Id != profil.Id && !iny.Nastavenia.PriecinokVstup.empty() &&
         TenIstyPriecinok(iny.Nastavenia.PriecinokVstup, profil.Nastavenia.PriecinokVstup))
-      formaty.push_back(FormatProfilu(iny.Nastavenia));
-  return formaty;
+      ine.push_back({iny.Nazov, FormatProfilu(iny.Nastavenia)});
+  return ine;
 }
-
-}  // namespace
 
 Vysledok<std::vector<Profil>> NacitajProfily(Databaza& db) {
   std::vector<Profil> profily;

@@ -103,6 +103,12 @@ NastaveniaBehu NastaveniaBehuProfilu(const Nastavenia& n, const NastaveniaBehu& 
 Vysledok<NastaveniaBehu> NastaveniaBehuProfilu(Databaza& db, const Nastavenia& n,
                                                const NastaveniaBehu& volby);
 
+// The profiles of `profily` other than `profil` that take exports of the
+// same input folder (compared as SpolocneVystupy compares folders), each
+// with its conversion: a run of `profil` names their exports as theirs.
+std::vector<ProfilPriecinka> KonverzieInychProfilov(const std::vector<Profil>& profily,
+                                                    const Profil& profil);
+
 // The heading line of a profile's run when several run in turn.
 std::string NadpisProfilu(const std::string& nazov);
 

@@ -255,13 +255,20 @@ TEST_P(NavrhKonverzie, NamesTheConversionThatTakesTheFile) {
   std::vector<std::string> skuska = Zaznam();
   std::erase_if(skuska, [](const std::string& r) { return r.rfind("Skúšobný beh", 0) == 0; });
   EXPECT_EQ(skuska, zaznam);
-  // Another profile of the folder makes that conversion: nothing to suggest.
+  // Another profile of the folder makes that conversion: nothing to
+  // suggest, the export is named as that profile's.
   host.riadky.clear();
   host.nastavenia.Skuska = false;
-  host.nastavenia.KonverzieInychProfilov = {p.vypis};
+  host.nastavenia.KonverzieInychProfilov = {{"Klient B", p.vypis}};
   Spusti();
   EXPECT_EQ(Zaznam().back().find("zvoľte ju"), std::string::npos) << Zaznam().back();
-  EXPECT_EQ(Zaznam().size(), odmietnuty ? 2u : 1u);
+  EXPECT_EQ(Zaznam().size(), 2u);
+  EXPECT_EQ(Zaznam().back(),
+            odmietnuty ? "  v.csv: " + zaznam[1].substr(9, zaznam[1].find("; vyzerá") - 9) +
+                             "; je to výpis, ktorý berie profil „Klient B“ z toho istého "
+                             "vstupného priečinka"
+                       : "Priečinok je vstupným priečinkom aj profilu „Klient B“ a obsahuje jeho "
+                         "výpisy.");
 }
 
 INSTANTIATE_TEST_SUITE_P(

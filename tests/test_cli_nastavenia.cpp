@@ -526,8 +526,13 @@ TEST_F(CliNastaveniaTest, AllProfilesConvertAFolderOfMixedExportsOnce) {
   EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 30: n (20120330).gpc", c), std::string::npos) << beh.vystup;
   EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 10: a.txt", h), std::string::npos);
   EXPECT_EQ(beh.vystup.find("Súbory, ktoré neprijal žiadny profil"), std::string::npos);
-  // Another profile takes what one refuses: no other conversion is suggested.
+  // Another profile takes what one refuses: no other conversion is
+  // suggested, the profile is named.
   EXPECT_EQ(beh.vystup.find("vyzerá ako výpis"), std::string::npos) << beh.vystup;
+  EXPECT_NE(beh.vystup.find("; je to výpis, ktorý berie profil „C tatra csv“ z toho istého "
+                            "vstupného priečinka\n"),
+            std::string::npos)
+      << beh.vystup;
   EXPECT_TRUE(test::Subory(vstup_).empty());
   EXPECT_EQ(test::Subory(priecinok_.cesta() / "trustpay"),
             (std::vector<std::string>{"t.csv", "t.csv (20120331).clr"}));

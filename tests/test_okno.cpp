@@ -1514,35 +1514,31 @@ void TestOkno::profily() {
   QVERIFY(!p.w<QPushButton>("btnOdstranitProfil")->isEnabled());
   const std::int64_t hlavny = p.okno->Profil();
 
-  // A new one: the folders of the one shown, its own account and numbering.
+  // A new one: the conversion and periodicity of the one shown; folders,
+  // account and numbering its own, so that it never runs on the first one's
+  // folders.
   p.zadanyText = QStringLiteral("Druhý");
   QTest::mouseClick(p.w<QPushButton>("btnNovyProfil"), Qt::LeftButton);
   QCOMPARE(profil->currentText(), QStringLiteral("Druhý"));
   QCOMPARE(stranky->currentWidget()->objectName(), QStringLiteral("tsNastavenie"));
-  QCOMPARE(p.edit("edtPriecinokVstup")->text(), Q(p / "vstup"));
+  QCOMPARE(p.edit("edtPriecinokVstup")->text(), QString());
+  QCOMPARE(p.edit("edtPriecinokVystup")->text(), QString());
   QCOMPARE(p.edit("edtCisloUctu")->text(), QString());
   QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("1"));
   QVERIFY(p.w<QPushButton>("btnOdstranitProfil")->isEnabled());
   const std::int64_t druhy = p.okno->Profil();
   QVERIFY(druhy != hlavny);
   p.edit("edtCisloUctu")->setText(QStringLiteral("1111111111"));
-  // An input folder of its own: on the first one's it could not tell its
-  // exports from the first one's, and would not run.
-  stranky->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
-  QVERIFY(!p.w<QPushButton>("btnStart")->isEnabled());
-  QVERIFY(p.Zaznam().contains(QStringLiteral(
-      "Profily „Druhý“ a „Hlavný“ berú výpisy z toho istého vstupného priečinka tou istou "
-      "konverziou, takže ani jeden nerozozná výpisy svojho účtu. Zmeňte vstupný priečinok "
-      "jedného z nich (alebo v mapovaní určte, kde výpis uvádza vlastný účet).")));
-  stranky->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
   fs::create_directories(p / "vstup2");
   QApplication::setActiveWindow(p.okno.get());
   QVERIFY(QTest::qWaitForWindowActive(p.okno.get()));
-  QLineEdit* vstup = p.edit("edtPriecinokVstup");
-  vstup->setFocus();
-  vstup->selectAll();
-  QTest::keyClicks(vstup, Q(p / "vstup2"));
-  QTest::keyClick(vstup, Qt::Key_Tab);
+  for (const auto& [editor, priecinok] : {std::pair{"edtPriecinokVstup", p / "vstup2"},
+                                          std::pair{"edtPriecinokVystup", p / "vystup"}}) {
+    QLineEdit* e = p.edit(editor);
+    e->setFocus();
+    QTest::keyClicks(e, Q(priecinok));
+    QTest::keyClick(e, Qt::Key_Tab);
+  }
 
   // The same name again is refused, whatever its letter case.
   p.zadanyText = QStringLiteral("hlavný ");
