@@ -1165,7 +1165,23 @@ void TfrmHlavny::ImportujMapovanie() {
                         co + QStringLiteral(": ") + ZUtf8(v.dovod()) + QLatin1Char('.'));
     return;
   }
-  PridajAVyberMapovanie(json, co);
+  const Vysledok<std::int64_t> id = PridajMapovanie(db_, json);
+  if (!id) {
+    sluzby_.ZobrazChybu(this, QStringLiteral("Mapovanie"),
+                        co + QStringLiteral(": ") + ZUtf8(id.dovod()) + QLatin1Char('.'));
+    return;
+  }
+  // Stored, and the profile's conversion stays: choosing the mapping for it
+  // is a step of its own, asked with No as the default.
+  NaplnKonverzie();
+  const int index = ui_->cbFormat->findData(QVariant::fromValue<qint64>(*id));
+  if (!sluzby_.Otazka(this, QStringLiteral("Mapovanie"),
+                      QStringLiteral("Mapovanie „%1“ sa importovalo. Má ho profil „%2“ odteraz "
+                                     "používať na konverziu výpisov?")
+                          .arg(ui_->cbFormat->itemText(index), NazovProfilu())))
+    return;
+  ui_->cbFormat->setCurrentIndex(index);
+  cbFormatChange(index);
 }
 
 void TfrmHlavny::ExportujMapovanie() {

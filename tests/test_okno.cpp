@@ -1730,10 +1730,20 @@ void TestOkno::mapovania() {
                .arg(Q(p / "zlé.json")));
   QCOMPARE(cb->count(), 3);
 
+  // Imported, it is stored; the profile keeps its conversion unless it is
+  // asked to take the mapping (No is the default).
   p.otvorenySubor = Q(p / "brána.json");
+  p.odpoved = false;
   akcia("actImportovatMapovanie")->trigger();
   QCOMPARE(p.chyby.size(), std::size_t{1});
   QCOMPARE(cb->count(), 4);
+  QCOMPARE(p.otazky.back(), QStringLiteral("Mapovanie „Brána X“ sa importovalo. Má ho profil "
+                                           "„Hlavný“ odteraz používať na konverziu výpisov?"));
+  QCOMPARE(cb->currentIndex(), 0);
+  QCOMPARE(p.Ulozene().Format, 0);
+  // Chosen in the list.
+  cb->setCurrentIndex(3);
+  emit cb->activated(3);
   QCOMPARE(cb->currentIndex(), 3);
   QCOMPARE(cb->currentText(), QStringLiteral("Brána X"));
   QCOMPARE(p.w<QLabel>("lblKodBanky")->text(), QStringLiteral("8360"));
