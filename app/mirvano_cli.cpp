@@ -27,6 +27,7 @@
 #include "conversion/zaznam_behu.h"
 #include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
+#include "settings/mapovania.h"
 #include "settings/nastavenia.h"
 #include "settings/profily.h"
 #include "settings/spustenie.h"
@@ -317,9 +318,71 @@ Vysledok<Profil> NovyProfil(Databaza& db, const std::string& nazov) {
   return ProfilPodlaId(db, *id);
 }
 
+// Why the profile named by --profile is not there: `dovod`, the profiles
+// with the closest name first, and for --save the option that makes one.
+std::string NeznamyProfil(Databaza& db, const VolbyCli& v, const std::string& dovod) {
+  std::string text = dovod;
+  if (const Vysledok<std::vector<Profil>> profily = NacitajProfily(db); profily) {
+    std::string nazvy;
+    for (const std::string& nazov : NazvyPodlaPodobnosti(*profily, *v.Profil))
+      nazvy += (nazvy.empty() ? "" : ", ") + std::string("„") + nazov + "“";
+    text += "; profily: " + nazvy;
+  }
+  if (v.Uloz) text += "; nový profil vytvorí voľba --new-profile";
+  return text;
+}
+
+// The folders that --save is given, checked as a run checks them: one that
+// does not exist, or the output folder that is the input one. Answers the
+// exit code, or 0.
+int OverUkladanePriecinky(const VolbyCli& v, const Nastavenia& ulozene) {
+  if (!v.Vstup && !v.Vystup) return 0;
+  ZadaneNastavenia zadane;
+  zadane.PriecinokVstup = v.Vstup.value_or(ulozene.PriecinokVstup);
+  zadane.PriecinokVystup = v.Vystup.value_or(ulozene.PriecinokVystup);
+  for (const ProblemNastavenia& p : SkontrolujNastavenia(zadane).Problemy) {
+    const bool zadany = p.Kde == Nastavenie::PriecinokVstup    ? v.Vstup.has_value()
+                        : p.Kde == Nastavenie::PriecinokVystup ? v.Vystup || v.Vstup
+                                                               : false;
+    if (!zadany || p.Co == Nedostatok::Nezadany) continue;
+    if (p.Co == Nedostatok::RovnakyAkoVstup)
+      return ChybnePouzitie("výstupný priečinok sa musí líšiť od vstupného");
+    return ChybnePouzitie(
+        std::string(p.Kde == Nastavenie::PriecinokVstup ? "vstupný" : "výstupný") +
+        " priečinok neexistuje: " + p.Zadane);
+  }
+  return 0;
+}
+
+// --save --mapping: the mapping file stored as an import stores it (the
+// stored one of that name when its text is the same) and chosen for
+// `profil`. Answers the exit code, or 0.
+int UlozMapovanieZoSuboru(Databaza& db, std::int64_t profil, const std::string& subor) {
+  std::string json;
+  if (const Vysledok<void> v = NacitajSubor(CestaZUtf8(subor), json); !v)
+    return ChybnePouzitie("súbor mapovania " + subor + " sa nedá prečítať (" + v.dovod() + ")");
+  Vysledok<std::int64_t> id = PridajMapovanie(db, json);
+  // Stored before with this very text: that one.
+  if (const Vysledok<std::vector<UlozeneMapovanie>> ulozene = NacitajMapovania(db); !id && ulozene)
+    for (const UlozeneMapovanie& u : *ulozene)
+      if (u.Json == json) id = u.Id;
+  if (!id) return ChybnePouzitie("súbor mapovania " + subor + ": " + id.dovod());
+  if (!UlozMapovanieProfilu(db, profil, *id)) {
+    std::cerr << "mirvano-cli: nastavenia sa nepodarilo uložiť do súboru " << CestaUtf8(db.Subor())
+              << "\n";
+    return kKodChybySuborov;
+  }
+  return 0;
+}
+
 // --save: the options given become the stored settings, then the stored
-// settings are printed as they now read.
-int UlozVolby(Databaza& db, std::int64_t profil, const VolbyCli& v) {
+// settings are printed as they now read. Folders that do not exist are
+// refused before anything is stored.
+int UlozVolby(Databaza& db, const Profil& ulozeny, const VolbyCli& v) {
+  const std::int64_t profil = ulozeny.Id;
+  if (const int kod = OverUkladanePriecinky(v, ulozeny.Nastavenia)) return kod;
+  if (v.Mapovanie)
+    if (const int kod = UlozMapovanieZoSuboru(db, profil, *v.Mapovanie)) return kod;
   auto text = [](const std::optional<int>& cislo) {
     return cislo ? std::optional<std::string>(std::to_string(*cislo)) : std::nullopt;
   };
@@ -548,13 +611,15 @@ int main(int argc, char** argv) {
     return kod;
   }
 
-  // The profile named, or the one last selected in the window.
+  // The profile named, or the one last selected in the window. A name that
+  // no profile has makes a new one only when asked to: a typo never does.
   Vysledok<Profil> profil = v.Profil ? NajdiProfil(db, *v.Profil) : ProfilPodlaId(db, start.Profil);
-  if (!profil && v.Profil && v.Uloz) profil = NovyProfil(db, *v.Profil);
-  if (!profil) return v.Profil ? ChybnePouzitie(profil.dovod()) : ChybaNastaveni(db);
+  if (!profil && v.Profil && v.NovyProfil) profil = NovyProfil(db, *v.Profil);
+  if (!profil && v.Profil) return ChybnePouzitie(NeznamyProfil(db, v, profil.dovod()));
+  if (!profil) return ChybaNastaveni(db);
   if (v.Nastavenia) return VypisNastavenia(db, *profil);
   if (v.Uloz) {
-    const int kod = UlozVolby(db, profil->Id, v);
+    const int kod = UlozVolby(db, *profil, v);
     Zalohuj(db, cesty);
     return kod;
   }

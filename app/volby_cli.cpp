@@ -12,7 +12,8 @@ const std::string_view kPomocCli =
                    [--account ČÍSLO] [--number N] [--periodicity 0|1] [--again]
                    [--dry-run] [--profile NÁZOV] [--mapping SÚBOR]
        mirvano-cli --all-profiles [--again] [--dry-run]
-       mirvano-cli --save [--profile NÁZOV] [--input PRIEČINOK] [--output PRIEČINOK] [--format 0|1|2]
+       mirvano-cli --save [--profile NÁZOV [--new-profile]] [--input PRIEČINOK]
+                   [--output PRIEČINOK] [--format 0|1|2 | --mapping SÚBOR]
                    [--account ČÍSLO] [--number N] [--periodicity 0|1]
        mirvano-cli --settings [--profile NÁZOV]
        mirvano-cli --profiles
@@ -73,8 +74,9 @@ do súboru mirvano.log v priečinku údajov programu (v Linuxe
   --periodicity 0|1     0 podľa vstupu (výpis za každý vstupný súbor),
                         1 denné výpisy (výpis za každý deň)
   --profile NÁZOV       profil, s ktorým beh pracuje (s voľbou --save profil,
-                        do ktorého sa nastavenia uložia; neexistujúci
-                        sa vytvorí)
+                        do ktorého sa nastavenia uložia)
+  --new-profile         s voľbami --save --profile vytvorí nový profil, ak
+                        profil s takým názvom ešte nie je
   --all-profiles        skonvertuje výpisy všetkých profilov po rade, každý
                         s jeho nastaveniami a pod nadpisom s jeho názvom
   --profiles            vypíše profily s ich priečinkami, konverziou, účtom
@@ -85,7 +87,9 @@ do súboru mirvano.log v priečinku údajov programu (v Linuxe
                         (so súčtami výpisov), ale nič nezapíše, nepresunie
                         ani neuloží
   --save                uloží zadané voľby ako nastavenia a vypíše uložené
-                        nastavenia; nič neskonvertuje
+                        nastavenia; nič neskonvertuje (priečinok, ktorý
+                        neexistuje, odmietne; s voľbou --mapping uloží
+                        mapovanie a profil bude konvertovať podľa neho)
   --settings            vypíše uložené nastavenia
   --history             vypíše záznam o konverziách, najnovšie najskôr
   --version             vypíše verziu programu
@@ -217,9 +221,8 @@ Vysledok<void> SkontrolujProfily(const VolbyCli& v) {
 Vysledok<void> SkontrolujMapovanie(const VolbyCli& v) {
   if (v.Mapovanie && v.Format) return Chyba{"voľby --mapping a --format sa nedajú použiť spolu"};
   for (const auto& [zadana, nazov] :
-       {std::pair{v.Uloz, "--save"}, std::pair{v.Nastavenia, "--settings"},
-        std::pair{v.Historia, "--history"}, std::pair{v.VsetkyProfily, "--all-profiles"},
-        std::pair{v.ZoznamProfilov, "--profiles"}})
+       {std::pair{v.Nastavenia, "--settings"}, std::pair{v.Historia, "--history"},
+        std::pair{v.VsetkyProfily, "--all-profiles"}, std::pair{v.ZoznamProfilov, "--profiles"}})
     if (zadana && v.Mapovanie)
       return Chyba{std::string("voľby --mapping a ") + nazov + " sa nedajú použiť spolu"};
   if (!v.KontrolaMapovania) return {};
@@ -231,6 +234,8 @@ Vysledok<void> SkontrolujMapovanie(const VolbyCli& v) {
 
 // --save and --settings each do one thing: what does not go with them.
 Vysledok<void> SkontrolujSpojenia(const VolbyCli& v) {
+  if (v.NovyProfil && (!v.Uloz || !v.Profil))
+    return Chyba{"voľba --new-profile ide len s voľbami --save a --profile"};
   if (!v.Uloz && !v.Nastavenia) return {};
   if (v.Uloz && v.Nastavenia) return Chyba{"voľby --save a --settings sa nedajú použiť spolu"};
   const std::string prikaz = v.Uloz ? "--save" : "--settings";
@@ -275,7 +280,8 @@ Vysledok<VolbyCli> NacitajVolbyCli(int argc, const char* const* argv) {
       {"--settings", &v.Nastavenia},
       {"--save", &v.Uloz},
       {"--all-profiles", &v.VsetkyProfily},
-      {"--profiles", &v.ZoznamProfilov}};
+      {"--profiles", &v.ZoznamProfilov},
+      {"--new-profile", &v.NovyProfil}};
   std::vector<std::string> nazvyPrepinacov;
   for (const auto& [nazov, hodnotaPrepinaca] : prepinace) {
     app.add_flag(nazov, *hodnotaPrepinaca)->disable_flag_override();

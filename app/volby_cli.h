@@ -26,6 +26,9 @@ struct VolbyCli {
   // made) or print (--settings); unset: the profile last selected in the
   // window.
   std::optional<std::string> Profil;
+  // --new-profile: with --save --profile NAME, makes the profile when no
+  // profile has that name (without it, an unknown name is refused).
+  bool NovyProfil = false;
   bool VsetkyProfily = false;   // --all-profiles: run every profile in turn
   bool ZoznamProfilov = false;  // --profiles: list the profiles
   // --mapping FILE: run the conversion that a mapping file defines.

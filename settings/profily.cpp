@@ -127,6 +127,60 @@ Vysledok<Profil> NajdiProfil(Databaza& db, const std::string& nazov) {
   return *profil;
 }
 
+namespace {
+
+// A name without letter case and Slovak and Czech diacritics: each letter
+// one code point, for comparing names as a person reads them.
+std::u32string BezDiakritiky(std::string_view text) {
+  static const std::u32string kZ = U"áäčďéěíĺľňóôŕřšťúůýžÁÄČĎÉĚÍĹĽŇÓÔŔŘŠŤÚŮÝŽ";
+  static const std::u32string kNa = U"aacdeeillnoorrstuuyzaacdeeillnoorrstuuyz";
+  std::u32string vysledok;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t dlzka = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t znak = dlzka == 1 ? c : c & (0x3F >> (dlzka - 1));
+    for (std::size_t k = 1; k < dlzka && i + k < text.size(); ++k)
+      znak = znak << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += dlzka;
+    if (const std::size_t j = kZ.find(znak); j != std::u32string::npos) znak = kNa[j];
+    if (znak >= U'A' && znak <= U'Z') znak = znak - U'A' + U'a';
+    vysledok += znak;
+  }
+  return vysledok;
+}
+
+// The fewest letters to add, remove or change to make `a` into `b`.
+std::size_t Vzdialenost(const std::u32string& a, const std::u32string& b) {
+  std::vector<std::size_t> riadok(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) riadok[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonala = riadok[0];
+    riadok[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t hore = riadok[j];
+      riadok[j] =
+          std::min({riadok[j] + 1, riadok[j - 1] + 1, diagonala + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonala = hore;
+    }
+  }
+  return riadok[b.size()];
+}
+
+}  // namespace
+
+std::vector<std::string> NazvyPodlaPodobnosti(const std::vector<Profil>& profily,
+                                              std::string_view nazov) {
+  const std::u32string hladany = BezDiakritiky(nazov);
+  std::vector<std::pair<std::size_t, std::string>> nazvy;
+  for (const Profil& p : profily)
+    nazvy.emplace_back(Vzdialenost(BezDiakritiky(p.Nazov), hladany), p.Nazov);
+  std::stable_sort(nazvy.begin(), nazvy.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> vysledok;
+  for (auto& [vzdialenost, n] : nazvy) vysledok.push_back(std::move(n));
+  return vysledok;
+}
+
 Vysledok<std::string> NazovProfilu(const std::string& nazov) {
   std::size_t od = 0, po = nazov.size();
   while (od < po && (nazov[od] == ' ' || nazov[od] == '\t')) ++od;

@@ -25,6 +25,12 @@ Vysledok<std::vector<Profil>> NacitajProfily(Databaza& db);
 // The profile of that exact name.
 Vysledok<Profil> NajdiProfil(Databaza& db, const std::string& nazov);
 
+// The names of `profily`, the closest to `nazov` first: by the fewest
+// letters to change, letter case and diacritics aside (a name typed without
+// its accents comes first), then as NacitajProfily orders them.
+std::vector<std::string> NazvyPodlaPodobnosti(const std::vector<Profil>& profily,
+                                              std::string_view nazov);
+
 // A name that a profile can take: blanks at both ends removed; refused when
 // nothing is left or it holds a control character (a line break).
 Vysledok<std::string> NazovProfilu(const std::string& nazov);

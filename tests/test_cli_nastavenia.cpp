@@ -421,9 +421,11 @@ TEST_F(CliNastaveniaTest, ProfilesHaveTheirOwnNumberingThroughTheConsole) {
   const std::string txt = Volby() + " --format 0 --periodicity 0";
   const fs::path vstupB = priecinok_.cesta() / "vstup B";
   fs::create_directories(vstupB);
-  ASSERT_EQ(Spusti("--save --profile A " + txt + " --account 1111111111 --number 5").kod, 0);
-  ASSERT_EQ(Spusti("--save --profile B " + txt + " --account 2222222222 --number 40 --input '" +
-                   vstupB.string() + "'")
+  ASSERT_EQ(
+      Spusti("--save --profile A --new-profile " + txt + " --account 1111111111 --number 5").kod,
+      0);
+  ASSERT_EQ(Spusti("--save --profile B --new-profile " + txt +
+                   " --account 2222222222 --number 40 --input '" + vstupB.string() + "'")
                 .kod,
             0);
 
@@ -465,8 +467,12 @@ TEST_F(CliNastaveniaTest, ProfilesHaveTheirOwnNumberingThroughTheConsole) {
 // until one of them takes another folder; --profiles warns.
 TEST_F(CliNastaveniaTest, ProfilesOfOneConversionOnOneInputFolderDoNotRun) {
   const std::string txt = Volby() + " --format 0 --periodicity 0";
-  ASSERT_EQ(Spusti("--save --profile A " + txt + " --account 1111111111 --number 5").kod, 0);
-  ASSERT_EQ(Spusti("--save --profile B " + txt + " --account 2222222222 --number 40").kod, 0);
+  ASSERT_EQ(
+      Spusti("--save --profile A --new-profile " + txt + " --account 1111111111 --number 5").kod,
+      0);
+  ASSERT_EQ(
+      Spusti("--save --profile B --new-profile " + txt + " --account 2222222222 --number 40").kod,
+      0);
   test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
   const std::string riadok =
       "Profily „A“ a „B“ berú výpisy z toho istého vstupného priečinka tou istou konverziou, takže "
@@ -496,6 +502,49 @@ TEST_F(CliNastaveniaTest, ProfilesOfOneConversionOnOneInputFolderDoNotRun) {
   EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 5: a.txt"), std::string::npos) << beh.vystup;
 }
 
+// --save refuses what it cannot mean: a profile name that no profile has (a
+// typo without the accents) makes nothing unless --new-profile says so, and
+// the closest names come first; a folder that does not exist is not stored;
+// a mapping file is stored, as an import stores it, and chosen.
+TEST_F(CliNastaveniaTest, SaveRefusesWhatItCannotMean) {
+  ASSERT_EQ(Spusti("--save " + Volby() + " --account 2612345678 --number 4").kod, 0);
+  ASSERT_EQ(Spusti("--save --profile Klient --new-profile --account 1111111111").kod, 0);
+  Beh beh = Spusti("--save --profile Hlavny --number 9");
+  EXPECT_EQ(beh.kod, 2);
+  EXPECT_NE(beh.chyby.find("profil s názvom „Hlavny“ neexistuje; profily: „Hlavný“, „Klient“; "
+                           "nový profil vytvorí voľba --new-profile\n"),
+            std::string::npos)
+      << beh.chyby;
+  beh = Spusti("--profile Klinet");  // a run names the profiles too
+  EXPECT_EQ(beh.kod, 2);
+  EXPECT_NE(beh.chyby.find("profily: „Klient“, „Hlavný“\n"), std::string::npos) << beh.chyby;
+  EXPECT_EQ(Spusti("--new-profile --account 1").kod, 2);
+
+  beh = Spusti("--save --input '" + (priecinok_.cesta() / "nie je").string() + "'");
+  EXPECT_EQ(beh.kod, 2);
+  EXPECT_NE(beh.chyby.find("vstupný priečinok neexistuje: "), std::string::npos) << beh.chyby;
+  EXPECT_EQ(Spusti("--save --output '" + vstup_.string() + "'").kod, 2);
+  const Nastavenia ulozene = NastaveniaSuboru(userDat_);
+  EXPECT_EQ(ulozene.PriecinokVstup, vstup_.string());
+  EXPECT_EQ(ulozene.PriecinokVystup, vystup_.string());
+  EXPECT_EQ(ulozene.CisloVypisu, 4);
+  beh = Spusti("--profiles");
+  EXPECT_EQ(beh.vystup.find("Hlavny"), std::string::npos) << beh.vystup;
+
+  const fs::path json = priecinok_.cesta() / "brana.json";
+  test::ZapisSubor(json,
+                   "{\"name\": \"Brána X\", \"extension\": \".txt\", \"encoding\": \"utf-8\",\n"
+                   " \"separator\": \";\", \"header\": false, \"date_format\": \"dd.mm.yyyy\",\n"
+                   " \"output\": \"abo\", \"columns\": {\"date\": 1, \"amount\": 2,\n"
+                   " \"currency\": {\"fixed\": \"EUR\"}}}\n");
+  for (int i = 0; i < 2; ++i) {  // stored once, chosen both times
+    beh = Spusti("--save --profile Klient --mapping '" + json.string() + "'");
+    EXPECT_EQ(beh.kod, 0) << beh.chyby;
+    EXPECT_NE(beh.vystup.find("Formát: mapovanie Brána X\n"), std::string::npos) << beh.vystup;
+  }
+  EXPECT_EQ(Spusti("--save --format 0 --mapping '" + json.string() + "'").kod, 2);
+}
+
 // --all-profiles over one folder of mixed exports: every profile in turn
 // under its heading, each export converted once, by the profile whose
 // conversion takes it; a file refused by one profile and taken by another
@@ -510,8 +559,8 @@ TEST_F(CliNastaveniaTest, AllProfilesConvertAFolderOfMixedExportsOnce) {
         .kod;
   };
   ASSERT_EQ(profil("", 0, "txt"), 0);  // the profile selected in the window
-  ASSERT_EQ(profil("--profile 'B trustpay'", 1, "trustpay"), 0);
-  ASSERT_EQ(profil("--profile 'C tatra csv'", 2, "csv"), 0);
+  ASSERT_EQ(profil("--profile 'B trustpay' --new-profile", 1, "trustpay"), 0);
+  ASSERT_EQ(profil("--profile 'C tatra csv' --new-profile", 2, "csv"), 0);
   test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
   test::ZapisSubor(vstup_ / "t.csv", test::SuborTrustPay());
   test::ZapisSubor(vstup_ / "n.csv", test::SuborTatraCsv());
@@ -551,8 +600,10 @@ TEST_F(CliNastaveniaTest, AllProfilesConvertAFolderOfMixedExportsOnce) {
 // and --all-profiles, and --profiles names it; a stored mapping that no
 // longer reads keeps the profile from running, with the reason.
 TEST_F(CliNastaveniaTest, ProfileConvertsByItsStoredMapping) {
-  ASSERT_EQ(Spusti("--save --profile Brána " + Volby() + " --account 2612345678 --number 4").kod,
-            0);
+  ASSERT_EQ(
+      Spusti("--save --profile Brána --new-profile " + Volby() + " --account 2612345678 --number 4")
+          .kod,
+      0);
   {
     Databaza db(HesloDatabazy());
     ASSERT_TRUE(db.Pripoj(userDat_));
