@@ -675,9 +675,11 @@ bool TfrmHlavny::eventFilter(QObject* objekt, QEvent* udalost) {
 
 void TfrmHlavny::tsSpustenieShow() { KontrolaNastaveni(); }
 
-bool TfrmHlavny::KontrolaNastaveni() {
-  ui_->mmStart->clear();
-  auto pridaj = [this](const QString& riadok) { ui_->mmStart->appendPlainText(riadok); };
+bool TfrmHlavny::KontrolaNastaveni(bool suhrn) {
+  if (suhrn) ui_->mmStart->clear();
+  auto pridaj = [this, suhrn](const QString& riadok) {
+    if (suhrn) ui_->mmStart->appendPlainText(riadok);
+  };
   pridaj(ZUtf8(NadpisProfilu(NazovProfilu().toStdString())));
 
   ZadaneNastavenia zadane;
@@ -736,6 +738,18 @@ bool TfrmHlavny::KontrolaNastaveni() {
   skuskaPovolena_ = kontrola.Spustitelne() && mapovanie.ok();
   const bool vysledok = skuskaPovolena_ && !nepotvrdene && !spolocnyVstup;
   startPovoleny_ = vysledok;
+  // A run of every profile when one of them can run.
+  vsetkyPovolene_ = false;
+  if (profily) {
+    const std::vector<SpolocnyVstup> spolocne = SpolocneVstupy(db_, *profily);
+    for (const mirvano::Profil& p : *profily) {
+      const bool vDvojici = std::any_of(spolocne.begin(), spolocne.end(), [&](const auto& d) {
+        return d.prvy == p.Nazov || d.druhy == p.Nazov;
+      });
+      if (!vDvojici && ChybyProfilu(db_, p, false).empty()) vsetkyPovolene_ = true;
+    }
+  }
+  ui_->btnSpustitVsetky->setEnabled(vsetkyPovolene_);
   ui_->btnStart->setEnabled(vysledok);
   ui_->btnSkuska->setEnabled(skuskaPovolena_);
   if (vysledok) pridaj(QStringLiteral("Operáciu spustíte kliknutím na tlačidlo Štart!"));
@@ -810,6 +824,9 @@ void TfrmHlavny::KoniecBehu(TStartThread* vlakno) {
   if (!NacitajCisloVypisu() && !skuska_)
     ui_->udCisloVypisu->NastavPoziciu(vlakno->Vysledok().DalsieCislo);
   NastavStavBehu({});
+  // The buttons as the settings allow them now, not as before the run: a
+  // run of every profile may have run while the profile shown cannot.
+  if (spustenieUspesne_) KontrolaNastaveni(false);
   PovolOkno(true);
   NastavKurzorCakania(false);
   // The choice holds for one run; a trial leaves it for the run it tried.
@@ -866,7 +883,7 @@ void TfrmHlavny::PovolOkno(bool povolit) {
     // run while the profile shown cannot.
     ui_->btnStart->setEnabled(startPovoleny_);
     ui_->btnSkuska->setEnabled(skuskaPovolena_);
-    ui_->btnSpustitVsetky->setEnabled(true);
+    ui_->btnSpustitVsetky->setEnabled(vsetkyPovolene_);
     PovolProfily(true);
   } else {
     ui_->btnStart->setEnabled(false);

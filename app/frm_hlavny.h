@@ -135,9 +135,11 @@ class TfrmHlavny : public QWidget {
   // of the selected profile's settings (its name first) or the problems
   // found into it, and enables the start button only when nothing is
   // missing and the number is confirmed (the trial button whatever the
-  // number); then warns of profiles that would share an output folder and
-  // an account.
-  bool KontrolaNastaveni();
+  // number), and "Spustiť všetky" only when some profile can run; then
+  // warns of profiles that would share an output folder and an account.
+  // With `suhrn` false it only sets the buttons and leaves the log as it is
+  // (after a run).
+  bool KontrolaNastaveni(bool suhrn = true);
   // The Id of the profile selected in the window.
   std::int64_t Profil() const { return profil_; }
 
@@ -345,6 +347,7 @@ class TfrmHlavny : public QWidget {
   // What the last settings check allowed: a run, and a trial run.
   bool startPovoleny_ = false;
   bool skuskaPovolena_ = false;
+  bool vsetkyPovolene_ = false;
   std::string verzia_;  // the program's version, read once
   // The start-up running beside the building of the window; it alone uses
   // db_ until FormCreate has its answer.

@@ -1684,6 +1684,28 @@ void TestOkno::spustitVsetky() {
   QVERIFY(profily.ok());
   QCOMPARE(profily->at(1).Nastavenia.CisloVypisu, 51);
   QCOMPARE(profily->at(2).Nastavenia.CisloVypisu, 71);
+
+  // The profile shown cannot run: after a run of every profile Štart stays
+  // off for it, as the settings check says; "Spustiť všetky" is on while
+  // some profile can run.
+  auto* cb = p.w<QComboBox>("cbProfil");
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  auto* start = p.w<QPushButton>("btnStart");
+  auto* vsetky = p.w<QPushButton>("btnSpustitVsetky");
+  cb->setCurrentIndex(cb->findText(QStringLiteral("D bez priečinka")));
+  emit cb->activated(cb->currentIndex());
+  stranky->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  QVERIFY(!start->isEnabled());
+  QVERIFY(vsetky->isEnabled());
+  QTest::mouseClick(vsetky, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
+  QVERIFY(!start->isEnabled());
+  QVERIFY(vsetky->isEnabled());
+  // No profile can run.
+  fs::remove_all(p / "vstup");
+  stranky->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
+  stranky->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  QVERIFY(!vsetky->isEnabled());
 }
 
 // Mappings in the conversion list: imported from a file (a refused one says
