@@ -602,6 +602,12 @@ void TfrmHlavny::ZobrazVseobecnuChybu(const QString& sprava) {
   sluzby_.ZobrazChybu(this, QApplication::applicationName(), sprava);
 }
 
+void TfrmHlavny::PrinesDopredu() {
+  showNormal();
+  raise();
+  activateWindow();
+}
+
 bool TfrmHlavny::event(QEvent* udalost) {
   // Back from the console (or any other program): what it stored meanwhile
   // shows before anything else is done here. A store that cannot be read is

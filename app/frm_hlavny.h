@@ -141,6 +141,9 @@ class TfrmHlavny : public QWidget {
   bool KontrolaNastaveni();
   // The Id of the profile selected in the window.
   std::int64_t Profil() const { return profil_; }
+  // Brings the window to the front, as a second start of the program asks:
+  // shown, no longer minimized, raised and active.
+  void PrinesDopredu();
 
  protected:
   // The window's activation takes over what changed in user.dat meanwhile

@@ -10,8 +10,10 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,9 +31,18 @@
 #include <optional>
 #include <regex>
 
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#endif
+
 #include "app/dialog_priecinka.h"
 #include "app/frm_hlavny.h"
 #include "app/frm_info.h"
+#include "app/jedina_instancia.h"
 #include "app/up_down.h"
 #include "common/dennik.h"
 #include "common/subory.h"
@@ -238,6 +249,7 @@ class TestOkno : public QObject {
   void zmenaPredBehom();
   void profilyMimoOkna();
   void nahradenySuborNastaveni();
+  void jedinaInstancia();
   void databazaSaNedaVytvorit();
   void poznamkyVydania();
   void profily();
@@ -1659,6 +1671,73 @@ void TestOkno::nahradenySuborNastaveni() {
   QCOMPARE(p.Zaznam().last(), QStringLiteral("Nastavenia sa nepodarilo načítať zo súboru %1 "
                                              "(súbor sa nedá otvoriť); konverzia sa nespustila.")
                                   .arg(Q(p.userDat())));
+}
+
+// --- One window per installation ----------------------------------------
+
+// The first start of a program folder holds it: a second start of the same
+// folder, by any spelling, brings its window to the front and is told to
+// end, while another folder's start is a first one of its own. The lock and
+// the socket of a start that was killed are taken over.
+void TestOkno::jedinaInstancia() {
+  Program p;
+  p.Spusti();
+  const QString program = Q(p.priecinok());
+  const QString zamky = Q(p.tmp.cesta());
+  auto prva = std::make_unique<JedinaInstancia>(program, zamky);
+  QCOMPARE(prva->Zacni(), JedinaInstancia::Stav::Prva);
+  QSignalSpy zobrazit(prva.get(), &JedinaInstancia::zobrazit);
+  connect(prva.get(), &JedinaInstancia::zobrazit, p.okno.get(), &TfrmHlavny::PrinesDopredu);
+  p.okno->showMinimized();
+  QVERIFY(p.okno->isMinimized());
+  {
+    JedinaInstancia druha(program + QStringLiteral("/../program/"), zamky);
+    QCOMPARE(druha.Zacni(), JedinaInstancia::Stav::Druha);
+  }
+  QVERIFY(zobrazit.wait(5000));
+  QVERIFY(!p.okno->isMinimized());
+  QVERIFY(p.okno->isVisible());
+  {
+    JedinaInstancia ina(Q(p / "iný program"), zamky);
+    QCOMPARE(ina.Zacni(), JedinaInstancia::Stav::Prva);
+  }
+
+  // Killed: its lock names a process that no longer runs, and on Unix its
+  // socket stays behind.
+  const QString nazov = JedinaInstancia::NazovServera(program, QDir::homePath());
+  const QString cestaZamku = QDir(zamky).filePath(nazov + QStringLiteral(".lock"));
+  prva.reset();
+  QByteArray obsah;
+  {
+    QLockFile zamok(cestaZamku);
+    QVERIFY(zamok.tryLock(0));
+    QFile subor(cestaZamku);
+    QVERIFY(subor.open(QIODevice::ReadOnly));
+    obsah = subor.readAll();
+  }
+  // The lock file's first line is its process.
+  QFile subor(cestaZamku);
+  QVERIFY(subor.open(QIODevice::WriteOnly));
+  subor.write("2147483646" + obsah.mid(obsah.indexOf('\n')));
+  subor.close();
+#ifndef _WIN32
+  const std::string soket = QDir(QDir::tempPath()).filePath(nazov).toStdString();
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un adresa{};
+  adresa.sun_family = AF_UNIX;
+  std::strncpy(adresa.sun_path, soket.c_str(), sizeof adresa.sun_path - 1);
+  QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr*>(&adresa), sizeof adresa), 0);
+  ::close(fd);
+  QVERIFY(fs::exists(soket));
+#endif
+  JedinaInstancia nova(program, zamky);
+  QCOMPARE(nova.Zacni(), JedinaInstancia::Stav::Prva);
+  QSignalSpy zobrazitNovu(&nova, &JedinaInstancia::zobrazit);
+  {
+    JedinaInstancia druha(program, zamky);
+    QCOMPARE(druha.Zacni(), JedinaInstancia::Stav::Druha);
+  }
+  QVERIFY(zobrazitNovu.wait(5000));
 }
 
 // --- About tab and release notes ----------------------------------------
