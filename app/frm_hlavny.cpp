@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -32,6 +33,7 @@
 #include <exception>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "app/dialog_mapovania.h"
 #include "app/dialog_priecinka.h"
@@ -536,6 +538,8 @@ void TfrmHlavny::FormCreate() {
     upozornenie_ = ZUtf8(vysledok.Upozornenie);
     profil_ = vysledok.Profil;
     spustenieUspesne_ = true;
+    std::error_code kod;
+    PlatformaIdentita(cesty_.CestaDatabaza, identitaDatabazy_, kod);
     NaplnKonverzie();
     NaplnEditory(*vysledok.Nastavenia);
     NaplnProfily(profil_);
@@ -565,8 +569,7 @@ void TfrmHlavny::NaplnEditory(const Nastavenia& n) {
   ui_->edtPriecinokVystup->setCursorPosition(0);
   ui_->edtCisloUctu->setText(ZUtf8(n.CisloUctu));
   ui_->udCisloVypisu->NastavPoziciu(n.CisloVypisu);
-  formatProfilu_ = n.Format;
-  idMapovania_ = n.IdMapovania;
+  ulozene_ = n;
   VyberKonverziuProfilu();
   ui_->cbPeriodicita->setCurrentIndex(
       n.Periodicita >= 0 && n.Periodicita < ui_->cbPeriodicita->count() ? n.Periodicita : -1);
@@ -589,12 +592,28 @@ void TfrmHlavny::ZobrazPotvrdenie() {
 
 void TfrmHlavny::btnPotvrditCisloClick() {
   // The number shown is the one confirmed.
-  if (!OznacUlozenie(PotvrdCislo(db_, profil_, ui_->udCisloVypisu->Pozicia()).ok())) return;
+  const int cislo = ui_->udCisloVypisu->Pozicia();
+  if (!OznacUlozenie(PotvrdCislo(db_, profil_, cislo).ok())) return;
+  ulozene_.CisloVypisu = cislo;
   ZobrazPotvrdenie();
 }
 
 void TfrmHlavny::ZobrazVseobecnuChybu(const QString& sprava) {
   sluzby_.ZobrazChybu(this, QApplication::applicationName(), sprava);
+}
+
+void TfrmHlavny::PrinesDopredu() {
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+bool TfrmHlavny::event(QEvent* udalost) {
+  // Back from the console (or any other program): what it stored meanwhile
+  // shows before anything else is done here. A store that cannot be read is
+  // told when a run is asked for.
+  if (udalost->type() == QEvent::WindowActivate) (void)PrevezmiZmenyMimoOkna();
+  return QWidget::event(udalost);
 }
 
 void TfrmHlavny::showEvent(QShowEvent* udalost) {
@@ -759,6 +778,7 @@ bool TfrmHlavny::KontrolaNastaveni(bool suhrn) {
       pridaj(QStringLiteral("Upozornenie: profily „%1“ a „%2“ by presúvali výpisy účtu %3 do "
                             "toho istého výstupného priečinka.")
                  .arg(ZUtf8(s.prvy), ZUtf8(s.druhy), ZUtf8(s.cisloUctu)));
+  for (const QString& zmena : zmenyMimoOkna_) pridaj(zmena);
   return vysledok;
 }
 
@@ -770,12 +790,6 @@ void TfrmHlavny::btnSpustitVsetkyClick() { SpustiBeh(false, true); }
 
 void TfrmHlavny::SpustiBeh(bool skuska, bool vsetky) {
   if (behBezi_) return;
-  // A run of every profile reads each profile's mapping itself.
-  const Vysledok<NastaveniaBehu> zEditorov = NastaveniaBehuZEditorov();
-  if (!zEditorov && !vsetky) {
-    PridajRiadok(ZUtf8(zEditorov.dovod()));
-    return;
-  }
   // One run at a time in this program folder, from the window or the console.
   std::error_code kod;
   if (!zamok_.Zamkni(cesty_.CestaZamku, kod)) {
@@ -785,7 +799,29 @@ void TfrmHlavny::SpustiBeh(bool skuska, bool vsetky) {
                            .arg(TextZCesty(cesty_.CestaZamku), ZUtf8(PopisChyby(kod))));
     return;
   }
-  NacitajCisloVypisu();  // a console run may have moved it on meanwhile
+  // Under the lock the console stores nothing more: a run starts only on the
+  // settings the window shows. Settings changed meanwhile are shown first,
+  // and the next click runs them.
+  const Vysledok<bool> zmenene = PrevezmiZmenyMimoOkna();
+  if (!zmenene)
+    PridajRiadok(QStringLiteral("Nastavenia sa nepodarilo načítať zo súboru %1 (%2); konverzia "
+                                "sa nespustila.")
+                     .arg(TextZCesty(cesty_.CestaDatabaza), ZUtf8(zmenene.dovod())));
+  if (!zmenene || *zmenene) {
+    zamok_.Uvolni();
+    return;
+  }
+  // A run of every profile reads each profile's mapping itself.
+  const Vysledok<NastaveniaBehu> zEditorov = NastaveniaBehuZEditorov();
+  if (!zEditorov && !vsetky) {
+    zamok_.Uvolni();
+    PridajRiadok(ZUtf8(zEditorov.dovod()));
+    return;
+  }
+  // The run numbers from the stored number, also when the editor holds one
+  // that could not be stored.
+  NacitajCisloVypisu();
+  zmenyMimoOkna_.clear();
   behBezi_ = true;
   NastavStavBehu(ZUtf8(kStavBehu));
   NastavKurzorCakania(true);
@@ -821,8 +857,10 @@ void TfrmHlavny::KoniecBehu(TStartThread* vlakno) {
   behBezi_ = false;
   // The store holds the number of the last export recorded; should it not
   // answer, the run's own count stands in for it.
-  if (!NacitajCisloVypisu() && !skuska_)
-    ui_->udCisloVypisu->NastavPoziciu(vlakno->Vysledok().DalsieCislo);
+  if (!NacitajCisloVypisu() && !skuska_) {
+    ulozene_.CisloVypisu = vlakno->Vysledok().DalsieCislo;
+    ui_->udCisloVypisu->NastavPoziciu(ulozene_.CisloVypisu);
+  }
   NastavStavBehu({});
   // The buttons as the settings allow them now, not as before the run: a
   // run of every profile may have run while the profile shown cannot.
@@ -846,8 +884,10 @@ void TfrmHlavny::OtvorVystupnyPriecinok() {
 
 bool TfrmHlavny::NacitajCisloVypisu() {
   const std::optional<Nastavenia> ulozene = NacitajNastavenia(db_, profil_);
-  if (ulozene) ui_->udCisloVypisu->NastavPoziciu(ulozene->CisloVypisu);
-  return ulozene.has_value();
+  if (!ulozene) return false;
+  ulozene_.CisloVypisu = ulozene->CisloVypisu;
+  ui_->udCisloVypisu->NastavPoziciu(ulozene->CisloVypisu);
+  return true;
 }
 
 void TfrmHlavny::VypisZapisany(int, int dalsieCislo) {
@@ -918,9 +958,9 @@ Nastavenia TfrmHlavny::NastaveniaZEditorov() const {
   if (const std::optional<std::int64_t> id = VybraneMapovanie()) {
     n.Format = static_cast<int>(Format::Mapovanie);
     n.IdMapovania = *id;
-  } else if (n.Format < 0 && formatProfilu_ == static_cast<int>(Format::Mapovanie)) {
-    n.Format = formatProfilu_;
-    n.IdMapovania = idMapovania_;
+  } else if (n.Format < 0 && ulozene_.Format == static_cast<int>(Format::Mapovanie)) {
+    n.Format = ulozene_.Format;
+    n.IdMapovania = ulozene_.IdMapovania;
   }
   return n;
 }
@@ -947,7 +987,34 @@ Vysledok<NastaveniaBehu> TfrmHlavny::NastaveniaBehuZEditorov() {
 // --- Settings tab -------------------------------------------------------
 
 bool TfrmHlavny::Uloz(Stlpec stlpec, const QString& hodnota) {
-  return OznacUlozenie(UlozNastavenie(db_, profil_, stlpec, hodnota.toStdString()).ok());
+  const std::string text = hodnota.toStdString();
+  if (!OznacUlozenie(UlozNastavenie(db_, profil_, stlpec, text).ok())) return false;
+  // Stored, the value is the one a change outside the window is told from.
+  const int cislo = CeleCislo(text).value_or(0);
+  switch (stlpec) {
+    case Stlpec::PriecinokVstup:
+      ulozene_.PriecinokVstup = text;
+      break;
+    case Stlpec::PriecinokVystup:
+      ulozene_.PriecinokVystup = text;
+      break;
+    case Stlpec::Format:
+      ulozene_.Format = cislo;
+      break;
+    case Stlpec::CisloUctu:
+      ulozene_.CisloUctu = text;
+      break;
+    case Stlpec::CisloVypisu:
+      ulozene_.CisloVypisu = cislo;
+      break;
+    case Stlpec::Periodicita:
+      ulozene_.Periodicita = cislo;
+      break;
+    case Stlpec::IdMapovania:
+      ulozene_.IdMapovania = cislo;
+      break;
+  }
+  return true;
 }
 
 bool TfrmHlavny::OznacUlozenie(bool ulozene) {
@@ -1066,10 +1133,10 @@ bool TfrmHlavny::NaplnKonverzie() {
 void TfrmHlavny::VyberKonverziuProfilu() {
   QComboBox* cb = ui_->cbFormat;
   int index = -1;
-  if (formatProfilu_ == static_cast<int>(Format::Mapovanie))
-    index = cb->findData(QVariant::fromValue<qint64>(idMapovania_));
-  else if (NajdiKonverziu(formatProfilu_) != nullptr)
-    index = formatProfilu_;
+  if (ulozene_.Format == static_cast<int>(Format::Mapovanie))
+    index = cb->findData(QVariant::fromValue<qint64>(ulozene_.IdMapovania));
+  else if (NajdiKonverziu(ulozene_.Format) != nullptr)
+    index = ulozene_.Format;
   cb->setCurrentIndex(index);
   NastavKodBanky();
   PovolMapovania();
@@ -1086,11 +1153,11 @@ void TfrmHlavny::cbFormatChange(int index) {
   if (id.isValid()) {
     // A mapping: the conversion and which mapping, in one statement.
     if (OznacUlozenie(UlozMapovanieProfilu(db_, profil_, id.toLongLong()).ok())) {
-      formatProfilu_ = static_cast<int>(Format::Mapovanie);
-      idMapovania_ = id.toLongLong();
+      ulozene_.Format = static_cast<int>(Format::Mapovanie);
+      ulozene_.IdMapovania = id.toLongLong();
     }
-  } else if (Uloz(Stlpec::Format, QString::number(index))) {
-    formatProfilu_ = index;
+  } else {
+    Uloz(Stlpec::Format, QString::number(index));
   }
   NastavKodBanky();
   PovolMapovania();
@@ -1236,8 +1303,8 @@ void TfrmHlavny::OdstranMapovanieClick() {
     return;
   }
   if (const std::optional<Nastavenia> n = NacitajNastavenia(db_, profil_)) {
-    formatProfilu_ = n->Format;
-    idMapovania_ = n->IdMapovania;
+    ulozene_.Format = n->Format;
+    ulozene_.IdMapovania = n->IdMapovania;
   }
   NaplnKonverzie();
 }
@@ -1282,7 +1349,9 @@ bool TfrmHlavny::FilterZnakov(QLineEdit* editor, int limit, QKeyEvent* udalost) 
   return true;  // every other typed character is dropped
 }
 
-void TfrmHlavny::edtCisloUctuChange() { Uloz(Stlpec::CisloUctu, ui_->edtCisloUctu->text()); }
+void TfrmHlavny::edtCisloUctuChange() {
+  if (!plnenieZUlozenych_) Uloz(Stlpec::CisloUctu, ui_->edtCisloUctu->text());
+}
 
 void TfrmHlavny::edtCisloVypisuChange() {
   QLineEdit* editor = ui_->edtCisloVypisu;
@@ -1302,8 +1371,9 @@ void TfrmHlavny::edtCisloVypisuChange() {
     editor->setText(QStringLiteral("1"));
   }
   // While a run lasts the run stores the number, with the record of each
-  // export; the editor only shows it.
-  if (behBezi_) return;
+  // export; the editor only shows it. Neither is a number that the store
+  // has just given back stored again.
+  if (behBezi_ || plnenieZUlozenych_) return;
   Uloz(Stlpec::CisloVypisu, editor->text());
 }
 
@@ -1341,12 +1411,117 @@ void TfrmHlavny::VyberProfil(std::int64_t profil) {
     NaplnProfily(profil_);
     return;
   }
-  // The editors store into the profile they show, from now on.
+  // The editors store into the profile they show, from now on; what was
+  // told of another profile's changes is no more the point.
   profil_ = profil;
+  zmenyMimoOkna_.clear();
   UlozVybranyProfil(db_, profil);
   NaplnProfily(profil);
   NaplnEditory(*nastavenia);
   if (ui_->PageControl->currentWidget() == ui_->tsSpustenie) KontrolaNastaveni();
+}
+
+Vysledok<bool> TfrmHlavny::PrevezmiZmenyMimoOkna() {
+  if (!spustenieUspesne_ || behBezi_ || plnenieZUlozenych_) return false;
+  // A console start-up that restored user.dat from a copy put another file
+  // at its path, while the connection still reads the one it opened.
+  IdentitaSuboru identita;
+  std::error_code kod;
+  if (!PlatformaIdentita(cesty_.CestaDatabaza, identita, kod)) return Chyba{PopisChyby(kod)};
+  const bool inySubor = identita.Zariadenie != identitaDatabazy_.Zariadenie ||
+                        identita.Cislo != identitaDatabazy_.Cislo;
+  if (inySubor) {
+    if (!db_.Pripoj(cesty_.CestaDatabaza)) return Chyba{"súbor sa nedá otvoriť"};
+    identitaDatabazy_ = identita;
+  }
+  const Vysledok<std::vector<mirvano::Profil>> profily = NacitajProfily(db_);
+  if (!profily) return Chyba{profily.dovod()};
+  if (profily->empty()) return Chyba{"súbor nemá žiaden profil"};
+  auto najdi = [&](std::int64_t id) {
+    return std::ranges::find(*profily, id, &mirvano::Profil::Id);
+  };
+  // The editors' change handlers store nothing of what is put in here.
+  const QScopedValueRollback<bool> plnenie(plnenieZUlozenych_, true);
+  if (inySubor) NaplnKonverzie();
+
+  QStringList riadky;
+  auto vybrany = najdi(profil_);
+  if (vybrany == profily->end()) {
+    // Removed: the profile that the store now names as selected takes its
+    // place, or else the first.
+    const QString odstraneny = NazovProfilu();
+    const std::optional<std::int64_t> ulozeny = VybranyProfil(db_);
+    vybrany = ulozeny ? najdi(*ulozeny) : profily->end();
+    if (vybrany == profily->end()) vybrany = profily->begin();
+    profil_ = vybrany->Id;
+    NaplnEditory(vybrany->Nastavenia);
+    NaplnProfily(profil_);
+    riadky << QStringLiteral(
+                  "Profil „%1“ bol medzitým odstránený mimo okna; okno ukazuje "
+                  "profil „%2“.")
+                  .arg(odstraneny, ZUtf8(vybrany->Nazov));
+  } else {
+    // Only what changed in the store goes into the editors: an edit that
+    // the window could not store stays.
+    const Nastavenia& n = vybrany->Nastavenia;
+    QStringList zmeny;
+    if (ZUtf8(vybrany->Nazov) != NazovProfilu()) zmeny << QStringLiteral("názov");
+    if (n.PriecinokVstup != ulozene_.PriecinokVstup) {
+      zmeny << QStringLiteral("vstupný priečinok");
+      ui_->edtPriecinokVstup->setText(ZUtf8(n.PriecinokVstup));
+      ui_->edtPriecinokVstup->setCursorPosition(0);
+    }
+    if (n.PriecinokVystup != ulozene_.PriecinokVystup) {
+      zmeny << QStringLiteral("výstupný priečinok");
+      ui_->edtPriecinokVystup->setText(ZUtf8(n.PriecinokVystup));
+      ui_->edtPriecinokVystup->setCursorPosition(0);
+    }
+    const bool format =
+        n.Format != ulozene_.Format ||
+        (n.Format == static_cast<int>(Format::Mapovanie) && n.IdMapovania != ulozene_.IdMapovania);
+    if (format) zmeny << QStringLiteral("formát");
+    if (n.CisloUctu != ulozene_.CisloUctu) {
+      zmeny << QStringLiteral("číslo účtu");
+      ui_->edtCisloUctu->setText(ZUtf8(n.CisloUctu));
+    }
+    if (n.Periodicita != ulozene_.Periodicita) {
+      zmeny << QStringLiteral("periodicita výpisov");
+      ui_->cbPeriodicita->setCurrentIndex(
+          n.Periodicita >= 0 && n.Periodicita < ui_->cbPeriodicita->count() ? n.Periodicita : -1);
+    }
+    if (n.CisloVypisu != ulozene_.CisloVypisu) {
+      zmeny << QStringLiteral("číslo ďalšieho výpisu");
+      ui_->udCisloVypisu->NastavPoziciu(n.CisloVypisu);
+    }
+    ulozene_ = n;
+    if (format) VyberKonverziuProfilu();
+    // A number confirmed from the console (or unconfirmed by a restore).
+    if (const Vysledok<bool> potvrdene = CisloPotvrdene(db_, profil_);
+        potvrdene && *potvrdene == !btnPotvrditCislo_->isHidden()) {
+      zmeny << QStringLiteral("potvrdenie čísla");
+      ZobrazPotvrdenie();
+    }
+    if (!zmeny.isEmpty())
+      riadky << QStringLiteral(
+                    "Nastavenia profilu „%1“ sa medzitým zmenili mimo okna (%2); "
+                    "okno ukazuje uložené hodnoty.")
+                    .arg(ZUtf8(vybrany->Nazov), zmeny.join(QStringLiteral(", ")));
+    // The other profiles, by Id and name: added, removed or renamed.
+    std::vector<std::pair<std::int64_t, QString>> zobrazene, ulozene;
+    for (int i = 0; i < ui_->cbProfil->count(); ++i)
+      zobrazene.emplace_back(ui_->cbProfil->itemData(i).toLongLong(), ui_->cbProfil->itemText(i));
+    for (const mirvano::Profil& p : *profily) ulozene.emplace_back(p.Id, ZUtf8(p.Nazov));
+    std::erase_if(zobrazene, [&](const auto& p) { return p.first == profil_; });
+    std::erase_if(ulozene, [&](const auto& p) { return p.first == profil_; });
+    if (zobrazene != ulozene)
+      riadky << QStringLiteral(
+          "Zoznam profilov sa medzitým zmenil mimo okna; okno ukazuje uložené profily.");
+    if (zobrazene != ulozene || zmeny.contains(QStringLiteral("názov"))) NaplnProfily(profil_);
+  }
+  if (riadky.isEmpty()) return false;
+  zmenyMimoOkna_ << riadky;
+  KontrolaNastaveni();
+  return true;
 }
 
 void TfrmHlavny::ChybaProfilu(const QString& co, const std::string& dovod) {

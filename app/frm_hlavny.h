@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 #include <cstdint>
@@ -142,8 +143,14 @@ class TfrmHlavny : public QWidget {
   bool KontrolaNastaveni(bool suhrn = true);
   // The Id of the profile selected in the window.
   std::int64_t Profil() const { return profil_; }
+  // Brings the window to the front, as a second start of the program asks:
+  // shown, no longer minimized, raised and active.
+  void PrinesDopredu();
 
  protected:
+  // The window's activation takes over what changed in user.dat meanwhile
+  // (PrevezmiZmenyMimoOkna).
+  bool event(QEvent* udalost) override;
   bool eventFilter(QObject* objekt, QEvent* udalost) override;
   void closeEvent(QCloseEvent* udalost) override;
   // The first showing tells what the start-up left to be told.
@@ -165,7 +172,19 @@ class TfrmHlavny : public QWidget {
   // history tabs are then disabled and the about tab is shown.
   void ChybaSpustenia(const QString& text);
   void FormDestroy();
+  // Puts a profile's stored settings into the editors; they are then the
+  // settings the window knows as stored (ulozene_).
   void NaplnEditory(const Nastavenia& nastavenia);
+  // Reads the profiles and the selected profile's settings from user.dat,
+  // connecting again first when another file has taken its place (a copy
+  // that a console start-up restored). What changed there since the window
+  // last read or stored it goes into the editors and the profile selector,
+  // without being stored back; an edit of the window's own that is not
+  // stored stays. The settings are then checked again, and the run log
+  // names what changed. Answers whether anything changed; fails with the
+  // reason when user.dat cannot be read. Does nothing (answers false) while
+  // a run lasts or when the start-up failed.
+  Vysledok<bool> PrevezmiZmenyMimoOkna();
 
   // Profiles: the selector over the tabs and its buttons.
   // Fills the selector from the store, `profil` selected; false when the
@@ -331,10 +350,21 @@ class TfrmHlavny : public QWidget {
   QAction* actImportovatMapovanie_ = nullptr;
   QAction* actExportovatMapovanie_ = nullptr;
   QAction* actOdstranitMapovanie_ = nullptr;
-  // The profile's conversion as stored: its number, and the mapping of
-  // Format::Mapovanie (shown even when the list has no item for it).
-  int formatProfilu_ = -1;
-  std::int64_t idMapovania_ = 0;
+  // The selected profile's settings as the window last read them from the
+  // store or stored them itself: what a change made outside the window is
+  // told from. Its conversion (Format, and the mapping of
+  // Format::Mapovanie) is shown even when the list has no item for it.
+  Nastavenia ulozene_;
+  // The identity of user.dat when the window connected to it: another
+  // file at that path (a restored copy) is connected to again.
+  IdentitaSuboru identitaDatabazy_;
+  // True while the editors are filled with what changed outside the
+  // window: their change handlers then store nothing.
+  bool plnenieZUlozenych_ = false;
+  // The lines that tell of changes made outside the window; the settings
+  // check repeats them below its summary until a run starts or another
+  // profile is selected.
+  QStringList zmenyMimoOkna_;
   std::filesystem::path suborDennika_;
   QString vystupPoslednehoBehu_;  // the output folder of the last run
   SluzbyOkna sluzby_;

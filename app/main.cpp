@@ -1,6 +1,7 @@
 // Mirvano: converts bank-statement exports into statement files that the
 // POHODA accounting system imports. One window, started here.
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QIcon>
 #include <QTimer>
@@ -9,6 +10,7 @@
 #include "app/dialog_priecinka.h"
 #include "app/frm_hlavny.h"
 #include "app/frm_info.h"
+#include "app/jedina_instancia.h"
 #include "common/subory.h"
 
 namespace {
@@ -37,6 +39,10 @@ int main(int argc, char** argv) {
   QApplication aplikacia(argc, argv);
   // Also names the user's data folder (QStandardPaths::AppDataLocation).
   QApplication::setApplicationName(QStringLiteral("Mirvano"));
+  // One window per program folder: a second start brings the open window to
+  // the front and ends here, before it touches user.dat.
+  mirvano::JedinaInstancia instancia(QCoreApplication::applicationDirPath(), QDir::tempPath());
+  if (instancia.Zacni() == mirvano::JedinaInstancia::Stav::Druha) return 0;
   // Qt's own dialogs and context menus speak the program's language.
   mirvano::NacitajPrekladyQt(aplikacia);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/mirvano/ikona-256.png")));
@@ -46,6 +52,8 @@ int main(int argc, char** argv) {
   mirvano::TfrmHlavny frmHlavny;
   mirvano::TfrmInfo frmInfo(frmHlavny);
   frmHlavny.NastavOknoInfo(&frmInfo);
+  QObject::connect(&instancia, &mirvano::JedinaInstancia::zobrazit, &frmHlavny,
+                   &mirvano::TfrmHlavny::PrinesDopredu);
   KoniecPoVykresleni meranie;
   if (std::getenv("MIRVANO_MERAJ_SPUSTENIE") != nullptr) frmHlavny.installEventFilter(&meranie);
   frmHlavny.show();

@@ -10,8 +10,10 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,9 +31,18 @@
 #include <optional>
 #include <regex>
 
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#endif
+
 #include "app/dialog_priecinka.h"
 #include "app/frm_hlavny.h"
 #include "app/frm_info.h"
+#include "app/jedina_instancia.h"
 #include "app/up_down.h"
 #include "common/dennik.h"
 #include "common/subory.h"
@@ -134,6 +145,24 @@ class Program {
     return w<QPlainTextEdit>("mmStart")->toPlainText().split(QLatin1Char('\n'));
   }
 
+  // The window activated, as a switch back from another program does it.
+  void Aktivuj() {
+    QWidget iny;
+    iny.show();
+    QApplication::setActiveWindow(&iny);
+    QVERIFY(QTest::qWaitForWindowActive(&iny));
+    QApplication::setActiveWindow(okno.get());
+    QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+  }
+
+  // Changes user.dat over a connection of its own, as mirvano-cli does.
+  template <typename Zmena>
+  void Konzola(Zmena zmena) {
+    Databaza db(HesloDatabazy());
+    QVERIFY(db.Pripoj(userDat()));
+    zmena(db);
+  }
+
   // What user.dat holds now, read over a connection of its own.
   Nastavenia Ulozene() const {
     Databaza db(HesloDatabazy());
@@ -215,6 +244,12 @@ class TestOkno : public QObject {
   void obsadenaDatabaza();
   void spustenieVedlaBehu();
   void nepotvrdeneCislo();
+  void zmenyMimoOkna();
+  void zmenaPredBehom_data();
+  void zmenaPredBehom();
+  void profilyMimoOkna();
+  void nahradenySuborNastaveni();
+  void jedinaInstancia();
   void databazaSaNedaVytvorit();
   void poznamkyVydania();
   void profily();
@@ -1099,7 +1134,8 @@ void TestOkno::neulozeneNastavenie() {
 
 // A repeat is held back until the check box asks for it, the check box is
 // cleared after every run, the number that a console run stored meanwhile is
-// taken, and a second run in the same program folder is refused.
+// shown by the click that finds it and taken by the next, and a second run
+// in the same program folder is refused.
 void TestOkno::opakovanieAZamok() {
   Program p;
   fs::create_directories(p / "vstup");
@@ -1124,6 +1160,9 @@ void TestOkno::opakovanieAZamok() {
     QVERIFY(db.Pripoj(p.userDat()));
     QVERIFY(UlozCisloVypisu(db, *VybranyProfil(db), 40));
   }
+  spusti();
+  QVERIFY(p.Zaznam().contains(QStringLiteral("Číslo ďalšieho výpisu: 40")));
+  QVERIFY(fs::exists(p / "vstup" / "a(1).txt"));
   spusti();
   QVERIFY(p.Zaznam().last() == QStringLiteral("Číslo ďalšieho výpisu: 40"));
   QVERIFY(p.Zaznam().filter(QStringLiteral("Súbor a(1).txt už bol skonvertovaný")).size() == 1);
@@ -1441,6 +1480,264 @@ void TestOkno::nepotvrdeneCislo() {
   Databaza kopia(HesloDatabazy());
   QVERIFY(kopia.Pripoj(p.priecinok() / "user.dat.zaloha"));
   QCOMPARE(NacitajNastavenia(kopia)->CisloVypisu, 58);
+}
+
+// --- Settings changed outside the window --------------------------------
+
+QString ZmenaMimoOkna(const QString& profil, const QString& co) {
+  return QStringLiteral(
+             "Nastavenia profilu „%1“ sa medzitým zmenili mimo okna (%2); okno "
+             "ukazuje uložené hodnoty.")
+      .arg(profil, co);
+}
+
+// The window's own edits are no change from outside. What the console
+// stored meanwhile shows on the window's activation, in the editors and the
+// summary, with one line that names it, and nothing is stored back; a
+// folder typed but not yet stored stays.
+void TestOkno::zmenyMimoOkna() {
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  p.PredNastav(VsetkoVPoriadku(p));
+  p.Spusti();
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  auto mimoOkna = [&] { return p.Zaznam().filter(QStringLiteral("mimo okna")); };
+
+  // Every kind of edit that the window stores itself.
+  stranky->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
+  p.edit("edtCisloUctu")->setText(QStringLiteral("2699999999"));
+  QTest::mouseClick(p.w<UpDown>("udCisloVypisu")->findChild<QToolButton*>(QStringLiteral("hore")),
+                    Qt::LeftButton);
+  for (auto* zoznam : {p.w<QComboBox>("cbFormat"), p.w<QComboBox>("cbPeriodicita")}) {
+    zoznam->setCurrentIndex(1);
+    emit zoznam->activated(1);
+  }
+  p.vybranyPriecinok = Q(p / "vystup");
+  QTest::mouseClick(p.w<QPushButton>("btnPriecinokVystup"), Qt::LeftButton);
+  p.Aktivuj();
+  stranky->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  QVERIFY(p.Zaznam().contains(QStringLiteral("Číslo ďalšieho výpisu: 13")));
+  QCOMPARE(mimoOkna(), QStringList());
+
+  // Typed, not yet stored: the focus went to another program.
+  stranky->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
+  p.edit("edtPriecinokVstup")->setText(QStringLiteral("/tmp/písané"));
+  p.Konzola([](Databaza& db) {
+    const std::int64_t profil = *VybranyProfil(db);
+    QVERIFY(UlozNastavenie(db, profil, Stlpec::CisloUctu, "1111111111"));
+    QVERIFY(UlozCisloVypisu(db, profil, 40));
+  });
+  // Whatever the window writes, another connection sees as a new version.
+  Databaza pozorovatel(HesloDatabazy());
+  QVERIFY(pozorovatel.Pripoj(p.userDat()));
+  auto verzia = [&] {
+    std::int64_t v = -1;
+    (void)pozorovatel.Dotaz("PRAGMA data_version;", {},
+                            [&](const Databaza::Riadok& r) { v = r.Cislo(0); });
+    return v;
+  };
+  const std::int64_t pred = verzia();
+  p.Aktivuj();
+  QCOMPARE(verzia(), pred);
+  QCOMPARE(p.edit("edtCisloUctu")->text(), QStringLiteral("1111111111"));
+  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("40"));
+  QCOMPARE(p.edit("edtPriecinokVstup")->text(), QStringLiteral("/tmp/písané"));
+  const QString riadok =
+      ZmenaMimoOkna(QStringLiteral("Hlavný"), QStringLiteral("číslo účtu, číslo ďalšieho výpisu"));
+  stranky->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  QVERIFY(p.Zaznam().contains(QStringLiteral("Číslo účtu: 1111111111/9952")));
+  QVERIFY(p.Zaznam().contains(QStringLiteral("Číslo ďalšieho výpisu: 40")));
+  QCOMPARE(p.Zaznam().last(), riadok);
+  // Told once.
+  p.Aktivuj();
+  QCOMPARE(mimoOkna(), QStringList{riadok});
+}
+
+void TestOkno::zmenaPredBehom_data() {
+  QTest::addColumn<QString>("tlacidlo");
+  QTest::newRow("Štart") << QStringLiteral("btnStart");
+  QTest::newRow("Skúška") << QStringLiteral("btnSkuska");
+  QTest::newRow("Spustiť všetky") << QStringLiteral("btnSpustitVsetky");
+}
+
+// A number that the console stored while the window was open and not
+// activated since: the click that finds it starts nothing and shows it, and
+// the next click runs from it.
+void TestOkno::zmenaPredBehom() {
+  QFETCH(QString, tlacidlo);
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  test::ZapisSubor(p / "vstup" / "a.txt", test::SuborTatraTxt({"03.01.2011"}));
+  p.PredNastav(VsetkoVPoriadku(p));
+  p.Spusti();
+  auto* tlacidloBehu = p.okno->findChild<QPushButton*>(tlacidlo);
+  QVERIFY(tlacidloBehu);
+  p.Konzola([](Databaza& db) { QVERIFY(UlozCisloVypisu(db, *VybranyProfil(db), 40)); });
+
+  QTest::mouseClick(tlacidloBehu, Qt::LeftButton);
+  QVERIFY(!p.okno->BehPrebieha());
+  QVERIFY(fs::exists(p / "vstup" / "a.txt"));
+  QVERIFY(p.Zaznam().contains(QStringLiteral("Číslo ďalšieho výpisu: 40")));
+  QCOMPARE(p.Zaznam().last(),
+           ZmenaMimoOkna(QStringLiteral("Hlavný"), QStringLiteral("číslo ďalšieho výpisu")));
+  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("40"));
+
+  QTest::mouseClick(tlacidloBehu, Qt::LeftButton);
+  QVERIFY(p.okno->BehPrebieha());
+  QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
+  QVERIFY(p.Zaznam().contains(QStringLiteral("Vygenerovaný výpis č. 40: a.txt (20110103).clr")));
+  // The run has taken the change: the next summary no longer tells of it.
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  stranky->setCurrentIndex(1);
+  stranky->setCurrentIndex(0);
+  QCOMPARE(p.Zaznam().filter(QStringLiteral("mimo okna")), QStringList());
+}
+
+// Profiles added, renamed or removed from the console: the selector follows
+// on activation, and the run log says so. A removed profile's place goes to
+// the one the store selects now, and the editors store into that one.
+void TestOkno::profilyMimoOkna() {
+  Program p;
+  p.PredNastav(VsetkoVPoriadku(p));
+  std::int64_t hlavny = 0, druhy = 0;
+  p.Konzola([&](Databaza& db) {
+    hlavny = *VybranyProfil(db);
+    Nastavenia n = VsetkoVPoriadku(p);
+    n.CisloUctu = "1111111111";
+    druhy = *PridajProfil(db, "Druhý", n);
+    QVERIFY(UlozVybranyProfil(db, druhy));
+  });
+  p.Spusti();
+  auto* profil = p.w<QComboBox>("cbProfil");
+  QCOMPARE(profil->currentText(), QStringLiteral("Druhý"));
+
+  p.Konzola([&](Databaza& db) { QVERIFY(PridajProfil(db, "Tretí", Nastavenia{}).ok()); });
+  p.Aktivuj();
+  QCOMPARE(profil->count(), 3);
+  QCOMPARE(profil->currentText(), QStringLiteral("Druhý"));
+  QCOMPARE(p.Zaznam().last(), QStringLiteral("Zoznam profilov sa medzitým zmenil mimo okna; okno "
+                                             "ukazuje uložené profily."));
+
+  p.Konzola([&](Databaza& db) { QVERIFY(PremenujProfil(db, druhy, "Klient").ok()); });
+  p.Aktivuj();
+  QCOMPARE(profil->currentText(), QStringLiteral("Klient"));
+  QCOMPARE(p.Zaznam().first(), QStringLiteral("Profil: Klient"));
+  QCOMPARE(p.Zaznam().last(), ZmenaMimoOkna(QStringLiteral("Klient"), QStringLiteral("názov")));
+
+  p.Konzola([&](Databaza& db) { QVERIFY(OdstranProfil(db, druhy).ok()); });
+  p.Aktivuj();
+  QCOMPARE(p.okno->Profil(), hlavny);
+  QCOMPARE(profil->currentText(), QStringLiteral("Hlavný"));
+  QCOMPARE(profil->count(), 2);
+  QCOMPARE(p.edit("edtCisloUctu")->text(), QStringLiteral("2612345678"));
+  QCOMPARE(p.Zaznam().last(), QStringLiteral("Profil „Klient“ bol medzitým odstránený mimo okna; "
+                                             "okno ukazuje profil „Hlavný“."));
+  p.edit("edtCisloUctu")->setText(QStringLiteral("2600000000"));
+  QCOMPARE(p.Ulozene().CisloUctu, std::string("2600000000"));
+}
+
+// A user.dat that another start put in the place of the one the window
+// opened (a copy restored): the window reads and stores the new file from
+// its activation on. One that does not open lets no run start.
+void TestOkno::nahradenySuborNastaveni() {
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  test::ZapisSubor(p / "vstup" / "a.txt", test::SuborTatraTxt({"03.01.2011"}));
+  p.PredNastav(VsetkoVPoriadku(p));
+  p.Spusti();
+  const fs::path kopia = p.priecinok() / "kópia.dat";
+  fs::copy_file(p.userDat(), kopia);
+  {
+    Databaza db(HesloDatabazy());
+    QVERIFY(db.Pripoj(kopia));
+    QVERIFY(UlozNastavenie(db, *VybranyProfil(db), Stlpec::CisloUctu, "1111111111"));
+  }
+  fs::rename(kopia, p.userDat());
+  p.Aktivuj();
+  QCOMPARE(p.edit("edtCisloUctu")->text(), QStringLiteral("1111111111"));
+  QCOMPARE(p.Zaznam().last(),
+           ZmenaMimoOkna(QStringLiteral("Hlavný"), QStringLiteral("číslo účtu")));
+  p.edit("edtCisloVypisu")->setText(QStringLiteral("30"));
+  QCOMPARE(p.Ulozene().CisloVypisu, 30);
+
+  test::ZapisSubor(kopia, "nie je to databáza");
+  fs::rename(kopia, p.userDat());
+  QTest::mouseClick(p.w<QPushButton>("btnStart"), Qt::LeftButton);
+  QVERIFY(!p.okno->BehPrebieha());
+  QVERIFY(fs::exists(p / "vstup" / "a.txt"));
+  QCOMPARE(p.Zaznam().last(), QStringLiteral("Nastavenia sa nepodarilo načítať zo súboru %1 "
+                                             "(súbor sa nedá otvoriť); konverzia sa nespustila.")
+                                  .arg(Q(p.userDat())));
+}
+
+// --- One window per installation ----------------------------------------
+
+// The first start of a program folder holds it: a second start of the same
+// folder, by any spelling, brings its window to the front and is told to
+// end, while another folder's start is a first one of its own. The lock and
+// the socket of a start that was killed are taken over.
+void TestOkno::jedinaInstancia() {
+  Program p;
+  p.Spusti();
+  const QString program = Q(p.priecinok());
+  const QString zamky = Q(p.tmp.cesta());
+  auto prva = std::make_unique<JedinaInstancia>(program, zamky);
+  QCOMPARE(prva->Zacni(), JedinaInstancia::Stav::Prva);
+  QSignalSpy zobrazit(prva.get(), &JedinaInstancia::zobrazit);
+  connect(prva.get(), &JedinaInstancia::zobrazit, p.okno.get(), &TfrmHlavny::PrinesDopredu);
+  p.okno->showMinimized();
+  QVERIFY(p.okno->isMinimized());
+  {
+    JedinaInstancia druha(program + QStringLiteral("/../program/"), zamky);
+    QCOMPARE(druha.Zacni(), JedinaInstancia::Stav::Druha);
+  }
+  QVERIFY(zobrazit.wait(5000));
+  QVERIFY(!p.okno->isMinimized());
+  QVERIFY(p.okno->isVisible());
+  {
+    JedinaInstancia ina(Q(p / "iný program"), zamky);
+    QCOMPARE(ina.Zacni(), JedinaInstancia::Stav::Prva);
+  }
+
+  // Killed: its lock names a process that no longer runs, and on Unix its
+  // socket stays behind.
+  const QString nazov = JedinaInstancia::NazovServera(program, QDir::homePath());
+  const QString cestaZamku = QDir(zamky).filePath(nazov + QStringLiteral(".lock"));
+  prva.reset();
+  QByteArray obsah;
+  {
+    QLockFile zamok(cestaZamku);
+    QVERIFY(zamok.tryLock(0));
+    QFile subor(cestaZamku);
+    QVERIFY(subor.open(QIODevice::ReadOnly));
+    obsah = subor.readAll();
+  }
+  // The lock file's first line is its process.
+  QFile subor(cestaZamku);
+  QVERIFY(subor.open(QIODevice::WriteOnly));
+  subor.write("2147483646" + obsah.mid(obsah.indexOf('\n')));
+  subor.close();
+#ifndef _WIN32
+  const std::string soket = QDir(QDir::tempPath()).filePath(nazov).toStdString();
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un adresa{};
+  adresa.sun_family = AF_UNIX;
+  std::strncpy(adresa.sun_path, soket.c_str(), sizeof adresa.sun_path - 1);
+  QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr*>(&adresa), sizeof adresa), 0);
+  ::close(fd);
+  QVERIFY(fs::exists(soket));
+#endif
+  JedinaInstancia nova(program, zamky);
+  QCOMPARE(nova.Zacni(), JedinaInstancia::Stav::Prva);
+  QSignalSpy zobrazitNovu(&nova, &JedinaInstancia::zobrazit);
+  {
+    JedinaInstancia druha(program, zamky);
+    QCOMPARE(druha.Zacni(), JedinaInstancia::Stav::Druha);
+  }
+  QVERIFY(zobrazitNovu.wait(5000));
 }
 
 // --- About tab and release notes ----------------------------------------
