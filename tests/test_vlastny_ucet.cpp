@@ -1,9 +1,15 @@
-// The rule of the own account.
+// The rule of the own account, and the settings check that applies it for
+// the conversion chosen.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "conversion/kontrola_nastaveni.h"
+#include "conversion/konverzie.h"
+#include "conversion/mapovanie.h"
 #include "conversion/vlastny_ucet.h"
 
 namespace mirvano {
@@ -103,6 +109,67 @@ TEST(VlastnyUcet, BeginningsThatTypingCompletes) {
     EXPECT_FALSE(ZaciatokVlastnehoUctu(text, kTatraAbo)) << text;
   // .clr takes no prefix: its dash begins nothing.
   EXPECT_FALSE(ZaciatokVlastnehoUctu("123-", kTatraClr));
+}
+
+// --- The settings check -----------------------------------------------------
+
+std::shared_ptr<const Mapovanie> MapovanieSVystupom(VystupMapovania vystup, std::string kod) {
+  auto m = std::make_shared<Mapovanie>();
+  m->Vystup = vystup;
+  m->KodBanky = std::move(kod);
+  return m;
+}
+
+TEST(VlastnyUcet, TheSettingsCheckAsksWhatTheConversionWrites) {
+  struct Pripad {
+    const char* nazov;
+    int format;
+    std::shared_ptr<const Mapovanie> mapovanie;
+    std::string ucet;
+    std::optional<std::string> cisloUctu;  // KontrolaNastaveni::CisloUctu; none: refused
+  };
+  const int mapovanie = static_cast<int>(Format::Mapovanie);
+  const std::string iban0900 = "SK77 0900 0000 0026 1234 5678";
+  const std::vector<Pripad> pripady = {
+      {"prefix, ABO", 2, nullptr, "123-4567890217", "123-4567890217"},
+      {"prefix, .clr", 0, nullptr, "123-4567890217", std::nullopt},
+      {"prefix, TrustPay .clr", 1, nullptr, "123-4567890217", std::nullopt},
+      {"blanks, .clr", 0, nullptr, "26 1234 5678", "2612345678"},
+      {"IBAN of the conversion's bank", 1, nullptr, "SK78 9952 0000 0026 1234 5678", "2612345678"},
+      {"IBAN of another bank, Tatra ABO", 2, nullptr, iban0900, std::nullopt},
+      {"IBAN of another bank, TrustPay", 1, nullptr, iban0900, std::nullopt},
+      {"a stored number that no conversion has runs as the third", 7, nullptr, iban0900,
+       std::nullopt},
+      {".clr mapping of that bank", mapovanie, MapovanieSVystupom(VystupMapovania::Clr, "0900"),
+       iban0900, "2612345678"},
+      {".clr mapping, prefix", mapovanie, MapovanieSVystupom(VystupMapovania::Clr, "0900"),
+       "1-2612345678", std::nullopt},
+      {"ABO mapping of no bank", mapovanie, MapovanieSVystupom(VystupMapovania::Abo, ""),
+       "SK1811000001234567890217", "123-4567890217"},
+      {"ABO mapping that names its bank", mapovanie,
+       MapovanieSVystupom(VystupMapovania::Abo, "1100"), iban0900, std::nullopt},
+      {"a mapping that does not read: only the account", mapovanie, nullptr, "1-2612345678",
+       "1-2612345678"},
+      {"letters", 2, nullptr, "12a", std::nullopt},
+  };
+  for (const Pripad& p : pripady) {
+    ZadaneNastavenia n;
+    n.CisloUctu = p.ucet;
+    n.Format = p.format;
+    n.Mapovanie = p.mapovanie;
+    const KontrolaNastaveni k = SkontrolujNastavenia(n);
+    const ProblemNastavenia* problem = k.Problem(Nastavenie::CisloUctu);
+    EXPECT_EQ(problem == nullptr, p.cisloUctu.has_value()) << p.nazov;
+    EXPECT_EQ(k.CisloUctu, p.cisloUctu.value_or("")) << p.nazov;
+    if (problem == nullptr) continue;
+    EXPECT_EQ(problem->Co, Nedostatok::Neplatny) << p.nazov;
+    EXPECT_EQ(problem->Zadane, p.ucet) << p.nazov;
+    const CielUctu ciel = CielUctuKonverzie(p.format, p.mapovanie.get());
+    EXPECT_EQ(SpravaSuhrnu(*problem),
+              "Číslo bankového účtu spracovávaných výpisov nie je platné: " +
+                  CitajVlastnyUcet(p.ucet, ciel).dovod() + ".")
+        << p.nazov;
+  }
 }
 
 }  // namespace
