@@ -708,10 +708,11 @@ bool TfrmHlavny::KontrolaNastaveni(bool suhrn) {
   const Nastavenia zEditorov = NastaveniaZEditorov();
   zadane.Format = zEditorov.Format;
   zadane.Periodicita = ui_->cbPeriodicita->currentIndex();
-  const mirvano::KontrolaNastaveni kontrola = SkontrolujNastavenia(zadane);
   // A profile that converts by a stored mapping names it, or why it cannot
   // be used.
   const Vysledok<std::shared_ptr<const Mapovanie>> mapovanie = MapovanieNastaveni(db_, zEditorov);
+  if (mapovanie) zadane.Mapovanie = *mapovanie;
+  const mirvano::KontrolaNastaveni kontrola = SkontrolujNastavenia(zadane);
   // The summary's line for a problem, and the text of a folder that does not
   // exist, so that a typo shows.
   auto problem = [&](Nastavenie kde) {

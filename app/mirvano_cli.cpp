@@ -141,10 +141,14 @@ int ChybnePouzitie(const std::string& sprava) {
 }
 
 // The settings check of the run tab; the console refuses an unknown
-// conversion or periodicity as well. Answers the exit code, or 0.
-int OverNastavenia(const ZadaneNastavenia& n) {
+// conversion or periodicity as well. Answers the exit code, or 0 with the
+// account in the form that statements take.
+int OverNastavenia(ZadaneNastavenia& n) {
   const KontrolaNastaveni kontrola = SkontrolujNastavenia(n);
-  if (kontrola.Problemy.empty()) return 0;
+  if (kontrola.Problemy.empty()) {
+    n.CisloUctu = kontrola.CisloUctu;
+    return 0;
+  }
   const ProblemNastavenia& p = kontrola.Problemy.front();
   switch (p.Kde) {
     case Nastavenie::PriecinokVstup:
@@ -158,6 +162,8 @@ int OverNastavenia(const ZadaneNastavenia& n) {
         return ChybnePouzitie("výstupný priečinok sa musí líšiť od vstupného");
       return ChybnePouzitie("výstupný priečinok neexistuje: " + p.Zadane);
     case Nastavenie::CisloUctu:
+      if (p.Co == Nedostatok::Neplatny)
+        return ChybnePouzitie("číslo účtu nie je platné (--account): " + p.Dovod);
       return ChybnePouzitie("nebolo zadané číslo účtu (--account)");
     case Nastavenie::Format:
       return ChybnePouzitie("v nastaveniach nie je zvolená konverzia (--format 0|1|2)");
@@ -415,6 +421,20 @@ ZadaneNastavenia ZadaneZVolieb(const VolbyCli& v, const Nastavenia& ulozene) {
   return zadane;
 }
 
+// The mapping that a run with `zadane` converts by: the mapping file given
+// (`mapovanie`), or else the stored one of a profile that converts by a
+// mapping; none for a built-in conversion or a stored mapping that does not
+// read (NastaveniaZVolieb refuses that one with the reason).
+std::shared_ptr<const Mapovanie> MapovanieBehu(Databaza& db, const ZadaneNastavenia& zadane,
+                                               const Nastavenia& ulozene,
+                                               std::shared_ptr<const Mapovanie> mapovanie) {
+  if (mapovanie) return mapovanie;
+  Nastavenia n = ulozene;
+  n.Format = zadane.Format;
+  Vysledok<std::shared_ptr<const Mapovanie>> m = MapovanieNastaveni(db, n);
+  return m ? *m : nullptr;
+}
+
 // The run's settings: the stored ones with the options over them. A
 // conversion given as an option replaces the stored one, a mapping file
 // (`mapovanie`) the stored conversion or mapping; fails with the reason
@@ -633,7 +653,8 @@ int main(int argc, char** argv) {
       return kKodChybySuborov;
     }
   }
-  const ZadaneNastavenia zadane = ZadaneZVolieb(v, profil->Nastavenia);
+  ZadaneNastavenia zadane = ZadaneZVolieb(v, profil->Nastavenia);
+  zadane.Mapovanie = MapovanieBehu(db, zadane, profil->Nastavenia, mapovanie);
   if (const int kod = OverNastavenia(zadane)) return kod;
   // A trial writes nothing; a run would take the other profile's exports.
   if (const std::string spolocny = SpolocnyVstupBehu(db, *profil, zadane, mapovanie != nullptr);

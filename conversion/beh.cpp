@@ -1461,11 +1461,10 @@ VysledokBehu VykonajBeh(const NastaveniaBehu& nastavenia, EvidenciaKonverzii& ev
   // since they were shown.
   const KontrolaNastaveni kontrola = SkontrolujNastavenia(
       {nastavenia.PriecinokVstup, nastavenia.PriecinokVystup, nastavenia.CisloUctu,
-       static_cast<int>(nastavenia.Format), nastavenia.Periodicita});
+       static_cast<int>(nastavenia.Format), nastavenia.Periodicita, nastavenia.Mapovanie});
   if (!kontrola.Spustitelne()) {
     for (const ProblemNastavenia& p : kontrola.Problemy) {
-      if (const std::string_view sprava = SpravaSuhrnu(p); !sprava.empty())
-        pozorovatel.Riadok(std::string(sprava));
+      if (const std::string sprava = SpravaSuhrnu(p); !sprava.empty()) pozorovatel.Riadok(sprava);
       if (const std::string zadany = ZadanyPriecinok(p); !zadany.empty())
         pozorovatel.Riadok(zadany);
     }
@@ -1484,12 +1483,16 @@ VysledokBehu VykonajBeh(const NastaveniaBehu& nastavenia, EvidenciaKonverzii& ev
     return vysledok;
   }
   try {
-    Konverzia konverzia = VyberKonverziu(nastavenia);
-    if (nastavenia.Skuska) {
+    // The account as the check read it: blanks, an IBAN or a prefix of
+    // zeros never reach a statement or the record.
+    NastaveniaBehu beh = nastavenia;
+    beh.CisloUctu = kontrola.CisloUctu;
+    Konverzia konverzia = VyberKonverziu(beh);
+    if (beh.Skuska) {
       SkusobnaEvidencia skusobna(evidencia);
-      Konvertuj(konverzia, nastavenia, skusobna, pozorovatel, vysledok);
+      Konvertuj(konverzia, beh, skusobna, pozorovatel, vysledok);
     } else {
-      Konvertuj(konverzia, nastavenia, evidencia, pozorovatel, vysledok);
+      Konvertuj(konverzia, beh, evidencia, pozorovatel, vysledok);
     }
   } catch (const std::exception&) {
     ++vysledok.Preskocene;

@@ -37,7 +37,8 @@ struct NastaveniaBehu {
   // A conversion defined by a mapping file, in place of `Format` (which is
   // then Format::Mapovanie); none for the built-in conversions.
   std::shared_ptr<const mirvano::Mapovanie> Mapovanie;
-  std::string CisloUctu;  // own account number as entered
+  // Own account as entered; the run takes it as CitajVlastnyUcet reads it.
+  std::string CisloUctu;
   std::string KodBanky;   // own bank code as the settings tab shows it
   int Periodicita = 0;    // 0 per input file, 1 per day
   int CisloVypisu = 1;    // number of the run's first statement, 1 to 999
@@ -123,7 +124,10 @@ std::string ProfilSuboru(std::string_view profil);
 std::string ProfilPriecinkaRiadok(std::string_view profil);
 
 // The whole run: the separator line, the conversion, the closing number line.
-// Every export that it converts is stored in `evidencia` in one transaction
+// Settings that SkontrolujNastavenia refuses (an account that the conversion
+// cannot write among them) stop it before anything is done, with the lines
+// of the run tab; the run works on the account as the check read it. Every
+// export that it converts is stored in `evidencia` in one transaction
 // with its statements and the next number before the export is moved. A run
 // that is no trial holds the lock file kZamokPriecinka of its input and its
 // output folder while it works; a folder that another run holds stops it

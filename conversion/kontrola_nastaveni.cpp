@@ -5,6 +5,7 @@
 
 #include "common/subory.h"
 #include "conversion/konverzie.h"
+#include "conversion/mapovanie.h"
 
 namespace mirvano {
 
@@ -36,10 +37,18 @@ bool RovnakyPriecinok(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, kod);
 }
 
+CielUctu CielUctuKonverzie(int format, const Mapovanie* mapovanie) {
+  // A run converts by its mapping whenever it has one.
+  if (mapovanie != nullptr) return {mapovanie->KodBanky, mapovanie->Vystup == VystupMapovania::Clr};
+  if (format == static_cast<int>(Format::Mapovanie)) return {};
+  const PopisKonverzie& k = Popis(FormatBehu(format));
+  return {std::string(k.KodBanky), k.ZapisujeClr()};
+}
+
 KontrolaNastaveni SkontrolujNastavenia(const ZadaneNastavenia& n) {
   KontrolaNastaveni k;
-  auto problem = [&k](Nastavenie kde, Nedostatok co, std::string zadane) {
-    k.Problemy.push_back({kde, co, std::move(zadane)});
+  auto problem = [&k](Nastavenie kde, Nedostatok co, std::string zadane, std::string dovod = {}) {
+    k.Problemy.push_back({kde, co, std::move(zadane), std::move(dovod)});
   };
   auto priecinok = [&](Nastavenie kde, const std::string& text) {
     if (text.empty())
@@ -53,7 +62,15 @@ KontrolaNastaveni SkontrolujNastavenia(const ZadaneNastavenia& n) {
   if (!k.Problem(Nastavenie::PriecinokVstup) && !k.Problem(Nastavenie::PriecinokVystup) &&
       RovnakyPriecinok(CestaZUtf8(n.PriecinokVstup), CestaZUtf8(n.PriecinokVystup)))
     problem(Nastavenie::PriecinokVystup, Nedostatok::RovnakyAkoVstup, n.PriecinokVystup);
-  if (n.CisloUctu.empty()) problem(Nastavenie::CisloUctu, Nedostatok::Nezadany, n.CisloUctu);
+  if (n.CisloUctu.empty()) {
+    problem(Nastavenie::CisloUctu, Nedostatok::Nezadany, n.CisloUctu);
+  } else if (const Vysledok<VlastnyUcet> ucet =
+                 CitajVlastnyUcet(n.CisloUctu, CielUctuKonverzie(n.Format, n.Mapovanie.get()));
+             !ucet) {
+    problem(Nastavenie::CisloUctu, Nedostatok::Neplatny, n.CisloUctu, ucet.dovod());
+  } else {
+    k.CisloUctu = ucet->Text();
+  }
   if (NajdiKonverziu(n.Format) == nullptr && n.Format != static_cast<int>(Format::Mapovanie))
     problem(Nastavenie::Format, Nedostatok::Neznamy, std::to_string(n.Format));
   if (n.Periodicita != 0 && n.Periodicita != 1)
@@ -72,7 +89,7 @@ const ProblemNastavenia* KontrolaNastaveni::Problem(Nastavenie kde) const {
   return nullptr;
 }
 
-std::string_view SpravaSuhrnu(const ProblemNastavenia& p) {
+std::string SpravaSuhrnu(const ProblemNastavenia& p) {
   switch (p.Kde) {
     case Nastavenie::PriecinokVstup:
       return "Nebol zadaný existujúci priečinok so vstupnými súbormi pre konverziu výpisov.";
@@ -82,6 +99,8 @@ std::string_view SpravaSuhrnu(const ProblemNastavenia& p) {
                "priečinka so vstupnými súbormi.";
       return "Nebol zadaný existujúci priečinok pre výstupné súbory z konverzie výpisov.";
     case Nastavenie::CisloUctu:
+      if (p.Co == Nedostatok::Neplatny)
+        return "Číslo bankového účtu spracovávaných výpisov nie je platné: " + p.Dovod + ".";
       return "Nebolo zadané číslo bankového účtu spracovávaných výpisov.";
     case Nastavenie::Format:
     case Nastavenie::Periodicita:

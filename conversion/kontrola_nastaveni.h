@@ -1,15 +1,21 @@
 // The settings check before a run, the one that the run tab of the window
 // and mirvano-cli both make: the folders exist and are two different folders,
-// an account number is given, and (for the console, which refuses them) the
-// conversion and the periodicity are ones the program knows.
+// an account number is given and is one that the conversion can write, and
+// (for the console, which refuses them) the conversion and the periodicity
+// are ones the program knows.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "conversion/vlastny_ucet.h"
+
 namespace mirvano {
+
+struct Mapovanie;
 
 // The settings as a host holds them. Texts are UTF-8; numbers as stored.
 struct ZadaneNastavenia {
@@ -18,7 +24,18 @@ struct ZadaneNastavenia {
   std::string CisloUctu;
   int Format = 0;
   int Periodicita = 0;
+  // The mapping that a Format::Mapovanie converts by, when it reads: it
+  // says whether the statements are .clr and names the own bank. Without it
+  // the account is only read as an account.
+  std::shared_ptr<const mirvano::Mapovanie> Mapovanie;
 };
+
+// What the conversion does with the own account: the own bank code and
+// whether it writes .clr, of `mapovanie` when there is one (a run converts
+// by it), else of the conversion that a run makes for the stored number
+// `format`. A Format::Mapovanie without its mapping asks nothing of the
+// account.
+CielUctu CielUctuKonverzie(int format, const mirvano::Mapovanie* mapovanie);
 
 // Which setting a problem is about.
 enum class Nastavenie { PriecinokVstup, PriecinokVystup, Format, CisloUctu, Periodicita };
@@ -30,17 +47,22 @@ enum class Nedostatok {
   RovnakyAkoVstup,  // the output folder is the input folder, however spelled
   Neznamy,          // a conversion or periodicity number the program does not know
                     // (Format::Mapovanie is known: which mapping is the store's matter)
+  Neplatny,         // an account text that CitajVlastnyUcet refuses for the conversion
 };
 
 struct ProblemNastavenia {
   Nastavenie Kde = Nastavenie::PriecinokVstup;
   Nedostatok Co = Nedostatok::Nezadany;
   std::string Zadane;  // the setting's text as it stands (a number as digits)
+  std::string Dovod;   // why the account is refused (Neplatny), in Slovak; else empty
 };
 
 struct KontrolaNastaveni {
   // In this order: input, output, account, conversion, periodicity.
   std::vector<ProblemNastavenia> Problemy;
+  // The account as statements take it (VlastnyUcet::Text), when it reads;
+  // empty otherwise.
+  std::string CisloUctu;
 
   // Nothing missing for a run: both folders exist and differ, an account
   // number is given. An unknown conversion or periodicity does not count
@@ -53,16 +75,17 @@ struct KontrolaNastaveni {
 
 // Checks the settings. The folders are compared as folders, not as texts:
 // the same folder reached through a link, "..", a trailing separator, or a
-// letter case that the file system ignores is the same folder.
+// letter case that the file system ignores is the same folder. The account
+// is read by CitajVlastnyUcet for CielUctuKonverzie of the conversion.
 KontrolaNastaveni SkontrolujNastavenia(const ZadaneNastavenia& nastavenia);
 
 // True when the two paths name one existing folder.
 bool RovnakyPriecinok(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The line of the run-tab summary that tells a problem with a
-// folder or the account number; empty for the conversion and periodicity,
-// which the summary only reports.
-std::string_view SpravaSuhrnu(const ProblemNastavenia& problem);
+// folder or the account number (a refused account with the reason); empty
+// for the conversion and periodicity, which the summary only reports.
+std::string SpravaSuhrnu(const ProblemNastavenia& problem);
 // The further line for a folder that does not exist: the text as typed.
 std::string ZadanyPriecinok(const ProblemNastavenia& problem);
 

@@ -43,6 +43,8 @@ Konverzia PopisKonverzie::Vytvor(const std::string& kodBanky, const std::string&
           NovyZapisovac(kodBanky, cisloUctu)};
 }
 
+bool PopisKonverzie::ZapisujeClr() const { return NovyZapisovac == &NovyClr; }
+
 Konverzia KonverziaMapovania(std::shared_ptr<const Mapovanie> mapovanie,
                              const std::string& cisloUctu) {
   Konverzia k;

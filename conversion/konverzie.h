@@ -47,6 +47,8 @@ struct PopisKonverzie {
 
   // The reader and a new writer of this conversion for one run.
   Konverzia Vytvor(const std::string& kodBanky, const std::string& cisloUctu) const;
+  // True when its statements are .clr files; false for ABO (.gpc).
+  bool ZapisujeClr() const;
 };
 
 // Every conversion, in the order of their numbers.

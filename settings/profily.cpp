@@ -280,20 +280,20 @@ std::string PopisSpolocnehoVstupu(const SpolocnyVstup& d) {
 }
 
 std::vector<std::string> ChybyProfilu(Databaza& db, const Nastavenia& n) {
-  const KontrolaNastaveni kontrola = SkontrolujNastavenia(
-      {n.PriecinokVstup, n.PriecinokVystup, n.CisloUctu, n.Format, n.Periodicita});
+  const Vysledok<std::shared_ptr<const Mapovanie>> mapovanie = MapovanieNastaveni(db, n);
+  const KontrolaNastaveni kontrola =
+      SkontrolujNastavenia({n.PriecinokVstup, n.PriecinokVystup, n.CisloUctu, n.Format,
+                            n.Periodicita, mapovanie ? *mapovanie : nullptr});
   std::vector<std::string> chyby;
   for (const ProblemNastavenia& p : kontrola.Problemy) {
-    if (const std::string_view sprava = SpravaSuhrnu(p); !sprava.empty())
-      chyby.emplace_back(sprava);
+    if (std::string sprava = SpravaSuhrnu(p); !sprava.empty()) chyby.push_back(std::move(sprava));
     if (std::string zadany = ZadanyPriecinok(p); !zadany.empty())
       chyby.push_back(std::move(zadany));
     if (p.Co == Nedostatok::Neznamy)
       chyby.push_back(p.Kde == Nastavenie::Format ? "Nie je zvolená konverzia (formát)."
                                                   : "Nie je zvolená periodicita výpisov.");
   }
-  if (const auto mapovanie = MapovanieNastaveni(db, n); !mapovanie)
-    chyby.push_back(mapovanie.dovod());
+  if (!mapovanie) chyby.push_back(mapovanie.dovod());
   return chyby;
 }
 

@@ -85,7 +85,8 @@ bool MaProfily(Databaza& db);
 
 // Why the settings of a profile do not let a run start, one line each, in
 // the words of the run tab; empty when nothing is missing. Folders are
-// compared as folders: the same folder by another spelling is the same. A
+// compared as folders: the same folder by another spelling is the same. An
+// account that its conversion cannot write gets the reason. A
 // profile that converts by a stored mapping that was removed or no longer
 // reads gets the line of MapovanieNastaveni.
 std::vector<std::string> ChybyProfilu(Databaza& db, const Nastavenia& n);

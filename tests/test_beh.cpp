@@ -205,7 +205,16 @@ TEST_F(Beh, SettingsThatTheRunTabRefusesNeverRun) {
                    "Nebolo zadané číslo bankového účtu spracovávaných výpisov."},
         std::tuple{std::string("2612345678"), CestaUtf8(vstup()),
                    "Priečinok pre výstupné súbory z konverzie výpisov sa musí odlišovať od "
-                   "priečinka so vstupnými súbormi."}}) {
+                   "priečinka so vstupnými súbormi."},
+        // A stored account that is none (an older file, one edited by hand).
+        std::tuple{std::string("SK31 1100 0000 0026 2598 7654"), CestaUtf8(vystup()),
+                   "Číslo bankového účtu spracovávaných výpisov nie je platné: "
+                   "„SK3111000000002625987654“ nie je platný IBAN (nesedí kontrolný súčet "
+                   "alebo dĺžka)."},
+        std::tuple{std::string("123-4567890217"), CestaUtf8(vystup()),
+                   "Číslo bankového účtu spracovávaných výpisov nie je platné: "
+                   "„123-4567890217“ má predčíslie, ale konverzia do formátu .clr zapisuje "
+                   "len 10-miestne číslo účtu bez predčíslia."}}) {
     host.riadky.clear();
     host.nastavenia.CisloUctu = ucet;
     host.nastavenia.PriecinokVystup = vystup;
@@ -214,6 +223,18 @@ TEST_F(Beh, SettingsThatTheRunTabRefusesNeverRun) {
     EXPECT_EQ(Subory(vstup()), std::vector<std::string>{"v.txt"});
     EXPECT_TRUE(Subory(this->vystup()).empty());
   }
+}
+
+// The statements and the record take the account as the rule reads it,
+// whatever form it was stored in.
+TEST_F(Beh, StatementsTakeTheAccountAsTheRuleReadsIt) {
+  ZapisSubor(vstup() / "v.txt", SuborTatraTxt({"15.01.2011"}));
+  host.nastavenia.CisloUctu = "SK24 1100 0000 0026 1234 5678";
+  Spusti();
+  const std::string clr = CitajSubor(vystup() / "v.txt (20110115).clr");
+  EXPECT_NE(clr.find("\r\nUK: 2612345678\r\n"), std::string::npos) << clr;
+  ASSERT_EQ(host.evidencia.exporty.size(), 1u);
+  EXPECT_EQ(host.evidencia.exporty[0].CisloUctu, "2612345678");
 }
 
 // An export of one conversion in the folder of a run of another. Refused

@@ -180,6 +180,17 @@ TEST_F(Kontrola, AccountConversionAndPeriodicity) {
   const KontrolaNastaveni bezUctu = SkontrolujNastavenia(n);
   EXPECT_EQ(bezUctu.Problemy.size(), 2u);
   EXPECT_TRUE(bezUctu.Spustitelne());
+
+  // An account that is none, pasted from a statement with a digit wrong.
+  n.CisloUctu = "SK31 1100 0000 0026 2598 7654";
+  const KontrolaNastaveni zlyUcet = SkontrolujNastavenia(n);
+  ASSERT_EQ(zlyUcet.Problemy.size(), 3u);
+  EXPECT_EQ(zlyUcet.Problemy[0].Co, Nedostatok::Neplatny);
+  EXPECT_EQ(SpravaSuhrnu(zlyUcet.Problemy[0]),
+            "Číslo bankového účtu spracovávaných výpisov nie je platné: "
+            "„SK3111000000002625987654“ nie je platný IBAN (nesedí kontrolný súčet alebo "
+            "dĺžka).");
+  EXPECT_FALSE(zlyUcet.Spustitelne());
 }
 
 }  // namespace
