@@ -13,9 +13,14 @@ constexpr std::size_t kSirkaCisla = 10;
 constexpr std::size_t kSirkaTextu = 20;
 constexpr std::size_t kSirkaSumy = 14;
 
-// The own account number as entered, in ABO order: zero-filled to 16, of
-// which the first six characters are the prefix and the next ten the number.
+// The own account in ABO order. "prefix-number" gives each part zero-filled
+// to its width; digits alone are zero-filled to 16, of which the first six
+// characters are the prefix and the next ten the number.
 std::string VlastnyUcetAbo(std::string_view cisloUctu) {
+  if (const std::size_t pomlcka = cisloUctu.find('-'); pomlcka != cisloUctu.npos)
+    return AboZapisovac::UcetAbo(
+        AboZapisovac::VyplnNulami(cisloUctu.substr(0, pomlcka), kSirkaPrefixu),
+        AboZapisovac::VyplnNulami(cisloUctu.substr(pomlcka + 1), kSirkaCisla));
   const std::string ucet = AboZapisovac::VyplnNulami(cisloUctu, kSirkaPrefixu + kSirkaCisla);
   return AboZapisovac::UcetAbo(Copy(ucet, 1, kSirkaPrefixu), Copy(ucet, 7, kSirkaCisla));
 }

@@ -161,6 +161,9 @@ TEST(AboZapisovac, OwnAccountInAboOrderInEveryRecord) {
       {"12345", "5341000002000000"},       // D5 D3 D4 D1, five "0", D2, six "0"
       {"1234561234567890", "0896123457123456"},
       {"12345612345678909", "0896123457123456"},  // only the first 16 count
+      // A prefix stands in its own six places, the number in its ten.
+      {"123-4567890217", "7219456780000123"},
+      {"19-2000145399", "9394200015000019"},
   };
   for (const auto& p : pripady) {
     const auto z = Vypis({Polozka("100", true), Polozka("100", false)}, 1, p.ucet);
