@@ -40,6 +40,7 @@
 #include "app/frm_info.h"
 #include "app/start_thread.h"
 #include "app/up_down.h"
+#include "app/validator_uctu.h"
 #include "common/dennik.h"
 #include "common/text.h"
 #include "conversion/kontrola_nastaveni.h"
@@ -64,7 +65,6 @@ const QString kNadpisUpozornenia = QStringLiteral("Upozornenie");
 
 namespace {
 
-constexpr int kLimitCislaUctu = 10;
 // As many digits as the highest statement number has.
 constexpr int kLimitCislaVypisu = [] {
   int cislice = 0;
@@ -248,12 +248,20 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
   QWidget::setTabOrder(ui_->edtCisloVypisu, btnPotvrditCislo_);
   QWidget::setTabOrder(btnPotvrditCislo_, ui_->cbPeriodicita);
   connect(btnPotvrditCislo_, &QPushButton::clicked, this, &TfrmHlavny::btnPotvrditCisloClick);
-  for (QLineEdit* editor : {ui_->edtCisloUctu, ui_->edtCisloVypisu}) {
+  {
     // Only the filter puts typed characters in: no input method, no drops.
+    QLineEdit* editor = ui_->edtCisloVypisu;
     editor->setAttribute(Qt::WA_InputMethodEnabled, false);
     editor->setAcceptDrops(false);
     editor->installEventFilter(this);
   }
+  // The account takes what its rule allows, however it comes in.
+  auto* validatorUctu = new ValidatorUctu([this] { return CielUctuEditorov(); }, this);
+  ui_->edtCisloUctu->setValidator(validatorUctu);
+  connect(validatorUctu, &ValidatorUctu::Odmietnute, this, [this](const QString& dovod) {
+    QLineEdit* e = ui_->edtCisloUctu;
+    QToolTip::showText(e->mapToGlobal(QPoint(0, e->height())), dovod, e);
+  });
   ui_->edtPriecinokVstup->installEventFilter(this);
   ui_->edtPriecinokVystup->installEventFilter(this);
   const QIcon varovanie = style()->standardIcon(QStyle::SP_MessageBoxWarning);
@@ -666,8 +674,6 @@ bool TfrmHlavny::eventFilter(QObject* objekt, QEvent* udalost) {
         ui_->udCisloVypisu->Krok(klaves->key() == Qt::Key_Up ? +1 : -1);
         return true;
       }
-      if (objekt == ui_->edtCisloUctu)
-        return FilterZnakov(ui_->edtCisloUctu, kLimitCislaUctu, klaves);
       if (objekt == ui_->edtCisloVypisu)
         return FilterZnakov(ui_->edtCisloVypisu, kLimitCislaVypisu, klaves);
       break;
@@ -1348,6 +1354,12 @@ bool TfrmHlavny::FilterZnakov(QLineEdit* editor, int limit, QKeyEvent* udalost) 
     return true;
   }
   return true;  // every other typed character is dropped
+}
+
+CielUctu TfrmHlavny::CielUctuEditorov() {
+  const Nastavenia n = NastaveniaZEditorov();
+  const Vysledok<std::shared_ptr<const Mapovanie>> mapovanie = MapovanieNastaveni(db_, n);
+  return CielUctuKonverzie(n.Format, mapovanie ? mapovanie->get() : nullptr);
 }
 
 void TfrmHlavny::edtCisloUctuChange() {

@@ -21,6 +21,7 @@
 
 #include "common/subory.h"
 #include "conversion/beh.h"
+#include "conversion/vlastny_ucet.h"
 #include "settings/databaza.h"
 #include "settings/mapovania.h"
 #include "settings/nastavenia.h"
@@ -278,10 +279,13 @@ class TfrmHlavny : public QWidget {
   // profile is then left without a conversion. Refused while another
   // profile converts by it.
   void OdstranMapovanieClick();
-  // The typed-character filter of the two number editors: answers true when
+  // The typed-character filter of the statement number editor: answers true when
   // the key press was a typed character, which the filter alone handles.
   bool FilterZnakov(QLineEdit* editor, int limit, QKeyEvent* udalost);
   void edtCisloUctuChange();
+  // What the conversion chosen in the editors does with the own account: the
+  // rule of the account editor.
+  CielUctu CielUctuEditorov();
   void edtCisloVypisuChange();
   // True when the number of the selected profile is unconfirmed (the
   // settings started over from the template); false when it is confirmed or

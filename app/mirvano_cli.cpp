@@ -24,6 +24,7 @@
 #include "conversion/kontrola_nastaveni.h"
 #include "conversion/konverzie.h"
 #include "conversion/mapovanie.h"
+#include "conversion/vlastny_ucet.h"
 #include "conversion/zaznam_behu.h"
 #include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
@@ -381,35 +382,6 @@ int UlozMapovanieZoSuboru(Databaza& db, std::int64_t profil, const std::string& 
   return 0;
 }
 
-// --save: the options given become the stored settings, then the stored
-// settings are printed as they now read. Folders that do not exist are
-// refused before anything is stored.
-int UlozVolby(Databaza& db, const Profil& ulozeny, const VolbyCli& v) {
-  const std::int64_t profil = ulozeny.Id;
-  if (const int kod = OverUkladanePriecinky(v, ulozeny.Nastavenia)) return kod;
-  if (v.Mapovanie)
-    if (const int kod = UlozMapovanieZoSuboru(db, profil, *v.Mapovanie)) return kod;
-  auto text = [](const std::optional<int>& cislo) {
-    return cislo ? std::optional<std::string>(std::to_string(*cislo)) : std::nullopt;
-  };
-  const std::pair<Stlpec, std::optional<std::string>> dane[] = {
-      {Stlpec::PriecinokVstup, v.Vstup},    {Stlpec::PriecinokVystup, v.Vystup},
-      {Stlpec::Format, text(v.Format)},     {Stlpec::CisloUctu, v.Ucet},
-      {Stlpec::CisloVypisu, text(v.Cislo)}, {Stlpec::Periodicita, text(v.Periodicita)}};
-  bool ulozene = true;
-  for (const auto& [stlpec, hodnota] : dane)
-    if (hodnota) ulozene = UlozNastavenie(db, profil, stlpec, *hodnota) && ulozene;
-  // A number given is the bookkeeper's own: it confirms an unconfirmed one.
-  if (v.Cislo) ulozene = PotvrdCislo(db, profil, *v.Cislo) && ulozene;
-  const Vysledok<Profil> nastavenia = ProfilPodlaId(db, profil);
-  if (!ulozene || !nastavenia) {
-    std::cerr << "mirvano-cli: nastavenia sa nepodarilo uložiť do súboru " << CestaUtf8(db.Subor())
-              << "\n";
-    return kKodChybySuborov;
-  }
-  return VypisNastavenia(db, *nastavenia);
-}
-
 // The settings of this run: the stored ones, with the options over them.
 ZadaneNastavenia ZadaneZVolieb(const VolbyCli& v, const Nastavenia& ulozene) {
   ZadaneNastavenia zadane;
@@ -433,6 +405,55 @@ std::shared_ptr<const Mapovanie> MapovanieBehu(Databaza& db, const ZadaneNastave
   n.Format = zadane.Format;
   Vysledok<std::shared_ptr<const Mapovanie>> m = MapovanieNastaveni(db, n);
   return m ? *m : nullptr;
+}
+
+// The account that --save stores: --account as the rule reads it for the
+// conversion that the profile has once the options are stored (the mapping
+// file given, `mapovanie`, among them). Fails with the exit code of a wrong
+// use when the rule refuses it; answers none when no account is given.
+Vysledok<std::optional<std::string>> UkladanyUcet(Databaza& db, const Profil& ulozeny,
+                                                  const VolbyCli& v,
+                                                  std::shared_ptr<const Mapovanie> mapovanie) {
+  if (!v.Ucet) return std::optional<std::string>();
+  const ZadaneNastavenia zadane = ZadaneZVolieb(v, ulozeny.Nastavenia);
+  const std::shared_ptr<const Mapovanie> m =
+      MapovanieBehu(db, zadane, ulozeny.Nastavenia, std::move(mapovanie));
+  const Vysledok<VlastnyUcet> ucet =
+      CitajVlastnyUcet(*v.Ucet, CielUctuKonverzie(zadane.Format, m.get()));
+  if (!ucet) return Chyba{ucet.dovod()};
+  return std::optional<std::string>(ucet->Text());
+}
+
+// --save: the options given become the stored settings, then the stored
+// settings are printed as they now read. Folders that do not exist and an
+// account that the rule refuses are refused before anything is stored.
+int UlozVolby(Databaza& db, const Profil& ulozeny, const VolbyCli& v,
+              std::shared_ptr<const Mapovanie> mapovanie) {
+  const std::int64_t profil = ulozeny.Id;
+  if (const int kod = OverUkladanePriecinky(v, ulozeny.Nastavenia)) return kod;
+  const Vysledok<std::optional<std::string>> ucet = UkladanyUcet(db, ulozeny, v, mapovanie);
+  if (!ucet) return ChybnePouzitie("číslo účtu nie je platné (--account): " + ucet.dovod());
+  if (v.Mapovanie)
+    if (const int kod = UlozMapovanieZoSuboru(db, profil, *v.Mapovanie)) return kod;
+  auto text = [](const std::optional<int>& cislo) {
+    return cislo ? std::optional<std::string>(std::to_string(*cislo)) : std::nullopt;
+  };
+  const std::pair<Stlpec, std::optional<std::string>> dane[] = {
+      {Stlpec::PriecinokVstup, v.Vstup},    {Stlpec::PriecinokVystup, v.Vystup},
+      {Stlpec::Format, text(v.Format)},     {Stlpec::CisloUctu, *ucet},
+      {Stlpec::CisloVypisu, text(v.Cislo)}, {Stlpec::Periodicita, text(v.Periodicita)}};
+  bool ulozene = true;
+  for (const auto& [stlpec, hodnota] : dane)
+    if (hodnota) ulozene = UlozNastavenie(db, profil, stlpec, *hodnota) && ulozene;
+  // A number given is the bookkeeper's own: it confirms an unconfirmed one.
+  if (v.Cislo) ulozene = PotvrdCislo(db, profil, *v.Cislo) && ulozene;
+  const Vysledok<Profil> nastavenia = ProfilPodlaId(db, profil);
+  if (!ulozene || !nastavenia) {
+    std::cerr << "mirvano-cli: nastavenia sa nepodarilo uložiť do súboru " << CestaUtf8(db.Subor())
+              << "\n";
+    return kKodChybySuborov;
+  }
+  return VypisNastavenia(db, *nastavenia);
 }
 
 // The run's settings: the stored ones with the options over them. A
@@ -639,7 +660,7 @@ int main(int argc, char** argv) {
   if (!profil) return ChybaNastaveni(db);
   if (v.Nastavenia) return VypisNastavenia(db, *profil);
   if (v.Uloz) {
-    const int kod = UlozVolby(db, *profil, v);
+    const int kod = UlozVolby(db, *profil, v, mapovanie);
     Zalohuj(db, cesty);
     return kod;
   }

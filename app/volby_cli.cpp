@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/text.h"
+#include "conversion/vlastny_ucet.h"
 
 namespace mirvano {
 
@@ -67,7 +68,9 @@ do súboru mirvano.log v priečinku údajov programu (v Linuxe
                         sa nedá prečítať, a výpis, ktorý by vznikol;
                         nič nezapíše ani neuloží (návratový kód 3, keď
                         niektorý riadok nemožno prečítať)
-  --account ČÍSLO       číslo vlastného bankového účtu, 1 až 10 číslic
+  --account ČÍSLO       číslo vlastného bankového účtu: [predčíslie-]číslo
+                        (do 6 a do 10 číslic) alebo slovenský či český IBAN;
+                        výpisy *.clr berú číslo bez predčíslia
   --number N            číslo prvého výpisu len pre tento beh, 1 až 999
                         (s voľbou --save číslo ďalšieho výpisu, ktoré sa uloží
                         a potvrdí)
@@ -184,8 +187,11 @@ Vysledok<void> Skontroluj(const Hodnoty& h, VolbyCli& v) {
       return Chyba{"voľba --check-mapping potrebuje dva súbory: mapovanie a vzorku exportu"};
     v.KontrolaMapovania = std::pair{subory[0], subory[1]};
   }
-  if (v.Ucet && (!LenCislice(*v.Ucet) || v.Ucet->size() > 10))
-    return Chyba{"číslo účtu musí mať 1 až 10 číslic: " + *v.Ucet};
+  // The conversion's own demands (its bank, no prefix for .clr) are the
+  // settings check's: the conversion may come from the stored settings.
+  if (v.Ucet)
+    if (const Vysledok<VlastnyUcet> ucet = CitajVlastnyUcet(*v.Ucet); !ucet)
+      return Chyba{"číslo účtu nie je platné (--account): " + ucet.dovod()};
   if (format && !(v.Format = CisloVRozsahu(*format, 0, 2)))
     return Chyba{"formát musí byť 0, 1 alebo 2: " + *format};
   if (cislo && !(v.Cislo = CisloVRozsahu(*cislo, 1, 999)))

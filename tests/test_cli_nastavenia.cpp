@@ -376,6 +376,47 @@ TEST_F(CliNastaveniaTest, EveryRunIsKeptInTheLogFile) {
   EXPECT_GT(pocet, 10u);
 }
 
+// --account and --save take the own account by the one rule, for the
+// conversion the profile has; a stored value that breaks it (a file edited
+// by hand) stops the run before anything is touched.
+TEST_F(CliNastaveniaTest, TheOwnAccountRuleDecidesInTheConsole) {
+  // A prefix has no place in a .clr statement: nothing is stored.
+  Beh beh = Spusti("--save " + Volby() + " --format 0 --account 123-4567890217 --number 5");
+  EXPECT_EQ(beh.kod, 2) << beh.chyby;
+  EXPECT_NE(beh.chyby.find("číslo účtu nie je platné (--account): „123-4567890217“ má "
+                           "predčíslie"),
+            std::string::npos)
+      << beh.chyby;
+  EXPECT_EQ(NastaveniaSuboru(userDat_).CisloVypisu, 1);
+  // An IBAN of the bank gives prefix and number for an ABO conversion.
+  beh = Spusti("--save " + Volby() + " --format 2 --account 'SK18 1100 0001 2345 6789 0217'");
+  ASSERT_EQ(beh.kod, 0) << beh.chyby;
+  EXPECT_EQ(NastaveniaSuboru(userDat_).CisloUctu, "123-4567890217");
+  // A run that makes the stored prefix .clr is refused with the reason.
+  test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
+  beh = Spusti("--format 0");
+  EXPECT_EQ(beh.kod, 2);
+  EXPECT_NE(beh.chyby.find("má predčíslie"), std::string::npos) << beh.chyby;
+  // A value edited into the file by hand never reaches a statement.
+  {
+    Databaza db(HesloDatabazy());
+    ASSERT_TRUE(db.Pripoj(userDat_));
+    ASSERT_TRUE(UlozNastavenie(db, *VybranyProfil(db), Stlpec::Format, "0"));
+    ASSERT_TRUE(
+        UlozNastavenie(db, *VybranyProfil(db), Stlpec::CisloUctu, "SK31 1100 0000 0026 2598 7654"));
+  }
+  beh = Spusti("");
+  EXPECT_EQ(beh.kod, 2);
+  EXPECT_NE(beh.chyby.find("nie je platný IBAN"), std::string::npos) << beh.chyby;
+  EXPECT_TRUE(fs::exists(vstup_ / "a.txt"));
+  EXPECT_TRUE(fs::is_empty(vystup_));
+  // Blanks in an account given for one run are no part of the statement.
+  beh = Spusti("--account '26 1234 5678'");
+  ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  const std::string clr = CitajSubor(vystup_ / "a.txt (20240502).clr");
+  EXPECT_NE(clr.find("\r\nUK: 2612345678\r\n"), std::string::npos) << clr;
+}
+
 TEST_F(CliNastaveniaTest, RunWithoutOptionsWorksOnTheStoredSettingsAndGoesOnNumbering) {
   ASSERT_EQ(Spusti("--help").kod, 0);
   ASSERT_FALSE(fs::exists(userDat_));  // help examines no file

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 #include <filesystem>
 #include <memory>
@@ -213,6 +214,8 @@ class TestOkno : public QObject {
   void suhrnNastaveni();
   void filterZnakov_data();
   void filterZnakov();
+  void pravidloUctu_data();
+  void pravidloUctu();
   void opravaCislaVypisu_data();
   void opravaCislaVypisu();
   void upDownNaKrajochRozsahu();
@@ -337,6 +340,26 @@ void TestOkno::suhrnNastaveni_data() {
       << ""
       << "$OUT" << 0 << "2612345678"
       << (QStringList{bezVstupu, vystupOk, formatOk, ucetOk} + chvost) << false;
+  // A stored account that breaks the rule (an older file, one edited by
+  // hand) is named with the reason, and nothing runs on it.
+  QTest::newRow("stored account is a wrong IBAN")
+      << "$IN"
+      << "$OUT" << 0 << "SK31 1100 0000 0026 2598 7654"
+      << (QStringList{vstupOk, vystupOk, formatOk,
+                      QStringLiteral("Číslo bankového účtu spracovávaných výpisov nie je platné: "
+                                     "„SK3111000000002625987654“ nie je platný IBAN (nesedí "
+                                     "kontrolný súčet alebo dĺžka).")} +
+          chvost)
+      << false;
+  QTest::newRow("stored account with a prefix for .clr")
+      << "$IN"
+      << "$OUT" << 0 << "123-4567890217"
+      << (QStringList{vstupOk, vystupOk, formatOk,
+                      QStringLiteral("Číslo bankového účtu spracovávaných výpisov nie je platné: "
+                                     "„123-4567890217“ má predčíslie, ale konverzia do formátu "
+                                     ".clr zapisuje len 10-miestne číslo účtu bez predčíslia.")} +
+          chvost)
+      << false;
   QTest::newRow("no format selected")
       << "$IN"
       << "$OUT" << 7 << "2612345678"
@@ -391,39 +414,32 @@ void TestOkno::filterZnakov_data() {
   QTest::addColumn<QString>("po");
   QTest::addColumn<int>("kurzor");
 
-  const QString ucet = QStringLiteral("edtCisloUctu");
   const QString cislo = QStringLiteral("edtCisloVypisu");
   const int ziadne = Qt::NoModifier;
   const int ctrl = Qt::ControlModifier;
-  QTest::newRow("letter") << ucet << "123" << 3 << 0 << int(Qt::Key_A) << ziadne << "123" << 3;
-  QTest::newRow("blank") << ucet << "123" << 1 << 0 << int(Qt::Key_Space) << ziadne << "123" << 1;
-  QTest::newRow("minus") << cislo << "12" << 0 << 0 << int(Qt::Key_Minus) << ziadne << "12" << 0;
-  QTest::newRow("Enter") << ucet << "123" << 3 << 0 << int(Qt::Key_Return) << ziadne << "123" << 3;
+  QTest::newRow("letter") << cislo << "12" << 2 << 0 << int(Qt::Key_A) << ziadne << "12" << 2;
+  QTest::newRow("blank") << cislo << "12" << 1 << 0 << int(Qt::Key_Space) << ziadne << "12" << 1;
+  QTest::newRow("Enter") << cislo << "12" << 2 << 0 << int(Qt::Key_Return) << ziadne << "12" << 2;
   QTest::newRow("digit inserted at the caret")
-      << ucet << "123" << 1 << 0 << int(Qt::Key_9) << ziadne << "1923" << 2;
+      << cislo << "12" << 1 << 0 << int(Qt::Key_9) << ziadne << "192" << 2;
   QTest::newRow("digit replaces the selection")
-      << ucet << "12345" << 1 << 3 << int(Qt::Key_9) << ziadne << "195" << 2;
-  QTest::newRow("account full: digit dropped")
-      << ucet << "1234567890" << 10 << 0 << int(Qt::Key_5) << ziadne << "1234567890" << 10;
-  QTest::newRow("account full: digit replaces last two")
-      << ucet << "1234567890" << 8 << 2 << int(Qt::Key_5) << ziadne << "123456785" << 9;
-  QTest::newRow("longer than the limit still takes digits")
-      << ucet << "123456789012" << 12 << 0 << int(Qt::Key_3) << ziadne << "1234567890123" << 13;
-  QTest::newRow("statement number full: digit dropped")
-      << cislo << "123" << 1 << 0 << int(Qt::Key_4) << ziadne << "123" << 1;
-  QTest::newRow("Backspace") << ucet << "1234" << 2 << 0 << int(Qt::Key_Backspace) << ziadne
-                             << "134" << 1;
+      << cislo << "123" << 1 << 1 << int(Qt::Key_9) << ziadne << "193" << 2;
+  QTest::newRow("Backspace") << cislo << "123" << 2 << 0 << int(Qt::Key_Backspace) << ziadne << "13"
+                             << 1;
   QTest::newRow("Backspace with a selection")
-      << ucet << "1234" << 1 << 2 << int(Qt::Key_Backspace) << ziadne << "14" << 1;
+      << cislo << "123" << 1 << 2 << int(Qt::Key_Backspace) << ziadne << "1" << 1;
   QTest::newRow("Backspace at the start")
-      << ucet << "1234" << 0 << 0 << int(Qt::Key_Backspace) << ziadne << "1234" << 0;
-  QTest::newRow("Ctrl+V dropped") << ucet << "12" << 2 << 0 << int(Qt::Key_V) << ctrl << "12" << 2;
-  QTest::newRow("Ctrl+X dropped") << ucet << "1234" << 0 << 2 << int(Qt::Key_X) << ctrl << "1234"
+      << cislo << "123" << 0 << 0 << int(Qt::Key_Backspace) << ziadne << "123" << 0;
+  QTest::newRow("Ctrl+V dropped") << cislo << "12" << 2 << 0 << int(Qt::Key_V) << ctrl << "12" << 2;
+  QTest::newRow("Ctrl+X dropped") << cislo << "123" << 0 << 2 << int(Qt::Key_X) << ctrl << "123"
                                   << 2;
   QTest::newRow("Delete is not filtered")
-      << ucet << "1234" << 1 << 0 << int(Qt::Key_Delete) << ziadne << "134" << 1;
+      << cislo << "123" << 1 << 0 << int(Qt::Key_Delete) << ziadne << "13" << 1;
   QTest::newRow("cursor keys are not filtered")
-      << ucet << "1234" << 1 << 0 << int(Qt::Key_Right) << ziadne << "1234" << 2;
+      << cislo << "123" << 1 << 0 << int(Qt::Key_Right) << ziadne << "123" << 2;
+  QTest::newRow("minus") << cislo << "12" << 0 << 0 << int(Qt::Key_Minus) << ziadne << "12" << 0;
+  QTest::newRow("statement number full: digit dropped")
+      << cislo << "123" << 1 << 0 << int(Qt::Key_4) << ziadne << "123" << 1;
   QTest::newRow("statement number 12 all selected, 0 typed")
       << cislo << "12" << 0 << 2 << int(Qt::Key_0) << ziadne << "1" << 1;
   QTest::newRow("statement number 5, Backspace")
@@ -464,6 +480,131 @@ void TestOkno::filterZnakov() {
     QCOMPARE(QString::fromStdString(ulozene.CisloUctu), po);
   else
     QCOMPARE(ulozene.CisloVypisu, po.toInt());
+}
+
+// --- Settings tab: the account editor's rule ----------------------------
+
+void TestOkno::pravidloUctu_data() {
+  QTest::addColumn<int>("format");
+  QTest::addColumn<QString>("pred");   // the editor's text before, the caret at its end
+  QTest::addColumn<QString>("akcia");  // how the text comes in
+  QTest::addColumn<QString>("vstup");  // typed, or on the clipboard
+  QTest::addColumn<QString>("po");     // the editor's text and the stored account after
+  QTest::addColumn<QString>("tip");    // a part of the tooltip shown; empty: none
+
+  const QString iban = QStringLiteral("SK19 1100 0000 0026 2598 7654");
+  const QString zlyIban = QStringLiteral("SK31 1100 0000 0026 2598 7654");
+  QTest::newRow("menu Vložiť: an IBAN with a wrong digit is refused") << 0 << ""
+                                                                      << "menu" << zlyIban << ""
+                                                                      << "nie je platný IBAN";
+  QTest::newRow("Shift+Insert: a wrong IBAN is refused") << 0 << ""
+                                                         << "Shift+Insert" << zlyIban << ""
+                                                         << "nie je platný IBAN";
+  QTest::newRow("menu Vložiť: the bank's IBAN gives its account") << 0 << ""
+                                                                  << "menu" << iban << "2625987654"
+                                                                  << "";
+  QTest::newRow("Ctrl+V: the bank's IBAN gives its account") << 0 << ""
+                                                             << "Ctrl+V" << iban << "2625987654"
+                                                             << "";
+  QTest::newRow("Ctrl+V: an IBAN of another bank is refused") << 0 << ""
+                                                              << "Ctrl+V"
+                                                              << "SK72 0900 0000 0026 2598 7654"
+                                                              << ""
+                                                              << "s kódom 0900";
+  QTest::newRow("Ctrl+V: blanks dropped") << 0 << ""
+                                          << "Ctrl+V"
+                                          << "26 1234 5678"
+                                          << "2612345678"
+                                          << "";
+  QTest::newRow("ABO: an IBAN with a prefix gives prefix and number")
+      << 2 << ""
+      << "Ctrl+V"
+      << "SK18 1100 0001 2345 6789 0217"
+      << "123-4567890217"
+      << "";
+  QTest::newRow("ABO: a prefix typed") << 2 << ""
+                                       << "type"
+                                       << "123-4567890217"
+                                       << "123-4567890217"
+                                       << "";
+  QTest::newRow(".clr: a prefix stays to be mended, with the reason") << 0 << ""
+                                                                      << "Ctrl+V"
+                                                                      << "123-4567890217"
+                                                                      << "123-4567890217"
+                                                                      << "má predčíslie";
+  QTest::newRow("a letter typed is refused") << 0 << "12"
+                                             << "type"
+                                             << "a"
+                                             << "12"
+                                             << "ostáva bez zmeny";
+  QTest::newRow("an eleventh digit is refused") << 0 << "1234567890"
+                                                << "type"
+                                                << "1"
+                                                << "1234567890"
+                                                << "viac ako 10 číslic";
+  QTest::newRow("an IBAN typed letter by letter") << 0 << ""
+                                                  << "type"
+                                                  << "SK1911000000002625987654"
+                                                  << "2625987654"
+                                                  << "";
+  QTest::newRow("Ctrl+A, then typing replaces all") << 0 << "2612345678"
+                                                    << "Ctrl+A"
+                                                    << "77"
+                                                    << "77"
+                                                    << "";
+}
+
+void TestOkno::pravidloUctu() {
+  QFETCH(int, format);
+  QFETCH(QString, pred);
+  QFETCH(QString, akcia);
+  QFETCH(QString, vstup);
+  QFETCH(QString, po);
+  QFETCH(QString, tip);
+
+  Program& p = Editory();
+  p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
+  auto* cb = p.w<QComboBox>("cbFormat");
+  const int povodnyFormat = cb->currentIndex();
+  cb->setCurrentIndex(format);
+  QLineEdit* e = p.edit("edtCisloUctu");
+  e->setText(pred);
+  e->setFocus();
+  QApplication::clipboard()->setText(vstup);
+  QSignalSpy odmietnute(const_cast<QValidator*>(e->validator()), SIGNAL(Odmietnute(QString)));
+
+  if (akcia == QStringLiteral("type")) {
+    QTest::keyClicks(e, vstup);
+  } else if (akcia == QStringLiteral("Ctrl+V")) {
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+  } else if (akcia == QStringLiteral("Shift+Insert")) {
+    QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
+  } else if (akcia == QStringLiteral("Ctrl+A")) {
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(e, vstup);
+  } else {
+    // The context menu's own paste item, as a right click offers it.
+    std::unique_ptr<QMenu> menu(e->createStandardContextMenu());
+    QAction* vlozit = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->shortcut() == QKeySequence(QKeySequence::Paste) || a->text().contains("Paste") ||
+          a->text().contains(QStringLiteral("Vložiť")))
+        vlozit = a;
+    QVERIFY(vlozit != nullptr);
+    QVERIFY(vlozit->isEnabled());
+    vlozit->trigger();
+  }
+
+  QCOMPARE(e->text(), po);
+  QCOMPARE(QString::fromStdString(p.Ulozene().CisloUctu), po);
+  // The reason is told where the bookkeeper looks: over the editor.
+  QCOMPARE(odmietnute.isEmpty(), tip.isEmpty());
+  if (!tip.isEmpty()) {
+    QVERIFY2(QToolTip::isVisible(), "no tooltip");
+    QVERIFY2(QToolTip::text().contains(tip), qPrintable(QToolTip::text()));
+  }
+  QToolTip::hideText();
+  cb->setCurrentIndex(povodnyFormat);
 }
 
 // --- Settings tab: the statement number ---------------------------------
@@ -941,7 +1082,7 @@ void TestOkno::akordyVEditoroch_data() {
       {"Shift+A", Qt::Key_A, Qt::ShiftModifier, "12"},
       {"Shift+Backspace is Backspace", Qt::Key_Backspace, Qt::ShiftModifier, "1"},
   };
-  for (const char* editor : {"edtCisloUctu", "edtCisloVypisu"})
+  for (const char* editor : {"edtCisloVypisu"})
     for (const auto& p : pripady)
       QTest::addRow("%s, %s", editor, p.nazov) << QString::fromLatin1(editor) << int(p.klaves)
                                                << int(p.modifikatory) << QString::fromLatin1(p.po);

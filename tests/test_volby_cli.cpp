@@ -88,12 +88,15 @@ TEST(VolbyCli, BadCommandLinesSayWhatIsWrong) {
            Pripad{"--nieco=1", "neznáma voľba --nieco"},
            Pripad{"--Input /v", "neznáma voľba --Input"},
            Pripad{"-x", "neznáma voľba -x"},
-           Pripad{"/cesta", "nadbytočný argument /cesta (hodnota sa píše za svoju voľbu, "
-                            "napríklad --input PRIEČINOK)"},
-           Pripad{"--input /v /w", "nadbytočný argument /w (hodnota sa píše za svoju voľbu, "
-                                   "napríklad --input PRIEČINOK)"},
-           Pripad{"-- --input", "nadbytočný argument --input (hodnota sa píše za svoju voľbu, "
-                                "napríklad --input PRIEČINOK)"},
+           Pripad{"/cesta",
+                  "nadbytočný argument /cesta (hodnota sa píše za svoju voľbu, "
+                  "napríklad --input PRIEČINOK)"},
+           Pripad{"--input /v /w",
+                  "nadbytočný argument /w (hodnota sa píše za svoju voľbu, "
+                  "napríklad --input PRIEČINOK)"},
+           Pripad{"-- --input",
+                  "nadbytočný argument --input (hodnota sa píše za svoju voľbu, "
+                  "napríklad --input PRIEČINOK)"},
            Pripad{"--input", "voľba --input potrebuje hodnotu"},
            Pripad{"--input --again", "voľba --input potrebuje hodnotu"},
            Pripad{"--number=", "voľba --number potrebuje hodnotu"},
@@ -104,8 +107,15 @@ TEST(VolbyCli, BadCommandLinesSayWhatIsWrong) {
            Pripad{"--number -5", "číslo výpisu musí byť od 1 do 999: -5"},
            Pripad{"--format 3", "formát musí byť 0, 1 alebo 2: 3"},
            Pripad{"--periodicity 2", "periodicita musí byť 0 alebo 1: 2"},
-           Pripad{"--account 12a", "číslo účtu musí mať 1 až 10 číslic: 12a"},
-           Pripad{"--account 12345678901", "číslo účtu musí mať 1 až 10 číslic: 12345678901"},
+           Pripad{"--account 12a",
+                  "číslo účtu nie je platné (--account): „12a“ nie je číslo účtu v tvare "
+                  "[predčíslie-]číslo ani slovenský či český IBAN"},
+           Pripad{"--account 12345678901",
+                  "číslo účtu nie je platné (--account): „12345678901“ má viac ako 10 číslic "
+                  "(predčíslie sa od čísla účtu oddeľuje pomlčkou)"},
+           Pripad{"--account 1234567-1",
+                  "číslo účtu nie je platné (--account): „1234567-1“: "
+                  "predčíslie má viac ako 6 číslic"},
            Pripad{"--save --settings", "voľby --save a --settings sa nedajú použiť spolu"},
            Pripad{"--save --dry-run", "voľby --save a --dry-run sa nedajú použiť spolu"},
            Pripad{"--save --again", "voľby --save a --again sa nedajú použiť spolu"},
