@@ -292,7 +292,10 @@ class Citanie {
     return {};
   }
 
-  Vysledok<PolozkaVypisu> Polozka(const std::vector<std::string>& polia) const;
+  // The item of a row; the items of its fees booked on their own go to
+  // `poplatky`.
+  Vysledok<PolozkaVypisu> Polozka(const std::vector<std::string>& polia,
+                                  std::vector<PolozkaVypisu>& poplatky) const;
 
   // Checks the own account that a row states against `ucet`, the one that
   // the rows before it state; the first that states one sets it. Fails when
@@ -308,6 +311,7 @@ class Citanie {
       if (*o) v.push_back(&**o);
     if (m_.Smer) v.push_back(&m_.Smer->Stlpec);
     for (const StlpecMapovania& s : m_.Text) v.push_back(&s);
+    for (const StlpecMapovania& s : m_.Poplatky) v.push_back(&s);
     return v;
   }
 
@@ -357,7 +361,9 @@ struct Pole {
   }
 };
 
-Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia) const {
+Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia,
+                                         std::vector<PolozkaVypisu>& poplatky) const {
+  poplatky.clear();
   const Pole pole{*this, polia};
   PolozkaVypisu p;
   Vysledok<std::string> datum = pole("dátum", m_.Datum);
@@ -412,6 +418,17 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia) 
     if (*debet != 0 && *kredit != 0)
       return Chyba{"suma: riadok má sumu v stĺpci debet aj v stĺpci kredit"};
     hodnota = *debet != 0 ? -std::abs(*debet) : std::abs(*kredit);
+  }
+  // Fees: money out, whatever sign the export gives them.
+  std::vector<std::int64_t> sumyPoplatkov;
+  for (const StlpecMapovania& s : m_.Poplatky) {
+    Vysledok<std::int64_t> poplatok = suma("poplatok", s, true);
+    if (!poplatok) return Chyba{poplatok.dovod()};
+    if (*poplatok == 0) continue;
+    if (m_.PoplatokDoSumy)
+      hodnota -= std::abs(*poplatok);
+    else
+      sumyPoplatkov.push_back(std::abs(*poplatok));
   }
   p.Debet = hodnota < 0;
   p.Suma = std::to_string(hodnota < 0 ? -hodnota : hodnota);
@@ -480,6 +497,19 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia) 
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 32) c = ' ';
   p.TextPolozky = Copy(Utf8NaWindows1250(text), 1, 20);
+
+  for (std::size_t i = 0; i < sumyPoplatkov.size(); ++i) {
+    PolozkaVypisu f = p;
+    f.Debet = true;
+    f.Suma = std::to_string(sumyPoplatkov[i]);
+    f.PrefixProtiuctu.clear();
+    f.CisloProtiuctu.clear();
+    f.KodBankyProtiuctu.clear();
+    f.TextPolozky = Copy(Utf8NaWindows1250(m_.TextPoplatku), 1, 20);
+    // The row's id with the fee's place: a key of its own in the record.
+    if (!p.IdTransakcie.empty()) f.IdTransakcie += "/poplatok" + std::to_string(i + 1);
+    poplatky.push_back(std::move(f));
+  }
   return p;
 }
 
@@ -560,12 +590,14 @@ RozborMapovania RozoberExport(const Mapovanie& m, const Riadky& riadky) {
       }
       continue;
     }
-    Vysledok<PolozkaVypisu> p = citanie.Polozka(z->Polia);
+    std::vector<PolozkaVypisu> poplatky;
+    Vysledok<PolozkaVypisu> p = citanie.Polozka(z->Polia, poplatky);
     // A row of another account is no row of this statement, whatever it holds.
     if (m.VlastnyUcet)
       if (Vysledok<void> u = citanie.VlastnyUcet(z->Polia, rozbor.VlastnyUcet); !u)
         p = Chyba{u.dovod()};
-    rozbor.Riadky.push_back({z->Riadok, std::move(z->Polia), std::move(p)});
+    if (!p) poplatky.clear();
+    rozbor.Riadky.push_back({z->Riadok, std::move(z->Polia), std::move(p), std::move(poplatky)});
   }
   if (hlavicka) rozbor.Subor = Kontrola::Neplatny(0, "súbor nemá hlavičku");
   return rozbor;
@@ -588,13 +620,18 @@ KlucSuboru KlucRozboru(const RozborMapovania& r) {
   return {prvy, ' '};
 }
 
-// The rows in the order a run processes them.
+// The items of the rows in the order a run processes them: each row's item
+// followed by its fees.
 template <typename F>
 void VPoradi(const RozborMapovania& r, char znacka, F&& f) {
+  auto riadok = [&](const RiadokMapovania& jeden) {
+    f(*jeden.Polozka);
+    for (const PolozkaVypisu& poplatok : jeden.Poplatky) f(poplatok);
+  };
   if (znacka == '>')
-    for (auto i = r.Riadky.rbegin(); i != r.Riadky.rend(); ++i) f(*i->Polozka);
+    for (auto i = r.Riadky.rbegin(); i != r.Riadky.rend(); ++i) riadok(*i);
   else
-    for (const RiadokMapovania& riadok : r.Riadky) f(*riadok.Polozka);
+    for (const RiadokMapovania& jeden : r.Riadky) riadok(jeden);
 }
 
 }  // namespace
@@ -646,6 +683,8 @@ std::vector<std::string> RiadkyNahladu(const Mapovanie& m, const NahladMapovania
     const std::string riadok = "riadok " + std::to_string(r.Riadok) + ": ";
     if (r.Polozka) {
       riadky.push_back(riadok + PopisPolozky(*r.Polozka));
+      for (const PolozkaVypisu& poplatok : r.Poplatky)
+        riadky.push_back(riadok + "poplatok " + PopisPolozky(poplatok));
     } else {
       riadky.push_back(riadok + "CHYBA " + r.Polozka.dovod());
       ++chybne;

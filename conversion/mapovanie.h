@@ -92,6 +92,13 @@ struct Mapovanie {
   std::optional<StlpecMapovania> VlastnyUcet;
   std::optional<RiadokUctuMapovania> RiadokVlastnehoUctu;
   std::vector<StlpecMapovania> Text;  // joined by a blank each
+  // Fee columns beside the amount, at most kNajviacPoplatkov. A fee that is
+  // not zero is money out, whatever its sign: an item of its own (a debit
+  // with the row's dates, symbols and id, no counter-account, the text
+  // TextPoplatku), or, with PoplatokDoSumy, taken off the row's amount.
+  std::vector<StlpecMapovania> Poplatky;
+  bool PoplatokDoSumy = false;
+  std::string TextPoplatku = "Poplatok";  // UTF-8
   VystupMapovania Vystup = VystupMapovania::Abo;
   std::string KodBanky;  // for .clr: the own bank code
   // True when the mapping reads the own account that an export states, so
@@ -99,6 +106,9 @@ struct Mapovanie {
   bool UvadzaVlastnyUcet() const { return VlastnyUcet || RiadokVlastnehoUctu; }
   bool operator==(const Mapovanie&) const = default;
 };
+
+// The most fee columns that one mapping names.
+inline constexpr std::size_t kNajviacPoplatkov = 3;
 
 // Reads a mapping file's text. Fails with the first key that is missing or
 // wrong, named by its path ("columns.amount"), in Slovak.
@@ -153,6 +163,9 @@ struct RiadokMapovania {
   std::size_t Riadok = 0;                     // 1-based line where the row begins
   std::vector<std::string> Polia;             // its cells, UTF-8
   Vysledok<PolozkaVypisu> Polozka = Chyba{};  // the item, or why the row does not parse
+  // The items of the row's fees booked on their own, in the order of the
+  // fee columns; a run takes them right after the row's item.
+  std::vector<PolozkaVypisu> Poplatky;
 };
 
 // An export read by a mapping, row by row.

@@ -184,14 +184,55 @@ Vysledok<void> Text(const Json& c, bool hlavicka, Mapovanie& m) {
   return {};
 }
 
+// "columns.fee": a COLUMN or a list of up to kNajviacPoplatkov of them.
+Vysledok<void> Poplatky(const Json& c, bool hlavicka, Mapovanie& m) {
+  if (!c.contains("fee")) return {};
+  const Json& j = c["fee"];
+  if (!j.is_array()) {
+    Vysledok<StlpecMapovania> s = Stlpec(j, "columns.fee", hlavicka);
+    if (!s) return Chyba{s.dovod()};
+    m.Poplatky.push_back(std::move(*s));
+    return {};
+  }
+  if (j.empty() || j.size() > kNajviacPoplatkov)
+    return Zly("columns.fee",
+               "stĺpec alebo zoznam najviac " + std::to_string(kNajviacPoplatkov) + " stĺpcov");
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    Vysledok<StlpecMapovania> s =
+        Stlpec(j[i], "columns.fee[" + std::to_string(i + 1) + "]", hlavicka);
+    if (!s) return Chyba{s.dovod()};
+    m.Poplatky.push_back(std::move(*s));
+  }
+  return {};
+}
+
+// "fees": {"booking": "item" | "amount", "text": …}, beside "columns.fee" only.
+Vysledok<void> Uctovanie(const Json& j, Mapovanie& m) {
+  if (!j.contains("fees")) return {};
+  if (m.Poplatky.empty()) return Chyba{"kľúč „fees“ patrí k stĺpcom poplatkov „columns.fee“"};
+  const Json& f = j["fees"];
+  if (!f.is_object()) return Zly("fees", "objekt s kľúčmi booking a text");
+  if (Vysledok<void> v = LenZname(f, "fees", {"booking", "text"}); !v) return v;
+  Vysledok<std::string> uctovanie = Text(f, "fees", "booking", "item");
+  if (!uctovanie) return Chyba{uctovanie.dovod()};
+  if (*uctovanie != "item" && *uctovanie != "amount")
+    return Zly("fees.booking", "„item“ (vlastná položka) alebo „amount“ (odpočíta sa zo sumy)");
+  m.PoplatokDoSumy = *uctovanie == "amount";
+  Vysledok<std::string> text = Text(f, "fees", "text", m.TextPoplatku);
+  if (!text) return Chyba{text.dovod()};
+  if (Trim(*text).empty()) return Zly("fees.text", "neprázdny text");
+  m.TextPoplatku = *text;
+  return {};
+}
+
 Vysledok<void> Stlpce(const Json& j, Mapovanie& m) {
   if (!j.contains("columns")) return Chybajuci("columns");
   const Json& c = j["columns"];
   if (!c.is_object()) return Zly("columns", "objekt");
-  if (Vysledok<void> v = LenZname(
-          c, "columns",
-          {"date", "settlement_date", "amount", "debit", "credit", "direction", "currency",
-           "counter_account", "counter_bank", "vs", "ks", "ss", "id", "own_account", "text"});
+  if (Vysledok<void> v = LenZname(c, "columns",
+                                  {"date", "settlement_date", "amount", "debit", "credit",
+                                   "direction", "currency", "counter_account", "counter_bank", "vs",
+                                   "ks", "ss", "id", "own_account", "text", "fee"});
       !v)
     return v;
   if (!c.contains("date")) return Chybajuci("columns.date");
@@ -206,6 +247,7 @@ Vysledok<void> Stlpce(const Json& j, Mapovanie& m) {
         std::pair{"vs", &m.Vs}, std::pair{"ks", &m.Ks}, std::pair{"ss", &m.Ss},
         std::pair{"id", &m.IdTransakcie}, std::pair{"own_account", &m.VlastnyUcet}})
     if (Vysledok<void> v = Volitelny(c, kluc, m.Hlavicka, *ciel); !v) return v;
+  if (Vysledok<void> v = Poplatky(c, m.Hlavicka, m); !v) return v;
   return Text(c, m.Hlavicka, m);
 }
 
@@ -343,12 +385,12 @@ Vysledok<Mapovanie> NacitajMapovanie(std::string_view text) {
           LenZname(j, "",
                    {"name", "extension", "encoding", "separator", "quote", "skip_lines", "header",
                     "decimal", "thousands", "date_format", "own_account_line", "columns", "output",
-                    "bank_code", "comment"});
+                    "bank_code", "comment", "fees"});
       !v)
     return Chyba{v.dovod()};
   Mapovanie m;
   if (j.contains("comment")) m.Komentar = j["comment"].dump();
-  for (auto krok : {&Zaklad, &Citanie, &Stlpce, &RiadokUctu, &Vystup})
+  for (auto krok : {&Zaklad, &Citanie, &Stlpce, &Uctovanie, &RiadokUctu, &Vystup})
     if (Vysledok<void> v = krok(j, m); !v) return Chyba{v.dovod()};
   return m;
 }
@@ -399,6 +441,13 @@ Zapis ZapisStlpcov(const Mapovanie& m) {
     for (const StlpecMapovania& s : m.Text) text.push_back(ZapisStlpca(s));
     c["text"] = std::move(text);
   }
+  if (m.Poplatky.size() == 1) {
+    c["fee"] = ZapisStlpca(m.Poplatky.front());
+  } else if (!m.Poplatky.empty()) {
+    Zapis poplatky = Zapis::array();
+    for (const StlpecMapovania& s : m.Poplatky) poplatky.push_back(ZapisStlpca(s));
+    c["fee"] = std::move(poplatky);
+  }
   return c;
 }
 
@@ -428,6 +477,12 @@ std::string ZapisMapovanie(const Mapovanie& m) {
     j["own_account_line"] = std::move(riadok);
   }
   j["columns"] = ZapisStlpcov(m);
+  if (!m.Poplatky.empty()) {
+    Zapis poplatky = Zapis::object();
+    poplatky["booking"] = m.PoplatokDoSumy ? "amount" : "item";
+    poplatky["text"] = m.TextPoplatku;
+    j["fees"] = std::move(poplatky);
+  }
   j["output"] = m.Vystup == VystupMapovania::Clr ? "clr" : "abo";
   if (!m.KodBanky.empty()) j["bank_code"] = m.KodBanky;
   return j.dump(2, ' ', false, Zapis::error_handler_t::replace) + "\n";

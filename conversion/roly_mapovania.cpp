@@ -18,6 +18,7 @@ const std::vector<RolaStlpca>& VsetkyRoly() {
                                                 RolaStlpca::Debet,
                                                 RolaStlpca::Kredit,
                                                 RolaStlpca::Smer,
+                                                RolaStlpca::Poplatok,
                                                 RolaStlpca::Mena,
                                                 RolaStlpca::Protiucet,
                                                 RolaStlpca::BankaProtiuctu,
@@ -64,6 +65,8 @@ std::string_view NazovRoly(RolaStlpca rola) {
       return "Vlastný účet";
     case RolaStlpca::Text:
       return "Text";
+    case RolaStlpca::Poplatok:
+      return "Poplatok";
   }
   return "";
 }
@@ -100,6 +103,7 @@ std::vector<StlpecEditora> Priradenia(const Mapovanie& m) {
   if (m.Smer) p.push_back(Priradenie(m.Smer->Stlpec, RolaStlpca::Smer));
   for (std::size_t i = 0; i < m.Text.size(); ++i)
     p.push_back(Priradenie(m.Text[i], RolaStlpca::Text, i + 1));
+  for (const StlpecMapovania& s : m.Poplatky) p.push_back(Priradenie(s, RolaStlpca::Poplatok));
   return p;
 }
 
@@ -185,6 +189,8 @@ Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<Stl
   m.RiadokVlastnehoUctu = zaklad.RiadokVlastnehoUctu;
   m.Vystup = zaklad.Vystup;
   m.KodBanky = zaklad.KodBanky;
+  m.PoplatokDoSumy = zaklad.PoplatokDoSumy;
+  m.TextPoplatku = zaklad.TextPoplatku;
 
   // A column by its header name only where that name finds this very column.
   auto stlpec = [&](const StlpecEditora& e) -> Vysledok<StlpecMapovania> {
@@ -218,6 +224,14 @@ Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<Stl
     if (!s) return Chyba{s.dovod()};
     if (e.Rola == RolaStlpca::Text) {
       texty.emplace_back(e.PoradieTextu == 0 ? stlpce.size() + i : e.PoradieTextu, std::move(*s));
+      continue;
+    }
+    // Fees in the order of the table.
+    if (e.Rola == RolaStlpca::Poplatok) {
+      if (m.Poplatky.size() == kNajviacPoplatkov)
+        return Chyba{"rolu " + Rola(e.Rola) + " môžu mať najviac " +
+                     std::to_string(kNajviacPoplatkov) + " stĺpce"};
+      m.Poplatky.push_back(std::move(*s));
       continue;
     }
     if (!jediny.emplace(e.Rola, std::move(*s)).second)

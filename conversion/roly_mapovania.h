@@ -30,7 +30,8 @@ enum class RolaStlpca {
   Ss,
   IdTransakcie,
   VlastnyUcet,
-  Text
+  Text,
+  Poplatok
 };
 
 // Every role in the order the editor offers it, "no role" first.

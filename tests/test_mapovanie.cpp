@@ -58,6 +58,12 @@ TEST(NacitajMapovanie, SaysWhichKeyIsMissingOrWrong) {
       {Json(R"("amount": "Suma", "vs": {"column": "Popis", "pattern": "VS(\\d+"})"),
        "kľúč „columns.vs.pattern“ nie je platný regulárny výraz"},
       {Json(R"("amount": "Suma", "iban": "IBAN")"), "neznámy kľúč „columns.iban“"},
+      {Json(R"("amount": "Suma")", R"("fees": {"booking": "item"},)"),
+       "kľúč „fees“ patrí k stĺpcom poplatkov „columns.fee“"},
+      {Json(R"("amount": "Suma", "fee": ["A", "B", "C", "D"])"),
+       "kľúč „columns.fee“ musí byť stĺpec alebo zoznam najviac 3 stĺpcov"},
+      {Json(R"("amount": "Suma", "fee": "Poplatek")", R"("fees": {"booking": "sum"},)"),
+       "kľúč „fees.booking“ musí byť „item“"},
       {Json(R"j("amount": "Suma", "id": {"column": "Popis", "pattern": "ID(\\d+"})j"),
        "kľúč „columns.id.pattern“ nie je platný regulárny výraz"},
       {Json(R"("amount": "Suma", "own_account": 0)"),
@@ -159,6 +165,62 @@ TEST(CitacMapovania, ReadsEachFormOfTheAmount) {
     EXPECT_EQ(polozky[0].Suma, p.suma) << p.riadok;
     EXPECT_EQ(polozky[0].Debet, p.debet) << p.riadok;
   }
+}
+
+// Fees beside the amount: each one that is not zero is money out, an item
+// of its own after the row's item, or taken off the amount.
+TEST(CitacMapovania, BooksEveryFeeThatIsNotZero) {
+  struct Pripad {
+    const char* nazov;
+    std::string navyse;                // keys of the whole
+    std::string riadok;                // amount;fee 1;fee 2
+    std::vector<std::string> polozky;  // amount with "-" for a debit, then the text
+  };
+  const std::string h = "Dátum;Protiúčet;VS;Popis;Poznámka;Suma;Poplatek;Poplatek za SMS";
+  const std::string r = "31.01.2024;;77;Nájom;;";
+  const std::vector<Pripad> pripady = {
+      {"no fee", "", "-100,00;;0,00", {"-10000 Nájom"}},
+      {"a negative fee", "", "-100,00;-2,50;", {"-10000 Nájom", "-250 Poplatok"}},
+      {"a positive fee on a credit", "", "100,00;2,50;", {"10000 Nájom", "-250 Poplatok"}},
+      {"two fees", "", "-100,00;-2,50;-0,40", {"-10000 Nájom", "-250 Poplatok", "-40 Poplatok"}},
+      {"a fee row with no payment", "", "0,00;-5,00;", {"0 Nájom", "-500 Poplatok"}},
+      {"fees in the amount of a debit",
+       R"("fees": {"booking": "amount"},)",
+       "-100,00;-2,50;-0,40",
+       {"-10290 Nájom"}},
+      {"fees in the amount of a credit",
+       R"("fees": {"booking": "amount"},)",
+       "100,00;-2,50;",
+       {"9750 Nájom"}},
+      {"text of the mapping",
+       R"("fees": {"text": "Poplatok banky"},)",
+       "-1,00;-2,00;",
+       {"-100 Nájom", "-200 Poplatok banky"}},
+  };
+  for (const Pripad& p : pripady) {
+    const Mapovanie m =
+        Nacitaj(Json(R"("amount": "Suma", "fee": ["Poplatek", "Poplatek za SMS"])", p.navyse));
+    const Riadky riadky(Export({r + p.riadok}, h));
+    const RozborMapovania rozbor = RozoberExport(m, riadky);
+    ASSERT_TRUE(rozbor.Test().JePlatny) << p.nazov << ": " << rozbor.Test().Popis();
+    std::vector<std::string> polozky;
+    CitacMapovania(std::make_shared<Mapovanie>(m))
+        .Polozky(riadky, ' ', [&](std::string_view, const PolozkaVypisu& i) {
+          polozky.push_back((i.Debet ? "-" : "") + i.Suma + " " + Windows1250NaUtf8(i.TextPolozky));
+          // A fee keeps the row's date and symbols, and has no counter-account.
+          EXPECT_EQ(i.DatumSpracovania, "20240131") << p.nazov;
+          EXPECT_EQ(i.VariabilnySymbol, "77") << p.nazov;
+        });
+    EXPECT_EQ(polozky, p.polozky) << p.nazov;
+  }
+  // A fee that does not read refuses the row, naming the column.
+  const Riadky zly(Export({r + "-1,00;x;"}, h));
+  const Kontrola k =
+      RozoberExport(Nacitaj(Json(R"("amount": "Suma", "fee": ["Poplatek", "Poplatek za SMS"])")),
+                    zly)
+          .Test();
+  EXPECT_FALSE(k.JePlatny);
+  EXPECT_NE(k.Popis().find("poplatok (stĺpec „Poplatek“)"), std::string::npos) << k.Popis();
 }
 
 TEST(CitacMapovania, ReadsEachFormOfTheDate) {
@@ -416,6 +478,10 @@ TEST(ZapisMapovanie, GivesBackAnEqualMappingForEveryForm) {
       // The own account on a line before the header, an id column by name.
       Json(R"("amount": "Suma", "id": "ID pohybu")",
            R"j("skip_lines": 3, "own_account_line": {"line": 2, "pattern": "IBAN: (\\S+)"},)j"),
+      // Fee columns, booked as items of their own or in the amount.
+      Json(R"("amount": "Suma", "fee": "Poplatek")"),
+      Json(R"("amount": "Suma", "fee": ["Poplatek", 9])",
+           R"("fees": {"booking": "amount", "text": "Bankový poplatok"},)"),
   };
   for (const std::string& json : mapovania) {
     const Mapovanie m = Nacitaj(json);
@@ -592,6 +658,30 @@ TEST_F(BehMapovania, RunsLikeTheBuiltInConversionsWithDailySplit) {
   EXPECT_NE(std::find_if(host.riadky.begin(), host.riadky.end(),
                          [&](const std::string& r) { return r.starts_with(zamietnutie); }),
             host.riadky.end());
+}
+
+// The fees stand in the statement and its totals; booked again from an
+// overlapping download, neither a payment nor its fee is booked twice.
+TEST_F(BehMapovania, FeesStandInTheStatementAndAreBookedOnce) {
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(
+      Nacitaj(Json(R"("amount": "Suma", "fee": "Poplatek", "id": "ID")")));
+  const std::string h = "Dátum;Protiúčet;VS;Popis;Poznámka;Suma;Poplatek;ID";
+  ZapisSubor(tmp / "vstup" / "a.csv",
+             Export({"01.01.2024;;;A;;-10,00;-1,00;7", "02.01.2024;;;B;;5,00;;8"}, h));
+  EXPECT_EQ(test::VykonajBeh(host).Vypisy, 1);
+  const Riadky prvy(CitajSubor(tmp / "vystup" / "a (20240102).gpc"));
+  ASSERT_EQ(prvy.size(), 4u);  // the header, two payments, one fee
+  EXPECT_EQ(prvy[0].substr(75, 30), "00000000001100+00000000000500+");
+
+  // The next download repeats both rows and adds one with a fee.
+  ZapisSubor(tmp / "vstup" / "b.csv",
+             Export({"01.01.2024;;;A;;-10,00;-1,00;7", "02.01.2024;;;B;;5,00;;8",
+                     "03.01.2024;;;C;;-3,00;-0,50;9"},
+                    h));
+  EXPECT_EQ(test::VykonajBeh(host).Vypisy, 1);
+  const Riadky druhy(CitajSubor(tmp / "vystup" / "b (20240103).gpc"));
+  ASSERT_EQ(druhy.size(), 3u);
+  EXPECT_EQ(druhy[0].substr(75, 30), "00000000000350+00000000000000+");
 }
 
 TEST_F(BehMapovania, ClrOutputCarriesTheMappingsBankCode) {

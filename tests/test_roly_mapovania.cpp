@@ -102,6 +102,33 @@ TEST(RolyMapovania, KeepsTheIdTheOwnAccountAndTheLineOfTheOwnAccount) {
             "nemôže mať žiadny stĺpec");
 }
 
+// Fee columns are roles in the order of the table; how fees are booked,
+// which the editor does not show, goes through it unchanged.
+TEST(RolyMapovania, KeepsTheFeeColumnsAndHowTheyAreBooked) {
+  EXPECT_EQ(NazovRoly(RolaStlpca::Poplatok), "Poplatok");
+  const Mapovanie m = Nacitaj(R"j({"name": "Banka", "extension": ".csv", "encoding": "utf-8",
+    "separator": ";", "date_format": "dd.mm.yyyy", "output": "abo",
+    "fees": {"booking": "amount", "text": "Poplatky"},
+    "columns": {"date": "Dátum", "amount": "Suma", "currency": {"fixed": "EUR"},
+      "fee": ["Poplatek", "Poplatek SMS"]}})j");
+  std::vector<StlpecEditora> stlpce =
+      RozlozStlpce(m, {"Dátum", "Poplatek", "Suma", "Poplatek SMS", "Poplatek iný"}, 5);
+  using R = RolaStlpca;
+  EXPECT_EQ(Roly(stlpce), (std::vector<R>{R::Datum, R::Poplatok, R::Suma, R::Poplatok, R::Ziadna}));
+  Vysledok<Mapovanie> spat = MapovanieZRol(m, stlpce, {}, {});
+  ASSERT_TRUE(spat) << spat.dovod();
+  EXPECT_TRUE(*spat == m) << ZapisMapovanie(*spat);
+  // A third fee column joins; a fourth is one too many.
+  stlpce[4].Rola = R::Poplatok;
+  spat = MapovanieZRol(m, stlpce, {}, {});
+  ASSERT_TRUE(spat) << spat.dovod();
+  EXPECT_EQ(spat->Poplatky.size(), 3u);
+  stlpce.push_back(Stlpec("Ešte jeden", 6, R::Poplatok));
+  spat = MapovanieZRol(m, stlpce, {}, {});
+  ASSERT_FALSE(spat);
+  EXPECT_EQ(spat.dovod(), "rolu „Poplatok“ môžu mať najviac 3 stĺpce");
+}
+
 TEST(RolyMapovania, NamesANewColumnByItsHeaderUnlessTheNameIsNotUnique) {
   Mapovanie zaklad = Nacitaj(kMapovanie);
   std::vector<StlpecEditora> stlpce = RozlozStlpce(Mapovanie{}, {"D", "Suma", "Suma"}, 3);
