@@ -821,6 +821,8 @@ class RamecKonverzie {
     std::string predchadzajuciDen;
     std::vector<PolozkaVEvidencii> polozky;
     std::string klucPolozky;  // one buffer for the key of every item
+    // A statement holds one currency: an account in the books has one.
+    std::set<std::string> meny;
     auto uzavri = [&] {
       HotovyVypis vypis;
       vypis.Text = std::move(zapisovac_.Uzavri(cislo));
@@ -838,6 +840,7 @@ class RamecKonverzie {
     const Vysledok<void> citanie =
         citac_.Polozky(riadky, kluc.Znacka, [&](std::string_view den, const PolozkaVypisu& p) {
           if (zrus && zrus->load(std::memory_order_relaxed)) throw Zrusenie{};
+          if (meny.empty() || *meny.begin() != p.Mena || meny.size() > 1) meny.insert(p.Mena);
           KlucPolozky(p, klucPolozky);
           const PolozkaVEvidencii polozka =
               PolozkaDoEvidencie(p, evidencia_.OdtlacokPolozky(klucPolozky));
@@ -854,6 +857,14 @@ class RamecKonverzie {
           polozky.push_back(polozka);
         });
     if (!citanie) return citanie;
+    if (meny.size() > 1) {
+      std::string zoznam;
+      for (const std::string& m : meny)
+        zoznam += (zoznam.empty() ? "" : ", ") + CitatelnyNazov(m.empty() ? "bez meny" : m);
+      return Chyba{"obsahuje položky vo viacerých menách (" + zoznam +
+                   "); výpis má len jednu menu, preto sa nekonvertuje. Stiahnite export "
+                   "zvlášť pre každú menu."};
+    }
     if (!polozky.empty()) uzavri();
     if (vypisy.empty()) return Chyba{"neobsahuje žiadnu položku"};
     return {};

@@ -684,6 +684,33 @@ TEST_F(BehMapovania, FeesStandInTheStatementAndAreBookedOnce) {
   EXPECT_EQ(druhy[0].substr(75, 30), "00000000000350+00000000000000+");
 }
 
+// A wallet's download with rows in several currencies is no statement: it
+// is refused whole, naming them, and stays where it is.
+TEST_F(BehMapovania, NeverMixesCurrenciesInAStatement) {
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(
+      Nacitaj(Json(R"("amount": "Suma")")
+                  .replace(Json().find(R"({"fixed": "EUR"})"),
+                           std::string(R"({"fixed": "EUR"})").size(), R"("Mena")")));
+  const std::string h = "Dátum;Protiúčet;VS;Popis;Poznámka;Suma;Mena";
+  ZapisSubor(
+      tmp / "vstup" / "penazenka.csv",
+      Export({"01.01.2024;;;A;;-10,00;USD", "02.01.2024;;;B;;5,00;EUR", "03.01.2024;;;C;;7,00;AUD"},
+             h));
+  ZapisSubor(tmp / "vstup" / "eur.csv", Export({"04.01.2024;;;D;;5,00;EUR"}, h));
+  const VysledokBehu v = test::VykonajBeh(host);
+  EXPECT_EQ(v.Vypisy, 1);
+  EXPECT_EQ(v.Preskocene, 1);
+  EXPECT_FALSE(v.BezVynimiek());
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"penazenka.csv"});
+  const std::string dovod =
+      "obsahuje položky vo viacerých menách (AUD, EUR, USD); výpis má len jednu menu, preto sa "
+      "nekonvertuje. Stiahnite export zvlášť pre každú menu.";
+  EXPECT_NE(std::find_if(host.riadky.begin(), host.riadky.end(),
+                         [&](const std::string& r) { return r.find(dovod) != r.npos; }),
+            host.riadky.end())
+      << ::testing::PrintToString(host.riadky);
+}
+
 TEST_F(BehMapovania, ClrOutputCarriesTheMappingsBankCode) {
   Mapovanie m = Nacitaj(Json(R"("amount": "Suma")", R"("bank_code": "8360",)"));
   m.Vystup = VystupMapovania::Clr;
