@@ -14,8 +14,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <algorithm>
@@ -91,6 +93,11 @@ DialogMapovania::DialogMapovania(const std::string& json, QWidget* parent)
   }
   NaplnOvladace(povodne_);
   stlpce_ = RozlozStlpce(povodne_, {}, 0);
+  Otazka = [](QWidget* vlastnik, const QString& otazka) {
+    return QMessageBox::question(vlastnik, QStringLiteral("Mapovanie"), otazka,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+  };
 
   connect(ui_->bbTlacidla, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(ui_->bbTlacidla, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -124,9 +131,47 @@ DialogMapovania::DialogMapovania(const std::string& json, QWidget* parent)
     connect(c, &QComboBox::currentIndexChanged, this, nahlad);
 
   ObnovVzorku();
+  // The sample it was last edited on, where it still is.
+  if (!povodne_.Vzorka.empty() && !OtvorVzorku(povodne_.Vzorka))
+    ui_->lblVzorka->setText(
+        QStringLiteral("Vzorka %1, na ktorej sa mapovanie upravovalo, sa nedá otvoriť: otvorte "
+                       "vzorku tlačidlom Otvoriť vzorku…")
+            .arg(Q(povodne_.Vzorka)));
+  povodnyPodpis_ = Podpis();
+
+  // The whole dialog, its buttons among it, on a small screen too.
+  if (const QScreen* obrazovka = screen()) {
+    const QRect plocha = obrazovka->availableGeometry();
+    resize(std::min(width(), plocha.width() - 16), std::min(height(), plocha.height() - 48));
+  }
 }
 
 DialogMapovania::~DialogMapovania() = default;
+
+std::string DialogMapovania::Podpis() const {
+  const Vysledok<Mapovanie> zaklad = Zaklad();
+  std::string podpis = zaklad ? ZapisMapovanie(*zaklad) : zaklad.dovod();
+  for (const StlpecEditora& s : stlpce_)
+    podpis += "\n" + std::to_string(s.Index) + ":" + std::to_string(static_cast<int>(s.Rola)) +
+              ":" + s.Vzor;
+  return podpis + "\n" + S(ui_->edtSlovaDebet->text()) + "|" + S(ui_->edtSlovaKredit->text());
+}
+
+void DialogMapovania::accept() {
+  if (mapovanie_ && chybneRiadky_ > 0 &&
+      !Otazka(this, QStringLiteral("Mapovanie nevie prečítať %1 z riadkov vzorky (CHYBA). Uložiť "
+                                   "ho aj tak?")
+                        .arg(chybneRiadky_)))
+    return;
+  QDialog::accept();
+}
+
+void DialogMapovania::reject() {
+  if (Podpis() != povodnyPodpis_ &&
+      !Otazka(this, QStringLiteral("Mapovanie sa zmenilo. Zahodiť zmeny?")))
+    return;
+  QDialog::reject();
+}
 
 std::string DialogMapovania::Json() const {
   return mapovanie_ ? ZapisMapovanie(*mapovanie_) : std::string();
@@ -193,6 +238,7 @@ Vysledok<Mapovanie> DialogMapovania::Zaklad() const {
   if (m.Vystup == VystupMapovania::Abo && (m.KodBanky.size() != 4 || !LenCislice(m.KodBanky)))
     m.KodBanky.clear();
   m.PevnaMena = S(ui_->edtMena->text().trimmed());
+  if (!cestaVzorky_.empty()) m.Vzorka = cestaVzorky_;
   return m;
 }
 
@@ -204,10 +250,31 @@ Vysledok<void> DialogMapovania::OtvorVzorku(const std::string& cesta) {
     return v;
   }
   vzorka_ = std::move(obsah);
+  cestaVzorky_ = cesta;
   ui_->lblVzorka->setText(QStringLiteral("Vzorka: %1").arg(Q(cesta)));
   ui_->lblVzorka->setToolTip(Q(cesta));
   ObnovVzorku();
+  NavrhniRolyVzorky();
   return {};
+}
+
+void DialogMapovania::NavrhniRolyVzorky() {
+  // Only a mapping that has no role yet: roles given are the bookkeeper's.
+  if (std::any_of(stlpce_.begin(), stlpce_.end(),
+                  [](const StlpecEditora& s) { return s.Rola != RolaStlpca::Ziadna; }))
+    return;
+  const std::vector<RolaStlpca> navrh = NavrhniRoly(rozborVzorky_.Hlavicka);
+  navrhy_.clear();
+  for (std::size_t i = 0; i < stlpce_.size(); ++i) {
+    StlpecEditora& s = stlpce_[i];
+    if (s.MimoVzorky || s.Index == 0 || s.Index > navrh.size()) continue;
+    if (navrh[s.Index - 1] == RolaStlpca::Ziadna) continue;
+    s.Rola = navrh[s.Index - 1];
+    navrhy_.insert(i);
+  }
+  if (navrhy_.empty()) return;
+  PostavTabulku();
+  ObnovNahlad();
 }
 
 void DialogMapovania::btnVzorkaClick() {
@@ -252,6 +319,12 @@ void DialogMapovania::PostavTabulku() {
     rola->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (const RolaStlpca r : VsetkyRoly()) rola->addItem(Q(NazovRoly(r)), static_cast<int>(r));
     rola->setCurrentIndex(rola->findData(static_cast<int>(s.Rola)));
+    if (navrhy_.count(i)) {
+      QFont kurziva = rola->font();
+      kurziva.setItalic(true);
+      rola->setFont(kurziva);
+      rola->setToolTip(QStringLiteral("Návrh podľa názvu stĺpca v hlavičke; skontrolujte ho"));
+    }
     t.setCellWidget(0, c, rola);
     auto* vzor = new QLineEdit(Q(s.Vzor), &t);
     vzor->setObjectName(QStringLiteral("edtVzor%1").arg(c));
@@ -263,6 +336,13 @@ void DialogMapovania::PostavTabulku() {
     t.setCellWidget(1, c, vzor);
     connect(rola, &QComboBox::currentIndexChanged, this, [this, rola, vzor, i] {
       stlpce_[i].Rola = static_cast<RolaStlpca>(rola->currentData().toInt());
+      // Chosen: no longer a proposal.
+      if (navrhy_.erase(i)) {
+        QFont pismo = rola->font();
+        pismo.setItalic(false);
+        rola->setFont(pismo);
+        rola->setToolTip(QString());
+      }
       vzor->setEnabled(stlpce_[i].Rola != RolaStlpca::Ziadna);
       ObnovNahlad();
     });
@@ -295,8 +375,18 @@ void DialogMapovania::PridajRolu(int stlpec) {
   dalsi.Vzor.clear();
   dalsi.PoradieTextu = 0;
   stlpce_.insert(stlpce_.begin() + stlpec + 1, dalsi);
+  // Proposals after the new column move one place on.
+  std::set<std::size_t> posunute;
+  for (const std::size_t n : navrhy_)
+    posunute.insert(n > static_cast<std::size_t>(stlpec) ? n + 1 : n);
+  navrhy_ = std::move(posunute);
   PostavTabulku();
   ObnovNahlad();
+}
+
+QString DialogMapovania::PoznamkaNavrhov() const {
+  if (navrhy_.empty()) return QString();
+  return QStringLiteral("\nRoly v kurzíve sú návrhy podľa názvov stĺpcov; skontrolujte ich.");
 }
 
 void DialogMapovania::ObnovNahlad() {
@@ -322,9 +412,11 @@ void DialogMapovania::ObnovNahlad() {
                                  "nové.\n")
                                  .arg(Q(chybaNacitania_));
   ui_->bbTlacidla->button(QDialogButtonBox::Ok)->setEnabled(m.ok());
+  chybneRiadky_ = 0;
   if (!m) {
     mapovanie_.reset();
-    ui_->lblNahlad->setText(uvod + QStringLiteral("Mapovanie nie je úplné: %1.").arg(Q(m.dovod())));
+    ui_->lblNahlad->setText(uvod + QStringLiteral("Mapovanie nie je úplné: %1.").arg(Q(m.dovod())) +
+                            PoznamkaNavrhov());
     return;
   }
   mapovanie_ = std::move(*m);
@@ -337,20 +429,31 @@ void DialogMapovania::ObnovNahlad() {
   const std::vector<std::string> riadky = RiadkyNahladu(*mapovanie_, n);
   // The lines after the mapping's name: a row each (or why the file cannot
   // be read), then the count of rows.
-  const std::size_t poloziek = n.Rozbor.Subor.JePlatny ? n.Rozbor.Riadky.size() : 1;
-  for (std::size_t i = 1; i <= poloziek && i < riadky.size(); ++i) {
-    auto* polozka = new QListWidgetItem(Q(riadky[i]), ui_->lwPolozky);
-    const bool chybny = !n.Rozbor.Subor.JePlatny || !n.Rozbor.Riadky[i - 1].Polozka.ok();
+  // A row's fees follow it on lines of their own.
+  std::size_t riadok = 1;
+  auto pridaj = [&](bool chybny) {
+    if (riadok >= riadky.size()) return;
+    auto* polozka = new QListWidgetItem(Q(riadky[riadok++]), ui_->lwPolozky);
     if (chybny) polozka->setForeground(QBrush(Qt::red));
+  };
+  if (!n.Rozbor.Subor.JePlatny) {
+    pridaj(true);
+    chybneRiadky_ = 1;
+  } else {
+    for (const RiadokMapovania& r : n.Rozbor.Riadky) {
+      pridaj(!r.Polozka.ok());
+      if (!r.Polozka) ++chybneRiadky_;
+      for (std::size_t f = 0; r.Polozka && f < r.Poplatky.size(); ++f) pridaj(false);
+    }
   }
   // Then the count of rows, and the own account that the export states.
   QString suhrn;
-  if (n.Rozbor.Subor.JePlatny && poloziek + 1 < riadky.size()) {
-    suhrn = Q(riadky[poloziek + 1]);
-    if (!n.Rozbor.VlastnyUcet.empty() && poloziek + 2 < riadky.size())
-      suhrn += QLatin1Char('\n') + Q(riadky[poloziek + 2]);
+  if (n.Rozbor.Subor.JePlatny && riadok < riadky.size()) {
+    suhrn = Q(riadky[riadok]);
+    if (!n.Rozbor.VlastnyUcet.empty() && riadok + 1 < riadky.size())
+      suhrn += QLatin1Char('\n') + Q(riadky[riadok + 1]);
   }
-  ui_->lblNahlad->setText(uvod + suhrn);
+  ui_->lblNahlad->setText(uvod + suhrn + PoznamkaNavrhov());
   QString vypis = ZWindows1250(n.Vypis);
   vypis.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   if (vypis.endsWith(QLatin1Char('\n'))) vypis.chop(1);

@@ -1256,7 +1256,24 @@ void TfrmHlavny::ImportujMapovanie() {
                         co + QStringLiteral(": ") + ZUtf8(v.dovod()) + QLatin1Char('.'));
     return;
   }
-  const Vysledok<std::int64_t> id = PridajMapovanie(db_, json);
+  Vysledok<std::int64_t> id = PridajMapovanie(db_, json);
+  // A mapping of that name is there already: replaced only when asked to,
+  // No by default. Profiles that convert by it go on by the new text.
+  if (const std::optional<UlozeneMapovanie> ulozene = MapovanieRovnakehoMena(json);
+      !id && ulozene) {
+    if (!sluzby_.Otazka(this, QStringLiteral("Mapovanie"),
+                        QStringLiteral("Mapovanie s názvom „%1“ už existuje. Nahradiť ho "
+                                       "importovaným?")
+                            .arg(ZUtf8(ulozene->Nazov))))
+      return;
+    if (const Vysledok<void> v = NahradMapovanie(db_, ulozene->Id, json); !v) {
+      sluzby_.ZobrazChybu(this, QStringLiteral("Mapovanie"),
+                          co + QStringLiteral(": ") + ZUtf8(v.dovod()) + QLatin1Char('.'));
+      return;
+    }
+    NaplnKonverzie();
+    return;
+  }
   if (!id) {
     sluzby_.ZobrazChybu(this, QStringLiteral("Mapovanie"),
                         co + QStringLiteral(": ") + ZUtf8(id.dovod()) + QLatin1Char('.'));
@@ -1273,6 +1290,15 @@ void TfrmHlavny::ImportujMapovanie() {
     return;
   ui_->cbFormat->setCurrentIndex(index);
   cbFormatChange(index);
+}
+
+std::optional<UlozeneMapovanie> TfrmHlavny::MapovanieRovnakehoMena(const std::string& json) {
+  const Vysledok<Mapovanie> m = NacitajMapovanie(json);
+  const Vysledok<std::vector<UlozeneMapovanie>> ulozene = NacitajMapovania(db_);
+  if (!m || !ulozene) return std::nullopt;
+  for (const UlozeneMapovanie& u : *ulozene)
+    if (Trim(u.Nazov) == Trim(m->Nazov)) return u;
+  return std::nullopt;
 }
 
 void TfrmHlavny::ExportujMapovanie() {

@@ -275,6 +275,8 @@ class TfrmHlavny : public QWidget {
   // Writes the selected mapping's stored text into a file chosen in the
   // save dialog, whole and on the disk, or not at all.
   void ExportujMapovanie();
+  // The stored mapping whose name the mapping file's text `json` bears.
+  std::optional<UlozeneMapovanie> MapovanieRovnakehoMena(const std::string& json);
   // Removes the selected mapping after a question (No by default); the
   // profile is then left without a conversion. Refused while another
   // profile converts by it.

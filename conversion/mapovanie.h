@@ -69,6 +69,9 @@ enum class VystupMapovania { Abo, Clr };
 struct Mapovanie {
   std::string Nazov;     // shown in the conversion list, UTF-8
   std::string Komentar;  // the "comment" key's value as JSON text, kept as written; empty when none
+  // The sample export the editor last showed it on (a path, UTF-8), so that
+  // editing it again opens that sample; a run never reads it. Empty when none.
+  std::string Vzorka;
   std::string Pripona;   // ".csv": the files it lists, in any case
   KodovanieMapovania Kodovanie = KodovanieMapovania::Utf8;
   char Oddelovac = ';';

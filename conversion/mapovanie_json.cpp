@@ -385,11 +385,15 @@ Vysledok<Mapovanie> NacitajMapovanie(std::string_view text) {
           LenZname(j, "",
                    {"name", "extension", "encoding", "separator", "quote", "skip_lines", "header",
                     "decimal", "thousands", "date_format", "own_account_line", "columns", "output",
-                    "bank_code", "comment", "fees"});
+                    "bank_code", "comment", "fees", "sample"});
       !v)
     return Chyba{v.dovod()};
   Mapovanie m;
   if (j.contains("comment")) m.Komentar = j["comment"].dump();
+  if (j.contains("sample")) {
+    if (!j["sample"].is_string()) return Chyba{Kluc("sample") + " musí byť text (cesta k vzorke)"};
+    m.Vzorka = j["sample"].get<std::string>();
+  }
   for (auto krok : {&Zaklad, &Citanie, &Stlpce, &Uctovanie, &RiadokUctu, &Vystup})
     if (Vysledok<void> v = krok(j, m); !v) return Chyba{v.dovod()};
   return m;
@@ -485,6 +489,7 @@ std::string ZapisMapovanie(const Mapovanie& m) {
   }
   j["output"] = m.Vystup == VystupMapovania::Clr ? "clr" : "abo";
   if (!m.KodBanky.empty()) j["bank_code"] = m.KodBanky;
+  if (!m.Vzorka.empty()) j["sample"] = m.Vzorka;
   return j.dump(2, ' ', false, Zapis::error_handler_t::replace) + "\n";
 }
 

@@ -190,6 +190,7 @@ Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<Stl
   m.Vystup = zaklad.Vystup;
   m.KodBanky = zaklad.KodBanky;
   m.PoplatokDoSumy = zaklad.PoplatokDoSumy;
+  m.Vzorka = zaklad.Vzorka;
   m.TextPoplatku = zaklad.TextPoplatku;
 
   // A column by its header name only where that name finds this very column.
@@ -295,6 +296,100 @@ Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<Stl
   Vysledok<Mapovanie> overene = NacitajMapovanie(ZapisMapovanie(m));
   if (!overene) return Chyba{overene.dovod()};
   return m;
+}
+
+namespace {
+
+// A header name as proposals compare it: ASCII letters and digits, lower
+// case, Slovak and Czech letters without their marks.
+std::string PorovnavanyNazov(std::string_view nazov) {
+  static constexpr std::pair<std::string_view, char> kZnaky[] = {
+      {"á", 'a'}, {"ä", 'a'}, {"č", 'c'}, {"ď", 'd'}, {"é", 'e'}, {"ě", 'e'}, {"í", 'i'},
+      {"ĺ", 'l'}, {"ľ", 'l'}, {"ň", 'n'}, {"ó", 'o'}, {"ô", 'o'}, {"ŕ", 'r'}, {"ř", 'r'},
+      {"š", 's'}, {"ť", 't'}, {"ú", 'u'}, {"ů", 'u'}, {"ý", 'y'}, {"ž", 'z'}, {"Á", 'a'},
+      {"Ä", 'a'}, {"Č", 'c'}, {"Ď", 'd'}, {"É", 'e'}, {"Ě", 'e'}, {"Í", 'i'}, {"Ĺ", 'l'},
+      {"Ľ", 'l'}, {"Ň", 'n'}, {"Ó", 'o'}, {"Ô", 'o'}, {"Ŕ", 'r'}, {"Ř", 'r'}, {"Š", 's'},
+      {"Ť", 't'}, {"Ú", 'u'}, {"Ů", 'u'}, {"Ý", 'y'}, {"Ž", 'z'}};
+  std::string vysledok;
+  for (std::size_t i = 0; i < nazov.size();) {
+    const char c = nazov[i];
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      vysledok += c, ++i;
+      continue;
+    }
+    if (c >= 'A' && c <= 'Z') {
+      vysledok += static_cast<char>(c - 'A' + 'a'), ++i;
+      continue;
+    }
+    std::size_t dlzka = 1;
+    for (const auto& [znak, ascii] : kZnaky)
+      if (nazov.substr(i).starts_with(znak)) {
+        vysledok += ascii;
+        dlzka = znak.size();
+        break;
+      }
+    i += dlzka;
+  }
+  return vysledok;
+}
+
+// The role that a header name proposes, as compared names.
+RolaStlpca RolaPodlaNazvu(const std::string& n) {
+  struct Slova {
+    RolaStlpca Rola;
+    std::initializer_list<std::string_view> Nazvy;
+  };
+  static const Slova kSlova[] = {
+      {RolaStlpca::Datum,
+       {"datum", "date", "datumtransakce", "datumtransakcie", "datumpohybu", "datumplatby",
+        "datumzauctovani", "datumzauctovania", "transactiondate", "bookingdate", "booked"}},
+      {RolaStlpca::DatumZuctovania,
+       {"valuta", "valuedate", "datumvaluty", "datumsplatnosti", "datumzuctovania",
+        "datumzuctovani"}},
+      {RolaStlpca::Suma, {"suma", "castka", "ciastka", "amount", "objem", "hodnota"}},
+      {RolaStlpca::Debet, {"debet", "debit", "vydaj", "vydavky", "vydej", "withdrawal"}},
+      {RolaStlpca::Kredit, {"kredit", "credit", "prijem", "prijmy", "deposit"}},
+      {RolaStlpca::Mena, {"mena", "currency", "menauctu", "kodmeny"}},
+      {RolaStlpca::Protiucet,
+       {"protiucet", "cisloprotiuctu", "ucetprotistrany", "counterparty", "counteraccount",
+        "counterpartyaccount", "ibanprotiuctu", "protiucetiban"}},
+      {RolaStlpca::BankaProtiuctu, {"kodbanky", "bankcode", "kodbankyprotiuctu"}},
+      {RolaStlpca::Vs, {"vs", "variabilnysymbol", "variabilnisymbol", "variablesymbol"}},
+      {RolaStlpca::Ks, {"ks", "konstantnysymbol", "konstantnisymbol", "constantsymbol"}},
+      {RolaStlpca::Ss, {"ss", "specifickysymbol", "specificsymbol"}},
+      {RolaStlpca::IdTransakcie,
+       {"idpohybu", "idtransakce", "idtransakcie", "transactionid", "idoperace", "reference",
+        "referencia"}},
+      {RolaStlpca::Poplatok, {"poplatok", "poplatek", "fee", "fees", "poplatky"}},
+      {RolaStlpca::Text,
+       {"popis", "poznamka", "zprava", "sprava", "zpravaproprijemce", "spravapreprijemcu",
+        "description", "text", "note", "details", "nazovprotiuctu", "nazevprotiuctu"}},
+  };
+  for (const Slova& s : kSlova)
+    for (const std::string_view nazov : s.Nazvy)
+      if (n == nazov) return s.Rola;
+  return RolaStlpca::Ziadna;
+}
+
+}  // namespace
+
+std::vector<RolaStlpca> NavrhniRoly(const std::vector<std::string>& hlavicka) {
+  std::vector<RolaStlpca> roly;
+  for (const std::string& nazov : hlavicka) roly.push_back(RolaPodlaNazvu(PorovnavanyNazov(nazov)));
+  auto pocet = [&](RolaStlpca r) { return std::count(roly.begin(), roly.end(), r); };
+  // One column each for the roles that one column has: the first keeps it.
+  std::map<RolaStlpca, std::size_t> videne;
+  for (RolaStlpca& r : roly) {
+    if (r == RolaStlpca::Ziadna || r == RolaStlpca::Text) continue;
+    const std::size_t limit = r == RolaStlpca::Poplatok ? kNajviacPoplatkov : 1;
+    if (++videne[r] > limit) r = RolaStlpca::Ziadna;
+  }
+  // Debit and credit only as a pair, and never beside an amount.
+  if (pocet(RolaStlpca::Suma) > 0 || pocet(RolaStlpca::Debet) == 0 ||
+      pocet(RolaStlpca::Kredit) == 0)
+    for (RolaStlpca& r : roly)
+      if (r == RolaStlpca::Debet || r == RolaStlpca::Kredit) r = RolaStlpca::Ziadna;
+  return roly;
 }
 
 RozborMapovania RozdelVzorku(const Mapovanie& mapovanie, std::string obsah) {

@@ -85,6 +85,16 @@ Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<Stl
                                   const std::vector<std::string>& debet,
                                   const std::vector<std::string>& kredit);
 
+// Roles proposed for the columns of a sample by their header names, in the
+// words that Slovak, Czech and English exports use (Dátum/Datum/Date,
+// Suma/Částka/Amount, Mena/Měna/Currency, VS, Protiúčet, Poplatok/Poplatek/
+// Fee, Popis…), compared without diacritics, case, blanks and signs. Answers
+// one role per header cell (RolaStlpca::Ziadna where none fits); a role that
+// one column may have goes to the first column that names it, a debit and a
+// credit column only as a pair and never beside an amount, text to every
+// column that names it, fees to at most kNajviacPoplatkov columns.
+std::vector<RolaStlpca> NavrhniRoly(const std::vector<std::string>& hlavicka);
+
 // An export's rows as `mapovanie`'s reading settings (encoding, separator,
 // quote, skipped lines, header) split them, whatever its columns: the header's
 // cells and every row's cells, UTF-8. `Subor` holds why the export cannot be

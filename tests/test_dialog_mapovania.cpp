@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +70,7 @@ class TestDialogMapovania : public QObject {
   void mapovanieNaVzorke();
   void noveMapovanie();
   void idAVlastnyUcet();
+  void otazkyAVzorkaMapovania();
 
  private:
   test::DocasnyPriecinok tmp;
@@ -137,6 +139,7 @@ void TestDialogMapovania::mapovanieNaVzorke() {
   QVERIFY2(m.ok(), m.dovod().c_str());
   Vysledok<Mapovanie> ocakavane = NacitajMapovanie(kMapovanie);
   ocakavane->Smer.reset();
+  ocakavane->Vzorka = (tmp / "vzorka.csv").string();
   QVERIFY2(*m == *ocakavane, d.Json().c_str());
 
   // Without a date there is no mapping.
@@ -148,6 +151,68 @@ void TestDialogMapovania::mapovanieNaVzorke() {
   QVERIFY(Polozky(d).isEmpty());
 }
 
+// OK with rows that show CHYBA and Esc with changes ask first; the mapping
+// keeps its sample, which editing it again opens; the dialog and its
+// buttons fit the screen.
+void TestDialogMapovania::otazkyAVzorkaMapovania() {
+  test::ZapisSubor(tmp / "vzorka.csv", kVzorka);
+  std::string json;
+  {
+    DialogMapovania d(kMapovanie);
+    QStringList otazky;
+    bool odpoved = false;
+    d.Otazka = [&](QWidget*, const QString& otazka) {
+      otazky << otazka;
+      return odpoved;
+    };
+    QVERIFY(d.OtvorVzorku((tmp / "vzorka.csv").string()).ok());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    const QRect plocha = d.screen()->availableGeometry();
+    QVERIFY2(plocha.contains(d.frameGeometry()), "the dialog is larger than the screen");
+    const QPushButton* ok = W<QDialogButtonBox>(d, "bbTlacidla")->button(QDialogButtonBox::Ok);
+    QVERIFY(d.rect().contains(QRect(ok->mapTo(&d, QPoint(0, 0)), ok->size())));
+
+    // One row of the sample is CHYBA: No keeps the dialog open.
+    d.accept();
+    QCOMPARE(otazky.size(), 1);
+    QVERIFY2(otazky[0].contains(QStringLiteral("1 z riadkov vzorky (CHYBA)")),
+             qPrintable(otazky[0]));
+    QVERIFY(d.isVisible());
+    // Esc with a change asks too; No keeps it.
+    W<QLineEdit>(d, "edtNazov")->setText(QStringLiteral("Iný názov"));
+    QTest::keyClick(&d, Qt::Key_Escape);
+    QCOMPARE(otazky.size(), 2);
+    QCOMPARE(otazky[1], QStringLiteral("Mapovanie sa zmenilo. Zahodiť zmeny?"));
+    QVERIFY(d.isVisible());
+    odpoved = true;
+    d.accept();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    json = d.Json();
+  }
+  const Vysledok<Mapovanie> m = NacitajMapovanie(json);
+  QVERIFY2(m.ok(), m.dovod().c_str());
+  QCOMPARE(Q(m->Vzorka), Q((tmp / "vzorka.csv").string()));
+
+  // Opened again: its sample, its columns, no question on Esc without a change.
+  DialogMapovania znova(json);
+  bool opytal = false;
+  znova.Otazka = [&](QWidget*, const QString&) { return opytal = true; };
+  QCOMPARE(W<QTableWidget>(znova, "twVzorka")->rowCount(), 2 + 3);
+  QVERIFY(!W<QTableWidget>(znova, "twVzorka")
+               ->horizontalHeaderItem(0)
+               ->text()
+               .contains(QStringLiteral("nie je vo vzorke")));
+  znova.reject();
+  QVERIFY(!opytal);
+  // A sample that is gone is said, and the dialog opens all the same.
+  test::ZapisSubor(tmp / "vzorka.csv", "");
+  std::filesystem::remove(tmp / "vzorka.csv");
+  DialogMapovania bezVzorky(json);
+  QVERIFY2(W<QLabel>(bezVzorky, "lblVzorka")->text().contains(QStringLiteral("sa nedá otvoriť")),
+           qPrintable(W<QLabel>(bezVzorky, "lblVzorka")->text()));
+}
+
 void TestDialogMapovania::noveMapovanie() {
   test::ZapisSubor(tmp / "nova.csv", "Dátum;Suma;Popis\r\n03.03.2024;-5,10;Nájom VS77\r\n");
   DialogMapovania d("");
@@ -156,8 +221,19 @@ void TestDialogMapovania::noveMapovanie() {
   QVERIFY(W<QLabel>(d, "lblVzorka")->text().startsWith(QStringLiteral("Vzorku ")));
   QVERIFY(d.OtvorVzorku((tmp / "nova.csv").string()).ok());
   QCOMPARE(W<QTableWidget>(d, "twVzorka")->columnCount(), 3);
+  // Roles proposed by the header's names, in italics until chosen, and the
+  // preview at once.
+  QCOMPARE(Rola(d, 0)->currentText(), QStringLiteral("Dátum"));
+  QCOMPARE(Rola(d, 1)->currentText(), QStringLiteral("Suma"));
+  QCOMPARE(Rola(d, 2)->currentText(), QStringLiteral("Text"));
+  QVERIFY(Rola(d, 1)->font().italic());
+  QVERIFY(W<QLabel>(d, "lblNahlad")->text().contains(QStringLiteral("kurzíve sú návrhy")));
+  // The bookkeeper takes back the amount and the text.
+  Rola(d, 1)->setCurrentIndex(0);
+  Rola(d, 2)->setCurrentIndex(0);
+  QVERIFY(!Rola(d, 1)->font().italic());
+  QVERIFY(Rola(d, 0)->font().italic());
   W<QLineEdit>(d, "edtNazov")->setText(QStringLiteral("Nová banka"));
-  Rola(d, 0)->setCurrentIndex(Rola(d, 0)->findText(QStringLiteral("Dátum")));
   QVERIFY(!OkPovolene(d));
   Rola(d, 1)->setCurrentIndex(Rola(d, 1)->findText(QStringLiteral("Suma")));
   QVERIFY(OkPovolene(d));

@@ -482,6 +482,8 @@ TEST(ZapisMapovanie, GivesBackAnEqualMappingForEveryForm) {
       Json(R"("amount": "Suma", "fee": "Poplatek")"),
       Json(R"("amount": "Suma", "fee": ["Poplatek", 9])",
            R"("fees": {"booking": "amount", "text": "Bankový poplatok"},)"),
+      // The sample the editor last showed it on.
+      Json(R"("amount": "Suma")", R"("sample": "/home/účtovník/vzorky/banka.csv",)"),
   };
   for (const std::string& json : mapovania) {
     const Mapovanie m = Nacitaj(json);

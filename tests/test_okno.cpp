@@ -2209,10 +2209,27 @@ void TestOkno::mapovania() {
   QCOMPARE(p.w<QLabel>("lblKodBanky")->text(), QStringLiteral("8360"));
   QCOMPARE(p.Ulozene().Format, 3);
   QVERIFY(akcia("actExportovatMapovanie")->isEnabled());
-  akcia("actImportovatMapovanie")->trigger();  // the name is taken now
-  QVERIFY(
-      p.chyby.back().second.endsWith(QStringLiteral("mapovanie s názvom „Brána X“ už existuje.")));
+  // The name is taken now: replaced only when asked to, No by default.
+  const std::size_t chyb = p.chyby.size();
+  akcia("actImportovatMapovanie")->trigger();
+  QCOMPARE(p.otazky.back(),
+           QStringLiteral("Mapovanie s názvom „Brána X“ už existuje. Nahradiť ho importovaným?"));
+  QCOMPARE(p.chyby.size(), chyb);
   QCOMPARE(cb->count(), 4);
+  // Yes replaces its text; the profile goes on converting by it.
+  std::string nova = json;
+  nova.replace(nova.find("\"8360\""), 6, "\"8361\"");
+  test::ZapisSubor(p / "brána.json", nova);
+  p.odpoved = true;
+  akcia("actImportovatMapovanie")->trigger();
+  p.odpoved = false;
+  QCOMPARE(cb->count(), 4);
+  QCOMPARE(p.Ulozene().Format, 3);
+  QCOMPARE(p.w<QLabel>("lblKodBanky")->text(), QStringLiteral("8361"));
+  test::ZapisSubor(p / "brána.json", json);
+  p.odpoved = true;
+  akcia("actImportovatMapovanie")->trigger();
+  p.odpoved = false;
 
   // The run tab names the mapping, and the run converts by it.
   test::ZapisSubor(p / "vstup" / "p.txt", "01.02.2024;-5,00;Poplatok\n");

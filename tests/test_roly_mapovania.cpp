@@ -129,6 +129,33 @@ TEST(RolyMapovania, KeepsTheFeeColumnsAndHowTheyAreBooked) {
   EXPECT_EQ(spat.dovod(), "rolu „Poplatok“ môžu mať najviac 3 stĺpce");
 }
 
+// Roles proposed by header names as Slovak, Czech and English exports
+// write them.
+TEST(RolyMapovania, ProposesRolesByTheHeadersNames) {
+  using R = RolaStlpca;
+  struct Pripad {
+    std::vector<std::string> hlavicka;
+    std::vector<R> roly;
+  };
+  const std::vector<Pripad> pripady = {
+      {{"Datum", "Objem", "Měna", "Protiúčet", "Kód banky", "VS", "KS", "SS", "ID pohybu",
+        "Zpráva pro příjemce", "Poplatek"},
+       {R::Datum, R::Suma, R::Mena, R::Protiucet, R::BankaProtiuctu, R::Vs, R::Ks, R::Ss,
+        R::IdTransakcie, R::Text, R::Poplatok}},
+      {{"Date", "Description", "Amount", "Currency", "Fee", "Balance"},
+       {R::Datum, R::Text, R::Suma, R::Mena, R::Poplatok, R::Ziadna}},
+      // A second date column is no second date; debit and credit as a pair.
+      {{"Dátum", "Dátum", "Výdaj", "Príjem", "Popis", "Poznámka"},
+       {R::Datum, R::Ziadna, R::Debet, R::Kredit, R::Text, R::Text}},
+      // A debit column alone, or beside an amount, proposes nothing.
+      {{"Suma", "Debet"}, {R::Suma, R::Ziadna}},
+      {{"DEBIT", "x"}, {R::Ziadna, R::Ziadna}},
+      {{"Poplatek 1", "Poplatek", "Fee", "Fees", "Poplatky"},
+       {R::Ziadna, R::Poplatok, R::Poplatok, R::Poplatok, R::Ziadna}},
+  };
+  for (const Pripad& p : pripady) EXPECT_EQ(NavrhniRoly(p.hlavicka), p.roly) << p.hlavicka[0];
+}
+
 TEST(RolyMapovania, NamesANewColumnByItsHeaderUnlessTheNameIsNotUnique) {
   Mapovanie zaklad = Nacitaj(kMapovanie);
   std::vector<StlpecEditora> stlpce = RozlozStlpce(Mapovanie{}, {"D", "Suma", "Suma"}, 3);
