@@ -337,11 +337,15 @@ void DialogMapovania::ObnovNahlad() {
   const std::vector<std::string> riadky = RiadkyNahladu(*mapovanie_, n);
   // The lines after the mapping's name: a row each (or why the file cannot
   // be read), then the count of rows.
-  const std::size_t poloziek = n.Rozbor.Subor.JePlatny ? n.Rozbor.Riadky.size() : 1;
+  const std::vector<const RiadokMapovania*> poradie = RiadkyVPoradi(n.Rozbor);
+  const std::size_t poloziek = n.Rozbor.Subor.JePlatny ? poradie.size() : 1;
   for (std::size_t i = 1; i <= poloziek && i < riadky.size(); ++i) {
     auto* polozka = new QListWidgetItem(Q(riadky[i]), ui_->lwPolozky);
-    const bool chybny = !n.Rozbor.Subor.JePlatny || !n.Rozbor.Riadky[i - 1].Polozka.ok();
-    if (chybny) polozka->setForeground(QBrush(Qt::red));
+    const RiadokMapovania* r = n.Rozbor.Subor.JePlatny ? poradie[i - 1] : nullptr;
+    if (!r || (r->Vynechany.empty() && !r->Polozka.ok()))
+      polozka->setForeground(QBrush(Qt::red));
+    else if (!r->Vynechany.empty())
+      polozka->setForeground(QBrush(Qt::gray));
   }
   // Then the count of rows, and the own account that the export states.
   QString suhrn;

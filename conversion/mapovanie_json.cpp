@@ -310,6 +310,57 @@ Vysledok<void> RiadokUctu(const Json& j, Mapovanie& m) {
   return {};
 }
 
+// One rule of "skip_rows": {"column": COLUMN, "values": […]} or
+// {"column": COLUMN, "pattern": "…"}, the column by name or number.
+Vysledok<VynechanieMapovania> PravidloVynechania(const Json& j, const std::string& cesta,
+                                                 bool hlavicka) {
+  if (!j.is_object())
+    return Zly(cesta,
+               "objekt {\"column\": …, \"values\": […]} alebo {\"column\": …, "
+               "\"pattern\": \"…\"}");
+  if (Vysledok<void> v = LenZname(j, cesta, {"column", "values", "pattern"}); !v)
+    return Chyba{v.dovod()};
+  if (!j.contains("column")) return Chybajuci(cesta + ".column");
+  if (j["column"].is_object()) return Zly(cesta + ".column", "názov alebo číslo stĺpca");
+  if (j.contains("values") == j.contains("pattern"))
+    return Chyba{Kluc(cesta) + " musí mať buď kľúč „values“, alebo kľúč „pattern“"};
+  Vysledok<StlpecMapovania> s = Stlpec(j["column"], cesta + ".column", hlavicka);
+  if (!s) return Chyba{s.dovod()};
+  VynechanieMapovania r;
+  r.Stlpec = std::move(*s);
+  if (j.contains("values")) {
+    Vysledok<std::vector<std::string>> hodnoty = Slova(j["values"], cesta + ".values");
+    if (!hodnoty) return Chyba{hodnoty.dovod()};
+    r.Hodnoty = std::move(*hodnoty);
+    return r;
+  }
+  auto vzor = Vzor(j["pattern"], cesta + ".pattern");
+  if (!vzor) return Chyba{vzor.dovod()};
+  r.VzorText = j["pattern"].get<std::string>();
+  r.Vzor = std::move(*vzor);
+  return r;
+}
+
+// "skip_rows": a non-empty list of rules; "rows_end": a pattern.
+Vysledok<void> Vynechanie(const Json& j, Mapovanie& m) {
+  if (j.contains("skip_rows")) {
+    const Json& pravidla = j["skip_rows"];
+    if (!pravidla.is_array() || pravidla.empty())
+      return Zly("skip_rows", "neprázdny zoznam pravidiel");
+    for (std::size_t i = 0; i < pravidla.size(); ++i) {
+      Vysledok<VynechanieMapovania> r =
+          PravidloVynechania(pravidla[i], "skip_rows[" + std::to_string(i + 1) + "]", m.Hlavicka);
+      if (!r) return Chyba{r.dovod()};
+      m.Vynechat.push_back(std::move(*r));
+    }
+  }
+  if (!j.contains("rows_end")) return {};
+  auto vzor = Vzor(j["rows_end"], "rows_end");
+  if (!vzor) return Chyba{vzor.dovod()};
+  m.KoniecZaznamov = KoniecZaznamovMapovania{j["rows_end"].get<std::string>(), std::move(*vzor)};
+  return {};
+}
+
 Vysledok<void> Vystup(const Json& j, Mapovanie& m) {
   Vysledok<std::string> vystup = Text(j, "", "output");
   if (!vystup) return Chyba{vystup.dovod()};
@@ -342,13 +393,13 @@ Vysledok<Mapovanie> NacitajMapovanie(std::string_view text) {
   if (Vysledok<void> v =
           LenZname(j, "",
                    {"name", "extension", "encoding", "separator", "quote", "skip_lines", "header",
-                    "decimal", "thousands", "date_format", "own_account_line", "columns", "output",
-                    "bank_code", "comment"});
+                    "decimal", "thousands", "date_format", "own_account_line", "rows_end",
+                    "skip_rows", "columns", "output", "bank_code", "comment"});
       !v)
     return Chyba{v.dovod()};
   Mapovanie m;
   if (j.contains("comment")) m.Komentar = j["comment"].dump();
-  for (auto krok : {&Zaklad, &Citanie, &Stlpce, &RiadokUctu, &Vystup})
+  for (auto krok : {&Zaklad, &Citanie, &Stlpce, &RiadokUctu, &Vynechanie, &Vystup})
     if (Vysledok<void> v = krok(j, m); !v) return Chyba{v.dovod()};
   return m;
 }
@@ -402,6 +453,20 @@ Zapis ZapisStlpcov(const Mapovanie& m) {
   return c;
 }
 
+Zapis ZapisVynechania(const std::vector<VynechanieMapovania>& pravidla) {
+  Zapis zoznam = Zapis::array();
+  for (const VynechanieMapovania& r : pravidla) {
+    Zapis j = Zapis::object();
+    j["column"] = ZapisStlpca(r.Stlpec);
+    if (r.VzorText.empty())
+      j["values"] = r.Hodnoty;
+    else
+      j["pattern"] = r.VzorText;
+    zoznam.push_back(std::move(j));
+  }
+  return zoznam;
+}
+
 }  // namespace
 
 std::string ZapisMapovanie(const Mapovanie& m) {
@@ -427,6 +492,8 @@ std::string ZapisMapovanie(const Mapovanie& m) {
     riadok["pattern"] = m.RiadokVlastnehoUctu->VzorText;
     j["own_account_line"] = std::move(riadok);
   }
+  if (m.KoniecZaznamov) j["rows_end"] = m.KoniecZaznamov->VzorText;
+  if (!m.Vynechat.empty()) j["skip_rows"] = ZapisVynechania(m.Vynechat);
   j["columns"] = ZapisStlpcov(m);
   j["output"] = m.Vystup == VystupMapovania::Clr ? "clr" : "abo";
   if (!m.KodBanky.empty()) j["bank_code"] = m.KodBanky;
