@@ -983,5 +983,50 @@ TEST_F(BehMapovania, KeysItemsByTheExportsTransactionId) {
   EXPECT_EQ(c.size(), 2u);  // the statement's header and the one new item
 }
 
+// An export with a pending card payment, a card as the counter-account and
+// a closing balance after its rows: the run books the rest and says in the
+// log what it left out and which items have no counter-account.
+TEST_F(BehMapovania, BooksWhatIsNoBookingNeverAndSaysWhatItLeftOut) {
+  Mapovanie m = Nacitaj(Json(R"("amount": "Suma", "counter_bank": "Banka")",
+                             R"("rows_end": "^Konečný zůstatek", "skip_rows": [{"column": "Stav",
+                                "values": ["Čeká na zpracování"]}],)"));
+  m.PevnaMena = "CZK";
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(m);
+  const std::string h = "Dátum;Suma;Protiúčet;Banka;VS;Popis;Poznámka;Stav";
+  ZapisSubor(tmp / "vstup" / "a.csv",
+             Export({"01.03.2024;-1 815,00 Kč;19-123457;0100;2024117;Nájem;;Provedeno",
+                     "02.03.2024;-3,80 Kč;5169 **** **** 1234;;;Kavárna;;Provedeno",
+                     "03.03.2024;-120,00 Kč;5169 **** **** 1234;;;Obchod;;Čeká na zpracování",
+                     "Konečný zůstatek;;;;;;;", "Obrat;-1 818,80;;;;;;"},
+                    h));
+  ZapisSubor(tmp / "vstup" / "b.csv",
+             Export({"04.03.2024;10,00;;;;Vklad;;Provedeno", "05.03.2024;1,0a;;;;;;Provedeno"}, h));
+
+  const VysledokBehu v = test::VykonajBeh(host);
+
+  EXPECT_EQ(v.Vypisy, 1);
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"b.csv"});  // refused whole
+  const Riadky abo(CitajSubor(tmp / "vystup" / "a (20240302).gpc"));
+  ASSERT_EQ(abo.size(), 3u);
+  EXPECT_EQ(abo[0].substr(75, 30), "00000000181880+00000000000000+");
+  EXPECT_EQ(abo[2].substr(19, 10), "0000000000");  // no counter-account
+  EXPECT_EQ(abo[2].substr(97, 20), "Kav\xE1rna 5169 **** **");
+  const std::vector<std::string>& zaznam = host.riadky;
+  const auto vypis =
+      std::find(zaznam.begin(), zaznam.end(), "Vygenerovaný výpis č. 1: a (20240302).gpc");
+  ASSERT_NE(vypis, zaznam.end()) << ::testing::PrintToString(zaznam);
+  ASSERT_GE(zaznam.end() - vypis, 4);
+  EXPECT_EQ(vypis[2],
+            "  Vynechané riadky, ktoré nie sú platbami: 3 (stĺpec „Stav“ je „Čeká na zpracování“: "
+            "1; súhrn za posledným záznamom: 2)");
+  EXPECT_EQ(vypis[3],
+            "  Položky bez protiúčtu, lebo nie je domácim účtom s kódom banky (jeho text je v "
+            "texte položky): 1");
+  EXPECT_NE(std::find(zaznam.begin(), zaznam.end(),
+                      "  b.csv: riadok 3: suma (stĺpec „Suma“): „1,0a“ nie je suma"),
+            zaznam.end())
+      << ::testing::PrintToString(zaznam);
+}
+
 }  // namespace
 }  // namespace mirvano
