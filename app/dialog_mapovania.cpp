@@ -429,21 +429,27 @@ void DialogMapovania::ObnovNahlad() {
   const std::vector<std::string> riadky = RiadkyNahladu(*mapovanie_, n);
   // The lines after the mapping's name: a row each (or why the file cannot
   // be read), then the count of rows.
-  // A row's fees follow it on lines of their own.
+  // Rows and rows left out in the file's order; a row's fees follow it on
+  // lines of their own.
   std::size_t riadok = 1;
-  auto pridaj = [&](bool chybny) {
+  auto pridaj = [&](const QBrush* farba) {
     if (riadok >= riadky.size()) return;
     auto* polozka = new QListWidgetItem(Q(riadky[riadok++]), ui_->lwPolozky);
-    if (chybny) polozka->setForeground(QBrush(Qt::red));
+    if (farba) polozka->setForeground(*farba);
   };
+  const QBrush cervena(Qt::red), seda(Qt::gray);
   if (!n.Rozbor.Subor.JePlatny) {
-    pridaj(true);
+    pridaj(&cervena);
     chybneRiadky_ = 1;
   } else {
-    for (const RiadokMapovania& r : n.Rozbor.Riadky) {
-      pridaj(!r.Polozka.ok());
-      if (!r.Polozka) ++chybneRiadky_;
-      for (std::size_t f = 0; r.Polozka && f < r.Poplatky.size(); ++f) pridaj(false);
+    for (const RiadokMapovania* r : RiadkyVPoradi(n.Rozbor)) {
+      if (!r->Vynechany.empty()) {
+        pridaj(&seda);
+        continue;
+      }
+      pridaj(r->Polozka ? nullptr : &cervena);
+      if (!r->Polozka) ++chybneRiadky_;
+      for (std::size_t f = 0; r->Polozka && f < r->Poplatky.size(); ++f) pridaj(nullptr);
     }
   }
   // Then the count of rows, and the own account that the export states.

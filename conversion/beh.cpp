@@ -587,7 +587,8 @@ class RamecKonverzie {
     int Cislo = 0;
     IdentitaSuboru Identita;  // of the export as it was read
     std::vector<HotovyVypis> Vypisy;
-    Vysledok<void> Odpoved = Chyba{};  // what PripravVypisy answered
+    std::vector<std::string> Poznamky;  // the reader's lines about the export
+    Vysledok<void> Odpoved = Chyba{};   // what PripravVypisy answered
     std::exception_ptr Vynimka;        // what it threw
     bool Zrusena = false;              // stopped unfinished
     std::atomic<bool> Zrus{false};
@@ -606,7 +607,7 @@ class RamecKonverzie {
     Stavba* s = stavba.get();
     s->Praca.emplace([this, s, bajty = citane_.Bajty()] {
       try {
-        s->Odpoved = PripravVypisy(*s->Kluc, bajty, s->Cislo, s->Vypisy, &s->Zrus);
+        s->Odpoved = PripravVypisy(*s->Kluc, bajty, s->Cislo, s->Vypisy, s->Poznamky, &s->Zrus);
       } catch (const Zrusenie&) {
         s->Zrusena = true;
       } catch (...) {
@@ -646,7 +647,8 @@ class RamecKonverzie {
       if (!PosudZaznam(kluc.Nazov, stavba->Identita, odtlacok, zaznamy)) return;
       if (stavba->Zrusena) {
         stavba->Vypisy.clear();
-        stavba->Odpoved = PripravVypisy(kluc, citane_.Bajty(), cislo_, stavba->Vypisy);
+        stavba->Odpoved =
+            PripravVypisy(kluc, citane_.Bajty(), cislo_, stavba->Vypisy, stavba->Poznamky);
       }
       if (stavba->Vynimka) std::rethrow_exception(stavba->Vynimka);
       const bool konvertovat =
@@ -672,6 +674,7 @@ class RamecKonverzie {
       return ZapisZamer(kluc.Nazov, odtlacok, vypisy, odtlacky);
     };
     if (!ZapisVypisy(kluc.Nazov, vypisy, zamer)) return;
+    for (const std::string& poznamka : stavba->Poznamky) Riadok("  " + poznamka);
     odtlackyVypisov.Pockaj();
     // Written and fingerprinted: the texts make room for the next export's,
     // which are built while these are recorded.
@@ -799,18 +802,19 @@ class RamecKonverzie {
     Riadok(uz + "; skonvertujú sa len jeho ďalšie položky (" +
            std::to_string(vsetky.size() - static_cast<std::size_t>(opakovane)) + ").");
     stavba.Vypisy.clear();
-    stavba.Odpoved =
-        PripravVypisy(kluc, citane_.Bajty(), stavba.Cislo, stavba.Vypisy, nullptr, &vynechat);
+    stavba.Odpoved = PripravVypisy(kluc, citane_.Bajty(), stavba.Cislo, stavba.Vypisy,
+                                   stavba.Poznamky, nullptr, &vynechat);
     return stavba.Odpoved.ok();
   }
 
   // Builds every statement of one file (its bytes) in memory, numbered from
-  // the run's next number. Fails with why the file cannot be converted.
+  // the run's next number, and takes the reader's lines about the file into
+  // `poznamky`. Fails with why the file cannot be converted.
   // `zrus`, when given and set meanwhile, stops it by throwing Zrusenie.
   // `vynechat`, when given, holds items (with how many of each) that are
   // left out, the first ones of the file's order.
   Vysledok<void> PripravVypisy(const KlucZoradenia& kluc, std::string_view bajty, int prveCislo,
-                               std::vector<HotovyVypis>& vypisy,
+                               std::vector<HotovyVypis>& vypisy, std::vector<std::string>& poznamky,
                                const std::atomic<bool>* zrus = nullptr,
                                std::map<PolozkaVEvidencii, int>* vynechat = nullptr) {
     const Riadky riadky(Riadky::kPohlad, bajty);
@@ -837,8 +841,9 @@ class RamecKonverzie {
     };
 
     zapisovac_.Zacni();
-    const Vysledok<void> citanie =
-        citac_.Polozky(riadky, kluc.Znacka, [&](std::string_view den, const PolozkaVypisu& p) {
+    const Vysledok<void> citanie = citac_.PolozkySPoznamkami(
+        riadky, kluc.Znacka,
+        [&](std::string_view den, const PolozkaVypisu& p) {
           if (zrus && zrus->load(std::memory_order_relaxed)) throw Zrusenie{};
           if (meny.empty() || *meny.begin() != p.Mena || meny.size() > 1) meny.insert(p.Mena);
           KlucPolozky(p, klucPolozky);
@@ -855,7 +860,8 @@ class RamecKonverzie {
           predchadzajuciDen = den;
           zapisovac_.Pridaj(p);
           polozky.push_back(polozka);
-        });
+        },
+        poznamky);
     if (!citanie) return citanie;
     if (meny.size() > 1) {
       std::string zoznam;

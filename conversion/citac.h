@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/text.h"
 #include "common/vysledok.h"
@@ -62,6 +63,16 @@ class Citac {
   // converted; the run then drops whatever was handed on.
   virtual Vysledok<void> Polozky(const Riadky& riadky, char znacka,
                                  const PrijemcaPoloziek& prijemca) const = 0;
+  // Polozky, and into `poznamky` the lines that the run log gives the file
+  // after its statements (rows left out by rule and why, values taken
+  // otherwise than written), from the same reading; the lines of an earlier
+  // call are replaced. A reader that has none leaves `poznamky` empty.
+  virtual Vysledok<void> PolozkySPoznamkami(const Riadky& riadky, char znacka,
+                                            const PrijemcaPoloziek& prijemca,
+                                            std::vector<std::string>& poznamky) const {
+    poznamky.clear();
+    return Polozky(riadky, znacka, prijemca);
+  }
 };
 
 }  // namespace mirvano

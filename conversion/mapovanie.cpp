@@ -34,9 +34,21 @@ std::string StlpecMapovania::Popis() const {
   return Index != 0 ? "stĺpec " + std::to_string(Index) : "stĺpec „" + Nazov + "“";
 }
 
+std::string VynechanieMapovania::Popis(std::string_view hodnota) const {
+  if (!VzorText.empty()) return Stlpec.Popis() + " zodpovedá vzoru „" + VzorText + "“";
+  return Stlpec.Popis() + " je „" + std::string(hodnota) + "“";
+}
+
 namespace {
 
 bool JeCislica(char c) { return c >= '0' && c <= '9'; }
+
+std::string VelkeAscii(std::string_view text) {
+  std::string v(text);
+  for (char& c : v)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return v;
+}
 
 // The digits of `text` from `i`, at least `od` and at most `po` of them.
 std::optional<int> Cislice(std::string_view text, std::size_t& i, std::size_t od, std::size_t po) {
@@ -57,6 +69,82 @@ bool JeDatum(int rok, int mesiac, int den) {
   return !(mesiac == 2 && den == 29 && !priestupny);
 }
 
+// A letter of a month's name: an ASCII letter, or a byte of a UTF-8 letter
+// (a no-break space is none).
+bool JePismeno(std::string_view t, std::size_t i) {
+  const auto c = static_cast<unsigned char>(t[i]);
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+  if (c == 0xC2 && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) == 0xA0) return false;
+  return c >= 0x80;
+}
+
+// A word in ASCII lower case without the Czech and Slovak diacritics;
+// nullopt when it holds another letter.
+std::optional<std::string> BezDiakritiky(std::string_view slovo) {
+  static constexpr std::array<std::pair<std::string_view, char>, 40> kPismena = {{
+      {"á", 'a'}, {"ä", 'a'}, {"č", 'c'}, {"ď", 'd'}, {"é", 'e'}, {"ě", 'e'}, {"í", 'i'},
+      {"ĺ", 'l'}, {"ľ", 'l'}, {"ň", 'n'}, {"ó", 'o'}, {"ô", 'o'}, {"ŕ", 'r'}, {"ř", 'r'},
+      {"š", 's'}, {"ť", 't'}, {"ú", 'u'}, {"ů", 'u'}, {"ý", 'y'}, {"ž", 'z'}, {"Á", 'a'},
+      {"Ä", 'a'}, {"Č", 'c'}, {"Ď", 'd'}, {"É", 'e'}, {"Ě", 'e'}, {"Í", 'i'}, {"Ľ", 'l'},
+      {"Ň", 'n'}, {"Ó", 'o'}, {"Ř", 'r'}, {"Š", 's'}, {"Ť", 't'}, {"Ú", 'u'}, {"Ů", 'u'},
+      {"Ý", 'y'}, {"Ž", 'z'}, {"Ô", 'o'}, {"Ĺ", 'l'}, {"Ŕ", 'r'},
+  }};
+  std::string vysledok;
+  for (std::size_t i = 0; i < slovo.size();) {
+    const char c = slovo[i];
+    if (static_cast<unsigned char>(c) < 0x80) {
+      vysledok += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      ++i;
+      continue;
+    }
+    const auto p = std::find_if(kPismena.begin(), kPismena.end(), [&](const auto& z) {
+      return slovo.substr(i).starts_with(z.first);
+    });
+    if (p == kPismena.end()) return std::nullopt;
+    vysledok += p->second;
+    i += p->first.size();
+  }
+  return vysledok;
+}
+
+// The month (1 to 12) that a name gives, without diacritics and in lower
+// case: English, Czech and Slovak, full, of the month, and short.
+std::optional<int> MesiacPodlaMena(std::string_view meno) {
+  static constexpr std::array<std::array<std::string_view, 12>, 9> kMena = {{
+      {"january", "february", "march", "april", "may", "june", "july", "august", "september",
+       "october", "november", "december"},
+      {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"},
+      {"leden", "unor", "brezen", "duben", "kveten", "cerven", "cervenec", "srpen", "zari", "rijen",
+       "listopad", "prosinec"},
+      {"ledna", "unora", "brezna", "dubna", "kvetna", "cervna", "cervence", "srpna", "zari",
+       "rijna", "listopadu", "prosince"},
+      {"led", "uno", "bre", "dub", "kve", "cvn", "cvc", "srp", "zar", "rij", "lis", "pro"},
+      {"januar", "februar", "marec", "april", "maj", "jun", "jul", "august", "september", "oktober",
+       "november", "december"},
+      {"januara", "februara", "marca", "aprila", "maja", "juna", "jula", "augusta", "septembra",
+       "oktobra", "novembra", "decembra"},
+      {"jan", "feb", "mar", "apr", "maj", "jun", "jul", "aug", "sep", "okt", "nov", "dec"},
+      {"", "", "", "", "", "", "", "", "sept", "", "", ""},
+  }};
+  for (const auto& jazyk : kMena)
+    for (std::size_t m = 0; m < jazyk.size(); ++m)
+      if (!jazyk[m].empty() && jazyk[m] == meno) return static_cast<int>(m + 1);
+  return std::nullopt;
+}
+
+// The month named at `i` of `t` (its letters, and a dot behind them when the
+// format has none there); `i` moves past it.
+std::optional<int> MesiacMenom(std::string_view t, std::size_t& i, bool bodkaVoFormate) {
+  std::size_t koniec = i;
+  while (koniec < t.size() && JePismeno(t, koniec)) ++koniec;
+  const std::optional<std::string> meno = BezDiakritiky(t.substr(i, koniec - i));
+  const std::optional<int> mesiac = meno ? MesiacPodlaMena(*meno) : std::nullopt;
+  if (!mesiac) return std::nullopt;
+  i = koniec;
+  if (!bodkaVoFormate && i < t.size() && t[i] == '.') ++i;
+  return mesiac;
+}
+
 std::optional<std::string> DatumVoFormate(std::string_view t, std::string_view f) {
   int rok = -1, mesiac = -1, den = -1;
   std::size_t i = 0;
@@ -69,6 +157,10 @@ std::optional<std::string> DatumVoFormate(std::string_view t, std::string_view f
     } else if (token("yy")) {
       hodnota = Cislice(t, i, 2, 2), k += 2;
       if (hodnota) rok = 2000 + *hodnota;
+    } else if (token("mmm")) {
+      k += token("mmmm") ? 4 : 3;
+      hodnota = MesiacMenom(t, i, k < f.size() && f[k] == '.');
+      if (hodnota) mesiac = *hodnota;
     } else if (token("dd") || token("mm")) {
       hodnota = Cislice(t, i, 2, 2);
       if (hodnota) (f[k] == 'd' ? den : mesiac) = *hodnota;
@@ -129,28 +221,153 @@ Vysledok<std::string> CitajDatumMapovania(std::string_view text,
   return Chyba{"„" + std::string(t) + "“ nie je dátum v tvare " + ocakavane};
 }
 
-Vysledok<std::int64_t> CitajSumuMapovania(std::string_view text, char desatinna,
-                                          std::string_view tisicky) {
-  const std::string povodny(Trim(text));
+namespace {
+
+constexpr std::string_view kMinus = "\xE2\x88\x92";  // U+2212, the Unicode minus
+
+// Currency signs as exports write them, with the code each stands for; "$"
+// for any dollar. Longer signs first, so that "US$" is never read as "$".
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kZnakyMien = {
+    {{"US$", "USD"},
+     {"\xE2\x82\xAC", "EUR"},
+     {"\xC2\xA3", "GBP"},
+     {"K\xC4\x8D", "CZK"},
+     {"$", "$"}}};
+
+bool JeAsciiPismeno(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The bytes of a blank (a space, a no-break space or a narrow one) at the
+// start, or at the end, of `t`; 0 when there is none.
+std::size_t MedzeraNaZaciatku(std::string_view t) {
+  for (const std::string_view m : {" ", "\xC2\xA0", "\xE2\x80\xAF"})
+    if (t.starts_with(m)) return m.size();
+  return 0;
+}
+std::size_t MedzeraNaKonci(std::string_view t) {
+  for (const std::string_view m : {" ", "\xC2\xA0", "\xE2\x80\xAF"})
+    if (t.ends_with(m)) return m.size();
+  return 0;
+}
+
+// A currency that an amount's cell names at its start (`naKonci` false) or
+// its end: its code in capitals ("$" for a dollar) and its bytes.
+std::optional<std::pair<std::string, std::size_t>> MenaVSume(std::string_view t, bool naKonci) {
+  for (const auto& [znak, kod] : kZnakyMien)
+    if (naKonci ? t.ends_with(znak) : t.starts_with(znak))
+      return std::pair{std::string(kod), znak.size()};
+  if (t.size() < 3) return std::nullopt;
+  const std::string_view kod = naKonci ? t.substr(t.size() - 3) : t.substr(0, 3);
+  const bool oddeleny = t.size() == 3 || !JeAsciiPismeno(naKonci ? t[t.size() - 4] : t[3]);
+  if (!oddeleny || !std::all_of(kod.begin(), kod.end(), JeAsciiPismeno)) return std::nullopt;
+  return std::pair{VelkeAscii(kod), std::size_t{3}};
+}
+
+// "Cr" (credit) or "Dr" (debit), in any case, at the end of `t`: true for a
+// debit; nullopt when it holds neither.
+std::optional<bool> KreditDebet(std::string_view t) {
+  if (t.size() < 2 || (t.size() > 2 && JeAsciiPismeno(t[t.size() - 3]))) return std::nullopt;
+  const std::string koniec = MaleAscii(t.substr(t.size() - 2));
+  if (koniec == "cr") return false;
+  if (koniec == "dr") return true;
+  return std::nullopt;
+}
+
+// What stands around an amount's number: its signs and its currency.
+struct OkolieSumy {
+  int Znamienka = 0;  // signs in front, behind, parentheses, Cr/Dr
+  bool Zaporna = false;
+  bool Zatvorka = false, ZatvorkaKoniec = false;
+  std::optional<std::string> Mena;
+};
+
+// Takes signs, blanks, an opening parenthesis and a currency off the start
+// of `t`.
+void OdstranZaciatok(std::string_view& t, OkolieSumy& o) {
+  for (;;) {
+    std::optional<std::pair<std::string, std::size_t>> mena;
+    if (const std::size_t n = MedzeraNaZaciatku(t)) {
+      t.remove_prefix(n);
+    } else if (t.starts_with('+') || t.starts_with('-') || t.starts_with(kMinus)) {
+      ++o.Znamienka;
+      o.Zaporna = !t.starts_with('+');
+      t.remove_prefix(t.starts_with(kMinus) ? kMinus.size() : 1);
+    } else if (t.starts_with('(') && !o.Zatvorka) {
+      o.Zatvorka = true;
+      t.remove_prefix(1);
+    } else if (!o.Mena && (mena = MenaVSume(t, false))) {
+      o.Mena = mena->first;
+      t.remove_prefix(mena->second);
+    } else {
+      return;
+    }
+  }
+}
+
+// Takes a minus, blanks, a closing parenthesis, Cr or Dr and a currency off
+// the end of `t`.
+void OdstranKoniec(std::string_view& t, OkolieSumy& o) {
+  for (;;) {
+    std::optional<std::pair<std::string, std::size_t>> mena;
+    std::optional<bool> debet;
+    if (const std::size_t n = MedzeraNaKonci(t)) {
+      t.remove_suffix(n);
+    } else if (t.ends_with('-') || t.ends_with(kMinus)) {
+      ++o.Znamienka;
+      o.Zaporna = true;
+      t.remove_suffix(t.ends_with(kMinus) ? kMinus.size() : 1);
+    } else if (t.ends_with(')') && !o.ZatvorkaKoniec) {
+      o.ZatvorkaKoniec = true;
+      t.remove_suffix(1);
+    } else if ((debet = KreditDebet(t))) {
+      ++o.Znamienka;
+      o.Zaporna = *debet;
+      t.remove_suffix(2);
+    } else if (!o.Mena && (mena = MenaVSume(t, true))) {
+      o.Mena = mena->first;
+      t.remove_suffix(mena->second);
+    } else {
+      return;
+    }
+  }
+}
+
+// True when the currency of an amount's cell (MenaVSume) is `mena`.
+bool TaIstaMena(std::string_view menaSumy, std::string_view mena) {
+  if (menaSumy != "$") return menaSumy == mena;
+  for (const std::string_view dolar : {"USD", "AUD", "CAD", "NZD", "HKD", "SGD"})
+    if (mena == dolar) return true;
+  return false;
+}
+
+// The digits of an amount without its thousands separators.
+std::string BezTisicok(std::string_view cislo, std::string_view tisicky) {
   std::string t;
-  for (std::size_t i = 0; i < povodny.size(); ++i) {
-    const std::string_view zvysok = std::string_view(povodny).substr(i);
+  for (std::size_t i = 0; i < cislo.size(); ++i) {
+    const std::string_view zvysok = cislo.substr(i);
     if (!tisicky.empty() && zvysok.starts_with(tisicky)) continue;
     if (tisicky == " " && zvysok.starts_with("\xC2\xA0")) {  // no-break space
       ++i;
       continue;
     }
-    t += povodny[i];
+    t += cislo[i];
   }
+  return t;
+}
+
+}  // namespace
+
+Vysledok<std::int64_t> CitajSumuMapovania(std::string_view text, char desatinna,
+                                          std::string_view tisicky, std::string_view mena) {
+  const std::string povodny(Trim(text));
   auto zla = [&] { return Chyba{"„" + povodny + "“ nie je suma"}; };
-  bool zaporna = false;
-  if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
-    zaporna = t.front() == '-';
-    t.erase(0, 1);
-  } else if (!t.empty() && t.back() == '-') {
-    zaporna = true;
-    t.pop_back();
-  }
+  std::string_view cislo = povodny;
+  OkolieSumy o;
+  OdstranZaciatok(cislo, o);
+  OdstranKoniec(cislo, o);
+  if (o.Zatvorka != o.ZatvorkaKoniec) return zla();
+  if (o.Zatvorka) ++o.Znamienka, o.Zaporna = true;
+  if (o.Znamienka > 1) return Chyba{"„" + povodny + "“ má viac ako jedno znamienko"};
+  const std::string t = BezTisicok(cislo, tisicky);
   const std::size_t ciarka = t.find(desatinna);
   const std::string cele = t.substr(0, ciarka);
   std::string desatiny = ciarka == t.npos ? "" : t.substr(ciarka + 1);
@@ -160,9 +377,12 @@ Vysledok<std::int64_t> CitajSumuMapovania(std::string_view text, char desatinna,
       (ciarka != t.npos && desatiny.empty() && t.size() == ciarka + 1))
     return zla();
   if (desatiny.size() > 2) return Chyba{"„" + povodny + "“ má viac ako dve desatinné miesta"};
+  if (o.Mena && !mena.empty() && !TaIstaMena(*o.Mena, mena))
+    return Chyba{"„" + povodny + "“ je suma v mene " + *o.Mena + ", riadok je v mene " +
+                 std::string(mena)};
   desatiny.resize(2, '0');
   const std::int64_t stotiny = std::stoll(cele) * 100 + std::stoll(desatiny);
-  return zaporna ? -stotiny : stotiny;
+  return o.Zaporna ? -stotiny : stotiny;
 }
 
 bool JeKodMeny(std::string_view text) {
@@ -215,6 +435,23 @@ Vysledok<Protiucet> CitajProtiucet(std::string_view text) {
   if (!dobre)
     return Chyba{"„" + t + "“ nie je číslo účtu v tvare [predčíslie-]číslo[/kód banky] ani IBAN"};
   u.Prefix = BezNul(u.Prefix);
+  return u;
+}
+
+Vysledok<Protiucet> CitajProtiucetPolozky(std::string_view ucet, std::string_view kodBanky) {
+  const std::string bunka(Trim(ucet));
+  const std::string kod(Trim(kodBanky));
+  Vysledok<Protiucet> u = CitajProtiucet(bunka);
+  if (!u) return u;
+  if (!u->KodBanky.empty()) return u;
+  if (u->Cislo.empty() && !bunka.empty())
+    return Chyba{"„" + bunka + "“ je účet inej krajiny ako Slovensko a Česko"};
+  if (kod.empty()) {
+    if (bunka.empty()) return u;
+    return Chyba{"„" + bunka + "“ nemá kód banky"};
+  }
+  if (!LenCislice(kod) || kod.size() > 4) return Chyba{"„" + kod + "“ nie je kód banky"};
+  u->KodBanky = kod;
   return u;
 }
 
@@ -292,10 +529,16 @@ class Citanie {
     return {};
   }
 
-  // The item of a row; the items of its fees booked on their own go to
-  // `poplatky`.
+  // The item of a row; `protiucetVTexte` takes why the counter-account
+  // cell went into the item's text, or stays empty; the items of its fees
+  // booked on their own go to `poplatky`.
   Vysledok<PolozkaVypisu> Polozka(const std::vector<std::string>& polia,
+                                  std::string& protiucetVTexte,
                                   std::vector<PolozkaVypisu>& poplatky) const;
+
+  // Why the mapping's rules leave the row out; empty when none does. Fails
+  // when a rule's pattern cannot be applied to its cell.
+  Vysledok<std::string> Vynechanie(const std::vector<std::string>& polia) const;
 
   // Checks the own account that a row states against `ucet`, the one that
   // the rows before it state; the first that states one sets it. Fails when
@@ -312,6 +555,7 @@ class Citanie {
     if (m_.Smer) v.push_back(&m_.Smer->Stlpec);
     for (const StlpecMapovania& s : m_.Text) v.push_back(&s);
     for (const StlpecMapovania& s : m_.Poplatky) v.push_back(&s);
+    for (const VynechanieMapovania& r : m_.Vynechat) v.push_back(&r.Stlpec);
     return v;
   }
 
@@ -361,7 +605,56 @@ struct Pole {
   }
 };
 
+// The counter-account of a row into `p`. One that is no domestic account
+// is no reason to refuse the row: the item has none, `dovod` takes why, and
+// the answer is its cells' text for the item's text (empty otherwise).
+// Fails when a cell is missing.
+Vysledok<std::string> ProtiucetRiadku(const Mapovanie& m, const Pole& pole, PolozkaVypisu& p,
+                                      std::string& dovod) {
+  dovod.clear();
+  std::string ucet, kod;
+  if (m.Protiucet) {
+    Vysledok<std::string> h = pole("protiúčet", *m.Protiucet);
+    if (!h) return h;
+    ucet = *h;
+  }
+  if (m.BankaProtiuctu) {
+    Vysledok<std::string> h = pole("kód banky protiúčtu", *m.BankaProtiuctu);
+    if (!h) return h;
+    kod = *h;
+  }
+  const Vysledok<Protiucet> u = CitajProtiucetPolozky(ucet, kod);
+  if (!u) {
+    dovod = u.dovod();
+    return ucet.empty() || kod.empty() ? ucet + kod : ucet + " " + kod;
+  }
+  p.PrefixProtiuctu = u->Prefix;
+  p.CisloProtiuctu = u->Cislo;
+  p.KodBankyProtiuctu = u->KodBanky;
+  return std::string();
+}
+
+Vysledok<std::string> Citanie::Vynechanie(const std::vector<std::string>& polia) const {
+  for (const VynechanieMapovania& r : m_.Vynechat) {
+    const std::optional<std::size_t> i = Najdi(r.Stlpec);
+    if (!i || *i >= polia.size()) continue;
+    const std::string hodnota(Trim(polia[*i]));
+    if (!r.Vzor) {
+      for (const std::string& h : r.Hodnoty)
+        if (RoznePismena(h) == RoznePismena(hodnota)) return r.Popis(hodnota);
+      continue;
+    }
+    const Vysledok<std::optional<std::string>> zhoda = VyberVzorom(*r.Vzor, hodnota);
+    if (!zhoda)
+      return Chyba{"vynechanie (" + r.Stlpec.Popis() + "): vzor „" + r.VzorText +
+                   "“ sa na tento text nedá použiť"};
+    if (*zhoda) return r.Popis(hodnota);
+  }
+  return std::string();
+}
+
 Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia,
+                                         std::string& protiucetVTexte,
                                          std::vector<PolozkaVypisu>& poplatky) const {
   poplatky.clear();
   const Pole pole{*this, polia};
@@ -381,12 +674,23 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia,
     }
   }
 
+  if (m_.Mena) {
+    Vysledok<std::string> mena = pole("mena", *m_.Mena);
+    if (!mena) return Chyba{mena.dovod()};
+    const std::string kod = VelkeAscii(*mena);
+    if (!JeKodMeny(kod))
+      return pole.Zle("mena", *m_.Mena, "„" + *mena + "“ nie je kód meny (napríklad EUR)");
+    p.Mena = kod;
+  } else {
+    p.Mena = m_.PevnaMena;
+  }
+
   auto suma = [&](std::string_view rola, const StlpecMapovania& s,
                   bool prazdnaJeNula) -> Vysledok<std::int64_t> {
     Vysledok<std::string> h = pole(rola, s);
     if (!h) return Chyba{h.dovod()};
     if (h->empty() && prazdnaJeNula) return std::int64_t{0};
-    Vysledok<std::int64_t> v = CitajSumuMapovania(*h, m_.DesatinnaCiarka, m_.Tisicky);
+    Vysledok<std::int64_t> v = CitajSumuMapovania(*h, m_.DesatinnaCiarka, m_.Tisicky, p.Mena);
     if (!v) return pole.Zle(rola, s, v.dovod());
     return v;
   };
@@ -433,33 +737,8 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia,
   p.Debet = hodnota < 0;
   p.Suma = std::to_string(hodnota < 0 ? -hodnota : hodnota);
 
-  if (m_.Mena) {
-    Vysledok<std::string> mena = pole("mena", *m_.Mena);
-    if (!mena) return Chyba{mena.dovod()};
-    if (mena->size() != 3 ||
-        !std::all_of(mena->begin(), mena->end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
-      return pole.Zle("mena", *m_.Mena, "„" + *mena + "“ nie je kód meny (napríklad EUR)");
-    p.Mena = *mena;
-  } else {
-    p.Mena = m_.PevnaMena;
-  }
-
-  if (m_.Protiucet) {
-    Vysledok<std::string> ucet = pole("protiúčet", *m_.Protiucet);
-    if (!ucet) return Chyba{ucet.dovod()};
-    Vysledok<Protiucet> u = CitajProtiucet(*ucet);
-    if (!u) return pole.Zle("protiúčet", *m_.Protiucet, u.dovod());
-    p.PrefixProtiuctu = u->Prefix;
-    p.CisloProtiuctu = u->Cislo;
-    p.KodBankyProtiuctu = u->KodBanky;
-  }
-  if (m_.BankaProtiuctu && p.KodBankyProtiuctu.empty()) {
-    Vysledok<std::string> kod = pole("kód banky protiúčtu", *m_.BankaProtiuctu);
-    if (!kod) return Chyba{kod.dovod()};
-    if (!kod->empty() && (!LenCislice(*kod) || kod->size() > 4))
-      return pole.Zle("kód banky protiúčtu", *m_.BankaProtiuctu, "„" + *kod + "“ nie je kód banky");
-    p.KodBankyProtiuctu = *kod;
-  }
+  const Vysledok<std::string> textProtiuctu = ProtiucetRiadku(m_, pole, p, protiucetVTexte);
+  if (!textProtiuctu) return Chyba{textProtiuctu.dovod()};
 
   struct Symbol {
     std::string_view rola;
@@ -494,6 +773,9 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia,
     if (!text.empty()) text += ' ';
     text += *h;
   }
+  // Behind the mapping's own text, which a bookkeeper matches items by: it
+  // keeps its place, and the counter-account fills the room that is left.
+  if (!textProtiuctu->empty()) text += (text.empty() ? "" : " ") + *textProtiuctu;
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 32) c = ' ';
   p.TextPolozky = Copy(Utf8NaWindows1250(text), 1, 20);
@@ -550,14 +832,105 @@ Vysledok<std::string> UcetZRiadku(const Mapovanie& m, const Riadky& riadky) {
   return **ucet;
 }
 
+// True when line `cislo` is where the mapping's rows end.
+bool JeKoniecZaznamov(const Mapovanie& m, const Riadky& riadky, std::size_t cislo) {
+  if (!m.KoniecZaznamov) return false;
+  const std::string riadok =
+      DoUtf8(m, cislo == 1 ? BezBom(riadky.Riadok(1)) : riadky.Riadok(cislo));
+  const Vysledok<std::optional<std::string>> zhoda = VyberVzorom(*m.KoniecZaznamov->Vzor, riadok);
+  return zhoda && zhoda->has_value();
+}
+
+// Reads one data row into `rozbor`: left out by a rule; at or after line
+// `koniec` where the rows end (0 when they do not), left out as the summary
+// unless it reads as an item; else with its item or why it does not read.
+void CitajRiadok(const Mapovanie& m, const Citanie& citanie, Zaznam& z, std::size_t koniec,
+                 RozborMapovania& rozbor) {
+  const Vysledok<std::string> vynechany = citanie.Vynechanie(z.Polia);
+  if (vynechany && !vynechany->empty()) {
+    rozbor.Vynechane.push_back({z.Riadok, std::move(z.Polia), Chyba{}, {}, *vynechany});
+    return;
+  }
+  std::string protiucetVTexte;
+  std::vector<PolozkaVypisu> poplatky;
+  Vysledok<PolozkaVypisu> p = citanie.Polozka(z.Polia, protiucetVTexte, poplatky);
+  if (koniec != 0 && vynechany && !p) {
+    rozbor.Vynechane.push_back(
+        {z.Riadok, std::move(z.Polia), Chyba{}, {}, "súhrn za posledným záznamom"});
+    return;
+  }
+  // A summary line that reads as an item may be a booking that the pattern
+  // of the end took by mistake: never left out unseen.
+  if (koniec != 0 && p)
+    p = Chyba{"riadok je za koncom záznamov (riadok " + std::to_string(koniec) +
+              " zodpovedá vzoru „" + m.KoniecZaznamov->VzorText +
+              "“), no dá sa prečítať ako položka; súhrn nemôže obsahovať platbu"};
+  if (!vynechany) p = Chyba{vynechany.dovod()};
+  // A row of another account is no row of this statement, whatever it holds.
+  if (m.VlastnyUcet)
+    if (Vysledok<void> u = citanie.VlastnyUcet(z.Polia, rozbor.VlastnyUcet); !u)
+      p = Chyba{u.dovod()};
+  if (!p) {
+    protiucetVTexte.clear();
+    poplatky.clear();
+  }
+  rozbor.Riadky.push_back({z.Riadok,
+                           std::move(z.Polia),
+                           std::move(p),
+                           std::move(protiucetVTexte),
+                           {},
+                           std::move(poplatky)});
+}
+
 }  // namespace
 
 Kontrola RozborMapovania::Test() const {
   if (!Subor.JePlatny) return Subor;
   for (const RiadokMapovania& r : Riadky)
     if (!r.Polozka) return Kontrola::Neplatny(r.Riadok, r.Polozka.dovod());
+  if (Riadky.empty() && !Vynechane.empty())
+    return Kontrola::Neplatny(
+        0, "mapovanie vynecháva všetky riadky súboru (" + std::to_string(Vynechane.size()) + ")");
   if (Riadky.empty()) return Kontrola::Neplatny(0, "súbor nemá žiadny záznam");
   return Kontrola::Platny();
+}
+
+std::vector<std::string> RozborMapovania::Poznamky() const {
+  std::vector<std::string> poznamky;
+  if (!Vynechane.empty()) {
+    // Each reason once, in the order of its first row, with its count.
+    std::vector<std::pair<std::string, std::size_t>> dovody;
+    for (const RiadokMapovania& r : Vynechane) {
+      auto d = std::find_if(dovody.begin(), dovody.end(),
+                            [&](const auto& i) { return i.first == r.Vynechany; });
+      if (d == dovody.end()) d = dovody.insert(dovody.end(), {r.Vynechany, 0});
+      ++d->second;
+    }
+    std::string text;
+    for (const auto& [dovod, pocet] : dovody)
+      text += (text.empty() ? "" : "; ") + dovod + ": " + std::to_string(pocet);
+    poznamky.push_back("Vynechané riadky, ktoré nie sú platbami: " +
+                       std::to_string(Vynechane.size()) + " (" + text + ")");
+  }
+  const auto vTexte = std::count_if(Riadky.begin(), Riadky.end(), [](const RiadokMapovania& r) {
+    return !r.ProtiucetVTexte.empty();
+  });
+  if (vTexte > 0)
+    poznamky.push_back(
+        "Položky bez protiúčtu, lebo nie je domácim účtom s kódom banky (jeho text je v texte "
+        "položky): " +
+        std::to_string(vTexte));
+  return poznamky;
+}
+
+std::vector<const RiadokMapovania*> RiadkyVPoradi(const RozborMapovania& rozbor) {
+  std::vector<const RiadokMapovania*> vsetky;
+  for (const RiadokMapovania& r : rozbor.Riadky) vsetky.push_back(&r);
+  for (const RiadokMapovania& r : rozbor.Vynechane) vsetky.push_back(&r);
+  std::stable_sort(
+      vsetky.begin(), vsetky.end(),
+      [](const RiadokMapovania* a, const RiadokMapovania* b) { return a->Riadok < b->Riadok; });
+  return vsetky;
 }
 
 RozborMapovania RozoberExport(const Mapovanie& m, const Riadky& riadky) {
@@ -573,7 +946,9 @@ RozborMapovania RozoberExport(const Mapovanie& m, const Riadky& riadky) {
   Citanie citanie(m);
   std::size_t od = m.PreskocRiadky + 1;
   bool hlavicka = m.Hlavicka;
+  std::size_t koniec = 0;  // the line where the rows end; 0 until it is found
   while (od <= riadky.size()) {
+    if (!hlavicka && koniec == 0 && JeKoniecZaznamov(m, riadky, od)) koniec = od;
     Vysledok<Zaznam> z = DalsiZaznam(riadky, od, m.Oddelovac, m.Uvodzovka);
     if (!z) {
       rozbor.Subor = Kontrola::Neplatny(0, z.dovod());
@@ -590,14 +965,7 @@ RozborMapovania RozoberExport(const Mapovanie& m, const Riadky& riadky) {
       }
       continue;
     }
-    std::vector<PolozkaVypisu> poplatky;
-    Vysledok<PolozkaVypisu> p = citanie.Polozka(z->Polia, poplatky);
-    // A row of another account is no row of this statement, whatever it holds.
-    if (m.VlastnyUcet)
-      if (Vysledok<void> u = citanie.VlastnyUcet(z->Polia, rozbor.VlastnyUcet); !u)
-        p = Chyba{u.dovod()};
-    if (!p) poplatky.clear();
-    rozbor.Riadky.push_back({z->Riadok, std::move(z->Polia), std::move(p), std::move(poplatky)});
+    CitajRiadok(m, citanie, *z, koniec, rozbor);
   }
   if (hlavicka) rozbor.Subor = Kontrola::Neplatny(0, "súbor nemá hlavičku");
   return rozbor;
@@ -679,20 +1047,27 @@ std::vector<std::string> RiadkyNahladu(const Mapovanie& m, const NahladMapovania
     return riadky;
   }
   std::size_t chybne = 0;
-  for (const RiadokMapovania& r : n.Rozbor.Riadky) {
-    const std::string riadok = "riadok " + std::to_string(r.Riadok) + ": ";
-    if (r.Polozka) {
-      riadky.push_back(riadok + PopisPolozky(*r.Polozka));
-      for (const PolozkaVypisu& poplatok : r.Poplatky)
+  for (const RiadokMapovania* r : RiadkyVPoradi(n.Rozbor)) {
+    const std::string riadok = "riadok " + std::to_string(r->Riadok) + ": ";
+    if (!r->Vynechany.empty()) {
+      riadky.push_back(riadok + "VYNECHANÝ " + r->Vynechany);
+    } else if (r->Polozka) {
+      riadky.push_back(riadok + PopisPolozky(*r->Polozka) +
+                       (r->ProtiucetVTexte.empty()
+                            ? ""
+                            : "  bez protiúčtu (" + r->ProtiucetVTexte + ", je v texte)"));
+      for (const PolozkaVypisu& poplatok : r->Poplatky)
         riadky.push_back(riadok + "poplatok " + PopisPolozky(poplatok));
     } else {
-      riadky.push_back(riadok + "CHYBA " + r.Polozka.dovod());
+      riadky.push_back(riadok + "CHYBA " + r->Polozka.dovod());
       ++chybne;
     }
   }
-  riadky.push_back("Riadkov: " + std::to_string(n.Rozbor.Riadky.size()) +
+  const std::size_t vynechane = n.Rozbor.Vynechane.size();
+  riadky.push_back("Riadkov: " + std::to_string(n.Rozbor.Riadky.size() + vynechane) +
                    ", prečítaných: " + std::to_string(n.Rozbor.Riadky.size() - chybne) +
-                   ", chybných: " + std::to_string(chybne));
+                   ", chybných: " + std::to_string(chybne) +
+                   (vynechane == 0 ? "" : ", vynechaných: " + std::to_string(vynechane)));
   if (!n.Rozbor.VlastnyUcet.empty()) riadky.push_back("Vlastný účet: " + n.Rozbor.VlastnyUcet);
   if (n.Vypis.empty()) return riadky;
   riadky.push_back(m.Vystup == VystupMapovania::Abo ? "Výpis ABO:" : "Výpis .clr:");
@@ -719,9 +1094,18 @@ Prehliadka CitacMapovania::Prezri(const Riadky& riadky) const {
 
 Vysledok<void> CitacMapovania::Polozky(const Riadky& riadky, char znacka,
                                        const PrijemcaPoloziek& prijemca) const {
+  std::vector<std::string> poznamky;
+  return PolozkySPoznamkami(riadky, znacka, prijemca, poznamky);
+}
+
+Vysledok<void> CitacMapovania::PolozkySPoznamkami(const Riadky& riadky, char znacka,
+                                                  const PrijemcaPoloziek& prijemca,
+                                                  std::vector<std::string>& poznamky) const {
   const RozborMapovania r = RozoberExport(*mapovanie_, riadky);
+  poznamky.clear();
   if (const Kontrola k = r.Test(); !k.JePlatny) return Chyba{k.Popis()};
   VPoradi(r, znacka, [&](const PolozkaVypisu& p) { prijemca(p.DatumSpracovania, p); });
+  poznamky = r.Poznamky();
   return {};
 }
 

@@ -63,6 +63,34 @@ struct RiadokUctuMapovania {
   }
 };
 
+// A rule that leaves a row out of the statement: one that is no booking (a
+// card payment still pending, a declined one). The row is left out when the
+// column's trimmed value is one of `Hodnoty` (ASCII letters in any case), or
+// when `Vzor` matches it: a rule has one of the two.
+struct VynechanieMapovania {
+  StlpecMapovania Stlpec;            // by header name or index, never with a pattern
+  std::vector<std::string> Hodnoty;  // empty when the rule has a pattern
+  std::string VzorText;              // the pattern as written; empty when the rule has values
+  decltype(StlpecMapovania::Vzor) Vzor;
+  // The rule as the log names it with the value it found: stĺpec „Stav“ je „PENDING“.
+  std::string Popis(std::string_view hodnota) const;
+  // Equal when they name the same column with the same values or pattern text.
+  bool operator==(const VynechanieMapovania& iny) const {
+    return Stlpec == iny.Stlpec && Hodnoty == iny.Hodnoty && VzorText == iny.VzorText;
+  }
+};
+
+// Where an export's rows end: the first line after the header (or from the
+// first row, without one) whose text, UTF-8, the pattern matches. That line
+// and every line after it are the export's summary (a closing balance, the
+// totals), left out of the statement.
+struct KoniecZaznamovMapovania {
+  std::string VzorText;  // the pattern as written
+  decltype(StlpecMapovania::Vzor) Vzor;
+  // Equal when they have the same pattern text.
+  bool operator==(const KoniecZaznamovMapovania& iny) const { return VzorText == iny.VzorText; }
+};
+
 enum class KodovanieMapovania { Utf8, Windows1250 };
 enum class VystupMapovania { Abo, Clr };
 
@@ -102,6 +130,9 @@ struct Mapovanie {
   std::vector<StlpecMapovania> Poplatky;
   bool PoplatokDoSumy = false;
   std::string TextPoplatku = "Poplatok";  // UTF-8
+  // Rows that are no bookings, left out by rule; and where the rows end.
+  std::vector<VynechanieMapovania> Vynechat;
+  std::optional<KoniecZaznamovMapovania> KoniecZaznamov;
   VystupMapovania Vystup = VystupMapovania::Abo;
   std::string KodBanky;  // for .clr: the own bank code
   // True when the mapping reads the own account that an export states, so
@@ -142,6 +173,17 @@ bool JeKodBanky(std::string_view text);
 // and for any other text.
 Vysledok<Protiucet> CitajProtiucet(std::string_view text);
 
+// Reads the counter-account of an item from its cell `ucet` and the cell
+// `kodBanky` of the bank code column (empty when there is none): a Slovak or
+// Czech IBAN, [prefix-]number/bank code, or [prefix-]number with a bank code
+// of up to four digits in `kodBanky` (which is read only then). Both empty
+// give no account; an empty `ucet` with a bank code gives that code alone.
+// Fails, with why, for anything else that a domestic account with its bank
+// code is not: a masked card number, a foreign account or IBAN, a number
+// without a bank code, an IBAN whose check digits are wrong, other text. The
+// item then has no counter-account.
+Vysledok<Protiucet> CitajProtiucetPolozky(std::string_view ucet, std::string_view kodBanky);
+
 // True when the two texts name the same account: read as CitajProtiucet
 // reads them, the same number and prefix (leading zeros aside) and, when
 // both give one, the same bank code; texts that are no account are compared
@@ -149,23 +191,39 @@ Vysledok<Protiucet> CitajProtiucet(std::string_view text);
 bool TenIstyUcet(std::string_view a, std::string_view b);
 
 // Reads a date in one of `formaty` ("dd" and "mm" two digits, "d" and "m" one
-// or two, "yyyy" four, "yy" two of this century, a blank one or more blanks,
-// anything else itself; a time after the date is allowed). Answers yyyymmdd,
-// a date of the calendar, or fails.
+// or two, "mmm" or "mmmm" the month's name, "yyyy" four, "yy" two of this
+// century, a blank one or more blanks, anything else itself; a time after the
+// date is allowed, with its zone, and the date is the one written). A month's
+// name is English, Czech or Slovak, full (in Czech and Slovak also as "of the
+// month": "března", "marca") or short ("Mar", "bře", "čvc"), with or without
+// its diacritics, in any case, and may end in a dot. Answers yyyymmdd, a date
+// of the calendar, or fails.
 Vysledok<std::string> CitajDatumMapovania(std::string_view text,
                                           const std::vector<std::string>& formaty);
 
-// Reads an amount: an optional sign in front (or a minus behind), digits with
-// the thousands separator anywhere among them, and at most two decimals after
-// `desatinna`. Answers hundredths, or fails.
+// Reads an amount: digits with the thousands separator anywhere among them
+// and at most two decimals after `desatinna` (more only when they are zeros);
+// a sign in front ("-", "+" or the Unicode minus), a minus behind, the number
+// in parentheses, or "Cr" (credit) or "Dr" (debit) behind it, at most one of
+// these; and a currency in front or behind: a code of three letters in any
+// case or a sign (€, £, Kč, $). Blanks may stand between the parts. Answers
+// hundredths, negative for a debit. Fails for any other text, and for a
+// currency that is not `mena` when `mena` is given ("$" stands for any
+// dollar).
 Vysledok<std::int64_t> CitajSumuMapovania(std::string_view text, char desatinna,
-                                          std::string_view tisicky);
+                                          std::string_view tisicky, std::string_view mena = {});
 
 // One data row of an export as a mapping reads it.
 struct RiadokMapovania {
   std::size_t Riadok = 0;                     // 1-based line where the row begins
   std::vector<std::string> Polia;             // its cells, UTF-8
   Vysledok<PolozkaVypisu> Polozka = Chyba{};  // the item, or why the row does not parse
+  // Why the counter-account cell, which is no domestic account, went into
+  // the item's text (CitajProtiucetPolozky's reason); empty otherwise.
+  std::string ProtiucetVTexte;
+  // Why the mapping leaves the row out ("stĺpec „Stav“ je „PENDING“"), for
+  // a row of RozborMapovania::Vynechane; empty for the others.
+  std::string Vynechany;
   // The items of the row's fees booked on their own, in the order of the
   // fee columns; a run takes them right after the row's item.
   std::vector<PolozkaVypisu> Poplatky;
@@ -176,19 +234,32 @@ struct RozborMapovania {
   Kontrola Subor;                     // the file as a whole: its header, its quotes
   std::vector<std::string> Hlavicka;  // the header's cells, UTF-8; empty without a header
   std::vector<RiadokMapovania> Riadky;
+  // The rows that the mapping leaves out, each with why; no item of theirs
+  // is read.
+  std::vector<RiadokMapovania> Vynechane;
   // The own account that the export states, as it writes it (trimmed, UTF-8):
   // from its line, or from the first row that states one; empty when the
   // mapping reads none or no row states one.
   std::string VlastnyUcet;
   // The validity test: the file's own fault, or the first row that does not
-  // parse, or that it has no row.
+  // parse, or that it has no row (or that every row is left out).
   Kontrola Test() const;
+  // The lines of the run log about the export, UTF-8: how many rows were
+  // left out, and why; how many items have the text of their counter-account
+  // cell in their text. None when there is neither.
+  std::vector<std::string> Poznamky() const;
 };
 
+// The rows and the rows left out, in the order of their lines.
+std::vector<const RiadokMapovania*> RiadkyVPoradi(const RozborMapovania& rozbor);
+
 // Reads an export's bytes by a mapping: every row, each with its item or the
-// reason it does not parse. Where the mapping reads the own account, a row
-// that states none, or another than the rows before it, does not parse; a
-// line of the account that is missing or does not match is the file's fault.
+// reason it does not parse, or left out by the mapping's rules. Where the
+// mapping reads the own account, a row that states none, or another than the
+// rows before it, does not parse; a line of the account that is missing or
+// does not match is the file's fault. A line at or after the end of the rows
+// that reads as an item, and no rule leaves out, does not parse: a summary
+// holds no booking.
 RozborMapovania RozoberExport(const Mapovanie& mapovanie, const Riadky& riadky);
 
 // What the mapping makes of a sample export: its rows, and the statement text
@@ -205,7 +276,8 @@ NahladMapovania Nahlad(const Mapovanie& mapovanie, std::string obsah, const std:
 // 19-123457/0900  VS 77  ID 4711  text Nájom", the parts that are empty left out.
 std::string PopisPolozky(const PolozkaVypisu& polozka);
 // The preview as lines, UTF-8: each row with its item or "CHYBA" and the
-// reason, a count of the rows, the own account that the export states
+// reason (or "VYNECHANÝ" and why it is left out), in the order of
+// RiadkyVPoradi, a count of the rows, the own account that the export states
 // ("Vlastný účet: …", when the mapping reads one and the export states it),
 // then the statement text.
 std::vector<std::string> RiadkyNahladu(const Mapovanie& mapovanie, const NahladMapovania& nahlad);
@@ -229,6 +301,10 @@ class CitacMapovania final : public Citac {
   // day text is the processing date.
   Vysledok<void> Polozky(const Riadky& riadky, char znacka,
                          const PrijemcaPoloziek& prijemca) const override;
+  // The same, with RozborMapovania::Poznamky of the same reading.
+  Vysledok<void> PolozkySPoznamkami(const Riadky& riadky, char znacka,
+                                    const PrijemcaPoloziek& prijemca,
+                                    std::vector<std::string>& poznamky) const override;
 
  private:
   std::shared_ptr<const Mapovanie> mapovanie_;

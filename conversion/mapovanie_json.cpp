@@ -352,6 +352,57 @@ Vysledok<void> RiadokUctu(const Json& j, Mapovanie& m) {
   return {};
 }
 
+// One rule of "skip_rows": {"column": COLUMN, "values": […]} or
+// {"column": COLUMN, "pattern": "…"}, the column by name or number.
+Vysledok<VynechanieMapovania> PravidloVynechania(const Json& j, const std::string& cesta,
+                                                 bool hlavicka) {
+  if (!j.is_object())
+    return Zly(cesta,
+               "objekt {\"column\": …, \"values\": […]} alebo {\"column\": …, "
+               "\"pattern\": \"…\"}");
+  if (Vysledok<void> v = LenZname(j, cesta, {"column", "values", "pattern"}); !v)
+    return Chyba{v.dovod()};
+  if (!j.contains("column")) return Chybajuci(cesta + ".column");
+  if (j["column"].is_object()) return Zly(cesta + ".column", "názov alebo číslo stĺpca");
+  if (j.contains("values") == j.contains("pattern"))
+    return Chyba{Kluc(cesta) + " musí mať buď kľúč „values“, alebo kľúč „pattern“"};
+  Vysledok<StlpecMapovania> s = Stlpec(j["column"], cesta + ".column", hlavicka);
+  if (!s) return Chyba{s.dovod()};
+  VynechanieMapovania r;
+  r.Stlpec = std::move(*s);
+  if (j.contains("values")) {
+    Vysledok<std::vector<std::string>> hodnoty = Slova(j["values"], cesta + ".values");
+    if (!hodnoty) return Chyba{hodnoty.dovod()};
+    r.Hodnoty = std::move(*hodnoty);
+    return r;
+  }
+  auto vzor = Vzor(j["pattern"], cesta + ".pattern");
+  if (!vzor) return Chyba{vzor.dovod()};
+  r.VzorText = j["pattern"].get<std::string>();
+  r.Vzor = std::move(*vzor);
+  return r;
+}
+
+// "skip_rows": a non-empty list of rules; "rows_end": a pattern.
+Vysledok<void> Vynechanie(const Json& j, Mapovanie& m) {
+  if (j.contains("skip_rows")) {
+    const Json& pravidla = j["skip_rows"];
+    if (!pravidla.is_array() || pravidla.empty())
+      return Zly("skip_rows", "neprázdny zoznam pravidiel");
+    for (std::size_t i = 0; i < pravidla.size(); ++i) {
+      Vysledok<VynechanieMapovania> r =
+          PravidloVynechania(pravidla[i], "skip_rows[" + std::to_string(i + 1) + "]", m.Hlavicka);
+      if (!r) return Chyba{r.dovod()};
+      m.Vynechat.push_back(std::move(*r));
+    }
+  }
+  if (!j.contains("rows_end")) return {};
+  auto vzor = Vzor(j["rows_end"], "rows_end");
+  if (!vzor) return Chyba{vzor.dovod()};
+  m.KoniecZaznamov = KoniecZaznamovMapovania{j["rows_end"].get<std::string>(), std::move(*vzor)};
+  return {};
+}
+
 Vysledok<void> Vystup(const Json& j, Mapovanie& m) {
   Vysledok<std::string> vystup = Text(j, "", "output");
   if (!vystup) return Chyba{vystup.dovod()};
@@ -384,8 +435,8 @@ Vysledok<Mapovanie> NacitajMapovanie(std::string_view text) {
   if (Vysledok<void> v =
           LenZname(j, "",
                    {"name", "extension", "encoding", "separator", "quote", "skip_lines", "header",
-                    "decimal", "thousands", "date_format", "own_account_line", "columns", "output",
-                    "bank_code", "comment", "fees", "sample"});
+                    "decimal", "thousands", "date_format", "own_account_line", "rows_end",
+                    "skip_rows", "columns", "output", "bank_code", "comment", "fees", "sample"});
       !v)
     return Chyba{v.dovod()};
   Mapovanie m;
@@ -394,7 +445,7 @@ Vysledok<Mapovanie> NacitajMapovanie(std::string_view text) {
     if (!j["sample"].is_string()) return Chyba{Kluc("sample") + " musí byť text (cesta k vzorke)"};
     m.Vzorka = j["sample"].get<std::string>();
   }
-  for (auto krok : {&Zaklad, &Citanie, &Stlpce, &Uctovanie, &RiadokUctu, &Vystup})
+  for (auto krok : {&Zaklad, &Citanie, &Stlpce, &Uctovanie, &RiadokUctu, &Vynechanie, &Vystup})
     if (Vysledok<void> v = krok(j, m); !v) return Chyba{v.dovod()};
   return m;
 }
@@ -455,6 +506,20 @@ Zapis ZapisStlpcov(const Mapovanie& m) {
   return c;
 }
 
+Zapis ZapisVynechania(const std::vector<VynechanieMapovania>& pravidla) {
+  Zapis zoznam = Zapis::array();
+  for (const VynechanieMapovania& r : pravidla) {
+    Zapis j = Zapis::object();
+    j["column"] = ZapisStlpca(r.Stlpec);
+    if (r.VzorText.empty())
+      j["values"] = r.Hodnoty;
+    else
+      j["pattern"] = r.VzorText;
+    zoznam.push_back(std::move(j));
+  }
+  return zoznam;
+}
+
 }  // namespace
 
 std::string ZapisMapovanie(const Mapovanie& m) {
@@ -480,6 +545,8 @@ std::string ZapisMapovanie(const Mapovanie& m) {
     riadok["pattern"] = m.RiadokVlastnehoUctu->VzorText;
     j["own_account_line"] = std::move(riadok);
   }
+  if (m.KoniecZaznamov) j["rows_end"] = m.KoniecZaznamov->VzorText;
+  if (!m.Vynechat.empty()) j["skip_rows"] = ZapisVynechania(m.Vynechat);
   j["columns"] = ZapisStlpcov(m);
   if (!m.Poplatky.empty()) {
     Zapis poplatky = Zapis::object();

@@ -187,6 +187,8 @@ Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<Stl
   m.Tisicky = zaklad.Tisicky;
   m.FormatyDatumu = zaklad.FormatyDatumu;
   m.RiadokVlastnehoUctu = zaklad.RiadokVlastnehoUctu;
+  m.Vynechat = zaklad.Vynechat;
+  m.KoniecZaznamov = zaklad.KoniecZaznamov;
   m.Vystup = zaklad.Vystup;
   m.KodBanky = zaklad.KodBanky;
   m.PoplatokDoSumy = zaklad.PoplatokDoSumy;

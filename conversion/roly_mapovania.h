@@ -73,8 +73,9 @@ std::vector<StlpecEditora> RozlozStlpce(const std::vector<StlpecEditora>& stlpce
                                         std::size_t pocet);
 
 // The mapping that `zaklad` (name, formats, fixed currency, output, the
-// comment and the line of the own account, which the editor keeps without
-// showing them; its own columns are ignored) makes with the roles of `stlpce`; a "Smer" column
+// comment, the line of the own account and the rules that leave rows out,
+// which the editor keeps without showing them; its own columns are ignored)
+// makes with the roles of `stlpce`; a "Smer" column
 // tells a debit by one of `debet` and a credit by one of `kredit`. A column
 // is named by its header name when the export has a header and no other
 // column bears that name, otherwise by its number. Fails with what is

@@ -95,6 +95,29 @@ TEST(NacitajMapovanie, SaysWhichKeyIsMissingOrWrong) {
       {Json(R"("amount": "Suma", "own_account": "Účet")",
             R"("skip_lines": 2, "own_account_line": {"line": 1, "pattern": "."},)"),
        "kľúče „columns.own_account“ a „own_account_line“ sa vylučujú"},
+      // Rules that leave rows out, and the end of the rows.
+      {Json(R"("amount": "Suma")", R"("skip_rows": {"column": "Stav", "values": ["X"]},)"),
+       "kľúč „skip_rows“ musí byť neprázdny zoznam pravidiel"},
+      {Json(R"("amount": "Suma")", R"("skip_rows": [{"column": "Stav"}],)"),
+       "kľúč „skip_rows[1]“ musí mať buď kľúč „values“, alebo kľúč „pattern“"},
+      {Json(R"("amount": "Suma")",
+            R"("skip_rows": [{"column": 2, "values": ["X"]}, {"column": 3, "values": ["Y"],
+                "pattern": "Z"}],)"),
+       "kľúč „skip_rows[2]“ musí mať buď kľúč „values“, alebo kľúč „pattern“"},
+      {Json(R"("amount": "Suma")", R"("skip_rows": [{"values": ["X"]}],)"),
+       "chýba kľúč „skip_rows[1].column“"},
+      {Json(R"("amount": "Suma")",
+            R"("skip_rows": [{"column": {"column": "Stav", "pattern": "."}, "values": ["X"]}],)"),
+       "kľúč „skip_rows[1].column“ musí byť názov alebo číslo stĺpca"},
+      {Json(R"("amount": "Suma")", R"("skip_rows": [{"column": "Stav", "values": []}],)"),
+       "kľúč „skip_rows[1].values“ musí byť neprázdny zoznam textov"},
+      {Json(R"("amount": "Suma")", R"("skip_rows": [{"column": "Stav", "pattern": "("}],)"),
+       "kľúč „skip_rows[1].pattern“ nie je platný regulárny výraz"},
+      {Json(R"("amount": "Suma")",
+            R"("skip_rows": [{"column": "Stav", "values": ["X"], "value": "Y"}],)"),
+       "neznámy kľúč „skip_rows[1].value“"},
+      {Json(R"("amount": "Suma")", R"("rows_end": "",)"),
+       "kľúč „rows_end“ musí byť neprázdny regulárny výraz"},
   };
   for (const Pripad& p : pripady) {
     const Vysledok<Mapovanie> m = NacitajMapovanie(p.json);
@@ -235,6 +258,27 @@ TEST(CitacMapovania, ReadsEachFormOfTheDate) {
            {{"d. m. yyyy"}, "1. 2. 2024", "20240201"},
            {{"d.m.yy"}, "5.12.23", "20231205"},
            {{"mm/dd/yyyy", "dd.mm.yyyy"}, "07.03.2024", "20240307"},
+           // Dates and times with their zone: the date as written.
+           {{"yyyy-mm-dd"}, "2024-03-14T23:30:00+01:00", "20240314"},
+           {{"yyyy-mm-dd"}, "2024-03-14T00:30:00-05:00", "20240314"},
+           {{"dd.mm.yyyy"}, "14.03.2024 23:30:00 CET", "20240314"},
+           // Months by name: English, Czech and Slovak, full, "of the month"
+           // and short, with or without diacritics, in any case.
+           {{"d mmm yyyy"}, "14 Mar 2024", "20240314"},
+           {{"mmmm d, yyyy"}, "September 5, 2024", "20240905"},
+           {{"mmm d, yyyy"}, "Sept. 5, 2024 11:30 PM", "20240905"},
+           {{"d. mmmm yyyy"}, "14. března 2024", "20240314"},
+           {{"d. mmmm yyyy"}, "14. BREZNA 2024", "20240314"},
+           {{"d. mmmm yyyy"}, "3. července 2024", "20240703"},
+           {{"dd-mmm-yyyy"}, "03-ČVC-2024", "20240703"},
+           {{"dd-mmm-yyyy"}, "03-čvn-2024", "20240603"},
+           {{"d. mmmm yyyy"}, "1. januára 2024", "20240101"},
+           {{"d. mmmm yyyy"}, "31. decembra 2023", "20231231"},
+           {{"mmmm yyyy, d."}, "Máj 2024, 2.", "20240502"},
+           {{"dd.mmm.yyyy"}, "14.okt.2024", "20241014"},
+           {{"d mmm yyyy"}, "14 Foo 2024", ""},
+           {{"d mmm yyyy"}, "30 Feb 2024", ""},
+           {{"d mmm yyyy"}, "14 03 2024", ""},
            {{"dd.mm.yyyy"}, "29.02.2023", ""},
            {{"dd.mm.yyyy"}, "1.2.2024", ""},
            {{"yyyy-mm-dd"}, "2024-13-01", ""},
@@ -242,6 +286,92 @@ TEST(CitacMapovania, ReadsEachFormOfTheDate) {
        }) {
     const Vysledok<std::string> d = CitajDatumMapovania(p.text, p.formaty);
     EXPECT_EQ(d ? *d : std::string(), p.datum) << p.text << " " << d.dovod();
+  }
+}
+
+TEST(CitajSumuMapovania, ReadsAmountsAsExportsWriteThem) {
+  struct Pripad {
+    std::string text;
+    char desatinna;
+    std::string tisicky, mena;
+    std::int64_t stotiny;
+    std::string chyba;  // empty when it reads
+  };
+  const std::string nbsp = "\xC2\xA0", minus = "\xE2\x88\x92";
+  for (const Pripad& p : std::vector<Pripad>{
+           {"1 234,56 €", ',', " ", "EUR", 123456, ""},
+           {"1 234,56" + nbsp + "€", ',', " ", "EUR", 123456, ""},
+           {"EUR 12,50", ',', "", "EUR", 1250, ""},
+           {"eur -12,50", ',', "", "EUR", -1250, ""},
+           {"-€12.50", '.', "", "EUR", -1250, ""},
+           {"12,50 CZK", ',', "", "CZK", 1250, ""},
+           {"1 234 Kč", ',', " ", "CZK", 123400, ""},
+           {"$1,234.56", '.', ",", "USD", 123456, ""},
+           {"US$ 5", '.', ",", "USD", 500, ""},
+           {"£5", '.', ",", "GBP", 500, ""},
+           {"(1 234,56)", ',', " ", "EUR", -123456, ""},
+           {"(12.50 €)", '.', "", "EUR", -1250, ""},
+           {minus + "12,50", ',', "", "EUR", -1250, ""},
+           {"12,50" + minus, ',', "", "EUR", -1250, ""},
+           {"12.50 Cr", '.', "", "EUR", 1250, ""},
+           {"12.50DR", '.', "", "EUR", -1250, ""},
+           {"GBP 12.50 Dr", '.', "", "GBP", -1250, ""},
+           {"12,500", ',', "", "EUR", 1250, ""},
+           {"7", ',', "", "", 700, ""},
+           // A currency other than the row's, where both are known.
+           {"12,50 CZK", ',', "", "EUR", 0, "„12,50 CZK“ je suma v mene CZK, riadok je v mene EUR"},
+           {"$5", '.', "", "EUR", 0, "„$5“ je suma v mene $, riadok je v mene EUR"},
+           {"12,50 abc", ',', "", "EUR", 0, "je suma v mene ABC"},
+           {"-12,50 Dr", ',', "", "EUR", 0, "„-12,50 Dr“ má viac ako jedno znamienko"},
+           {"-(12,50)", ',', "", "EUR", 0, "má viac ako jedno znamienko"},
+           {"(12,50", ',', "", "EUR", 0, "„(12,50“ nie je suma"},
+           {"12,505", ',', "", "EUR", 0, "„12,505“ má viac ako dve desatinné miesta"},
+           {"EUR 12 USD", ',', "", "EUR", 0, "nie je suma"},
+           {"€", ',', "", "EUR", 0, "„€“ nie je suma"},
+           {"12,50 Cr Dr", ',', "", "EUR", 0, "má viac ako jedno znamienko"},
+       }) {
+    const Vysledok<std::int64_t> s = CitajSumuMapovania(p.text, p.desatinna, p.tisicky, p.mena);
+    if (p.chyba.empty()) {
+      EXPECT_TRUE(s) << p.text << ": " << s.dovod();
+      if (s) {
+        EXPECT_EQ(*s, p.stotiny) << p.text;
+      }
+    } else {
+      EXPECT_FALSE(s) << p.text;
+      EXPECT_NE(s.dovod().find(p.chyba), std::string::npos) << p.text << ": " << s.dovod();
+    }
+  }
+}
+
+TEST(CitajProtiucetPolozky, TakesOnlyDomesticAccountsWithTheirBankCode) {
+  struct Pripad {
+    std::string ucet, kod, protiucet;  // "prefix-number/code" when it reads
+    std::string chyba;
+  };
+  for (const Pripad& p : std::vector<Pripad>{
+           {"SK31 1200 0000 1987 4263 7541", "", "19-8742637541/1200", ""},
+           {"19-123457/0900", "zlý", "19-123457/0900", ""},  // the code column is not asked
+           {"2000145399", "0800", "-2000145399/0800", ""},
+           {"", "", "-/", ""},
+           {"", "0800", "-/0800", ""},
+           {"31926819", "", "", "„31926819“ nemá kód banky"},
+           {"31926819", "40-47-84", "", "„40-47-84“ nie je kód banky"},
+           {"", "BARCGB22", "", "„BARCGB22“ nie je kód banky"},
+           {"GB29 NWBK 6016 1331 9268 19", "", "",
+            "„GB29 NWBK 6016 1331 9268 19“ je účet inej krajiny ako Slovensko a Česko"},
+           {"5169 **** **** 1234", "", "", "nie je číslo účtu"},
+           {"IBAN/BIC", "", "", "nie je platný IBAN"},
+           {"'2000145399/0800'", "", "", "nie je číslo účtu"},
+           {"SK3112000000198742637542", "", "", "nie je platný IBAN"},
+       }) {
+    const Vysledok<Protiucet> u = CitajProtiucetPolozky(p.ucet, p.kod);
+    if (p.chyba.empty()) {
+      ASSERT_TRUE(u) << p.ucet << ": " << u.dovod();
+      EXPECT_EQ(u->Prefix + "-" + u->Cislo + "/" + u->KodBanky, p.protiucet) << p.ucet;
+    } else {
+      EXPECT_FALSE(u) << p.ucet;
+      EXPECT_NE(u.dovod().find(p.chyba), std::string::npos) << p.ucet << ": " << u.dovod();
+    }
   }
 }
 
@@ -304,6 +434,141 @@ TEST(CitacMapovania, TakesValuesApartAndMakesTextsWindows1250) {
   EXPECT_EQ(p[1].TextPolozky, "");
 }
 
+// A currency column in any case; a currency in the amount's cell that
+// agrees with it.
+TEST(CitacMapovania, TakesTheCurrencyInAnyCaseAndInTheAmountsCell) {
+  const Mapovanie m = Nacitaj(
+      Json(R"("amount": "Suma")").replace(Json().find(R"({"fixed": "EUR"})"), 16, R"("Mena")"));
+  const std::string h = "Dátum;Suma;Mena;Protiúčet;VS;Popis;Poznámka";
+  const std::vector<PolozkaVypisu> p =
+      Polozky(m, Export({"01.02.2024;-12,50 €;eur;;;;", "02.02.2024;(3,00);Czk;;;;"}, h));
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[0].Mena + p[0].Suma + (p[0].Debet ? "-" : "+"), "EUR1250-");
+  EXPECT_EQ(p[1].Mena + p[1].Suma + (p[1].Debet ? "-" : "+"), "CZK300-");
+  const Kontrola k = CitacMapovania(std::make_shared<Mapovanie>(m))
+                         .Skontroluj(Riadky(Export({"01.02.2024;12,50 EUR;CZK;;;;"}, h)));
+  EXPECT_EQ(k.Popis(),
+            "riadok 2: suma (stĺpec „Suma“): „12,50 EUR“ je suma v mene EUR, riadok je v mene CZK");
+}
+
+// A counter-account cell that is no domestic account with its bank code
+// refuses nothing: the item has no counter-account and the cell's text
+// follows the mapping's text in the item's text.
+TEST(CitacMapovania, PutsACounterAccountThatIsNoDomesticAccountIntoTheText) {
+  const Mapovanie m = Nacitaj(Json(R"("amount": "Suma", "counter_bank": "Banka")"));
+  const std::string h = "Dátum;Suma;Protiúčet;Banka;VS;Popis;Poznámka";
+  const Riadky r(Export({"01.02.2024;-3,80;5169 **** **** 1234;;;Kaviareň;",
+                         "02.02.2024;100;31926819;;;;", "03.02.2024;100;31926819;40-47-84;;Smith;",
+                         "04.02.2024;-9;IBAN/BIC;;;;", "05.02.2024;7;2000145399;0800;;Novák;",
+                         "06.02.2024;8;GB29NWBK60161331926819;;;Jones Ltd Invoice 42;"},
+                        h));
+  const RozborMapovania rozbor = RozoberExport(m, r);
+  ASSERT_TRUE(rozbor.Test().JePlatny) << rozbor.Test().Popis();
+  ASSERT_EQ(rozbor.Riadky.size(), 6u);
+  std::vector<std::string> texty, ucty;
+  for (const RiadokMapovania& riadok : rozbor.Riadky) {
+    const PolozkaVypisu& p = *riadok.Polozka;
+    texty.push_back(p.TextPolozky);
+    ucty.push_back(p.CisloProtiuctu + "/" + p.KodBankyProtiuctu);
+    EXPECT_EQ(riadok.ProtiucetVTexte.empty(), !p.CisloProtiuctu.empty()) << riadok.Riadok;
+  }
+  EXPECT_EQ(texty,
+            (std::vector<std::string>{"Kaviare\xF2 5169 **** *", "31926819", "Smith 31926819 40-47",
+                                      "IBAN/BIC", "Nov\xE1k", "Jones Ltd Invoice 42"}));
+  EXPECT_EQ(ucty, (std::vector<std::string>{"/", "/", "/", "/", "2000145399/0800", "/"}));
+  EXPECT_EQ(rozbor.Riadky[1].ProtiucetVTexte, "„31926819“ nemá kód banky");
+  EXPECT_EQ(rozbor.Poznamky(),
+            std::vector<std::string>{"Položky bez protiúčtu, lebo nie je domácim účtom s kódom "
+                                     "banky (jeho text je v texte položky): 5"});
+}
+
+// Rows that are no bookings are left out by the mapping's rules, each with
+// why; any other row that does not read still refuses the file.
+TEST(CitacMapovania, LeavesOutRowsByTheirValueOrAPattern) {
+  // A neobank's export: a pending payment has no completion date yet.
+  const std::string json = R"({"name": "Neobanka", "extension": ".csv", "encoding": "utf-8",
+      "separator": ",", "decimal": ".", "date_format": "yyyy-mm-dd", "output": "abo",
+      "skip_rows": [{"column": "State", "values": ["PENDING", "DECLINED", "REVERTED"]},
+                    {"column": "Type", "pattern": "^EXCHANGE"}],
+      "columns": {"date": "Completed Date", "amount": "Amount", "currency": "Currency",
+                  "text": "Description"}})";
+  const std::string h = "Type,Started Date,Completed Date,Description,Amount,Currency,State";
+  const std::string obsah =
+      Export({"CARD_PAYMENT,2024-03-01 10:00:00,2024-03-02 09:00:00,Coffee,-3.80,EUR,COMPLETED",
+              "CARD_PAYMENT,2024-03-03 11:00:00,,Books,-12.00,EUR,PENDING",
+              "TOPUP,2024-03-03 12:00:00,2024-03-03 12:00:05,Top-up,100.00,EUR,COMPLETED",
+              "CARD_PAYMENT,2024-03-04 08:00:00,,Taxi,-9.00,EUR,declined",
+              "EXCHANGE,2024-03-04 09:00:00,2024-03-04 09:00:00,To USD,-50.00,EUR,COMPLETED",
+              "CARD_PAYMENT,2024-03-05 08:00:00,,Shop,-1.00,EUR,Pending"},
+             h);
+  const Mapovanie m = Nacitaj(json);
+  const RozborMapovania r = RozoberExport(m, Riadky(obsah));
+  ASSERT_TRUE(r.Test().JePlatny) << r.Test().Popis();
+  ASSERT_EQ(r.Riadky.size(), 2u);
+  EXPECT_EQ(r.Riadky[1].Polozka->Suma, "10000");
+  std::vector<std::string> vynechane;
+  for (const RiadokMapovania& v : r.Vynechane)
+    vynechane.push_back(std::to_string(v.Riadok) + " " + v.Vynechany);
+  EXPECT_EQ(vynechane,
+            (std::vector<std::string>{
+                "3 stĺpec „State“ je „PENDING“", "5 stĺpec „State“ je „declined“",
+                "6 stĺpec „Type“ zodpovedá vzoru „^EXCHANGE“", "7 stĺpec „State“ je „Pending“"}));
+  EXPECT_EQ(r.Poznamky(),
+            std::vector<std::string>{
+                "Vynechané riadky, ktoré nie sú platbami: 4 (stĺpec „State“ je „PENDING“: 1; "
+                "stĺpec „State“ je „declined“: 1; stĺpec „Type“ zodpovedá vzoru „^EXCHANGE“: 1; "
+                "stĺpec „State“ je „Pending“: 1)"});
+
+  // Without the rules the pending row refuses the file, with its line.
+  Mapovanie bez = m;
+  bez.Vynechat.clear();
+  EXPECT_EQ(RozoberExport(bez, Riadky(obsah)).Test().Popis(),
+            "riadok 3: dátum (stĺpec „Completed Date“): „“ nie je dátum v tvare yyyy-mm-dd");
+  // A rule's column that the header lacks is the file's fault; a file of
+  // rows that are all left out has nothing to convert.
+  EXPECT_EQ(RozoberExport(m, Riadky(Export({}, "Completed Date,Description,Amount,Currency")))
+                .Test()
+                .Popis(),
+            "riadok 1: v hlavičke chýba stĺpec „State“");
+  EXPECT_EQ(
+      RozoberExport(m, Riadky(Export({"CARD_PAYMENT,2024-03-03,,Books,-12.00,EUR,PENDING"}, h)))
+          .Test()
+          .Popis(),
+      "mapovanie vynecháva všetky riadky súboru (1)");
+}
+
+// A summary after the last row (a closing balance, totals) ends the rows by
+// the pattern of "rows_end"; a line there that reads as an item is no
+// summary and refuses the file.
+TEST(CitacMapovania, EndsTheRowsWhereTheSummaryBegins) {
+  const Mapovanie m =
+      Nacitaj(Json(R"("amount": "Suma")", R"("rows_end": "^\"?Konečný zůstatek",)"));
+  const std::vector<std::string> riadky = {"01.03.2024;-1 815,00;;;Nájem;",
+                                           "05.03.2024;3 000,50;;;Záloha;"};
+  for (const std::vector<std::string>& suhrn : std::vector<std::vector<std::string>>{
+           {"Konečný zůstatek;15 500,50", "", "Obrat;1 185,50;;;;"},
+           {"\"Konečný zůstatek\";;;;;"},
+       }) {
+    std::vector<std::string> vsetky = riadky;
+    vsetky.insert(vsetky.end(), suhrn.begin(), suhrn.end());
+    const RozborMapovania r = RozoberExport(m, Riadky(Export(vsetky)));
+    ASSERT_TRUE(r.Test().JePlatny) << r.Test().Popis();
+    EXPECT_EQ(r.Riadky.size(), 2u);
+    EXPECT_EQ(r.Vynechane.size(), suhrn.size() == 1 ? 1u : 2u);
+    EXPECT_EQ(r.Vynechane.front().Riadok, 4u);
+    EXPECT_EQ(r.Vynechane.front().Vynechany, "súhrn za posledným záznamom");
+  }
+  // Without the pattern the summary refuses the file.
+  EXPECT_EQ(RozoberExport(Nacitaj(Json()), Riadky(Export({riadky[0], "Konečný zůstatek;1"})))
+                .Test()
+                .Popis(),
+            "riadok 3: dátum (stĺpec „Dátum“): „Konečný zůstatek“ nie je dátum v tvare dd.mm.yyyy");
+  EXPECT_EQ(
+      RozoberExport(m, Riadky(Export({riadky[0], "Konečný zůstatek;1", riadky[1]}))).Test().Popis(),
+      "riadok 4: riadok je za koncom záznamov (riadok 3 zodpovedá vzoru „^\"?Konečný "
+      "zůstatek“), no dá sa prečítať ako položka; súhrn nemôže obsahovať platbu");
+}
+
 TEST(CitacMapovania, ReadsWindows1250ExportsWithSkippedLinesAndQuotedLineBreaks) {
   const Mapovanie m = Nacitaj(
       Json(R"("amount": "Suma")", R"("encoding": "windows-1250", "skip_lines": 2, "quote": "'",)")
@@ -338,7 +603,8 @@ TEST(CitacMapovania, ARefusedFileSaysTheLineAndTheField) {
             "riadok 3: suma (stĺpec „Suma“): „1,0a“ nie je suma"},
            {Export({"32.01.2024;1,00;;;;"}),
             "riadok 2: dátum (stĺpec „Dátum“): „32.01.2024“ nie je dátum v tvare dd.mm.yyyy"},
-           {Export({"01.01.2024;1,00;SK3112000000198742637542;;;"}), "riadok 2: protiúčet"},
+           {Export({"01.01.2024;1,00 CZK;;;;"}),
+            "riadok 2: suma (stĺpec „Suma“): „1,00 CZK“ je suma v mene CZK, riadok je v mene EUR"},
            {Export({"01.01.2024;1,00;;12A;;"}), "riadok 2: variabilný symbol (stĺpec „VS“)"},
            {Export({"01.01.2024;1,00"}),
             "riadok 2: protiúčet (stĺpec „Protiúčet“: riadok má len 2 stĺpcov)"},
@@ -484,6 +750,10 @@ TEST(ZapisMapovanie, GivesBackAnEqualMappingForEveryForm) {
            R"("fees": {"booking": "amount", "text": "Bankový poplatok"},)"),
       // The sample the editor last showed it on.
       Json(R"("amount": "Suma")", R"("sample": "/home/účtovník/vzorky/banka.csv",)"),
+      // Rows left out by values and by a pattern, and the end of the rows.
+      Json(R"("amount": "Suma")",
+           R"j("rows_end": "^Konečný", "skip_rows": [{"column": "Stav", "values": ["PENDING",
+               "declined"]}, {"column": 7, "pattern": "^\\s*$"}],)j"),
   };
   for (const std::string& json : mapovania) {
     const Mapovanie m = Nacitaj(json);
@@ -520,6 +790,20 @@ TEST(ZapisMapovanie, GivesBackAnEqualMappingForEveryForm) {
   b = a;
   b.RiadokVlastnehoUctu->VzorText = "IBAN";
   EXPECT_FALSE(a == b);
+  a = Nacitaj(mapovania.back()), b = a;
+  EXPECT_NE(a.KoniecZaznamov->Vzor, nullptr);
+  EXPECT_NE(a.Vynechat[1].Vzor, nullptr);
+  b.Vynechat[0].Hodnoty.pop_back();
+  EXPECT_FALSE(a == b);
+  b = a;
+  b.Vynechat[1].VzorText = "x";
+  EXPECT_FALSE(a == b);
+  b = a;
+  b.Vynechat[1].Stlpec.Index = 6;
+  EXPECT_FALSE(a == b);
+  b = a;
+  b.KoniecZaznamov->VzorText = "x";
+  EXPECT_FALSE(a == b);
 }
 
 TEST(ZapisMapovanie, WritesTheKeysInTheirOrderIndentedByTwo) {
@@ -554,15 +838,31 @@ TEST(ZapisMapovanie, WritesTheKeysInTheirOrderIndentedByTwo) {
   "output": "abo"
 }
 )");
-  // The line of the own account follows the date formats.
-  const std::string zapis = ZapisMapovanie(Nacitaj(
-      Json(R"("amount": "Suma")",
-           R"j("skip_lines": 2, "own_account_line": {"line": 1, "pattern": "účtu (\\S+)"},)j")));
+  // The line of the own account follows the date formats, then the end of
+  // the rows and the rules that leave rows out.
+  const std::string zapis = ZapisMapovanie(Nacitaj(Json(
+      R"("amount": "Suma")",
+      R"j("skip_rows": [{"column": "Stav", "values": ["PENDING"]}, {"column": 2, "pattern": "x"}],
+          "rows_end": "^Spolu", "skip_lines": 2,
+          "own_account_line": {"line": 1, "pattern": "účtu (\\S+)"},)j")));
   EXPECT_NE(zapis.find(R"j(  "date_format": "dd.mm.yyyy",
   "own_account_line": {
     "line": 1,
     "pattern": "účtu (\\S+)"
   },
+  "rows_end": "^Spolu",
+  "skip_rows": [
+    {
+      "column": "Stav",
+      "values": [
+        "PENDING"
+      ]
+    },
+    {
+      "column": 2,
+      "pattern": "x"
+    }
+  ],
   "columns": {)j"),
             std::string::npos)
       << zapis;
@@ -620,6 +920,26 @@ TEST(NahladMapovania, NamesTheOwnAccountOnceAndTheIdOfEveryItem) {
   EXPECT_EQ(r[3], "Riadkov: 2, prečítaných: 1, chybných: 1");
   EXPECT_EQ(r[4], "Vlastný účet: 1111111111");
   EXPECT_EQ(r[5], "Výpis ABO:");
+}
+
+TEST(NahladMapovania, ShowsTheRowsLeftOutAndTheCounterAccountsInTheText) {
+  const Mapovanie m =
+      Nacitaj(Json(R"("amount": "Suma", "ss": "Stav")",
+                   R"("rows_end": "^Spolu", "skip_rows": [{"column": "Stav", "values": ["N"]}],)"));
+  const NahladMapovania n = Nahlad(m,
+                                   Export({"01.02.2024;-5;IBAN/BIC;;Nájom;;", "02.02.2024;1;;;;;N",
+                                           "bad;1;;;;;", "Spolu;-4;;;;;"},
+                                          "Dátum;Suma;Protiúčet;VS;Popis;Poznámka;Stav"),
+                                   "26");
+  const std::vector<std::string> r = RiadkyNahladu(m, n);
+  ASSERT_GE(r.size(), 6u);
+  EXPECT_EQ(r[1],
+            "riadok 2: 01.02.2024  -5,00 EUR  text Nájom IBAN/BIC  bez protiúčtu („IBAN/BIC“ nie "
+            "je platný IBAN (nesedí kontrolný súčet alebo dĺžka), je v texte)");
+  EXPECT_EQ(r[2], "riadok 3: VYNECHANÝ stĺpec „Stav“ je „N“");
+  EXPECT_EQ(r[3].substr(0, 15), "riadok 4: CHYBA");
+  EXPECT_EQ(r[4], "riadok 5: VYNECHANÝ súhrn za posledným záznamom");
+  EXPECT_EQ(r[5], "Riadkov: 4, prečítaných: 1, chybných: 1, vynechaných: 2");
 }
 
 class BehMapovania : public ::testing::Test {
@@ -780,6 +1100,51 @@ TEST_F(BehMapovania, KeysItemsByTheExportsTransactionId) {
       << ::testing::PrintToString(host.riadky);
   const Riadky c(CitajSubor(tmp / "vystup" / "c (20240102).gpc"));
   EXPECT_EQ(c.size(), 2u);  // the statement's header and the one new item
+}
+
+// An export with a pending card payment, a card as the counter-account and
+// a closing balance after its rows: the run books the rest and says in the
+// log what it left out and which items have no counter-account.
+TEST_F(BehMapovania, BooksWhatIsNoBookingNeverAndSaysWhatItLeftOut) {
+  Mapovanie m = Nacitaj(Json(R"("amount": "Suma", "counter_bank": "Banka")",
+                             R"("rows_end": "^Konečný zůstatek", "skip_rows": [{"column": "Stav",
+                                "values": ["Čeká na zpracování"]}],)"));
+  m.PevnaMena = "CZK";
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(m);
+  const std::string h = "Dátum;Suma;Protiúčet;Banka;VS;Popis;Poznámka;Stav";
+  ZapisSubor(tmp / "vstup" / "a.csv",
+             Export({"01.03.2024;-1 815,00 Kč;19-123457;0100;2024117;Nájem;;Provedeno",
+                     "02.03.2024;-3,80 Kč;5169 **** **** 1234;;;Kavárna;;Provedeno",
+                     "03.03.2024;-120,00 Kč;5169 **** **** 1234;;;Obchod;;Čeká na zpracování",
+                     "Konečný zůstatek;;;;;;;", "Obrat;-1 818,80;;;;;;"},
+                    h));
+  ZapisSubor(tmp / "vstup" / "b.csv",
+             Export({"04.03.2024;10,00;;;;Vklad;;Provedeno", "05.03.2024;1,0a;;;;;;Provedeno"}, h));
+
+  const VysledokBehu v = test::VykonajBeh(host);
+
+  EXPECT_EQ(v.Vypisy, 1);
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"b.csv"});  // refused whole
+  const Riadky abo(CitajSubor(tmp / "vystup" / "a (20240302).gpc"));
+  ASSERT_EQ(abo.size(), 3u);
+  EXPECT_EQ(abo[0].substr(75, 30), "00000000181880+00000000000000+");
+  EXPECT_EQ(abo[2].substr(19, 10), "0000000000");  // no counter-account
+  EXPECT_EQ(abo[2].substr(97, 20), "Kav\xE1rna 5169 **** **");
+  const std::vector<std::string>& zaznam = host.riadky;
+  const auto vypis =
+      std::find(zaznam.begin(), zaznam.end(), "Vygenerovaný výpis č. 1: a (20240302).gpc");
+  ASSERT_NE(vypis, zaznam.end()) << ::testing::PrintToString(zaznam);
+  ASSERT_GE(zaznam.end() - vypis, 4);
+  EXPECT_EQ(vypis[2],
+            "  Vynechané riadky, ktoré nie sú platbami: 3 (stĺpec „Stav“ je „Čeká na zpracování“: "
+            "1; súhrn za posledným záznamom: 2)");
+  EXPECT_EQ(vypis[3],
+            "  Položky bez protiúčtu, lebo nie je domácim účtom s kódom banky (jeho text je v "
+            "texte položky): 1");
+  EXPECT_NE(std::find(zaznam.begin(), zaznam.end(),
+                      "  b.csv: riadok 3: suma (stĺpec „Suma“): „1,0a“ nie je suma"),
+            zaznam.end())
+      << ::testing::PrintToString(zaznam);
 }
 
 }  // namespace
