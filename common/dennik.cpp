@@ -28,7 +28,8 @@ fs::path SuborDennika(const fs::path& priecinokDat) { return priecinokDat / kNaz
 
 fs::path StaryDennik(const fs::path& subor, int poradie) {
   fs::path stary = subor;
-  stary += "." + std::to_string(poradie);
+  stary += ".";
+  stary += std::to_string(poradie);
   return stary;
 }
 
@@ -45,6 +46,11 @@ std::string CasDennika() {
   return text;
 }
 
+void ZuzPristupKDenniku(const fs::path& subor, int starych) {
+  ZuzNaVlastnika(subor);
+  for (int i = 1; i <= starych; ++i) ZuzNaVlastnika(StaryDennik(subor, i));
+}
+
 DennikBehov::DennikBehov(fs::path subor, std::uintmax_t limit, int starych)
     : subor_(std::move(subor)), limit_(limit), starych_(starych) {}
 
@@ -54,6 +60,7 @@ Vysledok<void> DennikBehov::Otvor() {
   std::error_code kod;
   fs::create_directories(subor_.parent_path(), kod);
   if (kod) return Chyba{PopisChyby(kod)};
+  if (Vysledok<void> v = ZalozSukromnySubor(subor_); !v) return v;
   f_.open(subor_, std::ios::binary | std::ios::app);
   if (!f_) {
     f_.clear();

@@ -3,6 +3,8 @@
 // the window and mirvano-cli share. The file never grows without bound: once
 // it would pass its limit it is put aside (mirvano.log.1, the one before
 // as mirvano.log.2, ...) and a new one begins; the oldest kept goes.
+// The files hold account numbers, folders and sums: their owner alone may
+// read them.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +40,14 @@ fs::path StaryDennik(const fs::path& subor, int poradie);
 // The local date and time as a line of the log file begins: "2026-12-16 14:03:05".
 std::string CasDennika();
 
-// Appends lines to one log file, made with its folder when missing. Not for
+// Takes every access of others away from the log file `subor` and the files
+// put aside beside it (ZuzNaVlastnika), those that exist; what cannot be
+// narrowed (another user's file) is left as it is. For the start of a
+// program that writes the log.
+void ZuzPristupKDenniku(const fs::path& subor, int starych = kStarychDennikov);
+
+// Appends lines to one log file, made with its folder when missing,
+// readable and writable by its owner alone (ZalozSukromnySubor). Not for
 // use from two threads at once.
 class DennikBehov {
  public:
@@ -51,7 +60,8 @@ class DennikBehov {
   // Appends `riadok` with CasDennika() in front and a line end; first puts
   // the file aside when the line would take it past the limit. The line is
   // in the file when this answers. Fails, with the reason, when the folder
-  // or the file cannot be made or written.
+  // or the file cannot be made or written, or an existing file stays open
+  // to others (then nothing is written into it).
   Vysledok<void> Zapis(std::string_view riadok);
   const fs::path& Subor() const { return subor_; }
 

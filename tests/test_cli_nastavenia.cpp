@@ -376,6 +376,28 @@ TEST_F(CliNastaveniaTest, EveryRunIsKeptInTheLogFile) {
   EXPECT_GT(pocet, 10u);
 }
 
+// The kept log and the settings hold accounts and sums: mirvano-cli makes
+// them its user's alone whatever the umask, and its start narrows those
+// that an earlier version left open to all, the log's files put aside
+// included, even for a command that only reads.
+TEST_F(CliNastaveniaTest, TheLogAndTheSettingsAreTheUsersAlone) {
+  const fs::path data = priecinok_.cesta() / "dáta";
+  const fs::path dennik = data / "Mirvano" / "mirvano.log";
+  const std::string prostredie = "umask 000; XDG_DATA_HOME='" + data.string() + "' ";
+  test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
+  const Beh beh = Spusti(Volby() + " --account 2612345678 --format 0 --number 3", prostredie);
+  ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  const std::vector<fs::path> subory = {userDat_, program_ / "user.dat.zaloha", dennik};
+  for (const fs::path& subor : subory) EXPECT_EQ(test::Prava(subor), 0600u) << subor;
+
+  test::ZapisSubor(fs::path(dennik) += ".1", "2024-05-02 10:00:00  Číslo účtu: 2612345678\n");
+  for (const fs::path& subor : subory) test::NastavPrava(subor, 0644);
+  test::NastavPrava(fs::path(dennik) += ".1", 0644);
+  ASSERT_EQ(Spusti("--history", prostredie).kod, 0);
+  for (const fs::path& subor : subory) EXPECT_EQ(test::Prava(subor), 0600u) << subor;
+  EXPECT_EQ(test::Prava(fs::path(dennik) += ".1"), 0600u);
+}
+
 TEST_F(CliNastaveniaTest, RunWithoutOptionsWorksOnTheStoredSettingsAndGoesOnNumbering) {
   ASSERT_EQ(Spusti("--help").kod, 0);
   ASSERT_FALSE(fs::exists(userDat_));  // help examines no file

@@ -85,6 +85,36 @@ TEST(Dennik, PutsTheFileAsideAtTheLimitAndKeepsOnlyTheNewestFew) {
   EXPECT_EQ(Riadky(subor), std::vector<std::string>{std::string(300, 'x')});
 }
 
+// The log holds accounts, folders and sums: its files are their owner's
+// alone whatever the umask, a file begun after one was put aside too, and
+// the start of a program narrows those that an earlier version left open.
+TEST(Dennik, TheFilesAreTheirOwnersAlone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a file on Windows has the access of its folder, the user's own";
+#else
+  for (const unsigned maska : {022u, 0u}) {
+    SCOPED_TRACE(maska);
+    DocasnyPriecinok tmp;
+    const fs::path subor = tmp / "Mirvano" / "mirvano.log";
+    test::Umask umask(maska);
+    for (int beh = 0; beh < 2; ++beh) {
+      DennikBehov dennik(subor, 10);
+      ASSERT_TRUE(dennik.Zapis("Číslo účtu: 2612345678/1100"));
+    }
+    ASSERT_TRUE(fs::exists(StaryDennik(subor, 1)));
+    EXPECT_EQ(test::Prava(subor), 0600u);
+    EXPECT_EQ(test::Prava(StaryDennik(subor, 1)), 0600u);
+
+    test::NastavPrava(subor, 0644);
+    ZapisSubor(StaryDennik(subor, 2), "starší\n");
+    test::NastavPrava(StaryDennik(subor, 2), 0644);
+    ZuzPristupKDenniku(subor);
+    EXPECT_EQ(test::Prava(subor), 0600u);
+    EXPECT_EQ(test::Prava(StaryDennik(subor, 2)), 0600u);
+  }
+#endif
+}
+
 TEST(Dennik, AFolderThatCannotBeMadeIsAFailureWithAReason) {
   DocasnyPriecinok tmp;
   ZapisSubor(tmp / "subor", "x");
