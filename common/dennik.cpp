@@ -60,14 +60,18 @@ Vysledok<void> DennikBehov::Otvor() {
   std::error_code kod;
   fs::create_directories(subor_.parent_path(), kod);
   if (kod) return Chyba{PopisChyby(kod)};
+  // Between runs only: the run's own lines stay together.
+  if (!posudeny_) {
+    posudeny_ = true;
+    const std::uintmax_t velkost = fs::file_size(subor_, kod);
+    if (!kod && velkost >= limit_) Otoc();
+  }
   if (Vysledok<void> v = ZalozSukromnySubor(subor_); !v) return v;
   f_.open(subor_, std::ios::binary | std::ios::app);
   if (!f_) {
     f_.clear();
     return Chyba{"súbor sa nedá otvoriť na zápis"};
   }
-  const std::uintmax_t velkost = fs::file_size(subor_, kod);
-  velkost_ = kod ? 0 : velkost;
   return {};
 }
 
@@ -96,17 +100,12 @@ Vysledok<void> DennikBehov::Zapis(std::string_view riadok) {
   zaznam += kKoniecRiadku;
   if (!f_.is_open())
     if (Vysledok<void> v = Otvor(); !v) return v;
-  if (velkost_ > 0 && velkost_ + zaznam.size() > limit_) {
-    Otoc();
-    if (Vysledok<void> v = Otvor(); !v) return v;
-  }
   f_.write(zaznam.data(), static_cast<std::streamsize>(zaznam.size()));
   f_.flush();
   if (!f_) {
     Zavri();
     return Chyba{"zápis do súboru zlyhal (disk je možno plný)"};
   }
-  velkost_ += zaznam.size();
   return {};
 }
 
