@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -616,6 +617,23 @@ TEST_F(CliNastaveniaTest, AllProfilesConvertAFolderOfMixedExportsOnce) {
   EXPECT_EQ(zly.kod, 3);
   EXPECT_NE(zly.vystup.find("Súbory, ktoré neprijal žiadny profil: zly.csv\n"), std::string::npos)
       << zly.vystup;
+
+  // Of many, the first ones are named and the rest counted.
+  for (int i = 0; i < 101; ++i)
+    test::ZapisSubor(vstup_ / ("zly" + std::to_string(1000 + i) + ".csv"), "nie je to výpis\r\n");
+  const Beh mnoho = Spusti("--all-profiles");
+  EXPECT_EQ(mnoho.kod, 3);
+  const std::size_t riadok = mnoho.vystup.find("Súbory, ktoré neprijal žiadny profil: ");
+  ASSERT_NE(riadok, std::string::npos) << mnoho.vystup;
+  const std::size_t zaciatok = mnoho.vystup.find(": ", riadok) + 2;
+  const std::string nazvy =
+      mnoho.vystup.substr(zaciatok, mnoho.vystup.find('\n', riadok) - zaciatok);
+  EXPECT_EQ(std::count(nazvy.begin(), nazvy.end(), ','), 99) << nazvy;
+  EXPECT_TRUE(nazvy.ends_with(", zly1098.csv")) << nazvy;
+  EXPECT_NE(
+      mnoho.vystup.find("\nĎalšie súbory, ktoré neprijal žiadny profil, sa nevypisujú (2).\n"),
+      std::string::npos)
+      << mnoho.vystup;
 }
 
 // A profile that converts by a stored mapping runs by it, through --profile
