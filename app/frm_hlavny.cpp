@@ -494,6 +494,8 @@ void TfrmHlavny::ZacniSpustenie() {
       sluzby_.PriecinokDat.empty()
           ? CestaZTextu(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
           : sluzby_.PriecinokDat);
+  // The kept log holds the runs' accounts and sums: its owner's alone.
+  ZuzPristupKDenniku(suborDennika_);
   verzia_ = VerziaProgramu();
   // user.dat is made, restored or carried across only under the program
   // folder's lock, taken here on the window's thread and let go in

@@ -597,6 +597,10 @@ int main(int argc, char** argv) {
     mapovanie = *m;
   }
 
+  // The kept log holds the runs' accounts and sums: its owner's alone.
+  if (const fs::path priecinokDat = PriecinokDatProgramu(); !priecinokDat.empty())
+    ZuzPristupKDenniku(SuborDennika(priecinokDat));
+
   // One run at a time in a program folder: the lock is taken before the
   // settings are read, so the number read is the one to continue from, and
   // settings stored by --save never land in the middle of a run.

@@ -28,7 +28,8 @@ fs::path SuborDennika(const fs::path& priecinokDat) { return priecinokDat / kNaz
 
 fs::path StaryDennik(const fs::path& subor, int poradie) {
   fs::path stary = subor;
-  stary += "." + std::to_string(poradie);
+  stary += ".";
+  stary += std::to_string(poradie);
   return stary;
 }
 
@@ -45,6 +46,11 @@ std::string CasDennika() {
   return text;
 }
 
+void ZuzPristupKDenniku(const fs::path& subor, int starych) {
+  ZuzNaVlastnika(subor);
+  for (int i = 1; i <= starych; ++i) ZuzNaVlastnika(StaryDennik(subor, i));
+}
+
 DennikBehov::DennikBehov(fs::path subor, std::uintmax_t limit, int starych)
     : subor_(std::move(subor)), limit_(limit), starych_(starych) {}
 
@@ -54,13 +60,18 @@ Vysledok<void> DennikBehov::Otvor() {
   std::error_code kod;
   fs::create_directories(subor_.parent_path(), kod);
   if (kod) return Chyba{PopisChyby(kod)};
+  // Between runs only: the run's own lines stay together.
+  if (!posudeny_) {
+    posudeny_ = true;
+    const std::uintmax_t velkost = fs::file_size(subor_, kod);
+    if (!kod && velkost >= limit_) Otoc();
+  }
+  if (Vysledok<void> v = ZalozSukromnySubor(subor_); !v) return v;
   f_.open(subor_, std::ios::binary | std::ios::app);
   if (!f_) {
     f_.clear();
     return Chyba{"súbor sa nedá otvoriť na zápis"};
   }
-  const std::uintmax_t velkost = fs::file_size(subor_, kod);
-  velkost_ = kod ? 0 : velkost;
   return {};
 }
 
@@ -89,17 +100,12 @@ Vysledok<void> DennikBehov::Zapis(std::string_view riadok) {
   zaznam += kKoniecRiadku;
   if (!f_.is_open())
     if (Vysledok<void> v = Otvor(); !v) return v;
-  if (velkost_ > 0 && velkost_ + zaznam.size() > limit_) {
-    Otoc();
-    if (Vysledok<void> v = Otvor(); !v) return v;
-  }
   f_.write(zaznam.data(), static_cast<std::streamsize>(zaznam.size()));
   f_.flush();
   if (!f_) {
     Zavri();
     return Chyba{"zápis do súboru zlyhal (disk je možno plný)"};
   }
-  velkost_ += zaznam.size();
   return {};
 }
 

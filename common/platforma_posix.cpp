@@ -239,4 +239,36 @@ bool PlatformaPremenujBezNahradenia(const fs::path& zdroj, const fs::path& ciel,
   return true;
 }
 
+bool PlatformaVytvorSukromny(const fs::path& cesta, std::error_code& chyba) {
+  const int fd = ::open(cesta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) {
+    chyba.assign(errno, std::generic_category());
+    return false;
+  }
+  // The umask may have taken the owner's own bits as well.
+  const int vysledok = ::fchmod(fd, S_IRUSR | S_IWUSR);
+  const int kodChyby = errno;
+  ::close(fd);
+  if (vysledok != 0) {
+    ::unlink(cesta.c_str());
+    chyba.assign(kodChyby, std::generic_category());
+    return false;
+  }
+  return true;
+}
+
+bool PlatformaZuzNaVlastnika(const fs::path& cesta, std::error_code& chyba) {
+  struct stat udaje {};
+  if (::stat(cesta.c_str(), &udaje) != 0) {
+    chyba.assign(errno, std::generic_category());
+    return false;
+  }
+  if ((udaje.st_mode & (S_IRWXG | S_IRWXO)) == 0) return true;
+  if (::chmod(cesta.c_str(), udaje.st_mode & S_IRWXU) != 0) {
+    chyba.assign(errno, std::generic_category());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace mirvano

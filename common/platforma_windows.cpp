@@ -204,4 +204,29 @@ bool PlatformaPremenujBezNahradenia(const fs::path& zdroj, const fs::path& ciel,
   return false;
 }
 
+bool PlatformaVytvorSukromny(const fs::path& cesta, std::error_code& chyba) {
+  // A new file takes the access that its folder hands down. The user's data
+  // folder (%APPDATA%) lets in that user, the system and administrators
+  // alone; the program folder is as private as the folder it was put in.
+  HANDLE h = ::CreateFileW(cesta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD kod = ::GetLastError();
+    if (kod == ERROR_FILE_EXISTS || kod == ERROR_ALREADY_EXISTS)
+      chyba = std::make_error_code(std::errc::file_exists);
+    else
+      chyba.assign(static_cast<int>(kod), std::system_category());
+    return false;
+  }
+  ::CloseHandle(h);
+  return true;
+}
+
+bool PlatformaZuzNaVlastnika(const fs::path& cesta, std::error_code& chyba) {
+  // Nothing to narrow: the file has its folder's access (see above).
+  if (::GetFileAttributesW(cesta.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  chyba.assign(static_cast<int>(::GetLastError()), std::system_category());
+  return false;
+}
+
 }  // namespace mirvano

@@ -22,6 +22,21 @@ std::string CestaUtf8(const fs::path& cesta) {
 
 std::string NazovUtf8(const fs::path& cesta) { return CestaUtf8(cesta.filename()); }
 
+Vysledok<void> ZalozSukromnySubor(const fs::path& cesta) {
+  std::error_code kod;
+  if (PlatformaVytvorSukromny(cesta, kod)) return {};
+  if (kod != std::errc::file_exists) return Chyba{PopisChyby(kod)};
+  kod.clear();
+  if (!PlatformaZuzNaVlastnika(cesta, kod)) return Chyba{PopisChyby(kod)};
+  return {};
+}
+
+bool ZuzNaVlastnika(const fs::path& cesta) {
+  std::error_code kod;
+  if (!fs::exists(cesta, kod)) return true;
+  return PlatformaZuzNaVlastnika(cesta, kod);
+}
+
 std::string PopisChyby(std::error_code chyba) {
   using E = std::errc;
   if (chyba == E::no_such_file_or_directory) return "súbor alebo priečinok neexistuje";
@@ -228,6 +243,15 @@ Vysledok<fs::path> ZapisDocasnySubor(const fs::path& priecinok, std::string_view
                                      bool synchronizovat) {
   const fs::path cesta = NovyDocasnyNazov(priecinok);
   if (Vysledok<void> v = ZapisSubor(cesta, obsah, synchronizovat); !v) return Chyba{v.dovod()};
+  return cesta;
+}
+
+Vysledok<fs::path> ZapisSukromnyDocasnySubor(const fs::path& priecinok, std::string_view obsah) {
+  const fs::path cesta = NovyDocasnyNazov(priecinok);
+  std::error_code kod;
+  if (!PlatformaVytvorSukromny(cesta, kod)) return Chyba{PopisChyby(kod)};
+  // Cut to nothing and written, the file keeps its mode.
+  if (Vysledok<void> v = ZapisSubor(cesta, obsah, true); !v) return Chyba{v.dovod()};
   return cesta;
 }
 

@@ -118,6 +118,10 @@ Vysledok<void> ZapisSubor(const fs::path& cesta, std::string_view obsah, bool sy
 // reason and leaves no file.
 Vysledok<fs::path> ZapisDocasnySubor(const fs::path& priecinok, std::string_view obsah,
                                      bool synchronizovat = true);
+// The same for a file that its owner alone may read and write, made so
+// (PlatformaVytvorSukromny) before any of `obsah` goes into it; always made
+// sure to be on disk.
+Vysledok<fs::path> ZapisSukromnyDocasnySubor(const fs::path& priecinok, std::string_view obsah);
 // Writes `obsah` as the file `ciel`, replacing a file of that name: written
 // beside it under a temporary name and flushed, renamed over it, and the
 // folder flushed, so that `ciel` is the old file or the whole new one, never
@@ -170,6 +174,20 @@ class ZamokSuboru {
   std::intptr_t handle_ = -1;
 };
 
+// Files that hold the bookkeeper's private data (the settings, their copies,
+// the kept log): readable and writable by their owner alone.
+//
+// Makes `cesta` such a file: a missing one is made empty, with mode 0600
+// whatever the umask (PlatformaVytvorSukromny); an existing one keeps its
+// bytes and loses every access of others (PlatformaZuzNaVlastnika). Fails
+// with the reason when it can be neither made nor narrowed; an existing
+// file is then as it was, and nothing private must go into it.
+Vysledok<void> ZalozSukromnySubor(const fs::path& cesta);
+// Narrows an existing file to its owner, as above; a missing one is passed
+// over. False only when a file is there and stays open to others (another
+// user's file).
+bool ZuzNaVlastnika(const fs::path& cesta);
+
 // A reason in Slovak for a failed file operation.
 std::string PopisChyby(std::error_code chyba);
 
@@ -219,5 +237,17 @@ void PlatformaVratUvolnenuPamat();
 // Renames without replacing: fails with file_exists when the target exists.
 bool PlatformaPremenujBezNahradenia(const fs::path& zdroj, const fs::path& ciel,
                                     std::error_code& chyba);
+// Makes a new, empty file that its owner alone may read and write: mode
+// 0600 whatever the umask on POSIX systems. On Windows the file takes the
+// access of its folder, as every file there does (the user's own folders
+// let no other user in). Fails with file_exists when the path is taken, and
+// with the reason otherwise; a file it made and could not finish is removed.
+bool PlatformaVytvorSukromny(const fs::path& cesta, std::error_code& chyba);
+// Takes every access of others away from the existing file at `cesta`: on
+// POSIX systems the group's and everyone's mode bits go, and the owner's
+// stay as they were (a read-only file stays read-only). Nothing on Windows,
+// for the reason above. Fails with the reason (no such file, a file of
+// another user); the file is then as it was.
+bool PlatformaZuzNaVlastnika(const fs::path& cesta, std::error_code& chyba);
 
 }  // namespace mirvano

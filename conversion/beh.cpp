@@ -81,6 +81,11 @@ int DalsieCislo(int cislo) { return cislo + 1; }
 // holds for the profile).
 int UlozeneCislo(int cislo) { return std::min(cislo, kNajvyssieCisloVypisu); }
 
+// The kinds of files whose rest NevypisaneSubory counts.
+constexpr std::string_view kNieSuVypismi = "ktoré nie sú platnými bankovými výpismi";
+constexpr std::string_view kNespracovane = "ktoré neboli spracované";
+constexpr std::string_view kZadrzane = "ktoré sa znova nekonvertujú";
+
 constexpr std::string_view kCisloVycerpane =
     "Číslo výpisu dosiahlo 999. Nastavte na záložke Nastavenie číslo ďalšieho výpisu "
     "(napríklad 1 na začiatku roka).";
@@ -261,6 +266,10 @@ class RamecKonverzie {
       presunute_.clear();
       pozorovatel_.Krok();
     }
+    if (preskocene_ > kNajviacVymenovanych)
+      Riadok(NevypisaneSubory(kNespracovane, preskocene_ - kNajviacVymenovanych));
+    if (zadrzane_ > kNajviacVymenovanych)
+      Riadok(NevypisaneSubory(kZadrzane, zadrzane_ - kNajviacVymenovanych));
     OznamSucet();
     OznamOdmietnute();
     if (vysledok_.Zadrzane > 0)
@@ -1203,14 +1212,18 @@ class RamecKonverzie {
     return false;
   }
 
+  // A file of the listing that this run does not process, told when it is
+  // one of the first kNajviacVymenovanych so told.
   void Preskoc(const std::string& nazov, const std::string& dovod) {
     ++vysledok_.Preskocene;
-    Riadok("Súbor " + CitatelnyNazov(nazov) + " nebol spracovaný: " + dovod + ".");
+    if (++preskocene_ <= kNajviacVymenovanych)
+      Riadok("Súbor " + CitatelnyNazov(nazov) + " nebol spracovaný: " + dovod + ".");
   }
 
+  // An export held back as converted before, told as Preskoc tells.
   void Zadrz(const std::string& riadok) {
     ++vysledok_.Zadrzane;
-    Riadok(riadok);
+    if (++zadrzane_ <= kNajviacVymenovanych) Riadok(riadok);
   }
 
   void Zastav(const std::string& riadok) {
@@ -1218,19 +1231,26 @@ class RamecKonverzie {
     Riadok(riadok);
   }
 
+  // The refused files: the first kNajviacVymenovanych by name in one line,
+  // then each of them with its reason, then the count of the rest.
   void OznamOdmietnute() {
     if (odmietnute_.empty()) return;
+    const std::size_t vymenovane = std::min(odmietnute_.size(), kNajviacVymenovanych);
     std::string riadok(kOdmietnuteSubory);
-    for (std::size_t i = 0; i < odmietnute_.size(); ++i) {
+    for (std::size_t i = 0; i < vymenovane; ++i) {
       if (i > 0) riadok += ", ";
       riadok += CitatelnyNazov(odmietnute_[i].Nazov);
     }
     Riadok(riadok);
-    for (const OdmietnutySubor& subor : odmietnute_)
+    for (std::size_t i = 0; i < vymenovane; ++i) {
+      const OdmietnutySubor& subor = odmietnute_[i];
       Riadok("  " + CitatelnyNazov(subor.Nazov) + ": " + subor.Kontrola.Popis() +
              (!subor.Profil.empty() ? "; " + ProfilSuboru(subor.Profil)
               : subor.Navrh         ? "; " + NavrhKonverzieSuboru(subor.Navrh->Nazov)
                                     : std::string()));
+    }
+    if (odmietnute_.size() > vymenovane)
+      Riadok(NevypisaneSubory(kNieSuVypismi, odmietnute_.size() - vymenovane));
   }
 
  public:
@@ -1249,6 +1269,9 @@ class RamecKonverzie {
   VysledokBehu& vysledok_;
   int cislo_;  // the number of the next statement, as stored
   std::vector<OdmietnutySubor> odmietnute_;
+  // Files not processed and exports held back so far: past
+  // kNajviacVymenovanych only counted.
+  std::size_t preskocene_ = 0, zadrzane_ = 0;
   std::set<std::string> zapisane_;       // names this run gave, in lower case
   std::vector<std::int64_t> presunute_;  // moved exports not yet marked in the record
   // Intents of stopped runs whose export still gives the same bytes: their
@@ -1336,6 +1359,11 @@ std::string NavrhKonverziePriecinka(std::string_view nazov) {
 std::string ProfilSuboru(std::string_view profil) {
   return "je to výpis, ktorý berie profil „" + std::string(profil) +
          "“ z toho istého vstupného priečinka";
+}
+
+std::string NevypisaneSubory(std::string_view ktore, std::size_t pocet) {
+  return "Ďalšie súbory, " + std::string(ktore) + ", sa nevypisujú (" + std::to_string(pocet) +
+         ").";
 }
 
 std::string ProfilPriecinkaRiadok(std::string_view profil) {

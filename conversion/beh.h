@@ -111,6 +111,15 @@ inline constexpr std::string_view kOdmietnuteSubory =
 inline constexpr std::string_view kCisloDalsiehoVypisu = "Číslo ďalšieho výpisu: ";
 inline constexpr std::string_view kVygenerovanyVypis = "Vygenerovaný výpis č. ";
 
+// How many files of one kind the log names one by one (refused, not
+// processed, held back as converted before): a folder of thousands of such
+// files gets the first ones named and the rest counted in one line
+// (NevypisaneSubory), so that one run cannot flood the log.
+inline constexpr std::size_t kNajviacVymenovanych = 100;
+// That line: the files "ktoré …" past the first kNajviacVymenovanych, with
+// their count.
+std::string NevypisaneSubory(std::string_view ktore, std::size_t pocet);
+
 // What follows the reason of a refused file that conversion `nazov` (as the
 // settings list shows it) accepts.
 std::string NavrhKonverzieSuboru(std::string_view nazov);

@@ -381,14 +381,21 @@ VysledokBehu VykonajProfily(Databaza& db, const NastaveniaBehu& volby,
       prijate.push_back({profil.Nastavenia.PriecinokVstup, nazov});
     if (vysledok.Zastaveny) break;
   }
+  // The first of them by name, the rest counted.
   std::string riadok = "Súbory, ktoré neprijal žiadny profil: ";
   for (const SuborVPriecinku& s : NikymNeprijate(odmietnute, prijate)) {
-    if (!spolu.OdmietnuteSubory.empty()) riadok += ", ";
-    riadok += CitatelnyNazov(s.Nazov);
+    if (spolu.OdmietnuteSubory.size() < kNajviacVymenovanych) {
+      if (!spolu.OdmietnuteSubory.empty()) riadok += ", ";
+      riadok += CitatelnyNazov(s.Nazov);
+    }
     spolu.OdmietnuteSubory.push_back(s.Nazov);
   }
   spolu.Odmietnute = static_cast<int>(spolu.OdmietnuteSubory.size());
-  if (spolu.Odmietnute > 0 && profily->size() > 1) pozorovatel.Riadok(riadok);
+  if (spolu.Odmietnute == 0 || profily->size() <= 1) return spolu;
+  pozorovatel.Riadok(riadok);
+  if (spolu.OdmietnuteSubory.size() > kNajviacVymenovanych)
+    pozorovatel.Riadok(NevypisaneSubory("ktoré neprijal žiadny profil",
+                                        spolu.OdmietnuteSubory.size() - kNajviacVymenovanych));
   return spolu;
 }
 

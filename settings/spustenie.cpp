@@ -101,13 +101,10 @@ bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty, const fs::path& z
   fs::remove(nova, kod);
   fs::remove(fs::path(nova) += "-journal", kod);
   kod.clear();
-  fs::copy_file(zaklad, nova, fs::copy_options::overwrite_existing, kod);
-  if (!kod) {
-    // A template installed read-only must not give a user database that
-    // silently refuses every change.
-    std::error_code ignoruj;
-    fs::permissions(nova, fs::perms::owner_write, fs::perm_options::add, ignoruj);
-  }
+  // The settings are the user's alone, from the first byte on; a template
+  // installed read-only or open to all gives neither of that to the copy.
+  if (PlatformaVytvorSukromny(nova, kod) && !KopirujSubor(zaklad, nova))
+    kod = std::make_error_code(std::errc::io_error);
   if (!kod && (prenos.druh != Prenos::Druh::Nic || nepotvrdene)) {
     if (db.Pripoj(nova)) {
       // The profiles and the record of conversions of a version that keeps
@@ -409,6 +406,25 @@ bool VytvorChybajucu(Databaza& db, const CestyAplikacie& cesty, std::string_view
   return false;
 }
 
+// Takes every access of others away from the settings and the copies kept
+// of them in the program folder: user.dat with the journal of a change cut
+// short, the kept copies (CestyZaloh) and the copies of user.dat that a
+// replacement kept (user.dat.*.bak). A file that cannot be narrowed
+// (another user's) is left as it is.
+void ZuzPristupKNastaveniam(const CestyAplikacie& cesty) {
+  if (cesty.CestaDatabaza.empty()) return;
+  ZuzNaVlastnika(cesty.CestaDatabaza);
+  ZuzNaVlastnika(fs::path(cesty.CestaDatabaza) += "-journal");
+  for (const fs::path& zaloha : cesty.CestyZaloh) ZuzNaVlastnika(zaloha);
+  const std::string zaciatok = NazovUtf8(cesty.CestaDatabaza) + ".";
+  std::error_code kod;
+  for (fs::directory_iterator it(cesty.CestaDatabaza.parent_path(), kod), koniec;
+       !kod && it != koniec; it.increment(kod)) {
+    const std::string nazov = NazovUtf8(it->path());
+    if (nazov.starts_with(zaciatok) && nazov.ends_with(".bak")) ZuzNaVlastnika(it->path());
+  }
+}
+
 // Which shipped file is not in order, after their check failed.
 std::string ChybnySuborProgramu(const CestyAplikacie& cesty, std::string_view verziaProgramu) {
   std::vector<std::string> chybaju;
@@ -433,7 +449,7 @@ std::string TextChybySuborov(const VysledokSpustenia& vysledok) {
 Vysledok<fs::path> ZalohujSubor(const fs::path& subor, std::chrono::system_clock::time_point cas) {
   std::string obsah;
   if (Vysledok<void> v = NacitajSubor(subor, obsah); !v) return Chyba{v.dovod()};
-  const Vysledok<fs::path> zapisany = ZapisDocasnySubor(subor.parent_path(), obsah);
+  const Vysledok<fs::path> zapisany = ZapisSukromnyDocasnySubor(subor.parent_path(), obsah);
   if (!zapisany) return Chyba{zapisany.dovod()};
   const fs::path& docasny = *zapisany;
   const std::string kedy = "." + CasVNazve(cas);
@@ -495,6 +511,9 @@ bool KontrolaDatabazy(Databaza& db, const fs::path& cesta, std::string_view verz
 VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
                                      std::string_view verziaProgramu, bool mozeMenit) {
   VysledokSpustenia vysledok;
+  // No change of the settings themselves: made whether or not this start-up
+  // may change them.
+  ZuzPristupKNastaveniam(cesty);
 
   // The shipped files, and the version of the user database (read once: a
   // database of this version stays connected and is used as it is). Opening

@@ -60,7 +60,8 @@ bool KontrolaDatabazy(Databaza& db, const std::filesystem::path& cesta,
 // Keeps a copy of `subor` beside it under a name that says what and when:
 // the file's name, the local time `cas` and ".bak"
 // ("user.dat.2026-12-16-1403.bak", then "user.dat.2026-12-16-1403-2.bak" and
-// so on when that name is taken). The copy is on the disk before this
+// so on when that name is taken), readable and writable by its owner alone
+// (ZapisSukromnyDocasnySubor). The copy is on the disk before this
 // answers, and never replaces a file. Answers its path, or fails with the
 // reason.
 Vysledok<std::filesystem::path> ZalohujSubor(const std::filesystem::path& subor,
@@ -127,6 +128,11 @@ std::string TextChybySuborov(const VysledokSpustenia& vysledok);
 //   kept), does it start from the template; then every profile's number is
 //   unconfirmed (ZrusPotvrdenieCisel). A new installation (no user.dat and no
 //   copy) starts from the template with its number confirmed.
+// First of all, whatever the rest finds, user.dat and every copy kept of it
+// lose every access of others (ZuzNaVlastnika); a user.dat made, restored
+// or carried across is its owner's alone from its first byte
+// (PlatformaVytvorSukromny), and so is the engine's journal beside it,
+// which takes its database's mode.
 // user.dat is never removed before its replacement is complete and on the
 // disk: a failed replacement leaves the old file as it was. One held locked
 // by another program, or one that cannot be opened or read for another

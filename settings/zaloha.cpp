@@ -1,6 +1,5 @@
 #include "settings/zaloha.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "common/subory.h"
@@ -20,16 +19,12 @@ void OdstranSJournalom(const fs::path& cesta) {
   fs::remove(fs::path(cesta) += "-journal", ignoruj);
 }
 
-// An empty file that its owner alone may read and write, where the system
-// has such permissions: the copy is written into it.
+// An empty file that its owner alone may read and write from the start
+// (PlatformaVytvorSukromny): the copy is written into it.
 Vysledok<void> VytvorPrazdny(const fs::path& cesta) {
-  {
-    std::ofstream subor(cesta, std::ios::binary);
-    if (!subor) return Chyba{"súbor " + CestaUtf8(cesta) + " sa nepodarilo vytvoriť"};
-  }
   std::error_code ignoruj;
-  fs::permissions(cesta, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
-                  ignoruj);
+  if (!PlatformaVytvorSukromny(cesta, ignoruj))
+    return Chyba{"súbor " + CestaUtf8(cesta) + " sa nepodarilo vytvoriť"};
   return {};
 }
 

@@ -15,7 +15,8 @@ struct CestyAplikacie;
 
 // Keeps a copy of the settings database open in `db` as the newest of
 // cesty.CestyZaloh: its file checked and copied under its write lock into
-// cesty.CestaNovejZalohy (owner-only where the system allows) and read back
+// cesty.CestaNovejZalohy (its owner's alone from the start:
+// PlatformaVytvorSukromny) and read back
 // equal (Databaza::Zalohuj), flushed to the disk; then the newest copy kept so far
 // becomes the older one, the new copy takes its place and the folder is
 // flushed. Answers the new copy's path. Fails with the reason when any step

@@ -2,6 +2,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 #ifdef __linux__
@@ -52,6 +53,26 @@ bool NastavNemenny([[maybe_unused]] const fs::path& subor, [[maybe_unused]] bool
 }
 
 }  // namespace
+
+Umask::Umask([[maybe_unused]] unsigned maska) {
+#ifndef _WIN32
+  predtym_ = ::umask(static_cast<mode_t>(maska));
+#endif
+}
+
+Umask::~Umask() {
+#ifndef _WIN32
+  ::umask(static_cast<mode_t>(predtym_));
+#endif
+}
+
+unsigned Prava(const fs::path& cesta) {
+  return static_cast<unsigned>(fs::status(cesta).permissions() & fs::perms::all);
+}
+
+void NastavPrava(const fs::path& cesta, unsigned prava) {
+  fs::permissions(cesta, static_cast<fs::perms>(prava), fs::perm_options::replace);
+}
 
 LenNaCitanie::LenNaCitanie(fs::path subor) : subor_(std::move(subor)) {
   std::error_code ignoruj;

@@ -41,6 +41,24 @@ class LenNaCitanie {
   bool nemenny_ = false;
 };
 
+// The process's umask set to `maska` for the guard's life (POSIX systems;
+// nothing on Windows).
+class Umask {
+ public:
+  explicit Umask(unsigned maska);
+  ~Umask();
+  Umask(const Umask&) = delete;
+  Umask& operator=(const Umask&) = delete;
+
+ private:
+  unsigned predtym_ = 0;
+};
+
+// The mode bits of a file (owner, group and others: 0600), links followed.
+unsigned Prava(const fs::path& cesta);
+// Sets them.
+void NastavPrava(const fs::path& cesta, unsigned prava);
+
 void ZapisSubor(const fs::path& cesta, std::string_view obsah);
 // A whole file's bytes; empty when it cannot be read.
 std::string CitajSubor(const fs::path& cesta);

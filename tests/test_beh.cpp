@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "common/subory.h"
 #include "conversion/beh.h"
 #include "conversion/zamer.h"
@@ -176,6 +179,62 @@ TEST_F(Beh, RejectedFilesAreNamedInListingOrderWithTheirReasons) {
   EXPECT_EQ(v.Odmietnute, 2);
   EXPECT_EQ(Subory(vstup()).size(), 3u);
   EXPECT_TRUE(Subory(vystup()).empty());
+}
+
+// A folder of thousands of files that a run does not convert gets the first
+// kNajviacVymenovanych of each kind named and the rest counted in one line,
+// so that one run cannot flood the log; up to that many the log is as it
+// always was. The run's counts take them all.
+TEST_F(Beh, LongListsOfFilesNameTheFirstAndCountTheRest) {
+  // An export that the record holds: its copies are held back.
+  const std::string vypis = SuborTatraTxt({"15.01.2011"});
+  ZapisSubor(vstup() / "a.txt", vypis);
+  ASSERT_EQ(Spusti().Vypisy, 1);
+  host.nastavenia.Skuska = true;
+
+  struct Druh {
+    const char* nazov;
+    std::function<void(const fs::path&)> vytvor;  // one file of the kind
+    std::string riadok;                           // how each named file's line begins
+    std::string zvysok;                           // the line that counts the rest
+    int VysledokBehu::*pocet;
+  };
+  const std::vector<Druh> druhy = {
+      {"refused", [](const fs::path& f) { ZapisSubor(f, "nie je to vypis\r\n"); }, "  f",
+       "Ďalšie súbory, ktoré nie sú platnými bankovými výpismi, sa nevypisujú (3).",
+       &VysledokBehu::Odmietnute},
+      {"not processed", [](const fs::path& f) { fs::create_directory(f); }, "Súbor f",
+       "Ďalšie súbory, ktoré neboli spracované, sa nevypisujú (3).", &VysledokBehu::Preskocene},
+      {"held back", [&](const fs::path& f) { ZapisSubor(f, vypis); }, "Súbor f",
+       "Ďalšie súbory, ktoré sa znova nekonvertujú, sa nevypisujú (3).", &VysledokBehu::Zadrzane}};
+  auto nazov = [](int i) { return std::string("f").append(std::to_string(1000 + i), 1) + ".txt"; };
+  std::string prvychSto = nazov(0);
+  for (int i = 1; i < 100; ++i) prvychSto += ", " + nazov(i);
+  int priecinok = 0;
+  for (const Druh& druh : druhy)
+    for (const int pocet : {100, 103}) {
+      SCOPED_TRACE(std::string(druh.nazov) + " " + std::to_string(pocet));
+      const fs::path subory = tmp / ("vstup " + std::to_string(++priecinok));
+      fs::create_directory(subory);
+      for (int i = 0; i < pocet; ++i) druh.vytvor(subory / nazov(i));
+      host.nastavenia.PriecinokVstup = CestaUtf8(subory);
+      host.riadky.clear();
+      const VysledokBehu v = Spusti();
+
+      EXPECT_EQ(v.*druh.pocet, pocet);
+      const std::vector<std::string> zaznam = Zaznam();
+      EXPECT_EQ(std::count_if(zaznam.begin(), zaznam.end(),
+                              [&](const std::string& r) { return r.rfind(druh.riadok, 0) == 0; }),
+                100);
+      EXPECT_EQ(std::count(zaznam.begin(), zaznam.end(), druh.zvysok), pocet > 100 ? 1 : 0);
+      if (druh.pocet == &VysledokBehu::Odmietnute) {
+        const auto nazvy = std::find_if(zaznam.begin(), zaznam.end(), [](const std::string& r) {
+          return r.rfind(kOdmietnuteSubory, 0) == 0;
+        });
+        ASSERT_NE(nazvy, zaznam.end());
+        EXPECT_EQ(*nazvy, std::string(kOdmietnuteSubory) + prvychSto);
+      }
+    }
 }
 
 TEST_F(Beh, EmptyOrMissingInputFolder) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -417,6 +418,28 @@ TEST_F(CliNastaveniaTest, TheOwnAccountRuleDecidesInTheConsole) {
   EXPECT_NE(clr.find("\r\nUK: 2612345678\r\n"), std::string::npos) << clr;
 }
 
+// The kept log and the settings hold accounts and sums: mirvano-cli makes
+// them its user's alone whatever the umask, and its start narrows those
+// that an earlier version left open to all, the log's files put aside
+// included, even for a command that only reads.
+TEST_F(CliNastaveniaTest, TheLogAndTheSettingsAreTheUsersAlone) {
+  const fs::path data = priecinok_.cesta() / "dáta";
+  const fs::path dennik = data / "Mirvano" / "mirvano.log";
+  const std::string prostredie = "umask 000; XDG_DATA_HOME='" + data.string() + "' ";
+  test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
+  const Beh beh = Spusti(Volby() + " --account 2612345678 --format 0 --number 3", prostredie);
+  ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  const std::vector<fs::path> subory = {userDat_, program_ / "user.dat.zaloha", dennik};
+  for (const fs::path& subor : subory) EXPECT_EQ(test::Prava(subor), 0600u) << subor;
+
+  test::ZapisSubor(fs::path(dennik) += ".1", "2024-05-02 10:00:00  Číslo účtu: 2612345678\n");
+  for (const fs::path& subor : subory) test::NastavPrava(subor, 0644);
+  test::NastavPrava(fs::path(dennik) += ".1", 0644);
+  ASSERT_EQ(Spusti("--history", prostredie).kod, 0);
+  for (const fs::path& subor : subory) EXPECT_EQ(test::Prava(subor), 0600u) << subor;
+  EXPECT_EQ(test::Prava(fs::path(dennik) += ".1"), 0600u);
+}
+
 TEST_F(CliNastaveniaTest, RunWithoutOptionsWorksOnTheStoredSettingsAndGoesOnNumbering) {
   ASSERT_EQ(Spusti("--help").kod, 0);
   ASSERT_FALSE(fs::exists(userDat_));  // help examines no file
@@ -635,6 +658,23 @@ TEST_F(CliNastaveniaTest, AllProfilesConvertAFolderOfMixedExportsOnce) {
   EXPECT_EQ(zly.kod, 3);
   EXPECT_NE(zly.vystup.find("Súbory, ktoré neprijal žiadny profil: zly.csv\n"), std::string::npos)
       << zly.vystup;
+
+  // Of many, the first ones are named and the rest counted.
+  for (int i = 0; i < 101; ++i)
+    test::ZapisSubor(vstup_ / ("zly" + std::to_string(1000 + i) + ".csv"), "nie je to výpis\r\n");
+  const Beh mnoho = Spusti("--all-profiles");
+  EXPECT_EQ(mnoho.kod, 3);
+  const std::size_t riadok = mnoho.vystup.find("Súbory, ktoré neprijal žiadny profil: ");
+  ASSERT_NE(riadok, std::string::npos) << mnoho.vystup;
+  const std::size_t zaciatok = mnoho.vystup.find(": ", riadok) + 2;
+  const std::string nazvy =
+      mnoho.vystup.substr(zaciatok, mnoho.vystup.find('\n', riadok) - zaciatok);
+  EXPECT_EQ(std::count(nazvy.begin(), nazvy.end(), ','), 99) << nazvy;
+  EXPECT_TRUE(nazvy.ends_with(", zly1098.csv")) << nazvy;
+  EXPECT_NE(
+      mnoho.vystup.find("\nĎalšie súbory, ktoré neprijal žiadny profil, sa nevypisujú (2).\n"),
+      std::string::npos)
+      << mnoho.vystup;
 }
 
 // A profile that converts by a stored mapping runs by it, through --profile

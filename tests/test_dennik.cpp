@@ -55,34 +55,74 @@ TEST(Dennik, AppendsDatedLinesMakingTheFolderAndKeepsWhatEarlierRunsWrote) {
                                                      "Číslo ďalšieho výpisu: 8"}));
 }
 
-// At the limit the file is put aside and a new one begins; of the files put
-// aside only the newest few stay, none passes the limit, and the lines keep
-// their order from the oldest file kept to the current one.
-TEST(Dennik, PutsTheFileAsideAtTheLimitAndKeepsOnlyTheNewestFew) {
+// A run that finds the file at its limit puts it aside before its first
+// line; no run puts aside its own lines. So a run of any length leaves the
+// runs before it kept: a folder of thousands of refused files cannot wipe
+// the history. Of the files put aside only the newest few stay.
+TEST(Dennik, PutsTheFileAsideBetweenRunsSoThatNoRunPushesOutTheOnesBefore) {
   DocasnyPriecinok tmp;
   const fs::path subor = tmp / "mirvano.log";
-  const std::uintmax_t limit = 200;
-  DennikBehov dennik(subor, limit, 2);
-  std::vector<std::string> vsetky;
-  for (int i = 0; i < 40; ++i) {
-    vsetky.push_back("riadok " + std::to_string(i));
-    ASSERT_TRUE(dennik.Zapis(vsetky.back()));
-  }
+  const std::uintmax_t limit = 200;  // a line with its time takes about 30 bytes
+  auto beh = [&](const std::string& meno, int riadkov) {
+    DennikBehov dennik(subor, limit, 2);
+    std::vector<std::string> riadky;
+    for (int i = 0; i < riadkov; ++i) {
+      riadky.push_back(meno + " " + std::to_string(i));
+      EXPECT_TRUE(dennik.Zapis(riadky.back()));
+    }
+    return riadky;
+  };
+
+  // Below the limit runs share the file; a run goes on past it.
+  std::vector<std::string> prve = beh("prvý", 2);
+  const std::vector<std::string> druhy = beh("druhý", 20);
+  prve.insert(prve.end(), druhy.begin(), druhy.end());
+  EXPECT_EQ(Subory(tmp.cesta()), std::vector<std::string>{"mirvano.log"});
+  EXPECT_EQ(Riadky(subor), prve);
+
+  // A long run has a file of its own, and the ones before stay whole.
+  const std::vector<std::string> dlhy = beh("dlhý", 1000);
+  EXPECT_EQ(Riadky(subor), dlhy);
+  EXPECT_EQ(Riadky(StaryDennik(subor, 1)), prve);
+
+  // The next runs put it aside in turn; the oldest file goes.
+  const std::vector<std::string> dalsi = beh("ďalší", 10);
+  const std::vector<std::string> posledny = beh("posledný", 1);
   EXPECT_EQ(Subory(tmp.cesta()),
             (std::vector<std::string>{"mirvano.log", "mirvano.log.1", "mirvano.log.2"}));
-  std::vector<std::string> zachovane;
-  for (const fs::path& f : {StaryDennik(subor, 2), StaryDennik(subor, 1), subor}) {
-    EXPECT_LE(fs::file_size(f), limit) << f;
-    for (const std::string& r : Riadky(f)) zachovane.push_back(r);
-  }
-  ASSERT_FALSE(zachovane.empty());
-  EXPECT_EQ(zachovane.back(), "riadok 39");
-  // The kept lines are the last ones written, without a gap.
-  EXPECT_TRUE(std::equal(zachovane.rbegin(), zachovane.rend(), vsetky.rbegin()));
+  EXPECT_EQ(Riadky(subor), posledny);
+  EXPECT_EQ(Riadky(StaryDennik(subor, 1)), dalsi);
+  EXPECT_EQ(Riadky(StaryDennik(subor, 2)), dlhy);
+}
 
-  // A longer line than the limit still gets written, into a file of its own.
-  ASSERT_TRUE(dennik.Zapis(std::string(300, 'x')));
-  EXPECT_EQ(Riadky(subor), std::vector<std::string>{std::string(300, 'x')});
+// The log holds accounts, folders and sums: its files are their owner's
+// alone whatever the umask, a file begun after one was put aside too, and
+// the start of a program narrows those that an earlier version left open.
+TEST(Dennik, TheFilesAreTheirOwnersAlone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a file on Windows has the access of its folder, the user's own";
+#else
+  for (const unsigned maska : {022u, 0u}) {
+    SCOPED_TRACE(maska);
+    DocasnyPriecinok tmp;
+    const fs::path subor = tmp / "Mirvano" / "mirvano.log";
+    test::Umask umask(maska);
+    for (int beh = 0; beh < 2; ++beh) {
+      DennikBehov dennik(subor, 10);
+      ASSERT_TRUE(dennik.Zapis("Číslo účtu: 2612345678/1100"));
+    }
+    ASSERT_TRUE(fs::exists(StaryDennik(subor, 1)));
+    EXPECT_EQ(test::Prava(subor), 0600u);
+    EXPECT_EQ(test::Prava(StaryDennik(subor, 1)), 0600u);
+
+    test::NastavPrava(subor, 0644);
+    ZapisSubor(StaryDennik(subor, 2), "starší\n");
+    test::NastavPrava(StaryDennik(subor, 2), 0644);
+    ZuzPristupKDenniku(subor);
+    EXPECT_EQ(test::Prava(subor), 0600u);
+    EXPECT_EQ(test::Prava(StaryDennik(subor, 2)), 0600u);
+  }
+#endif
 }
 
 TEST(Dennik, AFolderThatCannotBeMadeIsAFailureWithAReason) {

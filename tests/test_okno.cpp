@@ -254,6 +254,7 @@ class TestOkno : public QObject {
   void nahradenySuborNastaveni();
   void jedinaInstancia();
   void databazaSaNedaVytvorit();
+  void sukromneSubory();
   void poznamkyVydania();
   void profily();
   void spustitVsetky();
@@ -1418,6 +1419,29 @@ void TestOkno::zlyhanieSpustenia() {
   QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("1"));
   QCOMPARE(p.w<QComboBox>("cbFormat")->currentIndex(), -1);
   QCOMPARE(p.w<QLabel>("lblKodBanky")->text(), QString());
+}
+
+// The kept log and the settings hold accounts and sums: the window's start
+// narrows those that an earlier version left open to all, the log's files
+// put aside included.
+void TestOkno::sukromneSubory() {
+#ifdef _WIN32
+  QSKIP("a file on Windows has the access of its folder");
+#else
+  Program p;
+  p.PredNastav(VsetkoVPoriadku(p));
+  const fs::path dennik = p / "dáta" / "mirvano.log";
+  fs::create_directories(dennik.parent_path());
+  const std::vector<fs::path> subory = {p.userDat(), dennik, fs::path(dennik) += ".3"};
+  for (const fs::path& subor : subory) {
+    if (!fs::exists(subor))
+      test::ZapisSubor(subor, "2024-05-02 10:00:00  Číslo účtu: 2612345678\n");
+    test::NastavPrava(subor, 0644);
+  }
+  p.Spusti();
+  QVERIFY(p.chyby.empty());
+  for (const fs::path& subor : subory) QCOMPARE(test::Prava(subor), 0600u);
+#endif
 }
 
 // A program folder in which user.dat cannot be made: the start-up says why,

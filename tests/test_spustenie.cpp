@@ -585,6 +585,46 @@ TEST_F(SpustenieTest, CopiesAreVerifiedAndKeptInTwoGenerations) {
   }
 }
 
+// The settings and every copy of them hold the accounts and the record of
+// conversions: they are their owner's alone whatever the umask (user.dat
+// made from the template, the engine's journal while a change is written,
+// a kept copy, a copy kept before a replacement), and a start-up narrows
+// the ones that an earlier version left open to all, even one that may
+// not change user.dat.
+TEST_F(SpustenieTest, TheSettingsAndTheirCopiesAreTheOwnersAlone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a file on Windows has the access of its folder";
+#else
+  fs::permissions(cesty_.CestaSablona, fs::perms::owner_read | fs::perms::group_read |
+                                           fs::perms::others_read);  // as installed
+  const test::Umask umask(0);
+  const VysledokSpustenia v = Spusti();
+  ASSERT_EQ(v.Stav, StavSpustenia::Pripravene) << v.Dovod;
+  EXPECT_EQ(test::Prava(cesty_.CestaDatabaza), 0600u);
+  const Vysledok<void> zmena = db_.Transakcia([&]() -> Vysledok<void> {
+    if (Vysledok<void> z = db_.Vykonaj("UPDATE Profily SET CisloVypisu = 60;"); !z) return z;
+    const fs::path journal = fs::path(cesty_.CestaDatabaza) += "-journal";
+    EXPECT_TRUE(fs::exists(journal));
+    EXPECT_EQ(test::Prava(journal), 0600u);
+    return {};
+  });
+  ASSERT_TRUE(zmena.ok()) << zmena.dovod();
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(ZalohujNastavenia(db_, cesty_).ok());
+  const Vysledok<fs::path> bak =
+      ZalohujSubor(cesty_.CestaDatabaza, std::chrono::system_clock::now());
+  ASSERT_TRUE(bak.ok()) << bak.dovod();
+  const std::vector<fs::path> subory = {cesty_.CestaDatabaza, cesty_.CestyZaloh[0],
+                                        cesty_.CestyZaloh[1], *bak};
+  for (const fs::path& subor : subory) EXPECT_EQ(test::Prava(subor), 0600u) << subor;
+
+  db_.Zavri();
+  for (const fs::path& subor : subory) test::NastavPrava(subor, 0644);
+  ASSERT_EQ(Spusti(kVerzia, false).Stav, StavSpustenia::Pripravene);
+  for (const fs::path& subor : subory) EXPECT_EQ(test::Prava(subor), 0600u) << subor;
+  EXPECT_EQ(test::Prava(cesty_.CestaSablona), 0444u);  // the program's own: left alone
+#endif
+}
+
 TEST(ZalohujSubor, KeepsACopyUnderTheTimeAndNeverReplacesOne) {
   test::DocasnyPriecinok priecinok;
   const fs::path subor = priecinok.cesta() / "user.dat";

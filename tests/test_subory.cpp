@@ -192,6 +192,44 @@ TEST(Subory, ALockIsHeldByOneHolderAtATime) {
   EXPECT_TRUE(kod);
 }
 
+// Files of private data are their owner's alone whatever the umask (one
+// that takes the owner's own bits too among them): a new one from before
+// its first byte, an existing one narrowed with its bytes kept, a
+// read-only one left read-only. On Windows a file has its folder's access:
+// the files are made and keep their bytes all the same.
+TEST(Subory, PrivateFilesAreTheirOwnersAloneWhateverTheUmask) {
+  for (const unsigned maska : {022u, 0u, 0277u}) {
+    SCOPED_TRACE(maska);
+    DocasnyPriecinok tmp;
+    ZapisSubor(tmp / "starý", "bajty");
+    ZapisSubor(tmp / "len na čítanie", "bajty");
+#ifndef _WIN32
+    test::NastavPrava(tmp / "starý", 0644);
+    test::NastavPrava(tmp / "len na čítanie", 0444);
+#endif
+    test::Umask umask(maska);
+
+    ASSERT_TRUE(ZalozSukromnySubor(tmp / "nový"));
+    const Vysledok<fs::path> docasny = ZapisSukromnyDocasnySubor(tmp.cesta(), "tajné");
+    ASSERT_TRUE(docasny.ok()) << docasny.dovod();
+    ASSERT_TRUE(ZalozSukromnySubor(tmp / "starý"));
+    EXPECT_TRUE(ZuzNaVlastnika(tmp / "len na čítanie"));
+    EXPECT_TRUE(ZuzNaVlastnika(tmp / "nie je"));
+    EXPECT_FALSE(ZalozSukromnySubor(tmp / "nie je" / "súbor"));
+
+    EXPECT_EQ(CitajSubor(tmp / "nový"), "");
+    EXPECT_EQ(CitajSubor(*docasny), "tajné");
+    EXPECT_EQ(CitajSubor(tmp / "starý"), "bajty");
+    EXPECT_FALSE(fs::exists(tmp / "nie je"));
+#ifndef _WIN32
+    EXPECT_EQ(test::Prava(tmp / "nový"), 0600u);
+    EXPECT_EQ(test::Prava(*docasny), 0600u);
+    EXPECT_EQ(test::Prava(tmp / "starý"), 0600u);
+    EXPECT_EQ(test::Prava(tmp / "len na čítanie"), 0400u);
+#endif
+  }
+}
+
 // True when `nazov` stands in `priecinok` exactly as asked; Windows refuses
 // some names and quietly changes others (a trailing dot is dropped).
 bool MaPresnyNazov(const fs::path& priecinok, const std::string& nazov) {
