@@ -59,11 +59,13 @@ Vysledok<char> Znak(const Json& j, const char* kluc, std::optional<std::string> 
 }
 
 // The pattern at `cesta`: a non-empty text that compiles.
-Vysledok<std::shared_ptr<const std::regex>> Vzor(const Json& j, const std::string& cesta) {
+Vysledok<std::shared_ptr<const PrelozenyVzor>> Vzor(const Json& j, const std::string& cesta) {
   if (!j.is_string() || j.get<std::string>().empty())
     return Zly(cesta, "neprázdny regulárny výraz");
-  Vysledok<std::shared_ptr<const std::regex>> vzor = PrelozVzor(j.get<std::string>());
-  if (!vzor) return Chyba{Kluc(cesta) + " nie je platný regulárny výraz: " + j.get<std::string>()};
+  Vysledok<std::shared_ptr<const PrelozenyVzor>> vzor = PrelozVzor(j.get<std::string>());
+  if (!vzor)
+    return Chyba{Kluc(cesta) + " nie je platný regulárny výraz: " + j.get<std::string>() + " – " +
+                 vzor.dovod()};
   return vzor;
 }
 
@@ -78,7 +80,7 @@ Vysledok<StlpecMapovania> Stlpec(const Json& j, const std::string& cesta, bool h
     if (!vnutorny) return vnutorny;
     s = std::move(*vnutorny);
     if (j.contains("pattern")) {
-      Vysledok<std::shared_ptr<const std::regex>> vzor = Vzor(j["pattern"], cesta + ".pattern");
+      Vysledok<std::shared_ptr<const PrelozenyVzor>> vzor = Vzor(j["pattern"], cesta + ".pattern");
       if (!vzor) return Chyba{vzor.dovod()};
       s.VzorText = j["pattern"].get<std::string>();
       s.Vzor = std::move(*vzor);
@@ -303,7 +305,8 @@ Vysledok<void> RiadokUctu(const Json& j, Mapovanie& m) {
     return Chyba{Kluc("own_account_line.line") + " musí byť jeden z riadkov pred " +
                  (m.Hlavicka ? "hlavičkou" : "prvým riadkom s údajmi") +
                  ", ktoré preskakuje kľúč „skip_lines“ (" + std::to_string(m.PreskocRiadky) + ")"};
-  Vysledok<std::shared_ptr<const std::regex>> vzor = Vzor(r["pattern"], "own_account_line.pattern");
+  Vysledok<std::shared_ptr<const PrelozenyVzor>> vzor =
+      Vzor(r["pattern"], "own_account_line.pattern");
   if (!vzor) return Chyba{vzor.dovod()};
   m.RiadokVlastnehoUctu = RiadokUctuMapovania{static_cast<std::size_t>(riadok),
                                               r["pattern"].get<std::string>(), std::move(*vzor)};

@@ -113,6 +113,28 @@ TEST(NacitajMapovanie, SaysWhichKeyIsMissingOrWrong) {
   EXPECT_TRUE(NacitajMapovanie(Json()));
 }
 
+// A pattern that the engine does not accept is the mapping's fault, with the
+// engine's reason; back-references and lookaround, which other engines have,
+// are named as such.
+TEST(NacitajMapovanie, RefusesAPatternThatTheEngineDoesNotAcceptWithItsReason) {
+  for (const auto& [vzor, dovod] : std::vector<std::pair<std::string, std::string>>{
+           {R"(VS(\\d+)", "VS(\\d+ – chýba zátvorka „(“ alebo „)“; RE2 hlási „missing ): VS(\\d+“"},
+           {R"((VS)\\1)", "spätné odkazy (\\1, \\2…) vzory nepoznajú; RE2 hlási"},
+           {R"(VS(?=\\d))", "pohľad dopredu ani dozadu"},
+           {R"((?<!ID)\\d+)", "pohľad dopredu ani dozadu"},
+           {R"(\\d{1001})", "počet opakovaní je nad 1000"},
+           {R"(\\pL{1000})", "vzor by potreboval viac ako 1 MB pamäte"},
+       }) {
+    const Vysledok<Mapovanie> m = NacitajMapovanie(
+        Json(R"("amount": "Suma", "vs": {"column": "Popis", "pattern": ")" + vzor + "\"}"));
+    ASSERT_FALSE(m) << vzor;
+    EXPECT_NE(m.dovod().find("kľúč „columns.vs.pattern“ nie je platný regulárny výraz: "),
+              std::string::npos)
+        << m.dovod();
+    EXPECT_NE(m.dovod().find(dovod), std::string::npos) << m.dovod();
+  }
+}
+
 // An export of the mapping Json(): the header and rows of date, amount,
 // counter-account, VS, text and a note.
 std::string Export(const std::vector<std::string>& riadky,
@@ -240,6 +262,46 @@ TEST(CitacMapovania, TakesValuesApartAndMakesTextsWindows1250) {
   EXPECT_EQ(p[1].Suma, "250");
   EXPECT_TRUE(p[1].Debet);
   EXPECT_EQ(p[1].TextPolozky, "");
+}
+
+// What a pattern takes out of a cell, in time linear in the cell: nested
+// repetitions that fail on 30 digits once took minutes, and a cell of 30,000
+// digits overflowed the stack.
+TEST(CitacMapovania, PatternsTakeTheirValueOutOfAnyCell) {
+  struct Pripad {
+    std::string vzor, popis, vs, chyba;  // chyba: the row's reason, when it is refused
+  };
+  const std::string dlhe(30000, '7');
+  for (const Pripad& p : std::vector<Pripad>{
+           {R"(/VS(\\d+)+$)", "/VS" + std::string(30, '7') + "x", "", ""},
+           {R"(/VS(\\d+)+$)", "platba /VS2024001", "2024001", ""},
+           {R"(/VS(\\d+)+$)", "/VS" + dlhe, "", "nie je číslo s najviac 10 číslicami"},
+           {R"(/VS(\\d+))", "/VS" + dlhe + "/SS1", "", "nie je číslo s najviac 10 číslicami"},
+           // A group that takes no part in the match leaves the whole match.
+           {R"(VS(\\d+)|\\d+)", "faktúra 2024", "2024", ""},
+           // A dot is a character: „č“ is two bytes.
+           {R"(^.{3}(\\d+))", "č. 55", "55", ""},
+       }) {
+    const Mapovanie m = Nacitaj(
+        Json(R"("amount": "Suma", "vs": {"column": "Popis", "pattern": ")" + p.vzor + "\"}"));
+    const Riadky riadky(Export({"01.01.2024;1,00;;;" + p.popis + ";"}));
+    const RozborMapovania r = RozoberExport(m, riadky);
+    ASSERT_EQ(r.Riadky.size(), 1u) << p.vzor;
+    const Vysledok<PolozkaVypisu>& polozka = r.Riadky[0].Polozka;
+    if (p.chyba.empty()) {
+      ASSERT_TRUE(polozka) << polozka.dovod();
+      EXPECT_EQ(polozka->VariabilnySymbol, p.vs) << p.vzor << " on " << p.popis;
+    } else {
+      ASSERT_FALSE(polozka) << p.vzor;
+      EXPECT_NE(polozka.dovod().find(p.chyba), std::string::npos) << polozka.dovod();
+    }
+  }
+  // Matching is on characters, so a text that is not UTF-8 is refused.
+  const Vysledok<std::shared_ptr<const PrelozenyVzor>> vzor = PrelozVzor(R"(VS(\d+))");
+  ASSERT_TRUE(vzor) << vzor.dovod();
+  const Vysledok<std::optional<std::string>> bajty = VyberVzorom(**vzor, "VS12 \xFF");
+  ASSERT_FALSE(bajty);
+  EXPECT_EQ(bajty.dovod(), "text nie je v kódovaní UTF-8");
 }
 
 TEST(CitacMapovania, ReadsWindows1250ExportsWithSkippedLinesAndQuotedLineBreaks) {
