@@ -114,15 +114,27 @@ struct Mapovanie {
   bool operator==(const Mapovanie&) const = default;
 };
 
-// Reads a mapping file's text. Fails with the first key that is missing or
-// wrong, named by its path ("columns.amount"), in Slovak.
+// The bounds of a mapping file's text, checked before it is parsed: its size
+// in bytes, and how deep objects and lists may nest in it (the whole file is
+// one level, "columns" a second). No real mapping comes near either.
+inline constexpr std::size_t kNajvacsieMapovanie = 1 << 20;
+inline constexpr std::size_t kNajhlbsieMapovanie = 32;
+// The most columns that "columns.text" may list, each with a pattern of its
+// own at most, so that the patterns of one mapping are few.
+inline constexpr std::size_t kNajviacTextov = 16;
+
+// Reads a mapping file's text. Fails, before parsing, for a text larger than
+// kNajvacsieMapovanie or nested deeper than kNajhlbsieMapovanie; then with the
+// first key that is missing or wrong, named by its path ("columns.amount"),
+// in Slovak.
 Vysledok<Mapovanie> NacitajMapovanie(std::string_view json);
 
 // The mapping as a mapping file's text: JSON indented by two blanks, the keys
 // in the documented order, UTF-8. A column is written as its header name, its
 // number, or {"column": …, "pattern": …}; one date format and one text column
 // as a value, more as a list. NacitajMapovanie gives back an equal mapping for
-// every mapping that it could have read. Never fails; a text that is not UTF-8
+// every mapping that it could have read, as long as the indented text stays
+// within kNajvacsieMapovanie. Never fails; a text that is not UTF-8
 // has its bad bytes replaced.
 std::string ZapisMapovanie(const Mapovanie& mapovanie);
 

@@ -177,6 +177,9 @@ Vysledok<void> Text(const Json& c, bool hlavicka, Mapovanie& m) {
     return {};
   }
   if (j.empty()) return Zly("columns.text", "stĺpec alebo neprázdny zoznam stĺpcov");
+  if (j.size() > kNajviacTextov)
+    return Chyba{Kluc("columns.text") + " môže mať najviac " + std::to_string(kNajviacTextov) +
+                 " stĺpcov"};
   for (std::size_t i = 0; i < j.size(); ++i) {
     Vysledok<StlpecMapovania> s =
         Stlpec(j[i], "columns.text[" + std::to_string(i + 1) + "]", hlavicka);
@@ -332,9 +335,39 @@ Vysledok<void> Vystup(const Json& j, Mapovanie& m) {
   return {};
 }
 
+// The bounds of the text, checked on its bytes before the parser sees it: the
+// parser and the copies of a parsed value work level by level, so a text
+// nested deep enough would exhaust the stack.
+Vysledok<void> VMedziach(std::string_view text) {
+  if (text.size() > kNajvacsieMapovanie)
+    return Chyba{"mapovanie má " + std::to_string(text.size()) + " bajtov, najviac môže mať " +
+                 std::to_string(kNajvacsieMapovanie) + " (1 MB)"};
+  std::size_t hlbka = 0;
+  bool vTexte = false, zaLomkou = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (zaLomkou) {
+      zaLomkou = false;
+    } else if (vTexte) {
+      zaLomkou = c == '\\';
+      vTexte = c != '"';
+    } else if (c == '"') {
+      vTexte = true;
+    } else if (c == '{' || c == '[') {
+      if (++hlbka > kNajhlbsieMapovanie)
+        return Chyba{"mapovanie je vnorené hlbšie ako " + std::to_string(kNajhlbsieMapovanie) +
+                     " úrovní (pri bajte " + std::to_string(i + 1) + ")"};
+    } else if ((c == '}' || c == ']') && hlbka > 0) {
+      --hlbka;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 Vysledok<Mapovanie> NacitajMapovanie(std::string_view text) {
+  if (Vysledok<void> v = VMedziach(text); !v) return Chyba{v.dovod()};
   Json j;
   try {
     j = Json::parse(text.begin(), text.end());

@@ -135,6 +135,47 @@ TEST(NacitajMapovanie, RefusesAPatternThatTheEngineDoesNotAcceptWithItsReason) {
   }
 }
 
+// The bounds of a mapping file hold before it is parsed; a comment nested
+// 100,000 deep once overflowed the stack.
+TEST(NacitajMapovanie, RefusesATextOverItsSizeOrNestedTooDeep) {
+  const std::string prazdny = Json(R"("amount": "Suma")", R"("comment": "",)");
+  const std::size_t naplnit = kNajvacsieMapovanie - prazdny.size();
+  auto s = [](std::size_t n, char c) { return std::string(n, c); };
+  auto vnorene = [&](std::size_t n) { return s(n, '[') + s(n, ']'); };
+  auto komentar = [](const std::string& hodnota) {
+    return Json(R"("amount": "Suma")", R"("comment": )" + hodnota + ",");
+  };
+  auto texty = [](std::size_t n) {
+    std::string zoznam = R"("Popis")";
+    for (std::size_t i = 1; i < n; ++i) zoznam += R"(, "Popis")";
+    return Json(R"("amount": "Suma", "text": [)" + zoznam + "]");
+  };
+  struct Pripad {
+    std::string json, chyba;  // no reason: the mapping is read
+  };
+  for (const Pripad& p : std::vector<Pripad>{
+           {komentar("\"" + s(naplnit, 'x') + "\""), ""},
+           {komentar("\"" + s(naplnit + 1, 'x') + "\""), "najviac môže mať 1048576 (1 MB)"},
+           // The whole mapping is the first level.
+           {komentar(vnorene(kNajhlbsieMapovanie - 1)), ""},
+           {komentar(vnorene(kNajhlbsieMapovanie)), "mapovanie je vnorené hlbšie ako 32 úrovní"},
+           {komentar(vnorene(100000)), "mapovanie je vnorené hlbšie ako 32 úrovní"},
+           {komentar(s(100000, '[')), "mapovanie je vnorené hlbšie ako 32 úrovní"},
+           // Brackets in a text, behind an escaped quote too, nest nothing.
+           {komentar("\"" + s(100, '[') + "\\\"" + s(100, '{') + "\""), ""},
+           {texty(kNajviacTextov), ""},
+           {texty(kNajviacTextov + 1), "kľúč „columns.text“ môže mať najviac 16 stĺpcov"},
+       }) {
+    const Vysledok<Mapovanie> m = NacitajMapovanie(p.json);
+    if (p.chyba.empty()) {
+      EXPECT_TRUE(m) << m.dovod();
+    } else {
+      ASSERT_FALSE(m) << p.chyba;
+      EXPECT_NE(m.dovod().find(p.chyba), std::string::npos) << m.dovod();
+    }
+  }
+}
+
 // An export of the mapping Json(): the header and rows of date, amount,
 // counter-account, VS, text and a note.
 std::string Export(const std::vector<std::string>& riadky,
