@@ -373,6 +373,9 @@ Vysledok<Mapovanie> NacitajMapovanie(std::string_view text) {
     j = Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
     return Chyba{"mapovanie nie je platný JSON (chyba pri bajte " + std::to_string(e.byte) + ")"};
+  } catch (const Json::out_of_range&) {
+    // A number beyond what a double or a 64-bit integer holds.
+    return Chyba{"mapovanie nie je platný JSON (číslo mimo rozsahu)"};
   }
   if (!j.is_object()) return Chyba{"mapovanie musí byť objekt JSON { … }"};
   if (Vysledok<void> v =

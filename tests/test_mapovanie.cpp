@@ -39,6 +39,7 @@ TEST(NacitajMapovanie, SaysWhichKeyIsMissingOrWrong) {
   };
   const std::vector<Pripad> pripady = {
       {"{", "mapovanie nie je platný JSON"},
+      {R"({"comment": 1e400})", "mapovanie nie je platný JSON (číslo mimo rozsahu)"},
       {"[]", "mapovanie musí byť objekt JSON"},
       {R"({"extension": ".csv"})", "chýba kľúč „name“"},
       {Json(R"("amount": "Suma")", R"("seperator": ",",)"), "neznámy kľúč „seperator“"},
