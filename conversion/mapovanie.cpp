@@ -1,7 +1,9 @@
 #include "conversion/mapovanie.h"
 
+#include <re2/re2.h>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "common/text.h"
 #include "conversion/abo.h"
@@ -11,23 +13,82 @@
 
 namespace mirvano {
 
-Vysledok<std::shared_ptr<const std::regex>> PrelozVzor(const std::string& text) {
-  try {
-    return std::make_shared<const std::regex>(text, std::regex::ECMAScript);
-  } catch (const std::regex_error& e) {
-    return Chyba{e.what()};
+// RE2 compiles a pattern into a program that it runs without recursion, in
+// time linear in the text; its memory is bounded when it is built.
+class PrelozenyVzor {
+ public:
+  explicit PrelozenyVzor(const std::string& text) : re_(text, Volby()) {}
+  const re2::RE2& Re() const { return re_; }
+
+ private:
+  static re2::RE2::Options Volby() {
+    re2::RE2::Options volby;  // UTF-8, case-sensitive, leftmost first
+    volby.set_max_mem(kPamatVzoru);
+    volby.set_log_errors(false);  // the reason goes to the caller, never to stderr
+    return volby;
   }
+
+  re2::RE2 re_;
+};
+
+namespace {
+
+// Slovak words for the engine's reason, with a hint where a pattern written
+// for another engine uses what RE2 lacks.
+std::string DovodVzoru(const re2::RE2& re) {
+  using E = re2::RE2::ErrorCode;
+  static constexpr std::pair<E, const char*> kDovody[] = {
+      {E::ErrorBadEscape, "neznáma úniková sekvencia"},
+      {E::ErrorBadCharClass, "zlá trieda znakov"},
+      {E::ErrorBadCharRange, "zlý rozsah znakov"},
+      {E::ErrorMissingBracket, "chýba zátvorka „]“"},
+      {E::ErrorMissingParen, "chýba zátvorka „(“ alebo „)“"},
+      {E::ErrorTrailingBackslash, "vzor končí spätnou lomkou"},
+      {E::ErrorRepeatArgument, "znak opakovania nemá čo opakovať"},
+      {E::ErrorRepeatSize, "počet opakovaní je nad 1000 (aj vnorených spolu)"},
+      {E::ErrorRepeatOp, "zlý znak opakovania"},
+      {E::ErrorBadPerlOp, "neznáma skupina (?…)"},
+      {E::ErrorBadUTF8, "vzor nie je v kódovaní UTF-8"},
+      {E::ErrorBadNamedCapture, "zlý názov skupiny"},
+      {E::ErrorPatternTooLarge, "vzor by potreboval viac ako 1 MB pamäte"},
+  };
+  std::string dovod = "vzor sa nedá preložiť";
+  for (const auto& [kod, text] : kDovody)
+    if (re.error_code() == kod) dovod = text;
+  const std::string& miesto = re.error_arg();
+  if (miesto.size() == 2 && miesto[0] == '\\' && miesto[1] >= '1' && miesto[1] <= '9')
+    dovod += "; spätné odkazy (\\1, \\2…) vzory nepoznajú";
+  if (miesto.starts_with("(?=") || miesto.starts_with("(?!") || miesto.starts_with("(?<"))
+    dovod += "; pohľad dopredu ani dozadu ((?=…), (?!…), (?<=…), (?<!…)) vzory nepoznajú";
+  if (miesto.starts_with("(?<")) dovod += ", skupina s menom sa píše (?P<meno>…)";
+  return dovod + "; RE2 hlási „" + re.error() + "“";
 }
 
-Vysledok<std::optional<std::string>> VyberVzorom(const std::regex& vzor, const std::string& text) {
-  try {
-    std::smatch zhoda;
-    if (!std::regex_search(text, zhoda, vzor)) return std::optional<std::string>();
-    return std::optional<std::string>(
-        Trim(zhoda.size() > 1 && zhoda[1].matched ? zhoda[1].str() : zhoda[0].str()));
-  } catch (const std::regex_error& e) {
-    return Chyba{e.what()};
-  }
+bool JeUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();)
+    if (!DalsiZnakUtf8(text, i)) return false;
+  return true;
+}
+
+}  // namespace
+
+Vysledok<std::shared_ptr<const PrelozenyVzor>> PrelozVzor(const std::string& text) {
+  auto vzor = std::make_shared<const PrelozenyVzor>(text);
+  if (!vzor->Re().ok()) return Chyba{DovodVzoru(vzor->Re())};
+  return std::shared_ptr<const PrelozenyVzor>(std::move(vzor));
+}
+
+Vysledok<std::optional<std::string>> VyberVzorom(const PrelozenyVzor& vzor, std::string_view text) {
+  if (!JeUtf8(text)) return Chyba{"text nie je v kódovaní UTF-8"};
+  const re2::RE2& re = vzor.Re();
+  const int pocet = re.NumberOfCapturingGroups() > 0 ? 2 : 1;
+  re2::StringPiece zhoda[2];
+  if (!re.Match(re2::StringPiece(text.data(), text.size()), 0, text.size(), re2::RE2::UNANCHORED,
+                zhoda, pocet))
+    return std::optional<std::string>();
+  // An unmatched group is one that points nowhere.
+  const re2::StringPiece& vybrana = pocet == 2 && zhoda[1].data() != nullptr ? zhoda[1] : zhoda[0];
+  return std::optional<std::string>(Trim(std::string_view(vybrana.data(), vybrana.size())));
 }
 
 std::string StlpecMapovania::Popis() const {
@@ -580,7 +641,7 @@ class Citanie {
     if (!s.Vzor) return hodnota;
     const Vysledok<std::optional<std::string>> vybrana = VyberVzorom(*s.Vzor, hodnota);
     if (!vybrana)
-      return Chyba{s.Popis() + ": vzor „" + s.VzorText + "“ sa na tento text nedá použiť"};
+      return Chyba{s.Popis() + ": vzor „" + s.VzorText + "“ sa nedá použiť: " + vybrana.dovod()};
     return vybrana->value_or(std::string());
   }
 
@@ -824,7 +885,7 @@ Vysledok<std::string> UcetZRiadku(const Mapovanie& m, const Riadky& riadky) {
       DoUtf8(m, r.Riadok == 1 ? BezBom(riadky.Riadok(1)) : riadky.Riadok(r.Riadok));
   const Vysledok<std::optional<std::string>> ucet = VyberVzorom(*r.Vzor, riadok);
   if (!ucet)
-    return Chyba{"vzor vlastného účtu „" + r.VzorText + "“ sa na tento riadok nedá použiť"};
+    return Chyba{"vzor vlastného účtu „" + r.VzorText + "“ sa nedá použiť: " + ucet.dovod()};
   if (!*ucet || (*ucet)->empty())
     return Chyba{"riadok nezodpovedá vzoru vlastného účtu „" + r.VzorText + "“"};
   if (Vysledok<Protiucet> u = CitajProtiucet(**ucet); !u)

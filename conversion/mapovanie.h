@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,15 +18,29 @@
 
 namespace mirvano {
 
-// A mapping's pattern (a regular expression, ECMAScript) made ready for
-// matching. Fails with the engine's reason when the text is no pattern.
-// Every pattern of a mapping is compiled here.
-Vysledok<std::shared_ptr<const std::regex>> PrelozVzor(const std::string& text);
+// A mapping's pattern compiled by the pattern engine (RE2). Matching takes
+// time linear in the text and at most kPamatVzoru of memory, whatever the
+// pattern, and never recurses. Defined where it is compiled, so that the
+// users of this header need not see the engine.
+class PrelozenyVzor;
 
-// What `vzor` takes out of `text`: its first group, or else the whole match,
-// trimmed; nullopt when it does not match. Fails when the pattern cannot be
-// applied to this text (the engine gives up on it).
-Vysledok<std::optional<std::string>> VyberVzorom(const std::regex& vzor, const std::string& text);
+// The memory that the engine may take for one pattern: its program and the
+// cache of states it builds while matching. A pattern that needs more is
+// refused when it is compiled.
+inline constexpr std::int64_t kPamatVzoru = 1 << 20;
+
+// A mapping's pattern (a regular expression in RE2's syntax: no
+// back-references, no lookahead or lookbehind) made ready for matching.
+// Fails, in Slovak words around the engine's own reason, when the engine does
+// not accept the text or the pattern needs more than kPamatVzoru. Every
+// pattern of a mapping is compiled here.
+Vysledok<std::shared_ptr<const PrelozenyVzor>> PrelozVzor(const std::string& text);
+
+// What `vzor` takes out of `text`: its first group where it has one that
+// takes part in the match, or else the whole match, trimmed; nullopt when it
+// does not match. Fails when `text` is not UTF-8, as the pattern matches
+// characters, not bytes.
+Vysledok<std::optional<std::string>> VyberVzorom(const PrelozenyVzor& vzor, std::string_view text);
 
 // Where a value of a row stands: a column by its header name or its 1-based
 // index, and optionally a symbol taken out of its text by a pattern.
@@ -34,7 +48,7 @@ struct StlpecMapovania {
   std::string Nazov;      // header name, UTF-8; empty when the column is named by index
   std::size_t Index = 0;  // 1-based; 0 when the column is named by its header
   std::string VzorText;   // the pattern as written; empty when none
-  std::shared_ptr<const std::regex> Vzor;  // its first group, or the whole match, is the value
+  std::shared_ptr<const PrelozenyVzor> Vzor;  // its first group, or the whole match, is the value
   // The column as messages name it: „Suma“ or stĺpec 3.
   std::string Popis() const;
   // Equal when they name the same column with the same pattern text.
@@ -56,7 +70,7 @@ struct SmerMapovania {
 struct RiadokUctuMapovania {
   std::size_t Riadok = 0;  // 1-based line of the file, at most Mapovanie::PreskocRiadky
   std::string VzorText;    // the pattern as written
-  std::shared_ptr<const std::regex> Vzor;  // its first group, or the whole match, is the account
+  std::shared_ptr<const PrelozenyVzor> Vzor;  // its first group, or the whole match, is the account
   // Equal when they name the same line with the same pattern text.
   bool operator==(const RiadokUctuMapovania& iny) const {
     return Riadok == iny.Riadok && VzorText == iny.VzorText;
@@ -144,15 +158,27 @@ struct Mapovanie {
 // The most fee columns that one mapping names.
 inline constexpr std::size_t kNajviacPoplatkov = 3;
 
-// Reads a mapping file's text. Fails with the first key that is missing or
-// wrong, named by its path ("columns.amount"), in Slovak.
+// The bounds of a mapping file's text, checked before it is parsed: its size
+// in bytes, and how deep objects and lists may nest in it (the whole file is
+// one level, "columns" a second). No real mapping comes near either.
+inline constexpr std::size_t kNajvacsieMapovanie = 1 << 20;
+inline constexpr std::size_t kNajhlbsieMapovanie = 32;
+// The most columns that "columns.text" may list, each with a pattern of its
+// own at most, so that the patterns of one mapping are few.
+inline constexpr std::size_t kNajviacTextov = 16;
+
+// Reads a mapping file's text. Fails, before parsing, for a text larger than
+// kNajvacsieMapovanie or nested deeper than kNajhlbsieMapovanie; then with the
+// first key that is missing or wrong, named by its path ("columns.amount"),
+// in Slovak.
 Vysledok<Mapovanie> NacitajMapovanie(std::string_view json);
 
 // The mapping as a mapping file's text: JSON indented by two blanks, the keys
 // in the documented order, UTF-8. A column is written as its header name, its
 // number, or {"column": …, "pattern": …}; one date format and one text column
 // as a value, more as a list. NacitajMapovanie gives back an equal mapping for
-// every mapping that it could have read. Never fails; a text that is not UTF-8
+// every mapping that it could have read, as long as the indented text stays
+// within kNajvacsieMapovanie. Never fails; a text that is not UTF-8
 // has its bad bytes replaced.
 std::string ZapisMapovanie(const Mapovanie& mapovanie);
 

@@ -59,11 +59,13 @@ Vysledok<char> Znak(const Json& j, const char* kluc, std::optional<std::string> 
 }
 
 // The pattern at `cesta`: a non-empty text that compiles.
-Vysledok<std::shared_ptr<const std::regex>> Vzor(const Json& j, const std::string& cesta) {
+Vysledok<std::shared_ptr<const PrelozenyVzor>> Vzor(const Json& j, const std::string& cesta) {
   if (!j.is_string() || j.get<std::string>().empty())
     return Zly(cesta, "neprázdny regulárny výraz");
-  Vysledok<std::shared_ptr<const std::regex>> vzor = PrelozVzor(j.get<std::string>());
-  if (!vzor) return Chyba{Kluc(cesta) + " nie je platný regulárny výraz: " + j.get<std::string>()};
+  Vysledok<std::shared_ptr<const PrelozenyVzor>> vzor = PrelozVzor(j.get<std::string>());
+  if (!vzor)
+    return Chyba{Kluc(cesta) + " nie je platný regulárny výraz: " + j.get<std::string>() + " – " +
+                 vzor.dovod()};
   return vzor;
 }
 
@@ -78,7 +80,7 @@ Vysledok<StlpecMapovania> Stlpec(const Json& j, const std::string& cesta, bool h
     if (!vnutorny) return vnutorny;
     s = std::move(*vnutorny);
     if (j.contains("pattern")) {
-      Vysledok<std::shared_ptr<const std::regex>> vzor = Vzor(j["pattern"], cesta + ".pattern");
+      Vysledok<std::shared_ptr<const PrelozenyVzor>> vzor = Vzor(j["pattern"], cesta + ".pattern");
       if (!vzor) return Chyba{vzor.dovod()};
       s.VzorText = j["pattern"].get<std::string>();
       s.Vzor = std::move(*vzor);
@@ -175,6 +177,9 @@ Vysledok<void> Text(const Json& c, bool hlavicka, Mapovanie& m) {
     return {};
   }
   if (j.empty()) return Zly("columns.text", "stĺpec alebo neprázdny zoznam stĺpcov");
+  if (j.size() > kNajviacTextov)
+    return Chyba{Kluc("columns.text") + " môže mať najviac " + std::to_string(kNajviacTextov) +
+                 " stĺpcov"};
   for (std::size_t i = 0; i < j.size(); ++i) {
     Vysledok<StlpecMapovania> s =
         Stlpec(j[i], "columns.text[" + std::to_string(i + 1) + "]", hlavicka);
@@ -345,7 +350,8 @@ Vysledok<void> RiadokUctu(const Json& j, Mapovanie& m) {
     return Chyba{Kluc("own_account_line.line") + " musí byť jeden z riadkov pred " +
                  (m.Hlavicka ? "hlavičkou" : "prvým riadkom s údajmi") +
                  ", ktoré preskakuje kľúč „skip_lines“ (" + std::to_string(m.PreskocRiadky) + ")"};
-  Vysledok<std::shared_ptr<const std::regex>> vzor = Vzor(r["pattern"], "own_account_line.pattern");
+  Vysledok<std::shared_ptr<const PrelozenyVzor>> vzor =
+      Vzor(r["pattern"], "own_account_line.pattern");
   if (!vzor) return Chyba{vzor.dovod()};
   m.RiadokVlastnehoUctu = RiadokUctuMapovania{static_cast<std::size_t>(riadok),
                                               r["pattern"].get<std::string>(), std::move(*vzor)};
@@ -422,14 +428,47 @@ Vysledok<void> Vystup(const Json& j, Mapovanie& m) {
   return {};
 }
 
+// The bounds of the text, checked on its bytes before the parser sees it: the
+// parser and the copies of a parsed value work level by level, so a text
+// nested deep enough would exhaust the stack.
+Vysledok<void> VMedziach(std::string_view text) {
+  if (text.size() > kNajvacsieMapovanie)
+    return Chyba{"mapovanie má " + std::to_string(text.size()) + " bajtov, najviac môže mať " +
+                 std::to_string(kNajvacsieMapovanie) + " (1 MB)"};
+  std::size_t hlbka = 0;
+  bool vTexte = false, zaLomkou = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (zaLomkou) {
+      zaLomkou = false;
+    } else if (vTexte) {
+      zaLomkou = c == '\\';
+      vTexte = c != '"';
+    } else if (c == '"') {
+      vTexte = true;
+    } else if (c == '{' || c == '[') {
+      if (++hlbka > kNajhlbsieMapovanie)
+        return Chyba{"mapovanie je vnorené hlbšie ako " + std::to_string(kNajhlbsieMapovanie) +
+                     " úrovní (pri bajte " + std::to_string(i + 1) + ")"};
+    } else if ((c == '}' || c == ']') && hlbka > 0) {
+      --hlbka;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 Vysledok<Mapovanie> NacitajMapovanie(std::string_view text) {
+  if (Vysledok<void> v = VMedziach(text); !v) return Chyba{v.dovod()};
   Json j;
   try {
     j = Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
     return Chyba{"mapovanie nie je platný JSON (chyba pri bajte " + std::to_string(e.byte) + ")"};
+  } catch (const Json::out_of_range&) {
+    // A number beyond what a double or a 64-bit integer holds.
+    return Chyba{"mapovanie nie je platný JSON (číslo mimo rozsahu)"};
   }
   if (!j.is_object()) return Chyba{"mapovanie musí byť objekt JSON { … }"};
   if (Vysledok<void> v =

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <regex>
 
 #include "common/text.h"
 #include "conversion/citanie.h"
@@ -209,10 +208,10 @@ Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<Stl
     else
       return Chyba{"stĺpec „" + e.Nazov + "“ sa dá nájsť len podľa názvu v hlavičke"};
     if (!s.VzorText.empty()) {
-      Vysledok<std::shared_ptr<const std::regex>> vzor = PrelozVzor(s.VzorText);
+      Vysledok<std::shared_ptr<const PrelozenyVzor>> vzor = PrelozVzor(s.VzorText);
       if (!vzor)
         return Chyba{"vzor „" + s.VzorText + "“ stĺpca s rolou " + Rola(e.Rola) +
-                     " nie je platný regulárny výraz"};
+                     " nie je platný regulárny výraz: " + vzor.dovod()};
       s.Vzor = std::move(*vzor);
     }
     return s;

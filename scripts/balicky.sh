@@ -2,11 +2,15 @@
 # any of them is missing. Sourced by the other scripts.
 mirvano_balicky=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libsqlcipher-dev libssl-dev libcli11-dev
   nlohmann-json3-dev
+  libre2-dev # the pattern engine of mappings
   libgtest-dev googletest libbenchmark-dev
   ofxstatement-plugins) # an ABO reader that is not Mirvano's, for the test of the example mappings
 # For the Windows build of the core and its tests under Wine (scripts/test_windows):
-# MinGW-w64 with posix threads, the 64-bit Wine, and GoogleTest's sources.
-mirvano_balicky_windows=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
+# MinGW-w64 with posix threads, the 64-bit Wine, GoogleTest's sources, and
+# what building RE2 from its Debian source needs (unpacking it, and making its
+# Unicode tables from Debian's Unicode data).
+mirvano_balicky_windows=(g++-mingw-w64-x86-64-posix wine wine64 googletest
+  dpkg-dev perl python3 python3-six unicode-data)
 # For showing the window without a desktop (scripts/run, scripts/screenshot):
 # a virtual X server, pictures of it, and clicks into it.
 mirvano_balicky_obrazovka=(xvfb xauth imagemagick xdotool)

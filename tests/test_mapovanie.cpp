@@ -39,6 +39,7 @@ TEST(NacitajMapovanie, SaysWhichKeyIsMissingOrWrong) {
   };
   const std::vector<Pripad> pripady = {
       {"{", "mapovanie nie je platný JSON"},
+      {R"({"comment": 1e400})", "mapovanie nie je platný JSON (číslo mimo rozsahu)"},
       {"[]", "mapovanie musí byť objekt JSON"},
       {R"({"extension": ".csv"})", "chýba kľúč „name“"},
       {Json(R"("amount": "Suma")", R"("seperator": ",",)"), "neznámy kľúč „seperator“"},
@@ -140,6 +141,69 @@ TEST(NacitajMapovanie, SaysWhichKeyIsMissingOrWrong) {
     EXPECT_NE(m.dovod().find("kľúč „" + kluc + "“"), std::string::npos) << m.dovod();
   }
   EXPECT_TRUE(NacitajMapovanie(Json()));
+}
+
+// A pattern that the engine does not accept is the mapping's fault, with the
+// engine's reason; back-references and lookaround, which other engines have,
+// are named as such.
+TEST(NacitajMapovanie, RefusesAPatternThatTheEngineDoesNotAcceptWithItsReason) {
+  for (const auto& [vzor, dovod] : std::vector<std::pair<std::string, std::string>>{
+           {R"(VS(\\d+)", "VS(\\d+ – chýba zátvorka „(“ alebo „)“; RE2 hlási „missing ): VS(\\d+“"},
+           {R"((VS)\\1)", "spätné odkazy (\\1, \\2…) vzory nepoznajú; RE2 hlási"},
+           {R"(VS(?=\\d))", "pohľad dopredu ani dozadu"},
+           {R"((?<!ID)\\d+)", "pohľad dopredu ani dozadu"},
+           {R"(\\d{1001})", "počet opakovaní je nad 1000"},
+           {R"(\\pL{1000})", "vzor by potreboval viac ako 1 MB pamäte"},
+       }) {
+    const Vysledok<Mapovanie> m = NacitajMapovanie(
+        Json(R"("amount": "Suma", "vs": {"column": "Popis", "pattern": ")" + vzor + "\"}"));
+    ASSERT_FALSE(m) << vzor;
+    EXPECT_NE(m.dovod().find("kľúč „columns.vs.pattern“ nie je platný regulárny výraz: "),
+              std::string::npos)
+        << m.dovod();
+    EXPECT_NE(m.dovod().find(dovod), std::string::npos) << m.dovod();
+  }
+}
+
+// The bounds of a mapping file hold before it is parsed; a comment nested
+// 100,000 deep once overflowed the stack.
+TEST(NacitajMapovanie, RefusesATextOverItsSizeOrNestedTooDeep) {
+  const std::string prazdny = Json(R"("amount": "Suma")", R"("comment": "",)");
+  const std::size_t naplnit = kNajvacsieMapovanie - prazdny.size();
+  auto s = [](std::size_t n, char c) { return std::string(n, c); };
+  auto vnorene = [&](std::size_t n) { return s(n, '[') + s(n, ']'); };
+  auto komentar = [](const std::string& hodnota) {
+    return Json(R"("amount": "Suma")", R"("comment": )" + hodnota + ",");
+  };
+  auto texty = [](std::size_t n) {
+    std::string zoznam = R"("Popis")";
+    for (std::size_t i = 1; i < n; ++i) zoznam += R"(, "Popis")";
+    return Json(R"("amount": "Suma", "text": [)" + zoznam + "]");
+  };
+  struct Pripad {
+    std::string json, chyba;  // no reason: the mapping is read
+  };
+  for (const Pripad& p : std::vector<Pripad>{
+           {komentar("\"" + s(naplnit, 'x') + "\""), ""},
+           {komentar("\"" + s(naplnit + 1, 'x') + "\""), "najviac môže mať 1048576 (1 MB)"},
+           // The whole mapping is the first level.
+           {komentar(vnorene(kNajhlbsieMapovanie - 1)), ""},
+           {komentar(vnorene(kNajhlbsieMapovanie)), "mapovanie je vnorené hlbšie ako 32 úrovní"},
+           {komentar(vnorene(100000)), "mapovanie je vnorené hlbšie ako 32 úrovní"},
+           {komentar(s(100000, '[')), "mapovanie je vnorené hlbšie ako 32 úrovní"},
+           // Brackets in a text, behind an escaped quote too, nest nothing.
+           {komentar("\"" + s(100, '[') + "\\\"" + s(100, '{') + "\""), ""},
+           {texty(kNajviacTextov), ""},
+           {texty(kNajviacTextov + 1), "kľúč „columns.text“ môže mať najviac 16 stĺpcov"},
+       }) {
+    const Vysledok<Mapovanie> m = NacitajMapovanie(p.json);
+    if (p.chyba.empty()) {
+      EXPECT_TRUE(m) << m.dovod();
+    } else {
+      ASSERT_FALSE(m) << p.chyba;
+      EXPECT_NE(m.dovod().find(p.chyba), std::string::npos) << m.dovod();
+    }
+  }
 }
 
 // An export of the mapping Json(): the header and rows of date, amount,
@@ -567,6 +631,46 @@ TEST(CitacMapovania, EndsTheRowsWhereTheSummaryBegins) {
       RozoberExport(m, Riadky(Export({riadky[0], "Konečný zůstatek;1", riadky[1]}))).Test().Popis(),
       "riadok 4: riadok je za koncom záznamov (riadok 3 zodpovedá vzoru „^\"?Konečný "
       "zůstatek“), no dá sa prečítať ako položka; súhrn nemôže obsahovať platbu");
+}
+
+// What a pattern takes out of a cell, in time linear in the cell: nested
+// repetitions that fail on 30 digits once took minutes, and a cell of 30,000
+// digits overflowed the stack.
+TEST(CitacMapovania, PatternsTakeTheirValueOutOfAnyCell) {
+  struct Pripad {
+    std::string vzor, popis, vs, chyba;  // chyba: the row's reason, when it is refused
+  };
+  const std::string dlhe(30000, '7');
+  for (const Pripad& p : std::vector<Pripad>{
+           {R"(/VS(\\d+)+$)", "/VS" + std::string(30, '7') + "x", "", ""},
+           {R"(/VS(\\d+)+$)", "platba /VS2024001", "2024001", ""},
+           {R"(/VS(\\d+)+$)", "/VS" + dlhe, "", "nie je číslo s najviac 10 číslicami"},
+           {R"(/VS(\\d+))", "/VS" + dlhe + "/SS1", "", "nie je číslo s najviac 10 číslicami"},
+           // A group that takes no part in the match leaves the whole match.
+           {R"(VS(\\d+)|\\d+)", "faktúra 2024", "2024", ""},
+           // A dot is a character: „č“ is two bytes.
+           {R"(^.{3}(\\d+))", "č. 55", "55", ""},
+       }) {
+    const Mapovanie m = Nacitaj(
+        Json(R"("amount": "Suma", "vs": {"column": "Popis", "pattern": ")" + p.vzor + "\"}"));
+    const Riadky riadky(Export({"01.01.2024;1,00;;;" + p.popis + ";"}));
+    const RozborMapovania r = RozoberExport(m, riadky);
+    ASSERT_EQ(r.Riadky.size(), 1u) << p.vzor;
+    const Vysledok<PolozkaVypisu>& polozka = r.Riadky[0].Polozka;
+    if (p.chyba.empty()) {
+      ASSERT_TRUE(polozka) << polozka.dovod();
+      EXPECT_EQ(polozka->VariabilnySymbol, p.vs) << p.vzor << " on " << p.popis;
+    } else {
+      ASSERT_FALSE(polozka) << p.vzor;
+      EXPECT_NE(polozka.dovod().find(p.chyba), std::string::npos) << polozka.dovod();
+    }
+  }
+  // Matching is on characters, so a text that is not UTF-8 is refused.
+  const Vysledok<std::shared_ptr<const PrelozenyVzor>> vzor = PrelozVzor(R"(VS(\d+))");
+  ASSERT_TRUE(vzor) << vzor.dovod();
+  const Vysledok<std::optional<std::string>> bajty = VyberVzorom(**vzor, "VS12 \xFF");
+  ASSERT_FALSE(bajty);
+  EXPECT_EQ(bajty.dovod(), "text nie je v kódovaní UTF-8");
 }
 
 TEST(CitacMapovania, ReadsWindows1250ExportsWithSkippedLinesAndQuotedLineBreaks) {

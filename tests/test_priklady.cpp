@@ -133,5 +133,40 @@ TEST(PrikladyMapovani, EachExampleConvertsItsSampleIntoOneStatementOfItsSums) {
   }
 }
 
+// The example's reference pattern on a reference of 30,000 digits: a run
+// lists the export and refuses it with the reason, and writes nothing.
+TEST(PrikladyMapovani, AReferenceOfThirtyThousandDigitsIsRefusedWithItsReason) {
+  const fs::path priecinok = fs::u8path(MIRVANO_MAPOVANIA);
+  if (!fs::exists(priecinok)) GTEST_SKIP() << "no examples at " << MIRVANO_MAPOVANIA;
+  Vysledok<Mapovanie> m = NacitajMapovanie(CitajSubor(priecinok / "slovenska_banka.json"));
+  ASSERT_TRUE(m) << m.dovod();
+  std::string vzorka = CitajSubor(priecinok / "slovenska_banka.csv");
+  const std::size_t vs = vzorka.find("/VS2024015");
+  ASSERT_NE(vs, std::string::npos);
+  vzorka.replace(vs, 10, "/VS" + std::string(30000, '7'));
+  DocasnyPriecinok tmp;
+  fs::create_directories(tmp / "vstup");
+  fs::create_directories(tmp / "vystup");
+  test::ZaznamovyHost host;
+  host.nastavenia.PriecinokVstup = CestaUtf8(tmp / "vstup");
+  host.nastavenia.PriecinokVystup = CestaUtf8(tmp / "vystup");
+  host.nastavenia.CisloUctu = "2612345678";
+  host.nastavenia.Format = Format::Mapovanie;
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(std::move(*m));
+  ZapisSubor(tmp / "vstup" / "vypis.csv", vzorka);
+
+  const VysledokBehu v = test::VykonajBeh(host);
+
+  EXPECT_EQ(v.Vypisy, 0);
+  EXPECT_EQ(v.Odmietnute, 1);
+  EXPECT_TRUE(Subory(tmp / "vystup").empty());
+  EXPECT_EQ(CitajSubor(tmp / "vstup" / "vypis.csv"), vzorka);
+  bool dovod = false;
+  for (const std::string& r : host.riadky)
+    dovod = dovod || (r.find("vypis.csv") != std::string::npos &&
+                      r.find("nie je číslo s najviac 10 číslicami") != std::string::npos);
+  EXPECT_TRUE(dovod) << ::testing::PrintToString(host.riadky);
+}
+
 }  // namespace
 }  // namespace mirvano

@@ -1,16 +1,41 @@
 // Fuzz target: file bytes through one conversion's reader and writer, the way
 // a run takes them (validity test, ordering key, items, statements). The first
-// byte chooses the periodicity; the rest is the file. Every statement text
-// must consist of whole lines, each ended by CR LF.
+// byte chooses the periodicity (its lowest bit) and, for conversions by a
+// mapping, the mapping (the bits above); the rest is the file. Every
+// statement text must consist of whole lines, each ended by CR LF.
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "conversion/beh.h"
+#include "conversion/mapovanie.h"
 
 namespace {
 
 using namespace mirvano;
+
+#ifdef MIRVANO_FUZZ_MAPOVANIA
+// The mappings that a file is read by: every file that the list names, read
+// once. A mapping that does not read is a fault of the target.
+const std::vector<std::shared_ptr<const Mapovanie>>& Mapovania() {
+  static const std::vector<std::shared_ptr<const Mapovanie>> mapovania = [] {
+    std::vector<std::shared_ptr<const Mapovanie>> m;
+    for (const char* subor : {MIRVANO_FUZZ_MAPOVANIA}) {
+      std::ifstream f(subor, std::ios::binary);
+      const std::string json((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+      Vysledok<Mapovanie> mapovanie = NacitajMapovanie(json);
+      if (!mapovanie) __builtin_trap();
+      m.push_back(std::make_shared<const Mapovanie>(std::move(*mapovanie)));
+    }
+    return m;
+  }();
+  return mapovania;
+}
+#endif
 
 void SkontrolujText(const std::string& text) {
   if (text.empty()) __builtin_trap();
@@ -29,6 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   n.Format = FormatBehu(MIRVANO_FUZZ_FORMAT);
   n.CisloUctu = "2612345678";
   n.KodBanky = Popis(n.Format).KodBanky;
+#ifdef MIRVANO_FUZZ_MAPOVANIA
+  n.Format = Format::Mapovanie;
+  n.Mapovanie = Mapovania()[static_cast<std::size_t>(data[0] >> 1) % Mapovania().size()];
+#endif
   const bool denne = data[0] & 1;
   Konverzia k = VyberKonverziu(n);
   if (!k.Citac || !k.Zapisovac) return 0;
