@@ -374,7 +374,7 @@ TEST_F(Beh, AStatementThatCannotBeWrittenConsumesNoNumberAndMovesNothing) {
   EXPECT_EQ(Subory(vstup()), std::vector<std::string>{"v.txt"});
 }
 
-TEST_F(Beh, FoldersAndUndatedFilesAreSkippedAndTheRunGoesOn) {
+TEST_F(Beh, FoldersAreSkippedUndatedFilesRefusedAndTheRunGoesOn) {
   fs::create_directories(vstup() / "priecinok.txt");
   test::RiadokTxt bezDatumu;
   bezDatumu.Spracovanie = "  .  .    ";
@@ -382,11 +382,12 @@ TEST_F(Beh, FoldersAndUndatedFilesAreSkippedAndTheRunGoesOn) {
   ZapisSubor(vstup() / "v.txt", SuborTatraTxt({"15.01.2011"}));
   const VysledokBehu v = Spusti();
   EXPECT_EQ(Zaznam(), (std::vector<std::string>{
-                          "Súbor bez.txt nebol spracovaný: riadok 5 nemá v stĺpci Datum "
-                          "Spracovania dátum v tvare dd.mm.rrrr.",
                           "Súbor priecinok.txt nebol spracovaný: je to priečinok, nie súbor.",
-                          "Vygenerovaný výpis č. 1: v.txt (20110115).clr"}));
-  EXPECT_EQ(v.Preskocene, 2);
+                          "Vygenerovaný výpis č. 1: v.txt (20110115).clr",
+                          std::string(kOdmietnuteSubory) + "bez.txt",
+                          "  bez.txt: riadok 5: neplatný dátum spracovania"}));
+  EXPECT_EQ(v.Preskocene, 1);
+  EXPECT_EQ(v.Odmietnute, 1);
   EXPECT_EQ(Subory(vstup()), (std::vector<std::string>{"bez.txt", "priecinok.txt"}));
 }
 

@@ -7,10 +7,12 @@
 
 #include <fstream>
 
-#include "conversion/beh.h"
-#include "pomocnik.h"
 #include "common/subory.h"
+#include "conversion/beh.h"
+#include "conversion/mapovanie.h"
 #include "conversion/tatra_txt.h"
+#include "conversion/zaznam_behu.h"
+#include "pomocnik.h"
 
 namespace mirvano {
 namespace {
@@ -98,6 +100,47 @@ TEST(ZleVstupy, TheRunEndsAndLosesNothing) {
   if (!bezOdkazu) {
     EXPECT_TRUE(fs::is_symlink(vstup / CestaZUtf8("stratený.txt")));
   }
+}
+
+// The settings of a run in the folders of `tmp`, with both folders made.
+ZaznamovyHost Host(const DocasnyPriecinok& tmp, Format format = Format::TatraTxt) {
+  fs::create_directories(tmp / "vstup");
+  fs::create_directories(tmp / "vystup");
+  ZaznamovyHost host;
+  host.nastavenia.PriecinokVstup = CestaUtf8(tmp / "vstup");
+  host.nastavenia.PriecinokVystup = CestaUtf8(tmp / "vystup");
+  host.nastavenia.Format = format;
+  host.nastavenia.CisloUctu = "2612345678";
+  host.nastavenia.KodBanky = std::string(Popis(format).KodBanky);
+  return host;
+}
+
+bool ObsahujeRiadok(const ZaznamovyHost& host, const std::string& riadok) {
+  return std::find(host.riadky.begin(), host.riadky.end(), riadok) != host.riadky.end();
+}
+
+// A table with a line of text between its rows, an empty line and an amount
+// of letters: refused with the first such line, nothing written, nothing
+// moved. No row that no rule checked names a statement file.
+TEST(ZleVstupy, RowsThatNoRuleCheckedNeverBecomeItems) {
+  DocasnyPriecinok tmp;
+  ZaznamovyHost host = Host(tmp);
+  test::RiadokTxt pismena;
+  pismena.Suma = "12A4.5X";
+  const std::string ciara(CitacTatraTxt::kCiara);
+  const std::string subor = test::SCrLf(
+      {ciara, std::string(CitacTatraTxt::kHlavicka1), std::string(CitacTatraTxt::kHlavicka2), ciara,
+       test::RiadokTatraTxt({}), "/./././../(/././...)", "", test::RiadokTatraTxt(pismena), ciara});
+  ZapisSubor(tmp / "vstup" / "v.txt", subor);
+
+  const VysledokBehu v = VykonajBeh(host);
+
+  EXPECT_EQ(v.Vypisy, 0);
+  EXPECT_EQ(v.Odmietnute, 1);
+  EXPECT_TRUE(ObsahujeRiadok(
+      host, "  v.txt: riadok 6: nie je riadkom tabuľky výpisu (má 20 znakov namiesto 278)"));
+  EXPECT_TRUE(Subory(tmp / "vystup").empty());
+  EXPECT_EQ(CitajSubor(tmp / "vstup" / "v.txt"), subor);
 }
 
 }  // namespace
