@@ -290,7 +290,9 @@ class RamecKonverzie {
   }
 
  private:
-  void Riadok(const std::string& riadok) { pozorovatel_.Riadok(riadok); }
+  // Every line is shown as a file name is: the bytes of an export that a
+  // line quotes (a reason, a currency) reach no terminal and no log raw.
+  void Riadok(const std::string& riadok) { pozorovatel_.Riadok(CitatelnyNazov(riadok)); }
 
   // The intents (Zamer) that a stopped run of this record left in the
   // output folder: statement files that it put in place and no transaction
@@ -1298,6 +1300,14 @@ std::string CitatelnyNazov(std::string_view nazov) {
     if (!platna) {
       hex(c);
       ++i;
+      continue;
+    }
+    // The C1 control characters (U+0080 to U+009F) are controls too: a
+    // terminal may take U+009B for the start of a command.
+    if (c == 0xC2 && static_cast<unsigned char>(nazov[i + 1]) <= 0x9F) {
+      hex(c);
+      hex(static_cast<unsigned char>(nazov[i + 1]));
+      i += 2;
       continue;
     }
     text.append(nazov.substr(i, dlzka));

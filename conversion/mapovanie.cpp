@@ -11,6 +11,14 @@
 
 namespace mirvano {
 
+namespace {
+
+// A text from an export or a mapping file as a reason quotes it: in Slovak
+// quotes, with what is no text written out (CitatelnyNazov).
+std::string Citat(std::string_view text) { return "„" + CitatelnyNazov(text) + "“"; }
+
+}  // namespace
+
 Vysledok<std::shared_ptr<const std::regex>> PrelozVzor(const std::string& text) {
   try {
     return std::make_shared<const std::regex>(text, std::regex::ECMAScript);
@@ -31,7 +39,7 @@ Vysledok<std::optional<std::string>> VyberVzorom(const std::regex& vzor, const s
 }
 
 std::string StlpecMapovania::Popis() const {
-  return Index != 0 ? "stĺpec " + std::to_string(Index) : "stĺpec „" + Nazov + "“";
+  return Index != 0 ? "stĺpec " + std::to_string(Index) : "stĺpec " + Citat(Nazov);
 }
 
 namespace {
@@ -126,7 +134,7 @@ Vysledok<std::string> CitajDatumMapovania(std::string_view text,
     if (std::optional<std::string> datum = DatumVoFormate(t, f)) return *datum;
   std::string ocakavane;
   for (const std::string& f : formaty) ocakavane += (ocakavane.empty() ? "" : " alebo ") + f;
-  return Chyba{"„" + std::string(t) + "“ nie je dátum v tvare " + ocakavane};
+  return Chyba{Citat(t) + " nie je dátum v tvare " + CitatelnyNazov(ocakavane)};
 }
 
 Vysledok<std::int64_t> CitajSumuMapovania(std::string_view text, char desatinna,
@@ -142,7 +150,7 @@ Vysledok<std::int64_t> CitajSumuMapovania(std::string_view text, char desatinna,
     }
     t += povodny[i];
   }
-  auto zla = [&] { return Chyba{"„" + povodny + "“ nie je suma"}; };
+  auto zla = [&] { return Chyba{Citat(povodny) + " nie je suma"}; };
   bool zaporna = false;
   if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
     zaporna = t.front() == '-';
@@ -159,7 +167,7 @@ Vysledok<std::int64_t> CitajSumuMapovania(std::string_view text, char desatinna,
       (!desatiny.empty() && !LenCislice(desatiny)) ||
       (ciarka != t.npos && desatiny.empty() && t.size() == ciarka + 1))
     return zla();
-  if (desatiny.size() > 2) return Chyba{"„" + povodny + "“ má viac ako dve desatinné miesta"};
+  if (desatiny.size() > 2) return Chyba{Citat(povodny) + " má viac ako dve desatinné miesta"};
   desatiny.resize(2, '0');
   const std::int64_t stotiny = std::stoll(cele) * 100 + std::stoll(desatiny);
   return zaporna ? -stotiny : stotiny;
@@ -187,10 +195,10 @@ Vysledok<Protiucet> CitajProtiucet(std::string_view text) {
   if (velke.size() >= 2 && velke[0] >= 'A' && velke[0] <= 'Z' && velke[1] >= 'A' &&
       velke[1] <= 'Z') {
     if (velke.size() < 15 || velke.size() > 34 || !IbanSedi(velke))
-      return Chyba{"„" + t + "“ nie je platný IBAN (nesedí kontrolný súčet alebo dĺžka)"};
+      return Chyba{Citat(t) + " nie je platný IBAN (nesedí kontrolný súčet alebo dĺžka)"};
     if ((velke.starts_with("SK") || velke.starts_with("CZ"))) {
       if (velke.size() != 24 || !LenCislice(std::string_view(velke).substr(4)))
-        return Chyba{"„" + t + "“ nie je platný slovenský ani český IBAN"};
+        return Chyba{Citat(t) + " nie je platný slovenský ani český IBAN"};
       return Protiucet{BezNul(velke.substr(8, 6)), BezNul(velke.substr(14, 10)),
                        velke.substr(4, 4)};
     }
@@ -213,7 +221,7 @@ Vysledok<Protiucet> CitajProtiucet(std::string_view text) {
       (t.find('/') == t.npos || (LenCislice(u.KodBanky) && u.KodBanky.size() == 4)) &&
       (t.find('-') == t.npos || !u.Prefix.empty());
   if (!dobre)
-    return Chyba{"„" + t + "“ nie je číslo účtu v tvare [predčíslie-]číslo[/kód banky] ani IBAN"};
+    return Chyba{Citat(t) + " nie je číslo účtu v tvare [predčíslie-]číslo[/kód banky] ani IBAN"};
   u.Prefix = BezNul(u.Prefix);
   return u;
 }
@@ -332,7 +340,7 @@ class Citanie {
     if (!s.Vzor) return hodnota;
     const Vysledok<std::optional<std::string>> vybrana = VyberVzorom(*s.Vzor, hodnota);
     if (!vybrana)
-      return Chyba{s.Popis() + ": vzor „" + s.VzorText + "“ sa na tento text nedá použiť"};
+      return Chyba{s.Popis() + ": vzor " + Citat(s.VzorText) + " sa na tento text nedá použiť"};
     return vybrana->value_or(std::string());
   }
 
@@ -402,7 +410,7 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia) 
       else if (je(m_.Smer->Kredit))
         hodnota = std::abs(hodnota);
       else
-        return pole.Zle("smer", m_.Smer->Stlpec, "„" + *smer + "“ nie je ani debet, ani kredit");
+        return pole.Zle("smer", m_.Smer->Stlpec, Citat(*smer) + " nie je ani debet, ani kredit");
     }
   } else {
     Vysledok<std::int64_t> debet = suma("debet", *m_.Debet, true);
@@ -421,7 +429,7 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia) 
     if (!mena) return Chyba{mena.dovod()};
     if (mena->size() != 3 ||
         !std::all_of(mena->begin(), mena->end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
-      return pole.Zle("mena", *m_.Mena, "„" + *mena + "“ nie je kód meny (napríklad EUR)");
+      return pole.Zle("mena", *m_.Mena, Citat(*mena) + " nie je kód meny (napríklad EUR)");
     p.Mena = *mena;
   } else {
     p.Mena = m_.PevnaMena;
@@ -440,7 +448,7 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia) 
     Vysledok<std::string> kod = pole("kód banky protiúčtu", *m_.BankaProtiuctu);
     if (!kod) return Chyba{kod.dovod()};
     if (!kod->empty() && (!LenCislice(*kod) || kod->size() > 4))
-      return pole.Zle("kód banky protiúčtu", *m_.BankaProtiuctu, "„" + *kod + "“ nie je kód banky");
+      return pole.Zle("kód banky protiúčtu", *m_.BankaProtiuctu, Citat(*kod) + " nie je kód banky");
     p.KodBankyProtiuctu = *kod;
   }
 
@@ -459,7 +467,7 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia) 
     if (!h->empty() && (!LenCislice(*h) || BezNul(*h).size() > s.dlzka))
       return pole.Zle(
           s.rola, *s.stlpec,
-          "„" + *h + "“ nie je číslo s najviac " + std::to_string(s.dlzka) + " číslicami");
+          Citat(*h) + " nie je číslo s najviac " + std::to_string(s.dlzka) + " číslicami");
     s.ciel = h->size() > s.dlzka ? BezNul(*h) : *h;
   }
 
@@ -494,7 +502,8 @@ Vysledok<void> Citanie::VlastnyUcet(const std::vector<std::string>& polia,
   if (ucet.empty())
     ucet = *h;
   else if (!TenIstyUcet(*h, ucet))
-    return Chyba{"riadok uvádza vlastný účet " + *h + ", predchádzajúce riadky účet " + ucet};
+    return Chyba{"riadok uvádza vlastný účet " + CitatelnyNazov(*h) +
+                 ", predchádzajúce riadky účet " + CitatelnyNazov(ucet)};
   return {};
 }
 
@@ -512,9 +521,9 @@ Vysledok<std::string> UcetZRiadku(const Mapovanie& m, const Riadky& riadky) {
       DoUtf8(m, r.Riadok == 1 ? BezBom(riadky.Riadok(1)) : riadky.Riadok(r.Riadok));
   const Vysledok<std::optional<std::string>> ucet = VyberVzorom(*r.Vzor, riadok);
   if (!ucet)
-    return Chyba{"vzor vlastného účtu „" + r.VzorText + "“ sa na tento riadok nedá použiť"};
+    return Chyba{"vzor vlastného účtu " + Citat(r.VzorText) + " sa na tento riadok nedá použiť"};
   if (!*ucet || (*ucet)->empty())
-    return Chyba{"riadok nezodpovedá vzoru vlastného účtu „" + r.VzorText + "“"};
+    return Chyba{"riadok nezodpovedá vzoru vlastného účtu " + Citat(r.VzorText)};
   if (Vysledok<Protiucet> u = CitajProtiucet(**ucet); !u)
     return Chyba{"vlastný účet: " + u.dovod()};
   return **ucet;
@@ -630,13 +639,13 @@ std::string PopisPolozky(const PolozkaVypisu& p) {
   if (p.DatumZuctovania != p.DatumSpracovania)
     text += "  zúčtované " + p.DatumZuctovania.substr(6, 2) + "." + p.DatumZuctovania.substr(4, 2) +
             "." + p.DatumZuctovania.substr(0, 4);
-  if (!p.IdTransakcie.empty()) text += "  ID " + p.IdTransakcie;
-  if (!p.TextPolozky.empty()) text += "  text " + Windows1250NaUtf8(p.TextPolozky);
+  if (!p.IdTransakcie.empty()) text += "  ID " + CitatelnyNazov(p.IdTransakcie);
+  if (!p.TextPolozky.empty()) text += "  text " + CitatelnyNazov(Windows1250NaUtf8(p.TextPolozky));
   return text;
 }
 
 std::vector<std::string> RiadkyNahladu(const Mapovanie& m, const NahladMapovania& n) {
-  std::vector<std::string> riadky{"Mapovanie: " + m.Nazov};
+  std::vector<std::string> riadky{"Mapovanie: " + CitatelnyNazov(m.Nazov)};
   if (!n.Rozbor.Subor.JePlatny) {
     riadky.push_back("Súbor sa nedá prečítať: " + n.Rozbor.Subor.Popis());
     return riadky;
@@ -654,7 +663,8 @@ std::vector<std::string> RiadkyNahladu(const Mapovanie& m, const NahladMapovania
   riadky.push_back("Riadkov: " + std::to_string(n.Rozbor.Riadky.size()) +
                    ", prečítaných: " + std::to_string(n.Rozbor.Riadky.size() - chybne) +
                    ", chybných: " + std::to_string(chybne));
-  if (!n.Rozbor.VlastnyUcet.empty()) riadky.push_back("Vlastný účet: " + n.Rozbor.VlastnyUcet);
+  if (!n.Rozbor.VlastnyUcet.empty())
+    riadky.push_back("Vlastný účet: " + CitatelnyNazov(n.Rozbor.VlastnyUcet));
   if (n.Vypis.empty()) return riadky;
   riadky.push_back(m.Vystup == VystupMapovania::Abo ? "Výpis ABO:" : "Výpis .clr:");
   const Riadky vypis(Windows1250NaUtf8(n.Vypis));

@@ -544,8 +544,15 @@ TEST(CitatelnyNazov, ShowsWhatIsNoTextAsEscapes) {
            {"\xc0\xaf.txt", "\\xC0\\xAF.txt"},           // an overlong form
            {"\xed\xa0\x80.txt", "\\xED\\xA0\\x80.txt"},  // a surrogate
            {"\xf0\x9f\x92\xb6.txt", "\xf0\x9f\x92\xb6.txt"},
-       })
+           {"\x1b[2J", "\\x1B[2J"},  // a terminal's command
+           {"\xc2\x9b"
+            "2J \xc2\xa0",
+            "\\xC2\\x9B2J \xc2\xa0"},  // C1 control; no-break space
+       }) {
     EXPECT_EQ(CitatelnyNazov(nazov), zobrazeny) << nazov;
+    // Shown once is shown for good: a text told twice reads the same.
+    EXPECT_EQ(CitatelnyNazov(zobrazeny), zobrazeny) << nazov;
+  }
 }
 
 TEST_F(Beh, NoTemporaryFileIsLeftBehind) {
