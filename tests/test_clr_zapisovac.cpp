@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "pomocnik.h"
+#include "common/text.h"
 #include "conversion/vypis.h"
+#include "pomocnik.h"
 
 namespace mirvano {
 namespace {
@@ -72,6 +73,31 @@ TEST(ClrZapisovac, TotalsBeyondThirtyTwoBitsKeepTheirSign) {
   const std::string text = z.Uzavri(1);
   EXPECT_NE(text.find("S1:2 4000000000\r\n"), std::string::npos);
   EXPECT_NE(text.find("KV:4 0 + 4000000000 + 4000000000 + R\r\n"), std::string::npos);
+}
+
+// A control byte of a text becomes a blank, by what the statement's code
+// page counts as one: in Windows-1250 0xC2 0x9B are two letters ("Â›"), in
+// UTF-8 the control U+009B. Printable bytes stay, 0xFF among them.
+TEST(ClrZapisovac, ControlBytesOfTextsBecomeBlanksByTheCodePage) {
+  PolozkaVypisu p = Polozka("20110101", "100", false);
+  p.TextPolozky = std::string("a\0b\x1b[2J\x7F\xFF\xC2\x9B\xC3\xA1", 13);
+  p.Mena = "E\rR";
+  struct Pripad {
+    KodovanieVypisu kodovanie;
+    std::string text;
+  } pripady[] = {
+      {KodovanieVypisu::Windows1250, "a b [2J \xFF\xC2\x9B\xC3\xA1"},
+      {KodovanieVypisu::Utf8, "a b [2J \xFF  \xC3\xA1"},
+  };
+  for (const Pripad& pripad : pripady) {
+    ClrZapisovac z("1100", "1", pripad.kodovanie);
+    z.Zacni();
+    z.Pridaj(p);
+    const Riadky riadky(z.Uzavri(1));
+    EXPECT_EQ(riadky[1], "KC:100 20110101 E R");
+    EXPECT_EQ(riadky[3], "UD: 1234567890 " + pripad.text);
+    EXPECT_EQ(z.StavVypisu().MenaVypisu, "E R");
+  }
 }
 
 }  // namespace

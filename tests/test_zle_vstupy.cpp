@@ -143,5 +143,45 @@ TEST(ZleVstupy, RowsThatNoRuleCheckedNeverBecomeItems) {
   EXPECT_EQ(CitajSubor(tmp / "vstup" / "v.txt"), subor);
 }
 
+// No byte of an export or of a mapping file reaches the log or a terminal
+// raw: a reason that quotes a cell and the mapping's name, in the log, among
+// the settings of a run and in the preview, are shown as a file name is; and
+// a statement holds a blank for each control byte.
+TEST(ZleVstupy, NoByteFromOutsideReachesTheLogOrAStatementRaw) {
+  DocasnyPriecinok tmp;
+  ZaznamovyHost host = Host(tmp, Format::Mapovanie);
+  const Vysledok<Mapovanie> m = NacitajMapovanie(
+      R"({"name": "Banka \u001b]0;x\u0007", "extension": ".csv", "encoding": "utf-8",
+          "separator": ";", "decimal": ",", "date_format": "dd.mm.yyyy", "output": "abo",
+          "columns": {"date": "Dátum", "amount": "Suma", "currency": "Mena", "text": "Popis"}})");
+  ASSERT_TRUE(m) << m.dovod();
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(*m);
+  ZapisSubor(tmp / "vstup" / "zly.csv", "Dátum;Suma;Mena;Popis\r\n01.01.2024;1\x1b[2J;EUR;x\r\n");
+  ZapisSubor(tmp / "vstup" / "dobry.csv",
+             "Dátum;Suma;Mena;Popis\r\n01.01.2024;1,00;EUR;a\x01\x7f\xc2\x9b"
+             "b\r\n");
+
+  const VysledokBehu v = VykonajBeh(host);
+
+  EXPECT_EQ(v.Vypisy, 1);
+  EXPECT_TRUE(
+      ObsahujeRiadok(host, "  zly.csv: riadok 2: suma (stĺpec „Suma“): „1\\x1B[2J“ nie je suma"));
+  // The log, the settings a run names, and the preview of the refused export.
+  std::vector<std::string> riadky = RiadkyNastaveni(host.nastavenia);
+  riadky.insert(riadky.end(), host.riadky.begin(), host.riadky.end());
+  const std::vector<std::string> nahlad =
+      RiadkyNahladu(*m, Nahlad(*m, CitajSubor(tmp / "vstup" / "zly.csv"), "2612345678"));
+  riadky.insert(riadky.end(), nahlad.begin(), nahlad.end());
+  EXPECT_EQ(riadky[2], "Formát: mapovanie Banka \\x1B]0;x\\x07");
+  for (const std::string& riadok : riadky)
+    for (const char c : riadok)
+      ASSERT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) << riadok;
+  // The text of the item: a control character of UTF-8 has no byte in
+  // Windows-1250 ("?"), a control byte becomes a blank.
+  const Riadky vypis(CitajSubor(tmp / "vystup" / "dobry (20240101).gpc"));
+  ASSERT_EQ(vypis.size(), 2u);
+  EXPECT_EQ(vypis[1].substr(97, 20), "a  ?b               ");
+}
+
 }  // namespace
 }  // namespace mirvano
