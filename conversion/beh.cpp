@@ -807,7 +807,9 @@ class RamecKonverzie {
   }
 
   // Builds every statement of one file (its bytes) in memory, numbered from
-  // the run's next number. Fails with why the file cannot be converted.
+  // the run's next number. Fails with why the file cannot be converted, an
+  // export's name or a statement's date that no file name is made of among
+  // them.
   // `zrus`, when given and set meanwhile, stops it by throwing Zrusenie.
   // `vynechat`, when given, holds items (with how many of each) that are
   // left out, the first ones of the file's order.
@@ -815,6 +817,9 @@ class RamecKonverzie {
                                std::vector<HotovyVypis>& vypisy,
                                const std::atomic<bool>* zrus = nullptr,
                                std::map<PolozkaVEvidencii, int>* vynechat = nullptr) {
+    // A statement's file name is made of the export's name and the
+    // statement's date alone, and both are checked first.
+    if (const Vysledok<void> v = SkontrolujNazovExportu(kluc.Nazov); !v) return v;
     const Riadky riadky(Riadky::kPohlad, bajty);
     if (!citac_.Skontroluj(riadky).JePlatny)
       return Chyba{"od prezretia priečinka sa zmenil a už nie je platným výpisom"};
@@ -823,7 +828,10 @@ class RamecKonverzie {
     std::string predchadzajuciDen;
     std::vector<PolozkaVEvidencii> polozky;
     std::string klucPolozky;  // one buffer for the key of every item
+    Vysledok<void> datumy;    // the first date that no name may be made of
     auto uzavri = [&] {
+      if (const Vysledok<void> v = SkontrolujDatumVypisu(zapisovac_.DatumVypisu()); !v && datumy)
+        datumy = v;
       HotovyVypis vypis;
       vypis.Text = std::move(zapisovac_.Uzavri(cislo));
       vypis.Stav = zapisovac_.StavVypisu();
@@ -858,7 +866,7 @@ class RamecKonverzie {
     if (!citanie) return citanie;
     if (!polozky.empty()) uzavri();
     if (vypisy.empty()) return Chyba{"neobsahuje žiadnu položku"};
-    return {};
+    return datumy;
   }
 
   // Writes the statements of one export under temporary names, makes them

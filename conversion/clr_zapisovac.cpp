@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "common/text.h"
+#include "conversion/beh.h"
 #include "conversion/vypis.h"
 
 namespace mirvano {
@@ -8,6 +11,14 @@ std::int64_t Vypis::KonecnyZostatok() const {
 }
 
 namespace {
+
+// Characters that the system refuses in a file name, besides the control
+// characters and the slashes: only Windows refuses more.
+#ifdef _WIN32
+constexpr std::string_view kZakazaneVNazve = "<>:\"|?*";
+#else
+constexpr std::string_view kZakazaneVNazve = "";
+#endif
 
 // The length of the control character at byte `i` of `text`: 1 for a C0
 // control or DEL, 2 for a C1 control of UTF-8 (C2 80 to C2 9F), 0 for any
@@ -53,6 +64,26 @@ bool KazdyText(P& p, F&& f) {
 }
 
 }  // namespace
+
+Vysledok<void> SkontrolujNazovExportu(std::string_view nazov) {
+  if (nazov.empty() || nazov == "." || nazov == "..")
+    return Chyba{"„" + CitatelnyNazov(nazov) + "“ nie je názov súboru"};
+  for (std::size_t i = 0; i < nazov.size(); ++i) {
+    // Names are UTF-8: its C1 controls are controls too.
+    const std::size_t riadiaci = Riadiaci(nazov, i, KodovanieVypisu::Utf8);
+    const char c = nazov[i];
+    if (riadiaci > 0 || c == '/' || c == '\\' || kZakazaneVNazve.find(c) != kZakazaneVNazve.npos)
+      return Chyba{"názov súboru obsahuje znak „" +
+                   CitatelnyNazov(nazov.substr(i, std::max<std::size_t>(riadiaci, 1))) +
+                   "“, ktorý v názve výpisu nemôže byť"};
+  }
+  return {};
+}
+
+Vysledok<void> SkontrolujDatumVypisu(std::string_view datum) {
+  if (datum.size() == 8 && LenCislice(datum)) return {};
+  return Chyba{"dátum výpisu „" + CitatelnyNazov(datum) + "“ nie je osem číslic rrrrmmdd"};
+}
 
 const PolozkaVypisu& BezRiadiacich(const PolozkaVypisu& polozka, KodovanieVypisu kodovanie,
                                    PolozkaVypisu& kopia) {

@@ -90,6 +90,16 @@ class Zapisovac {
                                     std::string_view datum) const = 0;
 };
 
+// The two parts that a statement file's name is built from, each checked
+// before a name is made of it; both change nothing.
+// The export's own name, as the listing of the input folder gives it: fails
+// with the reason for one that is not a plain file name: empty, "." or "..",
+// a slash or a backslash, a control character (C1 controls of UTF-8 too),
+// or on Windows a character that it refuses in a name (< > : " | ? *).
+Vysledok<void> SkontrolujNazovExportu(std::string_view nazov);
+// The statement date: fails with the reason unless it is eight digits.
+Vysledok<void> SkontrolujDatumVypisu(std::string_view datum);
+
 // The Tatra Banka InternetBanking statement (.clr): an item block of tagged
 // lines per item, then a trailer of six lines. Its texts are in `kodovanie`,
 // which tells which of their bytes are control characters (BezRiadiacich).

@@ -100,5 +100,39 @@ TEST(ClrZapisovac, ControlBytesOfTextsBecomeBlanksByTheCodePage) {
   }
 }
 
+// A statement's file name is made of checked parts only: the export's own
+// name, a plain name of one folder, and a date of eight digits.
+TEST(NazovVypisu, IsMadeOfCheckedPartsOnly) {
+  struct Pripad {
+    std::string nazov, dovod;
+  } pripady[] = {
+      {"výpis marec.txt", ""},
+      {"a..b.txt", ""},
+      {"", "„“ nie je názov súboru"},
+      {".", "„.“ nie je názov súboru"},
+      {"..", "„..“ nie je názov súboru"},
+      {"../v.txt", "názov súboru obsahuje znak „/“, ktorý v názve výpisu nemôže byť"},
+      {"a\\v.txt", "názov súboru obsahuje znak „\\“, ktorý v názve výpisu nemôže byť"},
+      {"v\x1b[2J.txt", "názov súboru obsahuje znak „\\x1B“, ktorý v názve výpisu nemôže byť"},
+      {std::string("v\0.txt", 6),
+       "názov súboru obsahuje znak „\\x00“, ktorý v názve výpisu nemôže byť"},
+      {"v\xc2\x9b.txt", "názov súboru obsahuje znak „\\xC2\\x9B“, ktorý v názve výpisu nemôže byť"},
+#ifdef _WIN32
+      {"a:b.txt", "názov súboru obsahuje znak „:“, ktorý v názve výpisu nemôže byť"},
+      {"a?.txt", "názov súboru obsahuje znak „?“, ktorý v názve výpisu nemôže byť"},
+#else
+      {"a:b?.txt", ""},  // names that the system takes
+#endif
+  };
+  for (const Pripad& p : pripady)
+    EXPECT_EQ(SkontrolujNazovExportu(p.nazov).dovod(), p.dovod) << p.nazov;
+
+  for (const std::string datum : {"20110131", "20111332"})
+    EXPECT_TRUE(SkontrolujDatumVypisu(datum)) << datum;
+  for (const std::string datum : {"", "2011013", "201101311", "201201+1", "/././..", "2011 131"})
+    EXPECT_EQ(SkontrolujDatumVypisu(datum).dovod(),
+              "dátum výpisu „" + datum + "“ nie je osem číslic rrrrmmdd");
+}
+
 }  // namespace
 }  // namespace mirvano

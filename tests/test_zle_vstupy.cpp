@@ -143,6 +143,48 @@ TEST(ZleVstupy, RowsThatNoRuleCheckedNeverBecomeItems) {
   EXPECT_EQ(CitajSubor(tmp / "vstup" / "v.txt"), subor);
 }
 
+// The date of a statement names its file only as eight digits: a TrustPay
+// date with a sign passes that reader's check, but names no file.
+TEST(ZleVstupy, AStatementDateOfOtherThanDigitsNamesNoFile) {
+  DocasnyPriecinok tmp;
+  ZaznamovyHost host = Host(tmp, Format::TrustPay);
+  const std::string znamienko = "+1" + test::SuborTrustPay().substr(2);
+  ZapisSubor(tmp / "vstup" / "t.csv", znamienko);
+
+  const VysledokBehu v = VykonajBeh(host);
+
+  EXPECT_EQ(v.Vypisy, 0);
+  EXPECT_EQ(v.Preskocene, 1);
+  EXPECT_TRUE(ObsahujeRiadok(
+      host, "Súbor t.csv nebol spracovaný: dátum výpisu „201203+1“ nie je osem číslic rrrrmmdd."));
+  EXPECT_TRUE(Subory(tmp / "vystup").empty());
+  EXPECT_EQ(CitajSubor(tmp / "vstup" / "t.csv"), znamienko);
+}
+
+// An export's own name that would make no plain file name of a statement (a
+// control character; Linux allows one in a name) is refused, and the run
+// goes on with the others.
+TEST(ZleVstupy, AnExportNameWithAControlCharacterNamesNoStatement) {
+  DocasnyPriecinok tmp;
+  ZaznamovyHost host = Host(tmp);
+  const std::string nazov = "v\x1b[2J.txt";
+  std::ofstream(tmp / "vstup" / CestaZUtf8(nazov), std::ios::binary)
+      << test::SuborTatraTxt({"15.01.2011"});
+  if (Subory(tmp / "vstup") != std::vector<std::string>{nazov})
+    GTEST_SKIP() << "this system does not allow a control character in a name";
+  ZapisSubor(tmp / "vstup" / "dobry.txt", test::SuborTatraTxt({"16.01.2011"}));
+
+  const VysledokBehu v = VykonajBeh(host);
+
+  EXPECT_EQ(v.Vypisy, 1);
+  EXPECT_TRUE(ObsahujeRiadok(host,
+                             "Súbor v\\x1B[2J.txt nebol spracovaný: názov súboru obsahuje znak "
+                             "„\\x1B“, ktorý v názve výpisu nemôže byť."));
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{nazov});
+  EXPECT_EQ(Subory(tmp / "vystup"),
+            (std::vector<std::string>{"dobry.txt", "dobry.txt (20110116).clr"}));
+}
+
 // No byte of an export or of a mapping file reaches the log or a terminal
 // raw: a reason that quotes a cell and the mapping's name, in the log, among
 // the settings of a run and in the preview, are shown as a file name is; and
