@@ -47,6 +47,20 @@ bool MaPriponu(const std::string& nazov, std::string_view pripona) {
              MaleAscii(pripona);
 }
 
+// "257 MB": a size in whole megabytes, rounded up.
+std::string Megabajty(std::uintmax_t bajty) {
+  return std::to_string((bajty >> 20) + ((bajty & ((1u << 20) - 1)) != 0)) + " MB";
+}
+
+// Why a file larger than any export is not read, by the size that the file
+// system gives; nothing for any other file.
+std::optional<std::string> PrilisVelky(const fs::path& cesta) {
+  std::error_code kod;
+  const std::uintmax_t velkost = fs::file_size(cesta, kod);
+  if (kod || velkost <= kNajvacsiExport) return std::nullopt;
+  return "má " + Megabajty(velkost) + ", výpis môže mať najviac " + Megabajty(kNajvacsiExport);
+}
+
 // A statement of the export being converted: built whole in memory, then
 // written under a temporary name, then put in place.
 struct HotovyVypis {
@@ -470,9 +484,13 @@ class RamecKonverzie {
         Preskoc(polozka.Nazov, "nie je to obyčajný súbor");
         continue;
       }
+      if (const std::optional<std::string> velky = PrilisVelky(polozka.Cesta)) {
+        Preskoc(polozka.Nazov, *velky);
+        continue;
+      }
       try {
         BajtySuboru& subor = citane_;
-        if (const Vysledok<void> v = subor.Otvor(polozka.Cesta); !v) {
+        if (const Vysledok<void> v = subor.Otvor(polozka.Cesta, kNajvacsiExport); !v) {
           Preskoc(polozka.Nazov, "nepodarilo sa ho prečítať (" + v.dovod() + ")");
           continue;
         }
@@ -561,7 +579,7 @@ class RamecKonverzie {
       if (polozka.Typ != PolozkaZoznamu::Druh::Subor) continue;
       if (++nahliadnute > kNajviacNahliadnutych) break;
       BajtySuboru subor;
-      if (!subor.Otvor(polozka.Cesta)) continue;
+      if (!subor.Otvor(polozka.Cesta, kNajvacsiExport)) continue;
       const Riadky riadky(Riadky::kPohlad, subor.Bajty());
       try {
         if (citac->Prezri(riadky).Test.JePlatny) return true;
@@ -624,7 +642,8 @@ class RamecKonverzie {
   // turn.
   void ZacniDalsiuStavbu(const KlucZoradenia& kluc, int cislo) {
     try {
-      if (citane_.Otvor(vstup_ / CestaZUtf8(kluc.Nazov))) dalsia_ = ZacniStavbu(kluc, cislo);
+      if (citane_.Otvor(vstup_ / CestaZUtf8(kluc.Nazov), kNajvacsiExport))
+        dalsia_ = ZacniStavbu(kluc, cislo);
     } catch (const std::exception&) {
       dalsia_.reset();
     }
@@ -640,7 +659,9 @@ class RamecKonverzie {
     std::string odtlacok;
     try {
       if (!stavba) {
-        if (const Vysledok<void> v = citane_.Otvor(vstup_ / CestaZUtf8(kluc.Nazov)); !v)
+        if (const Vysledok<void> v =
+                citane_.Otvor(vstup_ / CestaZUtf8(kluc.Nazov), kNajvacsiExport);
+            !v)
           return Preskoc(kluc.Nazov, "nepodarilo sa ho prečítať (" + v.dovod() + ")");
         stavba = ZacniStavbu(kluc, cislo_);
       }

@@ -185,6 +185,24 @@ TEST(ZleVstupy, AnExportNameWithAControlCharacterNamesNoStatement) {
             (std::vector<std::string>{"dobry.txt", "dobry.txt (20110116).clr"}));
 }
 
+// A file larger than any export (sparse, so that it costs no disk) is
+// refused by its size before it is read, and the run goes on.
+TEST(ZleVstupy, AFileLargerThanAnyExportIsNotRead) {
+  DocasnyPriecinok tmp;
+  ZaznamovyHost host = Host(tmp, Format::TrustPay);
+  { std::ofstream(tmp / "vstup" / "zzz.csv", std::ios::binary); }
+  fs::resize_file(tmp / "vstup" / "zzz.csv", kNajvacsiExport + 1);
+  ZapisSubor(tmp / "vstup" / "t.csv", test::SuborTrustPay());
+
+  const VysledokBehu v = VykonajBeh(host);
+
+  EXPECT_EQ(v.Vypisy, 1);
+  EXPECT_EQ(v.Preskocene, 1);
+  EXPECT_TRUE(ObsahujeRiadok(
+      host, "Súbor zzz.csv nebol spracovaný: má 257 MB, výpis môže mať najviac 256 MB."));
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"zzz.csv"});
+}
+
 // No byte of an export or of a mapping file reaches the log or a terminal
 // raw: a reason that quotes a cell and the mapping's name, in the log, among
 // the settings of a run and in the preview, are shown as a file name is; and
