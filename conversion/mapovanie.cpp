@@ -529,6 +529,36 @@ Vysledok<std::string> UcetZRiadku(const Mapovanie& m, const Riadky& riadky) {
   return **ucet;
 }
 
+// True when the whole of `text` is well-formed UTF-8.
+bool JeUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    if (!DalsiZnakUtf8(text, i)) return false;
+  }
+  return true;
+}
+
+// An export in another encoding than the mapping's is refused rather than
+// read garbled: one that starts with the UTF-8 byte-order mark under a
+// Windows-1250 mapping, one with bytes that are not UTF-8 under a UTF-8
+// mapping (the first such line named).
+Kontrola SkontrolujKodovanie(const Mapovanie& m, const Riadky& riadky) {
+  if (m.Kodovanie == KodovanieMapovania::Windows1250) {
+    if (!riadky.empty() && ZacinaBom(riadky[0]))
+      return Kontrola::Neplatny(
+          0, "súbor je v kódovaní UTF-8 (začína značkou BOM), mapovanie čaká windows-1250");
+    return Kontrola::Platny();
+  }
+  for (std::size_t i = 0; i < riadky.size(); ++i)
+    if (!JeUtf8(riadky[i]))
+      return Kontrola::Neplatny(
+          i + 1, "súbor je v kódovaní windows-1250 alebo inom, nie v UTF-8, mapovanie čaká utf-8");
+  return Kontrola::Platny();
+}
+
 }  // namespace
 
 Kontrola RozborMapovania::Test() const {
@@ -541,6 +571,8 @@ Kontrola RozborMapovania::Test() const {
 
 RozborMapovania RozoberExport(const Mapovanie& m, const Riadky& riadky) {
   RozborMapovania rozbor;
+  rozbor.Subor = SkontrolujKodovanie(m, riadky);
+  if (!rozbor.Subor.JePlatny) return rozbor;
   if (m.RiadokVlastnehoUctu) {
     Vysledok<std::string> ucet = UcetZRiadku(m, riadky);
     if (!ucet) {

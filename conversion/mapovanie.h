@@ -173,6 +173,9 @@ struct RozborMapovania {
 // reason it does not parse. Where the mapping reads the own account, a row
 // that states none, or another than the rows before it, does not parse; a
 // line of the account that is missing or does not match is the file's fault.
+// An export in another encoding than the mapping's (the UTF-8 byte-order
+// mark under windows-1250, bytes that are not UTF-8 under utf-8) is the
+// file's fault, and no row of it is read.
 RozborMapovania RozoberExport(const Mapovanie& mapovanie, const Riadky& riadky);
 
 // What the mapping makes of a sample export: its rows, and the statement text
