@@ -193,7 +193,7 @@ int SkontrolujMapovanie(const VolbyCli& v) {
   if (!m) return ChybnePouzitie(m.dovod());
   std::string vzorka;
   if (const Vysledok<void> precitana =
-          NacitajSubor(CestaZUtf8(v.KontrolaMapovania->second), vzorka);
+          NacitajSubor(CestaZUtf8(v.KontrolaMapovania->second), vzorka, kNajvacsiExport);
       !precitana)
     return ChybnePouzitie("vzorka " + v.KontrolaMapovania->second + " sa nedá prečítať (" +
                           precitana.dovod() + ")");

@@ -498,7 +498,7 @@ class RamecKonverzie {
         Prehliadka prehliadka = citac_.Prezri(riadky);
         if (!prehliadka.Test.JePlatny) {
           odmietnute_.push_back({polozka.Nazov, std::move(prehliadka.Test), nullptr, {}});
-          InaKonverzia(subor.Bajty(), odmietnute_.back());
+          InaKonverzia(riadky, odmietnute_.back());
           vysledok_.OdmietnuteSubory.push_back(polozka.Nazov);
           ++vysledok_.Odmietnute;
           continue;
@@ -539,12 +539,12 @@ class RamecKonverzie {
     return nullptr;
   }
 
-  // Another conversion that accepts a refused file of these bytes and lists
+  // Another conversion that accepts a refused file of these lines and lists
   // files of its name's extension, into `subor`: another profile of the
   // folder that makes it, or else the conversion to suggest.
-  void InaKonverzia(std::string_view bajty, OdmietnutySubor& subor) const {
+  void InaKonverzia(const Riadky& riadky, OdmietnutySubor& subor) const {
     try {
-      for (const Format format : KonverziePreObsah(std::string(bajty))) {
+      for (const Format format : KonverziePreObsah(riadky)) {
         const PopisKonverzie& k = Popis(format);
         if (format == nastavenia_.Format || !MaPriponu(subor.Nazov, k.Pripona)) continue;
         if (const ProfilPriecinka* p = InyProfil(format))

@@ -88,8 +88,11 @@ Konverzia VyberKonverziu(const NastaveniaBehu& n) {
 }
 
 std::vector<Format> KonverziePreObsah(std::string obsah) {
+  return KonverziePreObsah(Riadky(std::move(obsah)));
+}
+
+std::vector<Format> KonverziePreObsah(const Riadky& riadky) {
   std::vector<Format> formaty;
-  Riadky riadky(std::move(obsah));
   for (const PopisKonverzie& k : kKonverzie)
     if (k.NovyCitac()->Prezri(riadky).Test.JePlatny) formaty.push_back(k.Format);
   return formaty;
