@@ -244,7 +244,7 @@ Vysledok<Mapovanie> DialogMapovania::Zaklad() const {
 
 Vysledok<void> DialogMapovania::OtvorVzorku(const std::string& cesta) {
   std::string obsah;
-  if (Vysledok<void> v = NacitajSubor(CestaZUtf8(cesta), obsah); !v) {
+  if (Vysledok<void> v = NacitajSubor(CestaZUtf8(cesta), obsah, kNajvacsiExport); !v) {
     ui_->lblVzorka->setText(
         QStringLiteral("Vzorku %1 sa nepodarilo otvoriť: %2").arg(Q(cesta), Q(v.dovod())));
     return v;

@@ -136,8 +136,10 @@ class KonzolovyPozorovatel final : public PozorovatelBehu {
   int kroky_ = 0;
 };
 
+// The message may quote a mapping file or a sample export: shown as a file
+// name is, so that none of their bytes reaches the terminal raw.
 int ChybnePouzitie(const std::string& sprava) {
-  std::cerr << "mirvano-cli: " << sprava << "\nPomoc: mirvano-cli --help\n";
+  std::cerr << "mirvano-cli: " << CitatelnyNazov(sprava) << "\nPomoc: mirvano-cli --help\n";
   return kKodChybnehoPouzitia;
 }
 
@@ -192,7 +194,7 @@ int SkontrolujMapovanie(const VolbyCli& v) {
   if (!m) return ChybnePouzitie(m.dovod());
   std::string vzorka;
   if (const Vysledok<void> precitana =
-          NacitajSubor(CestaZUtf8(v.KontrolaMapovania->second), vzorka);
+          NacitajSubor(CestaZUtf8(v.KontrolaMapovania->second), vzorka, kNajvacsiExport);
       !precitana)
     return ChybnePouzitie("vzorka " + v.KontrolaMapovania->second + " sa nedá prečítať (" +
                           precitana.dovod() + ")");

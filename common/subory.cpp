@@ -82,7 +82,18 @@ std::vector<PolozkaZoznamu> ZoznamPriecinka(const fs::path& priecinok, std::stri
   return zoznam;
 }
 
-Vysledok<void> NacitajSubor(const fs::path& cesta, std::string& obsah) {
+namespace {
+
+// Why a file of more than `najviac` bytes is not read.
+Chyba ViacAko(std::uintmax_t najviac) {
+  return Chyba{"súbor má viac ako " + (najviac >= (std::uintmax_t{1} << 20)
+                                           ? std::to_string(najviac >> 20) + " MB"
+                                           : std::to_string(najviac) + " B")};
+}
+
+}  // namespace
+
+Vysledok<void> NacitajSubor(const fs::path& cesta, std::string& obsah, std::uintmax_t najviac) {
   std::error_code kod;
   if (fs::is_directory(cesta, kod))
     return Chyba{PopisChyby(std::make_error_code(std::errc::is_a_directory))};
@@ -95,9 +106,13 @@ Vysledok<void> NacitajSubor(const fs::path& cesta, std::string& obsah) {
   }
   try {
     // Read straight into a buffer of the file's size; a file that grows
-    // meanwhile is read on to its end.
+    // meanwhile is read on to its end, or to one byte past the bound.
     // (A buffer that held a larger file is only cut, not filled again.)
     const auto velkost = fs::file_size(cesta, kod);
+    if (!kod && velkost > najviac) {
+      obsah.clear();
+      return ViacAko(najviac);
+    }
     if (kod) {
       obsah.clear();
     } else {
@@ -105,12 +120,23 @@ Vysledok<void> NacitajSubor(const fs::path& cesta, std::string& obsah) {
       subor.read(obsah.data(), static_cast<std::streamsize>(obsah.size()));
       obsah.resize(static_cast<std::size_t>(subor.gcount()));
     }
+    // Read on while the file may still be within the bound: one byte past
+    // it is enough to know it is not.
     char blok[1 << 16];
-    while (subor && (subor.read(blok, sizeof blok) || subor.gcount() > 0))
+    while (subor && obsah.size() <= najviac) {
+      const std::uintmax_t zostava = najviac - obsah.size();
+      const auto kolko =
+          static_cast<std::streamsize>(zostava >= sizeof blok ? sizeof blok : zostava + 1);
+      if (!subor.read(blok, kolko) && subor.gcount() == 0) break;
       obsah.append(blok, static_cast<std::size_t>(subor.gcount()));
+    }
     if (subor.bad()) {
       obsah.clear();
       return Chyba{PopisChyby(std::make_error_code(std::errc::io_error))};
+    }
+    if (obsah.size() > najviac) {
+      obsah.clear();
+      return ViacAko(najviac);
     }
   } catch (const std::bad_alloc&) {
     obsah = std::string();
@@ -134,14 +160,14 @@ BajtySuboru& BajtySuboru::operator=(BajtySuboru&& iny) noexcept {
   return *this;
 }
 
-Vysledok<void> BajtySuboru::Otvor(const fs::path& cesta) {
+Vysledok<void> BajtySuboru::Otvor(const fs::path& cesta, std::uintmax_t najviac) {
   Zatvor();
   std::error_code kod;
   if (fs::is_directory(cesta, kod))
     return Chyba{PopisChyby(std::make_error_code(std::errc::is_a_directory))};
   IdentitaSuboru pred;
   if (!PlatformaIdentita(cesta, pred, kod)) return Chyba{PopisChyby(kod)};
-  Vysledok<void> v = Citaj(cesta);
+  Vysledok<void> v = Citaj(cesta, najviac);
   if (!v) return v;
   if (!PlatformaIdentita(cesta, identita_, kod) || identita_ != pred) {
     Zatvor();
@@ -150,18 +176,24 @@ Vysledok<void> BajtySuboru::Otvor(const fs::path& cesta) {
   return {};
 }
 
-Vysledok<void> BajtySuboru::Citaj(const fs::path& cesta) {
+Vysledok<void> BajtySuboru::Citaj(const fs::path& cesta, std::uintmax_t najviac) {
   std::error_code kod;
   const std::uintmax_t velkost = fs::file_size(cesta, kod);
+  if (!kod && velkost > najviac) return ViacAko(najviac);
   if (kod || velkost > kNajviacCitanych) {
     bool mozeCitat = false;  // Zatvor left the rest empty
-    if (PlatformaMapuj(cesta, data_, velkost_, mapa_, mozeCitat, kod)) return {};
+    if (PlatformaMapuj(cesta, data_, velkost_, mapa_, mozeCitat, kod)) {
+      // Mapped at the size it had then, which may have grown meanwhile.
+      if (velkost_ <= najviac) return {};
+      Zatvor();
+      return ViacAko(najviac);
+    }
     data_ = nullptr;
     velkost_ = 0;
     mapa_ = -1;
     if (!mozeCitat) return Chyba{PopisChyby(kod)};
   }
-  if (Vysledok<void> v = NacitajSubor(cesta, buffer_); !v) return v;
+  if (Vysledok<void> v = NacitajSubor(cesta, buffer_, najviac); !v) return v;
   data_ = buffer_.data();
   velkost_ = buffer_.size();
   return {};
@@ -205,8 +237,9 @@ bool MaTieIsteBajty(const fs::path& cesta, const IdentitaSuboru& identita,
   std::error_code kod;
   if (!PlatformaIdentita(cesta, teraz, kod)) return false;
   if (teraz == identita) return true;
+  if (teraz.Velkost != identita.Velkost) return false;
   BajtySuboru subor;
-  return subor.Otvor(cesta) && odtlacokBajtov(subor.Bajty()) == odtlacok;
+  return subor.Otvor(cesta, identita.Velkost) && odtlacokBajtov(subor.Bajty()) == odtlacok;
 }
 
 void BajtySuboru::Zatvor() {

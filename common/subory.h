@@ -45,9 +45,16 @@ struct IdentitaSuboru {
   friend bool operator==(const IdentitaSuboru&, const IdentitaSuboru&) = default;
 };
 
+// No bound on the size of a file that is read.
+inline constexpr std::uintmax_t kBezObmedzenia = static_cast<std::uintmax_t>(-1);
+
 // Reads a whole file into `obsah` (whose buffer is reused). Fails with the
-// reason, and `obsah` empty.
-Vysledok<void> NacitajSubor(const fs::path& cesta, std::string& obsah);
+// reason, and `obsah` empty; also for a file of more than `najviac` bytes:
+// before it is read when the file system gives its size, else as soon as
+// the read passes it (a file that grows meanwhile), so that no more than
+// `najviac` + 1 bytes are ever held.
+Vysledok<void> NacitajSubor(const fs::path& cesta, std::string& obsah,
+                            std::uintmax_t najviac = kBezObmedzenia);
 
 // The bytes of a whole file, read at once into a buffer of its own that the
 // next file reuses. A file too large for that is mapped into memory where the
@@ -71,8 +78,10 @@ class BajtySuboru {
 
   // Reads (or maps) the file at `cesta`, letting go of the bytes held before.
   // Fails with the reason, and then holds no bytes; also when the file's
-  // identity changed while it was read (another program wrote it meanwhile).
-  Vysledok<void> Otvor(const fs::path& cesta);
+  // identity changed while it was read (another program wrote it meanwhile),
+  // and for a file of more than `najviac` bytes, which is refused by its
+  // size before it is read and is never held past `najviac` + 1 bytes.
+  Vysledok<void> Otvor(const fs::path& cesta, std::uintmax_t najviac = kBezObmedzenia);
   std::string_view Bajty() const { return {data_, velkost_}; }
   // The identity of the file whose bytes these are, as it stood both before
   // and after the read.
@@ -84,7 +93,7 @@ class BajtySuboru {
 
  private:
   // The read itself, without the identity.
-  Vysledok<void> Citaj(const fs::path& cesta);
+  Vysledok<void> Citaj(const fs::path& cesta, std::uintmax_t najviac);
 
   const char* data_ = nullptr;
   std::size_t velkost_ = 0;
@@ -95,8 +104,9 @@ class BajtySuboru {
 
 // True when the file at `cesta` still holds the bytes of a file read with
 // `identita` whose fingerprint was `odtlacok`: its identity is the same, or
-// else `odtlacok(bytes now)` gives `odtlacok` again (a copy, a touch). False
-// also when it cannot be read.
+// else it has the same size and `odtlacok(bytes now)` gives `odtlacok` again
+// (a copy, a touch). False also when it cannot be read; a file of another
+// size is not read.
 bool MaTieIsteBajty(const fs::path& cesta, const IdentitaSuboru& identita,
                     const std::string& odtlacok,
                     const std::function<std::string(std::string_view)>& odtlacokBajtov);

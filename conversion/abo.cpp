@@ -86,7 +86,8 @@ void AboZapisovac::Zacni() {
   polozky_.clear();
 }
 
-void AboZapisovac::Pridaj(const PolozkaVypisu& p) {
+void AboZapisovac::Pridaj(const PolozkaVypisu& polozka) {
+  const PolozkaVypisu& p = BezRiadiacich(polozka, KodovanieVypisu::Windows1250, cista_);
   if (++vypis_.PocetPoloziek == 1) vypis_.DatumPrvejPolozky = p.DatumSpracovania;
   vypis_.DatumVypisu = p.DatumSpracovania;
   vypis_.MenaVypisu = p.Mena;

@@ -9,6 +9,8 @@
 
 namespace mirvano {
 
+// Its texts are Windows-1250: a control byte in one is written as a blank
+// (BezRiadiacich).
 class AboZapisovac final : public Zapisovac {
  public:
   // `cisloUctu` is the own account number as entered in the settings; it is
@@ -41,6 +43,7 @@ class AboZapisovac final : public Zapisovac {
   Vypis vypis_;
   std::string polozky_;  // the "075" records so far
   std::string text_;     // the finished statement
+  PolozkaVypisu cista_;  // an item whose control bytes became blanks
 };
 
 }  // namespace mirvano

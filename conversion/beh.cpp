@@ -47,6 +47,20 @@ bool MaPriponu(const std::string& nazov, std::string_view pripona) {
              MaleAscii(pripona);
 }
 
+// "257 MB": a size in whole megabytes, rounded up.
+std::string Megabajty(std::uintmax_t bajty) {
+  return std::to_string((bajty >> 20) + ((bajty & ((1u << 20) - 1)) != 0)) + " MB";
+}
+
+// Why a file larger than any export is not read, by the size that the file
+// system gives; nothing for any other file.
+std::optional<std::string> PrilisVelky(const fs::path& cesta) {
+  std::error_code kod;
+  const std::uintmax_t velkost = fs::file_size(cesta, kod);
+  if (kod || velkost <= kNajvacsiExport) return std::nullopt;
+  return "má " + Megabajty(velkost) + ", výpis môže mať najviac " + Megabajty(kNajvacsiExport);
+}
+
 // A statement of the export being converted: built whole in memory, then
 // written under a temporary name, then put in place.
 struct HotovyVypis {
@@ -299,7 +313,9 @@ class RamecKonverzie {
   }
 
  private:
-  void Riadok(const std::string& riadok) { pozorovatel_.Riadok(riadok); }
+  // Every line is shown as a file name is: the bytes of an export that a
+  // line quotes (a reason, a currency) reach no terminal and no log raw.
+  void Riadok(const std::string& riadok) { pozorovatel_.Riadok(CitatelnyNazov(riadok)); }
 
   // The intents (Zamer) that a stopped run of this record left in the
   // output folder: statement files that it put in place and no transaction
@@ -477,9 +493,13 @@ class RamecKonverzie {
         Preskoc(polozka.Nazov, "nie je to obyčajný súbor");
         continue;
       }
+      if (const std::optional<std::string> velky = PrilisVelky(polozka.Cesta)) {
+        Preskoc(polozka.Nazov, *velky);
+        continue;
+      }
       try {
         BajtySuboru& subor = citane_;
-        if (const Vysledok<void> v = subor.Otvor(polozka.Cesta); !v) {
+        if (const Vysledok<void> v = subor.Otvor(polozka.Cesta, kNajvacsiExport); !v) {
           Preskoc(polozka.Nazov, "nepodarilo sa ho prečítať (" + v.dovod() + ")");
           continue;
         }
@@ -487,7 +507,7 @@ class RamecKonverzie {
         Prehliadka prehliadka = citac_.Prezri(riadky);
         if (!prehliadka.Test.JePlatny) {
           odmietnute_.push_back({polozka.Nazov, std::move(prehliadka.Test), nullptr, {}});
-          InaKonverzia(subor.Bajty(), odmietnute_.back());
+          InaKonverzia(riadky, odmietnute_.back());
           vysledok_.OdmietnuteSubory.push_back(polozka.Nazov);
           ++vysledok_.Odmietnute;
           continue;
@@ -528,12 +548,12 @@ class RamecKonverzie {
     return nullptr;
   }
 
-  // Another conversion that accepts a refused file of these bytes and lists
+  // Another conversion that accepts a refused file of these lines and lists
   // files of its name's extension, into `subor`: another profile of the
   // folder that makes it, or else the conversion to suggest.
-  void InaKonverzia(std::string_view bajty, OdmietnutySubor& subor) const {
+  void InaKonverzia(const Riadky& riadky, OdmietnutySubor& subor) const {
     try {
-      for (const Format format : KonverziePreObsah(std::string(bajty))) {
+      for (const Format format : KonverziePreObsah(riadky)) {
         const PopisKonverzie& k = Popis(format);
         if (format == nastavenia_.Format || !MaPriponu(subor.Nazov, k.Pripona)) continue;
         if (const ProfilPriecinka* p = InyProfil(format))
@@ -568,7 +588,7 @@ class RamecKonverzie {
       if (polozka.Typ != PolozkaZoznamu::Druh::Subor) continue;
       if (++nahliadnute > kNajviacNahliadnutych) break;
       BajtySuboru subor;
-      if (!subor.Otvor(polozka.Cesta)) continue;
+      if (!subor.Otvor(polozka.Cesta, kNajvacsiExport)) continue;
       const Riadky riadky(Riadky::kPohlad, subor.Bajty());
       try {
         if (citac->Prezri(riadky).Test.JePlatny) return true;
@@ -632,7 +652,8 @@ class RamecKonverzie {
   // turn.
   void ZacniDalsiuStavbu(const KlucZoradenia& kluc, int cislo) {
     try {
-      if (citane_.Otvor(vstup_ / CestaZUtf8(kluc.Nazov))) dalsia_ = ZacniStavbu(kluc, cislo);
+      if (citane_.Otvor(vstup_ / CestaZUtf8(kluc.Nazov), kNajvacsiExport))
+        dalsia_ = ZacniStavbu(kluc, cislo);
     } catch (const std::exception&) {
       dalsia_.reset();
     }
@@ -648,7 +669,9 @@ class RamecKonverzie {
     std::string odtlacok;
     try {
       if (!stavba) {
-        if (const Vysledok<void> v = citane_.Otvor(vstup_ / CestaZUtf8(kluc.Nazov)); !v)
+        if (const Vysledok<void> v =
+                citane_.Otvor(vstup_ / CestaZUtf8(kluc.Nazov), kNajvacsiExport);
+            !v)
           return Preskoc(kluc.Nazov, "nepodarilo sa ho prečítať (" + v.dovod() + ")");
         stavba = ZacniStavbu(kluc, cislo_);
       }
@@ -818,7 +841,8 @@ class RamecKonverzie {
 
   // Builds every statement of one file (its bytes) in memory, numbered from
   // the run's next number, and takes the reader's lines about the file into
-  // `poznamky`. Fails with why the file cannot be converted.
+  // `poznamky`. Fails with why the file cannot be converted, an export's name
+  // or a statement's date that no file name is made of among them.
   // `zrus`, when given and set meanwhile, stops it by throwing Zrusenie.
   // `vynechat`, when given, holds items (with how many of each) that are
   // left out, the first ones of the file's order.
@@ -826,6 +850,9 @@ class RamecKonverzie {
                                std::vector<HotovyVypis>& vypisy, std::vector<std::string>& poznamky,
                                const std::atomic<bool>* zrus = nullptr,
                                std::map<PolozkaVEvidencii, int>* vynechat = nullptr) {
+    // A statement's file name is made of the export's name and the
+    // statement's date alone, and both are checked first.
+    if (const Vysledok<void> v = SkontrolujNazovExportu(kluc.Nazov); !v) return v;
     const Riadky riadky(Riadky::kPohlad, bajty);
     if (!citac_.Skontroluj(riadky).JePlatny)
       return Chyba{"od prezretia priečinka sa zmenil a už nie je platným výpisom"};
@@ -836,7 +863,10 @@ class RamecKonverzie {
     std::string klucPolozky;  // one buffer for the key of every item
     // A statement holds one currency: an account in the books has one.
     std::set<std::string> meny;
+    Vysledok<void> datumy;  // the first date that no name may be made of
     auto uzavri = [&] {
+      if (const Vysledok<void> v = SkontrolujDatumVypisu(zapisovac_.DatumVypisu()); !v && datumy)
+        datumy = v;
       HotovyVypis vypis;
       vypis.Text = std::move(zapisovac_.Uzavri(cislo));
       vypis.Stav = zapisovac_.StavVypisu();
@@ -882,7 +912,7 @@ class RamecKonverzie {
     }
     if (!polozky.empty()) uzavri();
     if (vypisy.empty()) return Chyba{"neobsahuje žiadnu položku"};
-    return {};
+    return datumy;
   }
 
   // Writes the statements of one export under temporary names, makes them
@@ -1338,6 +1368,14 @@ std::string CitatelnyNazov(std::string_view nazov) {
     if (!platna) {
       hex(c);
       ++i;
+      continue;
+    }
+    // The C1 control characters (U+0080 to U+009F) are controls too: a
+    // terminal may take U+009B for the start of a command.
+    if (c == 0xC2 && static_cast<unsigned char>(nazov[i + 1]) <= 0x9F) {
+      hex(c);
+      hex(static_cast<unsigned char>(nazov[i + 1]));
+      i += 2;
       continue;
     }
     text.append(nazov.substr(i, dlzka));

@@ -151,8 +151,11 @@ void Konvertuj(Konverzia& konverzia, const NastaveniaBehu& nastavenia,
 // Hundredths in the Slovak way: "1 234,56", "-0,05".
 std::string SumaSlovensky(std::int64_t stotiny);
 
-// A file name as the log shows it: control characters (a line break) and
-// bytes that are not UTF-8 written as \n, \t or \xHH; a backslash stays.
+// A file name, or any text from outside (a reason quoting an export's cell,
+// a mapping's name), as the log and a terminal show it: control characters
+// (a line break, an escape, the C1 controls of UTF-8) and bytes that are not
+// UTF-8 written as \n, \t or \xHH; a backslash stays. What it answers is
+// answered again unchanged.
 std::string CitatelnyNazov(std::string_view nazov);
 
 }  // namespace mirvano

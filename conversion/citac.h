@@ -2,6 +2,7 @@
 // by which date and marker is it ordered, and which items does it hold.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,11 @@
 #include "conversion/vypis.h"
 
 namespace mirvano {
+
+// The largest export that is read, far beyond any bank's statement (a year
+// of a busy account is a few MB): a larger file is refused by its size
+// before it is read, and no read of an export takes in more.
+inline constexpr std::uintmax_t kNajvacsiExport = std::uintmax_t{256} << 20;
 
 // Answer of a validity test. A file that fails says where and why, in words
 // for a bookkeeper.

@@ -1,10 +1,100 @@
+#include <algorithm>
+
 #include "common/text.h"
+#include "conversion/beh.h"
 #include "conversion/vypis.h"
 
 namespace mirvano {
 
 std::int64_t Vypis::KonecnyZostatok() const {
   return SucetBezPretecenia(SucetBezPretecenia(PociatocnyZostatok, ObratKredit), -ObratDebet);
+}
+
+namespace {
+
+// Characters that the system refuses in a file name, besides the control
+// characters and the slashes: only Windows refuses more.
+#ifdef _WIN32
+constexpr std::string_view kZakazaneVNazve = "<>:\"|?*";
+#else
+constexpr std::string_view kZakazaneVNazve = "";
+#endif
+
+// The length of the control character at byte `i` of `text`: 1 for a C0
+// control or DEL, 2 for a C1 control of UTF-8 (C2 80 to C2 9F), 0 for any
+// other byte.
+std::size_t Riadiaci(std::string_view text, std::size_t i, KodovanieVypisu kodovanie) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  if (c < 0x20 || c == 0x7F) return 1;
+  if (kodovanie == KodovanieVypisu::Utf8 && c == 0xC2 && i + 1 < text.size() &&
+      static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+      static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+    return 2;
+  return 0;
+}
+
+bool MaRiadiaci(std::string_view text, KodovanieVypisu kodovanie) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (Riadiaci(text, i, kodovanie) != 0) return true;
+  return false;
+}
+
+void ZaMedzery(std::string& text, KodovanieVypisu kodovanie) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = Riadiaci(text, i, kodovanie);
+    if (n == 0) {
+      ++i;
+      continue;
+    }
+    text.replace(i, n, n, ' ');
+    i += n;
+  }
+}
+
+// Calls `f` on every text of an item that a statement writes; true when
+// every call answered true.
+template <typename P, typename F>
+bool KazdyText(P& p, F&& f) {
+  bool vsetky = true;
+  for (auto* text : {&p.DatumSpracovania, &p.DatumZuctovania, &p.Suma, &p.Mena, &p.PrefixProtiuctu,
+                     &p.CisloProtiuctu, &p.KodBankyProtiuctu, &p.KonstantnySymbol,
+                     &p.VariabilnySymbol, &p.SpecifickySymbol, &p.TextPolozky})
+    vsetky = f(*text) && vsetky;
+  return vsetky;
+}
+
+}  // namespace
+
+Vysledok<void> SkontrolujNazovExportu(std::string_view nazov) {
+  if (nazov.empty() || nazov == "." || nazov == "..")
+    return Chyba{"„" + CitatelnyNazov(nazov) + "“ nie je názov súboru"};
+  for (std::size_t i = 0; i < nazov.size(); ++i) {
+    // Names are UTF-8: its C1 controls are controls too.
+    const std::size_t riadiaci = Riadiaci(nazov, i, KodovanieVypisu::Utf8);
+    const char c = nazov[i];
+    if (riadiaci > 0 || c == '/' || c == '\\' || kZakazaneVNazve.find(c) != kZakazaneVNazve.npos)
+      return Chyba{"názov súboru obsahuje znak „" +
+                   CitatelnyNazov(nazov.substr(i, std::max<std::size_t>(riadiaci, 1))) +
+                   "“, ktorý v názve výpisu nemôže byť"};
+  }
+  return {};
+}
+
+Vysledok<void> SkontrolujDatumVypisu(std::string_view datum) {
+  if (datum.size() == 8 && LenCislice(datum)) return {};
+  return Chyba{"dátum výpisu „" + CitatelnyNazov(datum) + "“ nie je osem číslic rrrrmmdd"};
+}
+
+const PolozkaVypisu& BezRiadiacich(const PolozkaVypisu& polozka, KodovanieVypisu kodovanie,
+                                   PolozkaVypisu& kopia) {
+  if (KazdyText(polozka, [&](const std::string& t) { return !MaRiadiaci(t, kodovanie); }))
+    return polozka;
+  kopia = polozka;
+  KazdyText(kopia, [&](std::string& t) {
+    ZaMedzery(t, kodovanie);
+    return true;
+  });
+  return kopia;
 }
 
 namespace {
@@ -24,7 +114,8 @@ void Riadok(std::string& text, std::string_view obsah) {
 
 }  // namespace
 
-ClrZapisovac::ClrZapisovac(std::string kodBanky, std::string cisloUctu) {
+ClrZapisovac::ClrZapisovac(std::string kodBanky, std::string cisloUctu, KodovanieVypisu kodovanie)
+    : kodovanie_(kodovanie) {
   vypis_.KodBanky = std::move(kodBanky);
   vypis_.CisloUctu = std::move(cisloUctu);
   Zacni();
@@ -41,7 +132,8 @@ void ClrZapisovac::Zacni() {
   text_.reserve(dlzkaPoslednej_);
 }
 
-void ClrZapisovac::Pridaj(const PolozkaVypisu& p) {
+void ClrZapisovac::Pridaj(const PolozkaVypisu& polozka) {
+  const PolozkaVypisu& p = BezRiadiacich(polozka, kodovanie_, cista_);
   const int poradie = ++vypis_.PocetPoloziek;
   const std::string& odoslal = p.Debet ? vypis_.KodBanky : p.KodBankyProtiuctu;
   const std::string& prijal = p.Debet ? p.KodBankyProtiuctu : vypis_.KodBanky;

@@ -23,6 +23,11 @@ std::unique_ptr<Zapisovac> NovyClr(const std::string& kodBanky, const std::strin
   return std::make_unique<ClrZapisovac>(kodBanky, cisloUctu);
 }
 
+// The .clr statement of a UTF-8 export, whose texts stay UTF-8.
+std::unique_ptr<Zapisovac> NovyClrUtf8(const std::string& kodBanky, const std::string& cisloUctu) {
+  return std::make_unique<ClrZapisovac>(kodBanky, cisloUctu, KodovanieVypisu::Utf8);
+}
+
 std::unique_ptr<Zapisovac> NovyAbo(const std::string&, const std::string& cisloUctu) {
   return std::make_unique<AboZapisovac>(cisloUctu);
 }
@@ -33,7 +38,7 @@ const std::array<PopisKonverzie, 3> kKonverzie = {{
     {Format::TatraTxt, "Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr",
      ".txt", "1100", kBezTxt, &Novy<CitacTatraTxt>, &NovyClr},
     {Format::TrustPay, "Trust Pay *.csv -> Tatra Banka InternetBanking *.clr", ".csv", "9952",
-     kBezCsv, &Novy<CitacTrustPay>, &NovyClr},
+     kBezCsv, &Novy<CitacTrustPay>, &NovyClrUtf8},
     {Format::TatraCsv, "Tatra banka (nový IB) *.csv -> formát ABO *.gpc", ".csv", "1100", kBezCsv,
      &Novy<CitacTatraCsv>, &NovyAbo},
 }};
@@ -43,7 +48,9 @@ Konverzia PopisKonverzie::Vytvor(const std::string& kodBanky, const std::string&
           NovyZapisovac(kodBanky, cisloUctu)};
 }
 
-bool PopisKonverzie::ZapisujeClr() const { return NovyZapisovac == &NovyClr; }
+bool PopisKonverzie::ZapisujeClr() const {
+  return NovyZapisovac == &NovyClr || NovyZapisovac == &NovyClrUtf8;
+}
 
 Konverzia KonverziaMapovania(std::shared_ptr<const Mapovanie> mapovanie,
                              const std::string& cisloUctu) {
@@ -81,8 +88,11 @@ Konverzia VyberKonverziu(const NastaveniaBehu& n) {
 }
 
 std::vector<Format> KonverziePreObsah(std::string obsah) {
+  return KonverziePreObsah(Riadky(std::move(obsah)));
+}
+
+std::vector<Format> KonverziePreObsah(const Riadky& riadky) {
   std::vector<Format> formaty;
-  Riadky riadky(std::move(obsah));
   for (const PopisKonverzie& k : kKonverzie)
     if (k.NovyCitac()->Prezri(riadky).Test.JePlatny) formaty.push_back(k.Format);
   return formaty;

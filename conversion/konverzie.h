@@ -74,5 +74,7 @@ Konverzia KonverziaMapovania(std::shared_ptr<const mirvano::Mapovanie> mapovanie
 // The conversions whose reader accepts a file of these bytes (its name
 // aside), in the order of the table.
 std::vector<Format> KonverziePreObsah(std::string obsah);
+// The same for a file's lines, which the caller keeps.
+std::vector<Format> KonverziePreObsah(const Riadky& riadky);
 
 }  // namespace mirvano

@@ -13,6 +13,14 @@
 
 namespace mirvano {
 
+namespace {
+
+// A text from an export or a mapping file as a reason quotes it: in Slovak
+// quotes, with what is no text written out (CitatelnyNazov).
+std::string Citat(std::string_view text) { return "„" + CitatelnyNazov(text) + "“"; }
+
+}  // namespace
+
 // RE2 compiles a pattern into a program that it runs without recursion, in
 // time linear in the text; its memory is bounded when it is built.
 class PrelozenyVzor {
@@ -92,7 +100,7 @@ Vysledok<std::optional<std::string>> VyberVzorom(const PrelozenyVzor& vzor, std:
 }
 
 std::string StlpecMapovania::Popis() const {
-  return Index != 0 ? "stĺpec " + std::to_string(Index) : "stĺpec „" + Nazov + "“";
+  return Index != 0 ? "stĺpec " + std::to_string(Index) : "stĺpec " + Citat(Nazov);
 }
 
 std::string VynechanieMapovania::Popis(std::string_view hodnota) const {
@@ -279,7 +287,7 @@ Vysledok<std::string> CitajDatumMapovania(std::string_view text,
     if (std::optional<std::string> datum = DatumVoFormate(t, f)) return *datum;
   std::string ocakavane;
   for (const std::string& f : formaty) ocakavane += (ocakavane.empty() ? "" : " alebo ") + f;
-  return Chyba{"„" + std::string(t) + "“ nie je dátum v tvare " + ocakavane};
+  return Chyba{Citat(t) + " nie je dátum v tvare " + CitatelnyNazov(ocakavane)};
 }
 
 namespace {
@@ -420,14 +428,14 @@ std::string BezTisicok(std::string_view cislo, std::string_view tisicky) {
 Vysledok<std::int64_t> CitajSumuMapovania(std::string_view text, char desatinna,
                                           std::string_view tisicky, std::string_view mena) {
   const std::string povodny(Trim(text));
-  auto zla = [&] { return Chyba{"„" + povodny + "“ nie je suma"}; };
+  auto zla = [&] { return Chyba{Citat(povodny) + " nie je suma"}; };
   std::string_view cislo = povodny;
   OkolieSumy o;
   OdstranZaciatok(cislo, o);
   OdstranKoniec(cislo, o);
   if (o.Zatvorka != o.ZatvorkaKoniec) return zla();
   if (o.Zatvorka) ++o.Znamienka, o.Zaporna = true;
-  if (o.Znamienka > 1) return Chyba{"„" + povodny + "“ má viac ako jedno znamienko"};
+  if (o.Znamienka > 1) return Chyba{Citat(povodny) + " má viac ako jedno znamienko"};
   const std::string t = BezTisicok(cislo, tisicky);
   const std::size_t ciarka = t.find(desatinna);
   const std::string cele = t.substr(0, ciarka);
@@ -437,9 +445,9 @@ Vysledok<std::int64_t> CitajSumuMapovania(std::string_view text, char desatinna,
       (!desatiny.empty() && !LenCislice(desatiny)) ||
       (ciarka != t.npos && desatiny.empty() && t.size() == ciarka + 1))
     return zla();
-  if (desatiny.size() > 2) return Chyba{"„" + povodny + "“ má viac ako dve desatinné miesta"};
+  if (desatiny.size() > 2) return Chyba{Citat(povodny) + " má viac ako dve desatinné miesta"};
   if (o.Mena && !mena.empty() && !TaIstaMena(*o.Mena, mena))
-    return Chyba{"„" + povodny + "“ je suma v mene " + *o.Mena + ", riadok je v mene " +
+    return Chyba{Citat(povodny) + " je suma v mene " + *o.Mena + ", riadok je v mene " +
                  std::string(mena)};
   desatiny.resize(2, '0');
   const std::int64_t stotiny = std::stoll(cele) * 100 + std::stoll(desatiny);
@@ -468,10 +476,10 @@ Vysledok<Protiucet> CitajProtiucet(std::string_view text) {
   if (velke.size() >= 2 && velke[0] >= 'A' && velke[0] <= 'Z' && velke[1] >= 'A' &&
       velke[1] <= 'Z') {
     if (velke.size() < 15 || velke.size() > 34 || !IbanSedi(velke))
-      return Chyba{"„" + t + "“ nie je platný IBAN (nesedí kontrolný súčet alebo dĺžka)"};
+      return Chyba{Citat(t) + " nie je platný IBAN (nesedí kontrolný súčet alebo dĺžka)"};
     if ((velke.starts_with("SK") || velke.starts_with("CZ"))) {
       if (velke.size() != 24 || !LenCislice(std::string_view(velke).substr(4)))
-        return Chyba{"„" + t + "“ nie je platný slovenský ani český IBAN"};
+        return Chyba{Citat(t) + " nie je platný slovenský ani český IBAN"};
       return Protiucet{BezNul(velke.substr(8, 6)), BezNul(velke.substr(14, 10)),
                        velke.substr(4, 4)};
     }
@@ -494,7 +502,7 @@ Vysledok<Protiucet> CitajProtiucet(std::string_view text) {
       (t.find('/') == t.npos || (LenCislice(u.KodBanky) && u.KodBanky.size() == 4)) &&
       (t.find('-') == t.npos || !u.Prefix.empty());
   if (!dobre)
-    return Chyba{"„" + t + "“ nie je číslo účtu v tvare [predčíslie-]číslo[/kód banky] ani IBAN"};
+    return Chyba{Citat(t) + " nie je číslo účtu v tvare [predčíslie-]číslo[/kód banky] ani IBAN"};
   u.Prefix = BezNul(u.Prefix);
   return u;
 }
@@ -506,12 +514,12 @@ Vysledok<Protiucet> CitajProtiucetPolozky(std::string_view ucet, std::string_vie
   if (!u) return u;
   if (!u->KodBanky.empty()) return u;
   if (u->Cislo.empty() && !bunka.empty())
-    return Chyba{"„" + bunka + "“ je účet inej krajiny ako Slovensko a Česko"};
+    return Chyba{Citat(bunka) + " je účet inej krajiny ako Slovensko a Česko"};
   if (kod.empty()) {
     if (bunka.empty()) return u;
-    return Chyba{"„" + bunka + "“ nemá kód banky"};
+    return Chyba{Citat(bunka) + " nemá kód banky"};
   }
-  if (!LenCislice(kod) || kod.size() > 4) return Chyba{"„" + kod + "“ nie je kód banky"};
+  if (!LenCislice(kod) || kod.size() > 4) return Chyba{Citat(kod) + " nie je kód banky"};
   u->KodBanky = kod;
   return u;
 }
@@ -641,7 +649,8 @@ class Citanie {
     if (!s.Vzor) return hodnota;
     const Vysledok<std::optional<std::string>> vybrana = VyberVzorom(*s.Vzor, hodnota);
     if (!vybrana)
-      return Chyba{s.Popis() + ": vzor „" + s.VzorText + "“ sa nedá použiť: " + vybrana.dovod()};
+      return Chyba{s.Popis() + ": vzor " + Citat(s.VzorText) +
+                   " sa nedá použiť: " + vybrana.dovod()};
     return vybrana->value_or(std::string());
   }
 
@@ -740,7 +749,7 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia,
     if (!mena) return Chyba{mena.dovod()};
     const std::string kod = VelkeAscii(*mena);
     if (!JeKodMeny(kod))
-      return pole.Zle("mena", *m_.Mena, "„" + *mena + "“ nie je kód meny (napríklad EUR)");
+      return pole.Zle("mena", *m_.Mena, Citat(*mena) + " nie je kód meny (napríklad EUR)");
     p.Mena = kod;
   } else {
     p.Mena = m_.PevnaMena;
@@ -773,7 +782,7 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia,
       else if (je(m_.Smer->Kredit))
         hodnota = std::abs(hodnota);
       else
-        return pole.Zle("smer", m_.Smer->Stlpec, "„" + *smer + "“ nie je ani debet, ani kredit");
+        return pole.Zle("smer", m_.Smer->Stlpec, Citat(*smer) + " nie je ani debet, ani kredit");
     }
   } else {
     Vysledok<std::int64_t> debet = suma("debet", *m_.Debet, true);
@@ -816,7 +825,7 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia,
     if (!h->empty() && (!LenCislice(*h) || BezNul(*h).size() > s.dlzka))
       return pole.Zle(
           s.rola, *s.stlpec,
-          "„" + *h + "“ nie je číslo s najviac " + std::to_string(s.dlzka) + " číslicami");
+          Citat(*h) + " nie je číslo s najviac " + std::to_string(s.dlzka) + " číslicami");
     s.ciel = h->size() > s.dlzka ? BezNul(*h) : *h;
   }
 
@@ -867,7 +876,8 @@ Vysledok<void> Citanie::VlastnyUcet(const std::vector<std::string>& polia,
   if (ucet.empty())
     ucet = *h;
   else if (!TenIstyUcet(*h, ucet))
-    return Chyba{"riadok uvádza vlastný účet " + *h + ", predchádzajúce riadky účet " + ucet};
+    return Chyba{"riadok uvádza vlastný účet " + CitatelnyNazov(*h) +
+                 ", predchádzajúce riadky účet " + CitatelnyNazov(ucet)};
   return {};
 }
 
@@ -885,9 +895,9 @@ Vysledok<std::string> UcetZRiadku(const Mapovanie& m, const Riadky& riadky) {
       DoUtf8(m, r.Riadok == 1 ? BezBom(riadky.Riadok(1)) : riadky.Riadok(r.Riadok));
   const Vysledok<std::optional<std::string>> ucet = VyberVzorom(*r.Vzor, riadok);
   if (!ucet)
-    return Chyba{"vzor vlastného účtu „" + r.VzorText + "“ sa nedá použiť: " + ucet.dovod()};
+    return Chyba{"vzor vlastného účtu " + Citat(r.VzorText) + " sa nedá použiť: " + ucet.dovod()};
   if (!*ucet || (*ucet)->empty())
-    return Chyba{"riadok nezodpovedá vzoru vlastného účtu „" + r.VzorText + "“"};
+    return Chyba{"riadok nezodpovedá vzoru vlastného účtu " + Citat(r.VzorText)};
   if (Vysledok<Protiucet> u = CitajProtiucet(**ucet); !u)
     return Chyba{"vlastný účet: " + u.dovod()};
   return **ucet;
@@ -924,8 +934,8 @@ void CitajRiadok(const Mapovanie& m, const Citanie& citanie, Zaznam& z, std::siz
   // of the end took by mistake: never left out unseen.
   if (koniec != 0 && p)
     p = Chyba{"riadok je za koncom záznamov (riadok " + std::to_string(koniec) +
-              " zodpovedá vzoru „" + m.KoniecZaznamov->VzorText +
-              "“), no dá sa prečítať ako položka; súhrn nemôže obsahovať platbu"};
+              " zodpovedá vzoru " + Citat(m.KoniecZaznamov->VzorText) +
+              "), no dá sa prečítať ako položka; súhrn nemôže obsahovať platbu"};
   if (!vynechany) p = Chyba{vynechany.dovod()};
   // A row of another account is no row of this statement, whatever it holds.
   if (m.VlastnyUcet)
@@ -941,6 +951,24 @@ void CitajRiadok(const Mapovanie& m, const Citanie& citanie, Zaznam& z, std::siz
                            std::move(protiucetVTexte),
                            {},
                            std::move(poplatky)});
+}
+
+// An export in another encoding than the mapping's is refused rather than
+// read garbled: one that starts with the UTF-8 byte-order mark under a
+// Windows-1250 mapping, one with bytes that are not UTF-8 under a UTF-8
+// mapping (the first such line named).
+Kontrola SkontrolujKodovanie(const Mapovanie& m, const Riadky& riadky) {
+  if (m.Kodovanie == KodovanieMapovania::Windows1250) {
+    if (!riadky.empty() && ZacinaBom(riadky[0]))
+      return Kontrola::Neplatny(
+          0, "súbor je v kódovaní UTF-8 (začína značkou BOM), mapovanie čaká windows-1250");
+    return Kontrola::Platny();
+  }
+  for (std::size_t i = 0; i < riadky.size(); ++i)
+    if (!JeUtf8(riadky[i]))
+      return Kontrola::Neplatny(
+          i + 1, "súbor je v kódovaní windows-1250 alebo inom, nie v UTF-8, mapovanie čaká utf-8");
+  return Kontrola::Platny();
 }
 
 }  // namespace
@@ -996,6 +1024,8 @@ std::vector<const RiadokMapovania*> RiadkyVPoradi(const RozborMapovania& rozbor)
 
 RozborMapovania RozoberExport(const Mapovanie& m, const Riadky& riadky) {
   RozborMapovania rozbor;
+  rozbor.Subor = SkontrolujKodovanie(m, riadky);
+  if (!rozbor.Subor.JePlatny) return rozbor;
   if (m.RiadokVlastnehoUctu) {
     Vysledok<std::string> ucet = UcetZRiadku(m, riadky);
     if (!ucet) {
@@ -1096,13 +1126,13 @@ std::string PopisPolozky(const PolozkaVypisu& p) {
   if (p.DatumZuctovania != p.DatumSpracovania)
     text += "  zúčtované " + p.DatumZuctovania.substr(6, 2) + "." + p.DatumZuctovania.substr(4, 2) +
             "." + p.DatumZuctovania.substr(0, 4);
-  if (!p.IdTransakcie.empty()) text += "  ID " + p.IdTransakcie;
-  if (!p.TextPolozky.empty()) text += "  text " + Windows1250NaUtf8(p.TextPolozky);
+  if (!p.IdTransakcie.empty()) text += "  ID " + CitatelnyNazov(p.IdTransakcie);
+  if (!p.TextPolozky.empty()) text += "  text " + CitatelnyNazov(Windows1250NaUtf8(p.TextPolozky));
   return text;
 }
 
 std::vector<std::string> RiadkyNahladu(const Mapovanie& m, const NahladMapovania& n) {
-  std::vector<std::string> riadky{"Mapovanie: " + m.Nazov};
+  std::vector<std::string> riadky{"Mapovanie: " + CitatelnyNazov(m.Nazov)};
   if (!n.Rozbor.Subor.JePlatny) {
     riadky.push_back("Súbor sa nedá prečítať: " + n.Rozbor.Subor.Popis());
     return riadky;
@@ -1129,7 +1159,8 @@ std::vector<std::string> RiadkyNahladu(const Mapovanie& m, const NahladMapovania
                    ", prečítaných: " + std::to_string(n.Rozbor.Riadky.size() - chybne) +
                    ", chybných: " + std::to_string(chybne) +
                    (vynechane == 0 ? "" : ", vynechaných: " + std::to_string(vynechane)));
-  if (!n.Rozbor.VlastnyUcet.empty()) riadky.push_back("Vlastný účet: " + n.Rozbor.VlastnyUcet);
+  if (!n.Rozbor.VlastnyUcet.empty())
+    riadky.push_back("Vlastný účet: " + CitatelnyNazov(n.Rozbor.VlastnyUcet));
   if (n.Vypis.empty()) return riadky;
   riadky.push_back(m.Vystup == VystupMapovania::Abo ? "Výpis ABO:" : "Výpis .clr:");
   const Riadky vypis(Windows1250NaUtf8(n.Vypis));

@@ -285,7 +285,9 @@ std::vector<const RiadokMapovania*> RiadkyVPoradi(const RozborMapovania& rozbor)
 // rows before it, does not parse; a line of the account that is missing or
 // does not match is the file's fault. A line at or after the end of the rows
 // that reads as an item, and no rule leaves out, does not parse: a summary
-// holds no booking.
+// holds no booking. An export in another encoding than the mapping's (the
+// UTF-8 byte-order mark under windows-1250, bytes that are not UTF-8 under
+// utf-8) is the file's fault, and no row of it is read.
 RozborMapovania RozoberExport(const Mapovanie& mapovanie, const Riadky& riadky);
 
 // What the mapping makes of a sample export: its rows, and the statement text

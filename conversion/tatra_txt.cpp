@@ -1,5 +1,7 @@
 #include "conversion/tatra_txt.h"
 
+#include <array>
+
 #include "conversion/citanie.h"
 
 namespace mirvano {
@@ -37,6 +39,47 @@ Kontrola Porovnaj(std::string_view riadok, std::size_t cislo, std::string_view v
       cislo, "líši sa od " + std::string(coJeVzor) + " na pozícii " + std::to_string(rozdiel));
 }
 
+// The separators of a table row, 1-based; the last one ends the row.
+constexpr std::array<std::size_t, 13> kOddelovace = {13, 26,  45,  52,  61,  70, 83,
+                                                     93, 106, 119, 132, 205, 278};
+constexpr std::size_t kDlzkaRiadku = kOddelovace.back();
+
+// A date dd.mm.yyyy from 1-based position `od` of a row of the table's width.
+bool JeDatum(std::string_view riadok, std::size_t od) {
+  const std::string_view datum = riadok.substr(od - 1, 10);
+  return datum[2] == '.' && datum[5] == '.' && LenCislice(CisliceDatumu(datum, 1));
+}
+
+// The amount cell (positions 27-44) of a row of the table's width: a blank,
+// the whole part right-aligned in 28-40, the decimal separator in 41, two
+// digits of hundredths, a blank. Nothing in the cell is left unread.
+bool JeSuma(std::string_view riadok) {
+  const std::string_view cele = riadok.substr(27, 13);
+  const std::size_t cislice = cele.find_first_not_of(' ');
+  const char desatinna = riadok[40];
+  return riadok[26] == ' ' && cislice != cele.npos && LenCislice(cele.substr(cislice)) &&
+         (desatinna == '.' || desatinna == ',') && LenCislice(riadok.substr(41, 2)) &&
+         riadok[43] == ' ';
+}
+
+// The check of data row `cislo`: the table's layout, the two dates and the
+// amount, the fields that every statement takes from it.
+Kontrola SkontrolujRiadok(std::string_view riadok, std::size_t cislo) {
+  if (Trim(riadok).empty()) return Kontrola::Neplatny(cislo, "prázdny riadok v tabuľke výpisu");
+  if (riadok.size() != kDlzkaRiadku)
+    return Kontrola::Neplatny(cislo, "nie je riadkom tabuľky výpisu (má " +
+                                         std::to_string(riadok.size()) + " znakov namiesto " +
+                                         std::to_string(kDlzkaRiadku) + ")");
+  for (const std::size_t p : kOddelovace)
+    if (riadok[p - 1] != '|')
+      return Kontrola::Neplatny(cislo, "nie je riadkom tabuľky výpisu (na pozícii " +
+                                           std::to_string(p) + " chýba oddeľovač „|“)");
+  if (!JeDatum(riadok, 1)) return Kontrola::Neplatny(cislo, "neplatný dátum spracovania");
+  if (!JeDatum(riadok, 15)) return Kontrola::Neplatny(cislo, "neplatný dátum zúčtovania");
+  if (!JeSuma(riadok)) return Kontrola::Neplatny(cislo, "neplatná suma");
+  return Kontrola::Platny();
+}
+
 }  // namespace
 
 Kontrola CitacTatraTxt::Skontroluj(const Riadky& r) const {
@@ -50,6 +93,12 @@ Kontrola CitacTatraTxt::Skontroluj(const Riadky& r) const {
         std::tuple{std::size_t{4}, kCiara, "deliacej čiary tabuľky"},
         std::tuple{r.size(), kCiara, "záverečnej deliacej čiary tabuľky"}}) {
     Kontrola k = Porovnaj(r.Riadok(cislo), cislo, vzor, co);
+    if (!k.JePlatny) return k;
+  }
+  // Every row that becomes an item is checked: a row that is no row of the
+  // table never reaches a statement or its file name.
+  for (std::size_t cislo = kPrvyRiadokUdajov; cislo < r.size(); ++cislo) {
+    Kontrola k = SkontrolujRiadok(r.Riadok(cislo), cislo);
     if (!k.JePlatny) return k;
   }
   return Kontrola::Platny();

@@ -12,6 +12,10 @@ class CitacTatraTxt final : public Citac {
   static const std::string_view kHlavicka1;
   static const std::string_view kHlavicka2;
 
+  // The heading lines and the closing rule, byte for byte, then every data
+  // row: the table's width and separators, both dates as dd.mm.yyyy and the
+  // amount as digits with two of hundredths. Fails with the first line that
+  // does not pass and why; changes nothing.
   Kontrola Skontroluj(const Riadky& riadky) const override;
   Prehliadka Prezri(const Riadky& riadky) const override;
   Vysledok<void> Polozky(const Riadky& riadky, char znacka,

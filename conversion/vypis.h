@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/vysledok.h"
+
 namespace mirvano {
 
 // Every line of a statement file ends in CR LF on disk, on every platform.
@@ -53,6 +55,18 @@ struct Vypis {
   std::int64_t KonecnyZostatok() const;
 };
 
+// The code page of a statement's texts: Windows-1250, or UTF-8 where the
+// export's texts are UTF-8 and reach the statement as they are.
+enum class KodovanieVypisu { Windows1250, Utf8 };
+
+// The item as a statement in code page `kodovanie` takes it: `polozka`
+// itself when none of its texts holds a control character, else its copy
+// in `kopia` with a blank for each control byte (0x00 to 0x1F and 0x7F, and
+// in UTF-8 both bytes of a C1 control, C2 80 to C2 9F). Every other byte
+// stays as it is, so a field keeps its width in bytes.
+const PolozkaVypisu& BezRiadiacich(const PolozkaVypisu& polozka, KodovanieVypisu kodovanie,
+                                   PolozkaVypisu& kopia);
+
 // What the run asks of an output format. A writer is made once per run and
 // builds one statement at a time.
 class Zapisovac {
@@ -76,11 +90,23 @@ class Zapisovac {
                                     std::string_view datum) const = 0;
 };
 
+// The two parts that a statement file's name is built from, each checked
+// before a name is made of it; both change nothing.
+// The export's own name, as the listing of the input folder gives it: fails
+// with the reason for one that is not a plain file name: empty, "." or "..",
+// a slash or a backslash, a control character (C1 controls of UTF-8 too),
+// or on Windows a character that it refuses in a name (< > : " | ? *).
+Vysledok<void> SkontrolujNazovExportu(std::string_view nazov);
+// The statement date: fails with the reason unless it is eight digits.
+Vysledok<void> SkontrolujDatumVypisu(std::string_view datum);
+
 // The Tatra Banka InternetBanking statement (.clr): an item block of tagged
-// lines per item, then a trailer of six lines.
+// lines per item, then a trailer of six lines. Its texts are in `kodovanie`,
+// which tells which of their bytes are control characters (BezRiadiacich).
 class ClrZapisovac final : public Zapisovac {
  public:
-  ClrZapisovac(std::string kodBanky, std::string cisloUctu);
+  ClrZapisovac(std::string kodBanky, std::string cisloUctu,
+               KodovanieVypisu kodovanie = KodovanieVypisu::Windows1250);
 
   void Zacni() override;
   void Pridaj(const PolozkaVypisu& polozka) override;
@@ -93,6 +119,8 @@ class ClrZapisovac final : public Zapisovac {
   Vypis vypis_;
   std::string text_;
   std::size_t dlzkaPoslednej_ = 0;  // of the text of the last statement
+  const KodovanieVypisu kodovanie_;
+  PolozkaVypisu cista_;  // an item whose control bytes became blanks
 };
 
 }  // namespace mirvano

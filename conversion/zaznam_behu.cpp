@@ -25,7 +25,7 @@ std::string_view NazovPeriodicity(int periodicita) {
 
 std::vector<std::string> RiadkyNastaveni(const NastaveniaBehu& n) {
   return {"Vstupný priečinok: " + n.PriecinokVstup, "Výstupný priečinok: " + n.PriecinokVystup,
-          "Formát: " + (n.Mapovanie                     ? "mapovanie " + n.Mapovanie->Nazov
+          "Formát: " + (n.Mapovanie ? "mapovanie " + CitatelnyNazov(n.Mapovanie->Nazov)
                         : n.Format == Format::Mapovanie ? std::string("mapovanie")
                                                         : std::string(Popis(n.Format).Nazov)),
           "Číslo účtu: " + n.CisloUctu + "/" + n.KodBanky,

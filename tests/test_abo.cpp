@@ -190,5 +190,21 @@ TEST(AboZapisovac, OutputNameDropsTheExtension) {
   EXPECT_EQ(z.VystupnyNazov("a.b.csv", "20120331 2"), "a.b (20120331 2).gpc");
 }
 
+// A control byte of a text becomes a blank and the record keeps its 128
+// bytes; every printable byte of Windows-1250 stays, 0xFF ("˙") among them.
+TEST(AboZapisovac, ControlBytesOfTextsBecomeBlanks) {
+  PolozkaVypisu p = Polozka("100", false);
+  p.Mena = std::string("E\0R", 3);
+  p.TextPolozky = std::string(
+      "a\0b\x1b[2Jc\x01\x02"
+      "d\x7F\xFF\x9A",
+      14);
+  const std::vector<std::string> z = Vypis({p});
+  ASSERT_EQ(z.size(), 2u);
+  EXPECT_EQ(Pozicie(z[0], 20, 22), "E R");
+  EXPECT_EQ(Pozicie(z[1], 98, 117), "a b [2Jc  d \xFF\x9A      ");
+  for (const std::string& zaznam : z) EXPECT_EQ(zaznam.size(), 128u);
+}
+
 }  // namespace
 }  // namespace mirvano

@@ -433,7 +433,7 @@ TEST_F(Beh, AStatementThatCannotBeWrittenConsumesNoNumberAndMovesNothing) {
   EXPECT_EQ(Subory(vstup()), std::vector<std::string>{"v.txt"});
 }
 
-TEST_F(Beh, FoldersAndUndatedFilesAreSkippedAndTheRunGoesOn) {
+TEST_F(Beh, FoldersAreSkippedUndatedFilesRefusedAndTheRunGoesOn) {
   fs::create_directories(vstup() / "priecinok.txt");
   test::RiadokTxt bezDatumu;
   bezDatumu.Spracovanie = "  .  .    ";
@@ -441,11 +441,12 @@ TEST_F(Beh, FoldersAndUndatedFilesAreSkippedAndTheRunGoesOn) {
   ZapisSubor(vstup() / "v.txt", SuborTatraTxt({"15.01.2011"}));
   const VysledokBehu v = Spusti();
   EXPECT_EQ(Zaznam(), (std::vector<std::string>{
-                          "Súbor bez.txt nebol spracovaný: riadok 5 nemá v stĺpci Datum "
-                          "Spracovania dátum v tvare dd.mm.rrrr.",
                           "Súbor priecinok.txt nebol spracovaný: je to priečinok, nie súbor.",
-                          "Vygenerovaný výpis č. 1: v.txt (20110115).clr"}));
-  EXPECT_EQ(v.Preskocene, 2);
+                          "Vygenerovaný výpis č. 1: v.txt (20110115).clr",
+                          std::string(kOdmietnuteSubory) + "bez.txt",
+                          "  bez.txt: riadok 5: neplatný dátum spracovania"}));
+  EXPECT_EQ(v.Preskocene, 1);
+  EXPECT_EQ(v.Odmietnute, 1);
   EXPECT_EQ(Subory(vstup()), (std::vector<std::string>{"bez.txt", "priecinok.txt"}));
 }
 
@@ -602,8 +603,15 @@ TEST(CitatelnyNazov, ShowsWhatIsNoTextAsEscapes) {
            {"\xc0\xaf.txt", "\\xC0\\xAF.txt"},           // an overlong form
            {"\xed\xa0\x80.txt", "\\xED\\xA0\\x80.txt"},  // a surrogate
            {"\xf0\x9f\x92\xb6.txt", "\xf0\x9f\x92\xb6.txt"},
-       })
+           {"\x1b[2J", "\\x1B[2J"},  // a terminal's command
+           {"\xc2\x9b"
+            "2J \xc2\xa0",
+            "\\xC2\\x9B2J \xc2\xa0"},  // C1 control; no-break space
+       }) {
     EXPECT_EQ(CitatelnyNazov(nazov), zobrazeny) << nazov;
+    // Shown once is shown for good: a text told twice reads the same.
+    EXPECT_EQ(CitatelnyNazov(zobrazeny), zobrazeny) << nazov;
+  }
 }
 
 TEST_F(Beh, NoTemporaryFileIsLeftBehind) {

@@ -38,7 +38,7 @@ std::string VypisTatraTxt(std::string_view datum) {
     riadok.replace(pozicia - 1, text.size(), text);
   };
   daj(1, datum);
-  daj(14, datum);
+  daj(15, datum);
   daj(28, "          125.50");
   daj(47, "EUR");
   daj(54, "Kredit");

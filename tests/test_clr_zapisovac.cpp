@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "pomocnik.h"
+#include "common/text.h"
 #include "conversion/vypis.h"
+#include "pomocnik.h"
 
 namespace mirvano {
 namespace {
@@ -72,6 +73,65 @@ TEST(ClrZapisovac, TotalsBeyondThirtyTwoBitsKeepTheirSign) {
   const std::string text = z.Uzavri(1);
   EXPECT_NE(text.find("S1:2 4000000000\r\n"), std::string::npos);
   EXPECT_NE(text.find("KV:4 0 + 4000000000 + 4000000000 + R\r\n"), std::string::npos);
+}
+
+// A control byte of a text becomes a blank, by what the statement's code
+// page counts as one: in Windows-1250 0xC2 0x9B are two letters ("Â›"), in
+// UTF-8 the control U+009B. Printable bytes stay, 0xFF among them.
+TEST(ClrZapisovac, ControlBytesOfTextsBecomeBlanksByTheCodePage) {
+  PolozkaVypisu p = Polozka("20110101", "100", false);
+  p.TextPolozky = std::string("a\0b\x1b[2J\x7F\xFF\xC2\x9B\xC3\xA1", 13);
+  p.Mena = "E\rR";
+  struct Pripad {
+    KodovanieVypisu kodovanie;
+    std::string text;
+  } pripady[] = {
+      {KodovanieVypisu::Windows1250, "a b [2J \xFF\xC2\x9B\xC3\xA1"},
+      {KodovanieVypisu::Utf8, "a b [2J \xFF  \xC3\xA1"},
+  };
+  for (const Pripad& pripad : pripady) {
+    ClrZapisovac z("1100", "1", pripad.kodovanie);
+    z.Zacni();
+    z.Pridaj(p);
+    const Riadky riadky(z.Uzavri(1));
+    EXPECT_EQ(riadky[1], "KC:100 20110101 E R");
+    EXPECT_EQ(riadky[3], "UD: 1234567890 " + pripad.text);
+    EXPECT_EQ(z.StavVypisu().MenaVypisu, "E R");
+  }
+}
+
+// A statement's file name is made of checked parts only: the export's own
+// name, a plain name of one folder, and a date of eight digits.
+TEST(NazovVypisu, IsMadeOfCheckedPartsOnly) {
+  struct Pripad {
+    std::string nazov, dovod;
+  } pripady[] = {
+      {"výpis marec.txt", ""},
+      {"a..b.txt", ""},
+      {"", "„“ nie je názov súboru"},
+      {".", "„.“ nie je názov súboru"},
+      {"..", "„..“ nie je názov súboru"},
+      {"../v.txt", "názov súboru obsahuje znak „/“, ktorý v názve výpisu nemôže byť"},
+      {"a\\v.txt", "názov súboru obsahuje znak „\\“, ktorý v názve výpisu nemôže byť"},
+      {"v\x1b[2J.txt", "názov súboru obsahuje znak „\\x1B“, ktorý v názve výpisu nemôže byť"},
+      {std::string("v\0.txt", 6),
+       "názov súboru obsahuje znak „\\x00“, ktorý v názve výpisu nemôže byť"},
+      {"v\xc2\x9b.txt", "názov súboru obsahuje znak „\\xC2\\x9B“, ktorý v názve výpisu nemôže byť"},
+#ifdef _WIN32
+      {"a:b.txt", "názov súboru obsahuje znak „:“, ktorý v názve výpisu nemôže byť"},
+      {"a?.txt", "názov súboru obsahuje znak „?“, ktorý v názve výpisu nemôže byť"},
+#else
+      {"a:b?.txt", ""},  // names that the system takes
+#endif
+  };
+  for (const Pripad& p : pripady)
+    EXPECT_EQ(SkontrolujNazovExportu(p.nazov).dovod(), p.dovod) << p.nazov;
+
+  for (const std::string datum : {"20110131", "20111332"})
+    EXPECT_TRUE(SkontrolujDatumVypisu(datum)) << datum;
+  for (const std::string datum : {"", "2011013", "201101311", "201201+1", "/././..", "2011 131"})
+    EXPECT_EQ(SkontrolujDatumVypisu(datum).dovod(),
+              "dátum výpisu „" + datum + "“ nie je osem číslic rrrrmmdd");
 }
 
 }  // namespace

@@ -475,15 +475,19 @@ TEST_F(Evidencia, AClosedStandardOutputGetsNothingWrittenInItsPlace) {
             6 << 8);
 }
 
+// A name with a line break names no statement file, and a name that is not
+// UTF-8 is no statement here; both are told readably and stay.
 TEST_F(Evidencia, NamesThatAreNoTextAreShownReadably) {
   ZapisSubor(vstup() / "a\nb.txt", SuborTatraTxt({"03.01.2011"}));
   ZapisSubor(vstup() / "\xff.txt", "nie je to výpis");
   const Beh beh = Konvertuj("--number 3");
-  EXPECT_TRUE(Obsahuje(beh.vystup, "Vygenerovaný výpis č. 3: a\\nb.txt (20110103).clr\n"))
+  EXPECT_TRUE(Obsahuje(beh.vystup,
+                       "Súbor a\\nb.txt nebol spracovaný: názov súboru obsahuje znak „\\n“, ktorý "
+                       "v názve výpisu nemôže byť.\n"))
       << beh.vystup;
   EXPECT_TRUE(Obsahuje(beh.vystup, "Súbory, ktoré nie sú platnými bankovými výpismi: \\xFF.txt\n"))
       << beh.vystup;
-  EXPECT_TRUE(fs::exists(vystup() / "a\nb.txt"));
+  EXPECT_TRUE(fs::exists(vstup() / "a\nb.txt"));
   EXPECT_TRUE(fs::exists(vstup() / "\xff.txt"));
 }
 

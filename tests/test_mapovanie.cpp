@@ -725,6 +725,32 @@ TEST(CitacMapovania, ARefusedFileSaysTheLineAndTheField) {
   }
 }
 
+// An export in another encoding than its mapping's is refused, not read
+// garbled: PayPal's sample (UTF-8 with a byte-order mark) under a mapping
+// that says windows-1250, and a Windows-1250 export under utf-8.
+TEST(CitacMapovania, RefusesAnExportInAnotherEncoding) {
+  const fs::path priklady = fs::u8path(MIRVANO_MAPOVANIA);
+  if (!fs::exists(priklady)) GTEST_SKIP() << "no examples at " << MIRVANO_MAPOVANIA;
+  Mapovanie paypal = Nacitaj(CitajSubor(priklady / "paypal.json"));
+  paypal.Kodovanie = KodovanieMapovania::Windows1250;
+  struct Pripad {
+    Mapovanie mapovanie;
+    std::string obsah, popis;
+  } pripady[] = {
+      {paypal, CitajSubor(priklady / "paypal.csv"),
+       "súbor je v kódovaní UTF-8 (začína značkou BOM), mapovanie čaká windows-1250"},
+      {Nacitaj(Json()), Export({"01.01.2024;1,00;;;Platba;", "02.01.2024;1,00;;;Horv\xE1th;"}),
+       "riadok 3: súbor je v kódovaní windows-1250 alebo inom, nie v UTF-8, mapovanie čaká "
+       "utf-8"},
+  };
+  for (const Pripad& p : pripady) {
+    const Riadky riadky(p.obsah);
+    const RozborMapovania r = RozoberExport(p.mapovanie, riadky);
+    EXPECT_EQ(r.Test().Popis(), p.popis);
+    EXPECT_TRUE(r.Riadky.empty());
+  }
+}
+
 TEST(CitacMapovania, OrdersByTheFirstAndLastRows) {
   const CitacMapovania citac(std::make_shared<Mapovanie>(Nacitaj(Json())));
   struct Pripad {

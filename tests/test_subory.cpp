@@ -237,6 +237,31 @@ bool MaPresnyNazov(const fs::path& priecinok, const std::string& nazov) {
   return std::find(nazvy.begin(), nazvy.end(), nazov) != nazvy.end();
 }
 
+// A read is bounded: a file over the bound is refused by its size before it
+// is read, and one that gives no size and never ends (a file that grows
+// while it is read) is read to one byte past the bound, then refused.
+TEST(Subory, AReadNeverTakesInMoreThanItsBound) {
+  DocasnyPriecinok tmp;
+  ZapisSubor(tmp / "sto.csv", std::string(100, 'x'));
+  std::string obsah = "predtým";
+  EXPECT_EQ(NacitajSubor(tmp / "sto.csv", obsah, 99).dovod(), "súbor má viac ako 99 B");
+  EXPECT_TRUE(obsah.empty());
+  ASSERT_TRUE(NacitajSubor(tmp / "sto.csv", obsah, 100));
+  EXPECT_EQ(obsah.size(), 100u);
+
+  BajtySuboru bajty;
+  EXPECT_EQ(bajty.Otvor(tmp / "sto.csv", 99).dovod(), "súbor má viac ako 99 B");
+  EXPECT_TRUE(bajty.Bajty().empty());
+  ASSERT_TRUE(bajty.Otvor(tmp / "sto.csv", 100));
+  EXPECT_EQ(bajty.Bajty().size(), 100u);
+
+  const fs::path nekonecny = "/dev/zero";
+  if (!fs::exists(nekonecny)) GTEST_SKIP() << "no endless file here";
+  EXPECT_EQ(NacitajSubor(nekonecny, obsah, std::uintmax_t{1} << 20).dovod(),
+            "súbor má viac ako 1 MB");
+  EXPECT_TRUE(obsah.empty());
+}
+
 // A run with an input file or an output folder whose name Linux allows and
 // Windows does not. Where the system refuses a name, that case has nothing to
 // run and the test says so.

@@ -94,13 +94,53 @@ TEST(CitacTatraTxt, OldestFirstAndSameDayFilesAreReadFromTheTop) {
   EXPECT_EQ(k.Znacka, '<');
 }
 
-TEST(CitacTatraTxt, FileWithoutADateInAnEndRowCannotBeOrdered) {
-  RiadokTxt zly;
-  zly.Spracovanie = "xx.01.2011";
-  const Riadky r(SuborTatraTxt({RiadokTxt{}, zly}));
-  const Prehliadka p = CitacTatraTxt().Prezri(r);
-  EXPECT_TRUE(p.Test.JePlatny);
-  EXPECT_EQ(p.Kluc.dovod(), "riadok 6 nemá v stĺpci Datum Spracovania dátum v tvare dd.mm.rrrr");
+// Every data row is checked before it becomes an item: a row that is no row
+// of the table, or whose dates or amount are not what the columns hold,
+// refuses the file with its line. Nothing of such a row reaches a statement
+// or its file name.
+TEST(CitacTatraTxt, EveryRowIsCheckedBeforeItBecomesAnItem) {
+  const std::string dobry = test::RiadokTatraTxt({});
+  auto riadok = [](std::string RiadokTxt::*pole, std::string hodnota) {
+    RiadokTxt r;
+    r.*pole = std::move(hodnota);
+    return test::RiadokTatraTxt(r);
+  };
+  std::string bezOddelovaca = dobry;
+  bezOddelovaca[44] = ' ';
+  const std::string tabulka = "riadok 6: nie je riadkom tabuľky výpisu ";
+  struct Pripad {
+    std::string riadok, popis;
+  } pripady[] = {
+      {"", "riadok 6: prázdny riadok v tabuľke výpisu"},
+      {"   \t", "riadok 6: prázdny riadok v tabuľke výpisu"},
+      {"Toto nie je riadok tabuľky", tabulka + "(má 27 znakov namiesto 278)"},
+      {dobry + " ", tabulka + "(má 279 znakov namiesto 278)"},
+      {bezOddelovaca, tabulka + "(na pozícii 45 chýba oddeľovač „|“)"},
+      {riadok(&RiadokTxt::Suma, "12A4.5X"), "riadok 6: neplatná suma"},
+      {riadok(&RiadokTxt::Suma, "1 234.56"), "riadok 6: neplatná suma"},
+      {riadok(&RiadokTxt::Suma, "-12.50"), "riadok 6: neplatná suma"},
+      {riadok(&RiadokTxt::Suma, "12.5"), "riadok 6: neplatná suma"},
+      {riadok(&RiadokTxt::Suma, "12.505"), "riadok 6: neplatná suma"},
+      {riadok(&RiadokTxt::Suma, ".50"), "riadok 6: neplatná suma"},
+      // Fourteen digits of the whole part: one more than its positions hold.
+      {riadok(&RiadokTxt::Suma, "12345678901234.56"), "riadok 6: neplatná suma"},
+      {riadok(&RiadokTxt::Spracovanie, "xx.01.2011"), "riadok 6: neplatný dátum spracovania"},
+      {riadok(&RiadokTxt::Spracovanie, "15-01-2011"), "riadok 6: neplatný dátum spracovania"},
+      {riadok(&RiadokTxt::Spracovanie, "/./././.."), "riadok 6: neplatný dátum spracovania"},
+      {riadok(&RiadokTxt::Zuctovanie, "15.01.11"), "riadok 6: neplatný dátum zúčtovania"},
+  };
+  for (const Pripad& p : pripady) {
+    const Riadky r(SCrLf({kCiara, kH1, kH2, kCiara, dobry, p.riadok, kCiara}));
+    const Prehliadka prehliadka = CitacTatraTxt().Prezri(r);
+    EXPECT_FALSE(prehliadka.Test.JePlatny) << p.riadok;
+    EXPECT_EQ(prehliadka.Test.Popis(), p.popis) << p.riadok;
+  }
+
+  // The decimal separator may be a comma as well.
+  const Riadky ciarka(
+      SCrLf({kCiara, kH1, kH2, kCiara, riadok(&RiadokTxt::Suma, "1234,56"), kCiara}));
+  EXPECT_TRUE(CitacTatraTxt().Skontroluj(ciarka).JePlatny);
+  EXPECT_EQ(Polozky(ciarka, '<').polozky.at(0).Suma, "123456");
 }
 
 TEST(CitacTatraTxt, RowFieldsComeFromTheirColumns) {

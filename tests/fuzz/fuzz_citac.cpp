@@ -2,7 +2,9 @@
 // a run takes them (validity test, ordering key, items, statements). The first
 // byte chooses the periodicity (its lowest bit) and, for conversions by a
 // mapping, the mapping (the bits above); the rest is the file. Every
-// statement text must consist of whole lines, each ended by CR LF.
+// statement text must consist of whole lines, each ended by CR LF, with no
+// other control character; every item of a Tatra banka text statement must
+// have passed its row check (dates and amount of digits).
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -43,7 +45,17 @@ void SkontrolujText(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) __builtin_trap();
     if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) __builtin_trap();
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\r' && c != '\n') || c == 0x7F) __builtin_trap();
   }
+}
+
+// The row check of the Tatra banka text reader: no item without it.
+void SkontrolujPolozku(const PolozkaVypisu& p) {
+  if (MIRVANO_FUZZ_FORMAT != 0) return;
+  for (const std::string* datum : {&p.DatumSpracovania, &p.DatumZuctovania})
+    if (datum->size() != 8 || !LenCislice(*datum)) __builtin_trap();
+  if (!LenCislice(p.Suma)) __builtin_trap();
 }
 
 }  // namespace
@@ -85,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           z.Zacni();
         }
         predchadzajuci = den;
+        SkontrolujPolozku(p);
         z.Pridaj(p);
         bezPoloziek = false;
       });
