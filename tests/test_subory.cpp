@@ -280,7 +280,15 @@ TEST(Subory, ARunWithNamesThatOnlySomeSystemsAllow) {
     std::error_code chyba;
     fs::create_directory(vystup, chyba);
     ZapisSubor(vstup / CestaZUtf8(p.vstupnySubor), test::SuborTatraTxt({"15.01.2011"}));
-    if (!MaPresnyNazov(vstup, p.vstupnySubor) || !MaPresnyNazov(tmp.cesta(), p.vystupnyPriecinok)) {
+    // Windows names no file with these characters, whatever the file system
+    // under it (Wine's) allows: the run refuses them there.
+#ifdef _WIN32
+    const bool windowsOdmieta = p.vstupnySubor.find_first_of("<>:\"|?*") != std::string::npos;
+#else
+    const bool windowsOdmieta = false;
+#endif
+    if (windowsOdmieta || !MaPresnyNazov(vstup, p.vstupnySubor) ||
+        !MaPresnyNazov(tmp.cesta(), p.vystupnyPriecinok)) {
       nepovolene += " \"" + p.vstupnySubor + "\" in \"" + p.vystupnyPriecinok + "\"";
       continue;
     }
