@@ -1,5 +1,7 @@
 // Reading a mapping file: every key checked, the first fault named by its path.
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include "conversion/mapovanie.h"
@@ -167,48 +169,47 @@ Vysledok<void> Mena(const Json& c, bool hlavicka, Mapovanie& m) {
   return Volitelny(c, "currency", hlavicka, m.Mena);
 }
 
-Vysledok<void> Text(const Json& c, bool hlavicka, Mapovanie& m) {
-  if (!c.contains("text")) return {};
-  const Json& j = c["text"];
+// "columns.<kluc>": a COLUMN or a list of them, appended to `ciel`.
+// `dlzka` answers why a list of that length cannot be; none when it can.
+Vysledok<void> StlpecAleboZoznam(const Json& c, const char* kluc, bool hlavicka,
+                                 std::vector<StlpecMapovania>& ciel,
+                                 const std::function<std::optional<Chyba>(std::size_t)>& dlzka) {
+  if (!c.contains(kluc)) return {};
+  const Json& j = c[kluc];
+  const std::string cesta = Cesta("columns", kluc);
   if (!j.is_array()) {
-    Vysledok<StlpecMapovania> s = Stlpec(j, "columns.text", hlavicka);
+    Vysledok<StlpecMapovania> s = Stlpec(j, cesta, hlavicka);
     if (!s) return Chyba{s.dovod()};
-    m.Text.push_back(std::move(*s));
+    ciel.push_back(std::move(*s));
     return {};
   }
-  if (j.empty()) return Zly("columns.text", "stĺpec alebo neprázdny zoznam stĺpcov");
-  if (j.size() > kNajviacTextov)
-    return Chyba{Kluc("columns.text") + " môže mať najviac " + std::to_string(kNajviacTextov) +
-                 " stĺpcov"};
+  if (std::optional<Chyba> zla = dlzka(j.size())) return *zla;
   for (std::size_t i = 0; i < j.size(); ++i) {
-    Vysledok<StlpecMapovania> s =
-        Stlpec(j[i], "columns.text[" + std::to_string(i + 1) + "]", hlavicka);
+    Vysledok<StlpecMapovania> s = Stlpec(j[i], cesta + "[" + std::to_string(i + 1) + "]", hlavicka);
     if (!s) return Chyba{s.dovod()};
-    m.Text.push_back(std::move(*s));
+    ciel.push_back(std::move(*s));
   }
   return {};
 }
 
+Vysledok<void> Text(const Json& c, bool hlavicka, Mapovanie& m) {
+  return StlpecAleboZoznam(c, "text", hlavicka, m.Text, [](std::size_t n) -> std::optional<Chyba> {
+    if (n == 0) return Zly("columns.text", "stĺpec alebo neprázdny zoznam stĺpcov");
+    if (n > kNajviacTextov)
+      return Chyba{Kluc("columns.text") + " môže mať najviac " + std::to_string(kNajviacTextov) +
+                   " stĺpcov"};
+    return std::nullopt;
+  });
+}
+
 // "columns.fee": a COLUMN or a list of up to kNajviacPoplatkov of them.
 Vysledok<void> Poplatky(const Json& c, bool hlavicka, Mapovanie& m) {
-  if (!c.contains("fee")) return {};
-  const Json& j = c["fee"];
-  if (!j.is_array()) {
-    Vysledok<StlpecMapovania> s = Stlpec(j, "columns.fee", hlavicka);
-    if (!s) return Chyba{s.dovod()};
-    m.Poplatky.push_back(std::move(*s));
-    return {};
-  }
-  if (j.empty() || j.size() > kNajviacPoplatkov)
-    return Zly("columns.fee",
-               "stĺpec alebo zoznam najviac " + std::to_string(kNajviacPoplatkov) + " stĺpcov");
-  for (std::size_t i = 0; i < j.size(); ++i) {
-    Vysledok<StlpecMapovania> s =
-        Stlpec(j[i], "columns.fee[" + std::to_string(i + 1) + "]", hlavicka);
-    if (!s) return Chyba{s.dovod()};
-    m.Poplatky.push_back(std::move(*s));
-  }
-  return {};
+  return StlpecAleboZoznam(
+      c, "fee", hlavicka, m.Poplatky, [](std::size_t n) -> std::optional<Chyba> {
+        if (n > 0 && n <= kNajviacPoplatkov) return std::nullopt;
+        return Zly("columns.fee",
+                   "stĺpec alebo zoznam najviac " + std::to_string(kNajviacPoplatkov) + " stĺpcov");
+      });
 }
 
 // "fees": {"booking": "item" | "amount", "text": …}, beside "columns.fee" only.
@@ -528,19 +529,15 @@ Zapis ZapisStlpcov(const Mapovanie& m) {
         std::pair{"vs", &m.Vs}, std::pair{"ks", &m.Ks}, std::pair{"ss", &m.Ss},
         std::pair{"id", &m.IdTransakcie}, std::pair{"own_account", &m.VlastnyUcet}})
     if (*stlpec) c[kluc] = ZapisStlpca(**stlpec);
-  if (m.Text.size() == 1) {
-    c["text"] = ZapisStlpca(m.Text.front());
-  } else if (!m.Text.empty()) {
-    Zapis text = Zapis::array();
-    for (const StlpecMapovania& s : m.Text) text.push_back(ZapisStlpca(s));
-    c["text"] = std::move(text);
-  }
-  if (m.Poplatky.size() == 1) {
-    c["fee"] = ZapisStlpca(m.Poplatky.front());
-  } else if (!m.Poplatky.empty()) {
-    Zapis poplatky = Zapis::array();
-    for (const StlpecMapovania& s : m.Poplatky) poplatky.push_back(ZapisStlpca(s));
-    c["fee"] = std::move(poplatky);
+  // One column as a value, more as a list.
+  for (const auto& [kluc, stlpce] : {std::pair{"text", &m.Text}, std::pair{"fee", &m.Poplatky}}) {
+    if (stlpce->size() == 1) {
+      c[kluc] = ZapisStlpca(stlpce->front());
+    } else if (!stlpce->empty()) {
+      Zapis zoznam = Zapis::array();
+      for (const StlpecMapovania& s : *stlpce) zoznam.push_back(ZapisStlpca(s));
+      c[kluc] = std::move(zoznam);
+    }
   }
   return c;
 }
