@@ -21,11 +21,12 @@ const std::string_view kChybaSuborov =
     "Súbory aplikácie nie sú v poriadku, preto nemožno využívať jej funkcie v plnom rozsahu.\n\n"
     "Odporúčame uskutočniť novú inštaláciu, čím sa chýbajúce alebo poškodené súbory nahradia.";
 
-const std::array<std::string_view, 31> ZnameVerzie = {
+const std::array<std::string_view, 32> ZnameVerzie = {
     "1.0.1.0",  "1.0.2.0",  "1.0.2.1",  "1.0.3.0",  "1.1.0.0",  "1.1.1.0",  "1.1.2.0",  "1.1.3.0",
     "1.1.4.0",  "1.1.4.1",  "1.1.4.2",  "1.1.5.0",  "1.1.6.0",  "1.1.6.1",  "1.1.7.0",  "1.1.8.0",
     "1.1.9.0",  "1.1.10.0", "1.1.11.0", "1.1.11.1", "1.1.12.0", "1.1.12.1", "1.1.13.0", "1.1.14.0",
-    "1.1.14.1", "1.1.15.0", "1.1.16.0", "1.1.16.1", "1.1.17.1", "1.1.18.1", "1.1.19.1"};
+    "1.1.14.1", "1.1.15.0", "1.1.16.0", "1.1.16.1", "1.1.17.1", "1.1.18.1", "1.1.19.1",
+    "1.1.20.1"};
 
 namespace {
 

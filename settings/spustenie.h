@@ -23,7 +23,7 @@ extern const std::string_view kChybaSuborov;
 inline constexpr std::string_view kNadpisChyby = "Chyba";
 
 // Earlier database versions whose settings are carried across, compared exactly.
-extern const std::array<std::string_view, 31> ZnameVerzie;
+extern const std::array<std::string_view, 32> ZnameVerzie;
 
 // Paths of the program's files, all in the program folder.
 struct CestyAplikacie {
@@ -43,7 +43,7 @@ struct CestyAplikacie {
 
 // The database password this build was made with.
 std::string HesloDatabazy();
-// The program version, four dot-separated numbers ("1.1.20.1"), or kNezistena.
+// The program version, four dot-separated numbers ("1.1.21.1"), or kNezistena.
 std::string VerziaProgramu();
 
 // True when a file exists at the path.

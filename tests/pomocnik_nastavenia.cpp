@@ -26,6 +26,24 @@ Nastavenia SablonoveNastavenia() { return Nastavenia{"", "", 0, "", 1, 0}; }
 
 namespace {
 
+// The record of conversions as 1.1.18.1 to 1.1.20.1 kept it.
+constexpr const char* kEvidencia1_1_18_1[] = {
+    "CREATE TABLE Konverzie (Id INTEGER PRIMARY KEY, Nazov TEXT NOT NULL, "
+    "Odtlacok TEXT NOT NULL, Format INTEGER NOT NULL, CisloUctu TEXT NOT NULL, "
+    "Kedy TEXT NOT NULL, Presunuty INTEGER NOT NULL DEFAULT 0, "
+    "PriecinokVystup TEXT NOT NULL DEFAULT '', IdProfilu INTEGER NOT NULL DEFAULT 0);",
+    "CREATE INDEX KonverzieOdtlacok ON Konverzie (Odtlacok);",
+    "CREATE TABLE VypisyKonverzii (Id INTEGER PRIMARY KEY, "
+    "IdKonverzie INTEGER NOT NULL REFERENCES Konverzie (Id), Cislo INTEGER NOT NULL, "
+    "Nazov TEXT NOT NULL, Datum TEXT NOT NULL, Odtlacok TEXT NOT NULL, "
+    "DatumOd INTEGER NOT NULL, DatumDo INTEGER NOT NULL, Polozky BLOB NOT NULL, "
+    "PocetPoloziek INTEGER NOT NULL DEFAULT 0, Kredit INTEGER NOT NULL DEFAULT 0, "
+    "Debet INTEGER NOT NULL DEFAULT 0, Zostatok INTEGER NOT NULL DEFAULT 0, "
+    "Mena TEXT NOT NULL DEFAULT '');",
+    "CREATE INDEX VypisyKonverziiKonverzia ON VypisyKonverzii (IdKonverzie);",
+    "CREATE INDEX VypisyKonverziiDatum ON VypisyKonverzii (DatumDo);",
+};
+
 // The tables of a version before profiles; the record as 1.1.17.1 kept it.
 void VytvorStaruDatabazu(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,
                          const std::string& heslo) {
@@ -73,7 +91,7 @@ void VytvorDatabazuSProfilmi(const fs::path& cesta, std::string_view verzia, con
       "CREATE TABLE VybranyProfil (IdProfilu INTEGER NOT NULL);",
       "INSERT INTO VybranyProfil (IdProfilu) VALUES (1);",
   };
-  prikazy.insert(prikazy.end(), kSchemaEvidencie.begin(), kSchemaEvidencie.end());
+  prikazy.insert(prikazy.end(), std::begin(kEvidencia1_1_18_1), std::end(kEvidencia1_1_18_1));
   for (const std::string& prikaz : prikazy) ASSERT_TRUE(db.Vykonaj(prikaz)) << prikaz;
   ASSERT_TRUE(db.Vykonaj("INSERT INTO Verzia (Cislo) VALUES (?1);", {std::string(verzia)}));
   ASSERT_TRUE(db.Vykonaj(
@@ -83,21 +101,49 @@ void VytvorDatabazuSProfilmi(const fs::path& cesta, std::string_view verzia, con
        n.CisloUctu, std::to_string(n.CisloVypisu), std::to_string(n.Periodicita)}));
 }
 
+// The tables of 1.1.20.1 as it wrote them (profiles with mappings, the
+// unconfirmed numbers, the record); 1.1.19.1 kept the same but the
+// unconfirmed numbers. One profile, kPrvyProfil, holds `n`.
+void VytvorDatabazu1_1_20_1(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,
+                            const std::string& heslo) {
+  Databaza db(heslo);
+  ASSERT_TRUE(db.Vytvor(cesta)) << cesta;
+  std::vector<std::string> prikazy = {
+      "CREATE TABLE Verzia (Cislo TEXT);",
+      "CREATE TABLE Profily (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+      "Nazov TEXT NOT NULL UNIQUE COLLATE NOCASE CHECK (trim(Nazov) <> ''), "
+      "PriecinokVstup TEXT, PriecinokVystup TEXT, Format INTEGER, CisloUctu TEXT, "
+      "CisloVypisu INTEGER, Periodicita INTEGER, IdMapovania INTEGER NOT NULL DEFAULT 0);",
+      "CREATE TABLE Mapovania (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+      "Nazov TEXT NOT NULL UNIQUE COLLATE NOCASE, Json TEXT NOT NULL);",
+      "CREATE TABLE VybranyProfil (IdProfilu INTEGER NOT NULL);",
+      "INSERT INTO VybranyProfil (IdProfilu) VALUES (1);",
+  };
+  prikazy.insert(prikazy.end(), std::begin(kEvidencia1_1_18_1), std::end(kEvidencia1_1_18_1));
+  if (verzia != "1.1.19.1")
+    prikazy.push_back("CREATE TABLE NepotvrdeneCisla (IdProfilu INTEGER PRIMARY KEY);");
+  for (const std::string& prikaz : prikazy) ASSERT_TRUE(db.Vykonaj(prikaz)) << prikaz;
+  ASSERT_TRUE(db.Vykonaj("INSERT INTO Verzia (Cislo) VALUES (?1);", {std::string(verzia)}));
+  ASSERT_TRUE(db.Vykonaj(
+      "INSERT INTO Profily (Id, Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, "
+      "CisloVypisu, Periodicita, IdMapovania) VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8);",
+      {std::string(kPrvyProfil), n.PriecinokVstup, n.PriecinokVystup, std::to_string(n.Format),
+       n.CisloUctu, std::to_string(n.CisloVypisu), std::to_string(n.Periodicita),
+       std::to_string(n.IdMapovania)}));
+}
+
 }  // namespace
 
 void VytvorDatabazu(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,
                     const std::string& heslo) {
   if (verzia == "1.1.18.1") return VytvorDatabazuSProfilmi(cesta, verzia, n, heslo);
-  const bool s1_1_19_1 = verzia == "1.1.19.1";
-  if (!s1_1_19_1 && std::find(ZnameVerzie.begin(), ZnameVerzie.end(), verzia) != ZnameVerzie.end())
+  if (verzia == "1.1.19.1" || verzia == "1.1.20.1")
+    return VytvorDatabazu1_1_20_1(cesta, verzia, n, heslo);
+  if (std::find(ZnameVerzie.begin(), ZnameVerzie.end(), verzia) != ZnameVerzie.end())
     return VytvorStaruDatabazu(cesta, verzia, n, heslo);
   ASSERT_TRUE(VytvorDatabazuNastaveni(cesta, heslo, verzia)) << cesta;
   Databaza db(heslo);
   ASSERT_TRUE(db.Pripoj(cesta));
-  // 1.1.19.1 kept everything but the unconfirmed numbers.
-  if (s1_1_19_1) {
-    ASSERT_TRUE(db.Vykonaj("DROP TABLE NepotvrdeneCisla;"));
-  }
   ASSERT_TRUE(UlozNastavenia(db, n));
   const auto ulozene = NacitajNastavenia(db);
   ASSERT_TRUE(ulozene.has_value());

@@ -209,7 +209,7 @@ TEST_F(Cli, HelpAndVersionTouchNothing) {
   EXPECT_EQ(pomoc.text.rfind("Použitie: mirvano-cli", 0), 0u) << pomoc.text;
   const Vystup verzia = Spusti(tmp / "program", "--version");
   EXPECT_EQ(verzia.kod, 0);
-  EXPECT_EQ(verzia.text, "mirvano-cli 1.1.20.1\n");
+  EXPECT_EQ(verzia.text, "mirvano-cli 1.1.21.1\n");
   EXPECT_FALSE(fs::exists(tmp / "program" / "user.dat"));
 }
 

@@ -32,8 +32,8 @@ class DatabazaTest : public ::testing::Test {
 
 TEST_F(DatabazaTest, SqlOpensOnlyUpperCaseSelectAndDropsThePreviousResult) {
   EXPECT_EQ(db_.SQL("SELECT Cislo FROM Verzia;"), 1);
-  EXPECT_EQ(db_.Text("Cislo"), "1.1.20.1");
-  EXPECT_EQ(db_.Text("CISLO"), "1.1.20.1");  // column names as the engine compares them
+  EXPECT_EQ(db_.Text("Cislo"), "1.1.21.1");
+  EXPECT_EQ(db_.Text("CISLO"), "1.1.21.1");  // column names as the engine compares them
   EXPECT_EQ(db_.Text("Nic"), std::nullopt);
 
   // Executed, not opened: no rows to read afterwards.
@@ -168,7 +168,7 @@ TEST(Sifrovanie, FileIsEncryptedAndOpensOnlyWithItsPassword) {
   ASSERT_FALSE(Databaza::VerziaSifrovania().empty());
   test::DocasnyPriecinok priecinok;
   const fs::path cesta = priecinok.cesta() / "user.dat";
-  test::VytvorDatabazu(cesta, "1.1.20.1", Nastavenia{"C:\\Vstup", "C:\\Vystup", 0, "42", 3, 0});
+  test::VytvorDatabazu(cesta, "1.1.21.1", Nastavenia{"C:\\Vstup", "C:\\Vystup", 0, "42", 3, 0});
 
   const std::string obsah = CitajSubor(cesta);
   ASSERT_GE(obsah.size(), 16u);

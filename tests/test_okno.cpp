@@ -1415,7 +1415,7 @@ void TestOkno::zlyhanieSpustenia() {
   QVERIFY(!fs::exists(p.userDat()));
   // The version is shown all the same, and the editors keep their initial
   // state.
-  QCOMPARE(p.w<QLabel>("lblVerziaCislo")->text(), QStringLiteral("1.1.20.1"));
+  QCOMPARE(p.w<QLabel>("lblVerziaCislo")->text(), QStringLiteral("1.1.21.1"));
   QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("1"));
   QCOMPARE(p.w<QComboBox>("cbFormat")->currentIndex(), -1);
   QCOMPARE(p.w<QLabel>("lblKodBanky")->text(), QString());

@@ -27,7 +27,7 @@ using test::NastaveniaSuboru;
 using test::SablonoveNastavenia;
 using test::VerziaSuboru;
 
-constexpr std::string_view kVerzia = "1.1.20.1";
+constexpr std::string_view kVerzia = "1.1.21.1";
 
 const Nastavenia kStare{"C:\\Banka\\O'Neill", "C:\\Pohoda\\Výpisy", 2, "2612345678", 57, 1};
 
@@ -61,7 +61,7 @@ TEST(SuboryProgramu, BuildShipsTemplateOfThisVersionAndWindows1250Notes) {
   EXPECT_EQ(NastaveniaSuboru(test::Sablona()), SablonoveNastavenia());
 
   const std::string nfo = CitajSubor(test::Info());
-  EXPECT_NE(nfo.find("Mirvano 1.1.20.1\r\n"), std::string::npos);
+  EXPECT_NE(nfo.find("Mirvano 1.1.21.1\r\n"), std::string::npos);
   EXPECT_NE(nfo.find("v\xFDpis"), std::string::npos);  // "výpis" in Windows-1250
   EXPECT_EQ(nfo.find("\xC3"), std::string::npos);      // no UTF-8 left
   for (std::size_t i = nfo.find('\n'); i != std::string::npos; i = nfo.find('\n', i + 1))
@@ -126,9 +126,9 @@ TEST_P(MigraciaTest, SettingsAreCarriedAcrossAsOneProfile) {
             3);  // default.dat, release.nfo, user.dat
 }
 
-// The versions before profiles: all but the last two known ones.
+// The versions before profiles: all but the last three known ones.
 INSTANTIATE_TEST_SUITE_P(ZnameVerzie, MigraciaTest,
-                         ::testing::ValuesIn(ZnameVerzie.begin(), ZnameVerzie.end() - 2),
+                         ::testing::ValuesIn(ZnameVerzie.begin(), ZnameVerzie.end() - 3),
                          [](const ::testing::TestParamInfo<std::string_view>& info) {
                            std::string meno(info.param);
                            std::replace(meno.begin(), meno.end(), '.', '_');
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(ZnameVerzie, MigraciaTest,
 // one selected and the record come across, no profile converts by a
 // mapping, and mappings can be stored and chosen from then on.
 TEST_F(SpustenieTest, ProfilesOfTheVersionBeforeMappingsAreCarriedAcross) {
-  ASSERT_EQ(ZnameVerzie.end()[-2], "1.1.18.1");
+  ASSERT_EQ(ZnameVerzie.end()[-3], "1.1.18.1");
   test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.18.1", kStare);
   std::int64_t druhy = 0;
   {
@@ -182,11 +182,14 @@ TEST_F(SpustenieTest, ProfilesOfTheVersionBeforeMappingsAreCarriedAcross) {
   EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
 }
 
-// A user.dat of 1.1.19.1 keeps profiles, mappings and the record: all come
-// across, and every number is confirmed.
-TEST_F(SpustenieTest, ProfilesMappingsAndRecordOfTheVersionBeforeComeAcross) {
-  ASSERT_EQ(ZnameVerzie.back(), "1.1.19.1");
-  test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.19.1", kStare);
+// A user.dat of 1.1.19.1 keeps profiles, mappings and the record, and of
+// 1.1.20.1 the unconfirmed numbers too: all come across, and a number
+// confirmed there stays confirmed.
+class PredoslaVerziaTest : public SpustenieTest,
+                           public ::testing::WithParamInterface<std::string_view> {};
+
+TEST_P(PredoslaVerziaTest, ProfilesMappingsAndRecordComeAcross) {
+  test::VytvorDatabazu(cesty_.CestaDatabaza, GetParam(), kStare);
   std::int64_t profil = 0, mapovanie = 0;
   {
     Databaza db(HesloDatabazy());
@@ -221,6 +224,14 @@ TEST_F(SpustenieTest, ProfilesMappingsAndRecordOfTheVersionBeforeComeAcross) {
   EXPECT_TRUE(test::Nepotvrdene(cesty_.CestaDatabaza).empty());
   EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(ProfilyAMapovania, PredoslaVerziaTest,
+                         ::testing::Values(ZnameVerzie.end()[-2], ZnameVerzie.end()[-1]),
+                         [](const ::testing::TestParamInfo<std::string_view>& info) {
+                           std::string meno(info.param);
+                           std::replace(meno.begin(), meno.end(), '.', '_');
+                           return meno;
+                         });
 
 // A number unconfirmed in a file that keeps them stays unconfirmed when its
 // profiles are carried across; one confirmed there stays confirmed.
