@@ -43,6 +43,14 @@ std::string Stotiny(std::int64_t hodnota) {
   return AboZapisovac::VyplnNulami(std::to_string(hodnota), kSirkaSumy);
 }
 
+// A balance as the header writes it: its magnitude in hundredths, then its
+// sign.
+std::string ZostatokAbo(std::int64_t hodnota) {
+  const std::uint64_t velkost = hodnota < 0 ? 0 - static_cast<std::uint64_t>(hodnota)
+                                            : static_cast<std::uint64_t>(hodnota);
+  return AboZapisovac::VyplnNulami(std::to_string(velkost), kSirkaSumy) + (hodnota < 0 ? '-' : '+');
+}
+
 std::string Text20(std::string_view text) {
   std::string vysledok(Copy(text, 1, kSirkaTextu));
   vysledok.resize(kSirkaTextu, ' ');
@@ -115,12 +123,14 @@ void AboZapisovac::Pridaj(const PolozkaVypisu& polozka) {
   t += kKoniecRiadku;
 }
 
+void AboZapisovac::NastavPociatocnyZostatok(std::int64_t zostatok) {
+  vypis_.PociatocnyZostatok = zostatok;
+  vypis_.MaPociatocnyZostatok = true;
+}
+
 std::string& AboZapisovac::Uzavri(int cisloVypisu) {
   vypis_.CisloVypisu = cisloVypisu;
   const Vypis& v = vypis_;
-  const bool zaporny = v.ObratDebet > v.ObratKredit;
-  const std::int64_t zostatok =
-      zaporny ? v.ObratDebet - v.ObratKredit : v.ObratKredit - v.ObratDebet;
 
   std::string& t = text_;
   t.clear();
@@ -130,9 +140,8 @@ std::string& AboZapisovac::Uzavri(int cisloVypisu) {
   t += v.MenaVypisu;
   t += std::string(17, ' ');
   t += DatumAbo(v.DatumPrvejPolozky);
-  t += "00000000000000+";
-  t += Stotiny(zostatok);
-  t += zaporny ? '-' : '+';
+  t += ZostatokAbo(v.PociatocnyZostatok);
+  t += ZostatokAbo(v.KonecnyZostatok());
   t += Stotiny(v.ObratDebet);
   t += '+';
   t += Stotiny(v.ObratKredit);

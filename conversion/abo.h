@@ -20,6 +20,9 @@ class AboZapisovac final : public Zapisovac {
 
   void Zacni() override;
   void Pridaj(const PolozkaVypisu& polozka) override;
+  // The header then states it as the old balance, and the new balance as
+  // that and the items.
+  void NastavPociatocnyZostatok(std::int64_t zostatok) override;
   std::string& Uzavri(int cisloVypisu) override;
   const std::string& DatumVypisu() const override { return vypis_.DatumVypisu; }
   const Vypis& StavVypisu() const override { return vypis_; }

@@ -83,6 +83,23 @@ struct Preruseny {
   fs::path subor;
 };
 
+// What the building of an export's statements hears of its reader: the
+// items go to `polozka`, the lines for the log into `poznamky`.
+class PrijemcaBehu final : public PrijemcaExportu {
+ public:
+  PrijemcaBehu(std::vector<std::string>& poznamky, PrijemcaPoloziek polozka)
+      : poznamky_(poznamky), polozka_(std::move(polozka)) {}
+  void Polozka(std::string_view den, const PolozkaVypisu& polozka) override {
+    polozka_(den, polozka);
+  }
+  void Zostatok(const ZostatokExportu&) override {}
+  void Poznamka(std::string riadok) override { poznamky_.push_back(std::move(riadok)); }
+
+ private:
+  std::vector<std::string>& poznamky_;
+  PrijemcaPoloziek polozka_;
+};
+
 // Thrown to stop the building of an export's statements that are not needed.
 struct Zrusenie {};
 
@@ -512,12 +529,13 @@ class RamecKonverzie {
           ++vysledok_.Odmietnute;
           continue;
         }
-        if (!prehliadka.VlastnyUcet.empty() &&
-            !TenIstyUcet(prehliadka.VlastnyUcet, nastavenia_.CisloUctu)) {
+        if (!prehliadka.VlastneUcty.empty() && !MaVlastnyUcet(prehliadka.VlastneUcty)) {
           // Another account's export: its own profile takes it.
           odmietnute_.push_back(
               {polozka.Nazov,
-               Kontrola::Neplatny(0, "je to výpis účtu " + CitatelnyNazov(prehliadka.VlastnyUcet) +
+               Kontrola::Neplatny(0, (prehliadka.VlastneUcty.size() == 1 ? "je to výpis účtu "
+                                                                          : "je to výpis účtov ") +
+                                         ZoznamUctov(prehliadka.VlastneUcty) +
                                          ", tento profil konvertuje účet " +
                                          CitatelnyNazov(nastavenia_.CisloUctu)),
                nullptr,
@@ -538,6 +556,20 @@ class RamecKonverzie {
       }
     }
     return kluce;
+  }
+
+  // True when one of the own accounts that a file states is the run's.
+  bool MaVlastnyUcet(const std::vector<std::string>& ucty) const {
+    return std::any_of(ucty.begin(), ucty.end(), [&](const std::string& u) {
+      return TenIstyUcet(u, nastavenia_.CisloUctu);
+    });
+  }
+
+  // "SK31…, 2000145399/2010": accounts as an export writes them.
+  static std::string ZoznamUctov(const std::vector<std::string>& ucty) {
+    std::string zoznam;
+    for (const std::string& u : ucty) zoznam += (zoznam.empty() ? "" : ", ") + CitatelnyNazov(u);
+    return zoznam;
   }
 
   // The other profile of the same folder that makes conversion `format`;
@@ -880,9 +912,8 @@ class RamecKonverzie {
     };
 
     zapisovac_.Zacni();
-    const Vysledok<void> citanie = citac_.PolozkySPoznamkami(
-        riadky, kluc.Znacka,
-        [&](std::string_view den, const PolozkaVypisu& p) {
+    poznamky.clear();
+    PrijemcaBehu prijemca(poznamky, [&](std::string_view den, const PolozkaVypisu& p) {
           if (zrus && zrus->load(std::memory_order_relaxed)) throw Zrusenie{};
           if (meny.empty() || *meny.begin() != p.Mena || meny.size() > 1) meny.insert(p.Mena);
           KlucPolozky(p, klucPolozky);
@@ -899,8 +930,8 @@ class RamecKonverzie {
           predchadzajuciDen = den;
           zapisovac_.Pridaj(p);
           polozky.push_back(polozka);
-        },
-        poznamky);
+        });
+    const Vysledok<void> citanie = citac_.Citaj(riadky, kluc.Znacka, prijemca);
     if (!citanie) return citanie;
     if (meny.size() > 1) {
       std::string zoznam;

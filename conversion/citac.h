@@ -47,14 +47,48 @@ struct Prehliadka {
   Kontrola Test;  // the validity test
   // For a file that passes: its ordering key, or why it cannot be ordered.
   Vysledok<KlucSuboru> Kluc = Chyba{};
-  // For a file that passes: the own account that the file states, as it
-  // writes it (an IBAN or [prefix-]number[/bank code]); empty when the file
-  // does not state one. A run takes only files of its own account.
-  std::string VlastnyUcet;
+  // For a file that passes: every own account that the file states, as it
+  // writes it (an IBAN or [prefix-]number[/bank code]), in the order of
+  // their first mention; empty when the file states none. A run takes only
+  // the files, and of a file only the items, of its own account.
+  std::vector<std::string> VlastneUcty;
 };
 
 // Receives the items of a file one by one, each with its day text.
 using PrijemcaPoloziek = std::function<void(std::string_view den, const PolozkaVypisu& polozka)>;
+
+// A balance that an export states, at its place among the items that its
+// reader hands on: the balance of one own account in one currency after
+// every item of that account and currency handed on before it; before the
+// first of them, the opening balance.
+struct ZostatokExportu {
+  // The own account it is of, as the export writes it; empty when it is of
+  // the one account of the whole file, or the file states none.
+  std::string VlastnyUcet;
+  std::string Mena;       // currency code
+  std::int64_t Suma = 0;  // hundredths; negative for a debit balance
+  // Where the export states it, as the log names it ("riadok 3",
+  // "výpis 2024/001, CLBD"), UTF-8.
+  std::string Kde;
+};
+
+// Receives what a reader hands on of a file, in the order in which the run
+// processes it.
+class PrijemcaExportu {
+ public:
+  virtual ~PrijemcaExportu() = default;
+  // One item, with its day text.
+  virtual void Polozka(std::string_view den, const PolozkaVypisu& polozka) = 0;
+  // A balance that the file states, at this place among the items. A reader
+  // that states balances hands on the opening balance of an account and
+  // currency before the first item of theirs; where the export states only
+  // a later one (a closing balance), it is handed on where it stands, and
+  // the run takes the opening balance from it.
+  virtual void Zostatok(const ZostatokExportu& zostatok) = 0;
+  // A line that the run log gives the file after its statements (rows left
+  // out by rule and why, values taken otherwise than written), UTF-8.
+  virtual void Poznamka(std::string riadok) = 0;
+};
 
 class Citac {
  public:
@@ -69,15 +103,15 @@ class Citac {
   // converted; the run then drops whatever was handed on.
   virtual Vysledok<void> Polozky(const Riadky& riadky, char znacka,
                                  const PrijemcaPoloziek& prijemca) const = 0;
-  // Polozky, and into `poznamky` the lines that the run log gives the file
-  // after its statements (rows left out by rule and why, values taken
-  // otherwise than written), from the same reading; the lines of an earlier
-  // call are replaced. A reader that has none leaves `poznamky` empty.
-  virtual Vysledok<void> PolozkySPoznamkami(const Riadky& riadky, char znacka,
-                                            const PrijemcaPoloziek& prijemca,
-                                            std::vector<std::string>& poznamky) const {
-    poznamky.clear();
-    return Polozky(riadky, znacka, prijemca);
+  // Polozky, with the balances that the file states and its lines for the
+  // run log, all from the same reading, in the order of the run's
+  // processing: what the run asks. A reader whose files state no balance
+  // and that has no lines hands on the items alone. Fails as Polozky; the
+  // run then drops whatever was handed on.
+  virtual Vysledok<void> Citaj(const Riadky& riadky, char znacka, PrijemcaExportu& prijemca) const {
+    return Polozky(riadky, znacka, [&](std::string_view den, const PolozkaVypisu& polozka) {
+      prijemca.Polozka(den, polozka);
+    });
   }
 };
 

@@ -206,6 +206,11 @@ void ClrZapisovac::Pridaj(const PolozkaVypisu& polozka) {
   vypis_.MenaVypisu = p.Mena;
 }
 
+void ClrZapisovac::NastavPociatocnyZostatok(std::int64_t zostatok) {
+  vypis_.PociatocnyZostatok = zostatok;
+  vypis_.MaPociatocnyZostatok = true;
+}
+
 std::string& ClrZapisovac::Uzavri(int cisloVypisu) {
   vypis_.CisloVypisu = cisloVypisu;
   const Vypis& v = vypis_;

@@ -1180,24 +1180,24 @@ Prehliadka CitacMapovania::Prezri(const Riadky& riadky) const {
   Prehliadka p;
   p.Test = r.Test();
   if (p.Test.JePlatny) p.Kluc = KlucRozboru(r);
-  p.VlastnyUcet = r.VlastnyUcet;
+  if (!r.VlastnyUcet.empty()) p.VlastneUcty.push_back(r.VlastnyUcet);
   return p;
 }
 
 Vysledok<void> CitacMapovania::Polozky(const Riadky& riadky, char znacka,
                                        const PrijemcaPoloziek& prijemca) const {
-  std::vector<std::string> poznamky;
-  return PolozkySPoznamkami(riadky, znacka, prijemca, poznamky);
-}
-
-Vysledok<void> CitacMapovania::PolozkySPoznamkami(const Riadky& riadky, char znacka,
-                                                  const PrijemcaPoloziek& prijemca,
-                                                  std::vector<std::string>& poznamky) const {
   const RozborMapovania r = RozoberExport(*mapovanie_, riadky);
-  poznamky.clear();
   if (const Kontrola k = r.Test(); !k.JePlatny) return Chyba{k.Popis()};
   VPoradi(r, znacka, [&](const PolozkaVypisu& p) { prijemca(p.DatumSpracovania, p); });
-  poznamky = r.Poznamky();
+  return {};
+}
+
+Vysledok<void> CitacMapovania::Citaj(const Riadky& riadky, char znacka,
+                                     PrijemcaExportu& prijemca) const {
+  const RozborMapovania r = RozoberExport(*mapovanie_, riadky);
+  if (const Kontrola k = r.Test(); !k.JePlatny) return Chyba{k.Popis()};
+  VPoradi(r, znacka, [&](const PolozkaVypisu& p) { prijemca.Polozka(p.DatumSpracovania, p); });
+  for (std::string& poznamka : r.Poznamky()) prijemca.Poznamka(std::move(poznamka));
   return {};
 }
 

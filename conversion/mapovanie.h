@@ -320,8 +320,8 @@ class CitacMapovania final : public Citac {
   explicit CitacMapovania(std::shared_ptr<const Mapovanie> mapovanie);
 
   Kontrola Skontroluj(const Riadky& riadky) const override;
-  // The own account that the export states (RozborMapovania::VlastnyUcet),
-  // and the key from the first and the last row's dates: a later first row marks
+  // The own account that the export states (RozborMapovania::VlastnyUcet)
+  // as the one of VlastneUcty, and the key from the first and the last row's dates: a later first row marks
   // a file newest first (">"), a later last row one oldest first ("<"),
   // equal dates file order (" ").
   Prehliadka Prezri(const Riadky& riadky) const override;
@@ -329,10 +329,9 @@ class CitacMapovania final : public Citac {
   // day text is the processing date.
   Vysledok<void> Polozky(const Riadky& riadky, char znacka,
                          const PrijemcaPoloziek& prijemca) const override;
-  // The same, with RozborMapovania::Poznamky of the same reading.
-  Vysledok<void> PolozkySPoznamkami(const Riadky& riadky, char znacka,
-                                    const PrijemcaPoloziek& prijemca,
-                                    std::vector<std::string>& poznamky) const override;
+  // The same, then the lines of RozborMapovania::Poznamky of the same
+  // reading.
+  Vysledok<void> Citaj(const Riadky& riadky, char znacka, PrijemcaExportu& prijemca) const override;
 
  private:
   std::shared_ptr<const Mapovanie> mapovanie_;

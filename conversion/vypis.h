@@ -32,6 +32,12 @@ struct PolozkaVypisu {
   // UTF-8; empty when the export gives none. No statement format writes it:
   // the record of conversions tells items apart by it.
   std::string IdTransakcie;
+  // The own account that the item is of, as the export writes it, for a
+  // file that holds several accounts' items; empty when the file states
+  // one account for all its items (Prehliadka::VlastneUcty) or none. No
+  // statement format writes it, and it is no part of the item's key: the
+  // record keeps items by account already.
+  std::string VlastnyUcet;
   friend bool operator==(const PolozkaVypisu&, const PolozkaVypisu&) = default;
 };
 
@@ -76,6 +82,10 @@ class Zapisovac {
   virtual void Zacni() = 0;
   // Appends one item to the open statement.
   virtual void Pridaj(const PolozkaVypisu& polozka) = 0;
+  // Gives the open statement the opening balance that the export states
+  // (hundredths, negative for a debit balance): its closing balance is then
+  // that and its items. A statement that is given none starts from 0.
+  virtual void NastavPociatocnyZostatok(std::int64_t zostatok) = 0;
   // Completes the statement with its number and answers its whole text, every
   // line ended by CR LF. The text stays valid until the next Zacni; the caller
   // may take it (move it out) instead of copying it.
@@ -110,6 +120,9 @@ class ClrZapisovac final : public Zapisovac {
 
   void Zacni() override;
   void Pridaj(const PolozkaVypisu& polozka) override;
+  // The trailer then states it as the opening balance, and the closing
+  // balance as that and the items.
+  void NastavPociatocnyZostatok(std::int64_t zostatok) override;
   std::string& Uzavri(int cisloVypisu) override;
   const std::string& DatumVypisu() const override { return vypis_.DatumVypisu; }
   const Vypis& StavVypisu() const override { return vypis_; }

@@ -791,7 +791,7 @@ TEST(CitacMapovania, ReadsTheIdAndTheOwnAccountOfEveryRow) {
              h));
   const Prehliadka p = citac.Prezri(r);
   ASSERT_TRUE(p.Test.JePlatny) << p.Test.Popis();
-  EXPECT_EQ(p.VlastnyUcet, kIban1111);
+  EXPECT_EQ(p.VlastneUcty, std::vector<std::string>{kIban1111});
   std::vector<std::string> id;
   ASSERT_TRUE(citac.Polozky(r, p.Kluc->Znacka, [&](std::string_view, const PolozkaVypisu& pol) {
     id.push_back(pol.IdTransakcie);
@@ -849,7 +849,7 @@ TEST(CitacMapovania, ReadsTheOwnAccountFromItsLineAboveTheHeader) {
     const Prehliadka pr = citac.Prezri(r);
     EXPECT_EQ(pr.Test.Popis().substr(0, p.popis.size()), p.popis) << p.obsah;
     EXPECT_EQ(pr.Test.JePlatny, p.popis.empty()) << pr.Test.Popis();
-    EXPECT_EQ(pr.VlastnyUcet, p.ucet);
+    EXPECT_EQ(pr.VlastneUcty, p.ucet.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.ucet});
   }
 }
 
