@@ -17,6 +17,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSortFilterProxyModel>
@@ -285,6 +287,11 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
   connect(ui_->cbPeriodicita, &QComboBox::activated, this, &TfrmHlavny::cbPeriodicitaChange);
   connect(ui_->edtCisloUctu, &QLineEdit::textChanged, this, &TfrmHlavny::edtCisloUctuChange);
   connect(ui_->edtCisloVypisu, &QLineEdit::textChanged, this, &TfrmHlavny::edtCisloVypisuChange);
+  // A currency is three letters, written in capitals; it is stored once it
+  // is whole (or empty: any currency).
+  ui_->edtMena->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[A-Za-z]{0,3}")), ui_->edtMena));
+  connect(ui_->edtMena, &QLineEdit::textEdited, this, &TfrmHlavny::edtMenaChange);
 
   // History tab.
   modelHistorie_ = new QStandardItemModel(this);
@@ -419,11 +426,14 @@ void TfrmHlavny::PrisposobRozlozenie() {
   // boxes stand at the same x).
   int stlpec = 0;
   for (QLabel* stitok : {ui_->lblPriecinokVstup, ui_->lblPriecinokVystup, ui_->lblFormat,
-                         ui_->lblCisloUctu, ui_->lblCisloVypisu})
+                         ui_->lblCisloUctu, ui_->lblCisloVypisu, ui_->lblMena}) {
+    const QRect g = stitok->geometry();
+    stitok->setGeometry(g.x(), g.y(), std::max(g.width(), stitok->sizeHint().width()), g.height());
     stlpec = std::max(stlpec, stitok->geometry().right() + 1 + kMedzera);
-  for (QWidget* editor :
-       std::initializer_list<QWidget*>{ui_->edtPriecinokVstup, ui_->edtPriecinokVystup,
-                                       ui_->cbFormat, ui_->edtCisloUctu, ui_->edtCisloVypisu})
+  }
+  for (QWidget* editor : std::initializer_list<QWidget*>{
+           ui_->edtPriecinokVstup, ui_->edtPriecinokVystup, ui_->cbFormat, ui_->edtCisloUctu,
+           ui_->edtCisloVypisu, ui_->edtMena})
     zacniOd(editor, stlpec);
   for (auto [editor, tlacidlo] : {std::pair{ui_->edtPriecinokVstup, ui_->btnPriecinokVstup},
                                   std::pair{ui_->edtPriecinokVystup, ui_->btnPriecinokVystup}}) {
@@ -578,6 +588,7 @@ void TfrmHlavny::NaplnEditory(const Nastavenia& n) {
   ui_->edtPriecinokVstup->setCursorPosition(0);
   ui_->edtPriecinokVystup->setCursorPosition(0);
   ui_->edtCisloUctu->setText(ZUtf8(n.CisloUctu));
+  ui_->edtMena->setText(ZUtf8(n.Mena));
   ui_->udCisloVypisu->NastavPoziciu(n.CisloVypisu);
   ulozene_ = n;
   VyberKonverziuProfilu();
@@ -716,6 +727,7 @@ bool TfrmHlavny::KontrolaNastaveni(bool suhrn) {
   const Nastavenia zEditorov = NastaveniaZEditorov();
   zadane.Format = zEditorov.Format;
   zadane.Periodicita = ui_->cbPeriodicita->currentIndex();
+  zadane.Mena = zEditorov.Mena;
   // A profile that converts by a stored mapping names it, or why it cannot
   // be used.
   const Vysledok<std::shared_ptr<const Mapovanie>> mapovanie = MapovanieNastaveni(db_, zEditorov);
@@ -743,6 +755,8 @@ bool TfrmHlavny::KontrolaNastaveni(bool suhrn) {
   if (!problem(Nastavenie::CisloUctu))
     pridaj(QStringLiteral("Číslo účtu: ") + ui_->edtCisloUctu->text() + QLatin1Char('/') +
            ui_->lblKodBanky->text());
+  if (!problem(Nastavenie::Mena) && !ui_->edtMena->text().isEmpty())
+    pridaj(QStringLiteral("Mena účtu: ") + ui_->edtMena->text());
   pridaj(QStringLiteral("Periodicita výpisov: ") + ui_->cbPeriodicita->currentText());
   pridaj(QStringLiteral("Číslo ďalšieho výpisu: ") +
          QString::number(ui_->udCisloVypisu->Pozicia()));
@@ -962,6 +976,7 @@ Nastavenia TfrmHlavny::NastaveniaZEditorov() const {
   n.Format = ui_->cbFormat->currentIndex();
   n.CisloUctu = ui_->edtCisloUctu->text().toStdString();
   n.Periodicita = ui_->cbPeriodicita->currentIndex();
+  n.Mena = ui_->edtMena->text().toStdString();
   // A mapping, chosen in the list, or the profile's one that the list no
   // longer holds.
   if (const std::optional<std::int64_t> id = VybraneMapovanie()) {
@@ -985,10 +1000,12 @@ Vysledok<NastaveniaBehu> TfrmHlavny::NastaveniaBehuZEditorov() {
   n.CisloUctu = zEditorov.CisloUctu;
   n.KodBanky = ui_->lblKodBanky->text().toStdString();
   n.Periodicita = zEditorov.Periodicita;
+  n.Mena = zEditorov.Mena;
   if (*mapovanie) {
     n.Format = Format::Mapovanie;
     n.KodBanky = (*mapovanie)->KodBanky;
     n.Mapovanie = std::move(*mapovanie);
+    n.IdMapovania = zEditorov.IdMapovania;
   }
   return n;
 }
@@ -1021,6 +1038,9 @@ bool TfrmHlavny::Uloz(Stlpec stlpec, const QString& hodnota) {
       break;
     case Stlpec::IdMapovania:
       ulozene_.IdMapovania = cislo;
+      break;
+    case Stlpec::Mena:
+      ulozene_.Mena = text;
       break;
   }
   return true;
@@ -1418,6 +1438,16 @@ void TfrmHlavny::edtCisloVypisuChange() {
   Uloz(Stlpec::CisloVypisu, editor->text());
 }
 
+void TfrmHlavny::edtMenaChange(const QString& text) {
+  const QString kod = text.toUpper();
+  if (kod != text) {
+    const int kurzor = ui_->edtMena->cursorPosition();
+    ui_->edtMena->setText(kod);
+    ui_->edtMena->setCursorPosition(kurzor);
+  }
+  if (kod.isEmpty() || kod.size() == 3) Uloz(Stlpec::Mena, kod);
+}
+
 void TfrmHlavny::cbPeriodicitaChange(int index) {
   Uloz(Stlpec::Periodicita, QString::number(index));
 }
@@ -1524,6 +1554,10 @@ Vysledok<bool> TfrmHlavny::PrevezmiZmenyMimoOkna() {
     if (n.CisloUctu != ulozene_.CisloUctu) {
       zmeny << QStringLiteral("číslo účtu");
       ui_->edtCisloUctu->setText(ZUtf8(n.CisloUctu));
+    }
+    if (n.Mena != ulozene_.Mena) {
+      zmeny << QStringLiteral("mena účtu");
+      ui_->edtMena->setText(ZUtf8(n.Mena));
     }
     if (n.Periodicita != ulozene_.Periodicita) {
       zmeny << QStringLiteral("periodicita výpisov");

@@ -299,6 +299,8 @@ class TfrmHlavny : public QWidget {
   // Stores the number shown as the next statement number and confirms it; a
   // store that fails is told as every setting's.
   void btnPotvrditCisloClick();
+  // Stores the currency once it is a whole code, in capitals, or empty.
+  void edtMenaChange(const QString& text);
   void cbPeriodicitaChange(int index);
   // Stores one setting; a store that fails puts kNeulozene into the status
   // bar's run panel (the editor keeps its text), one that goes through takes

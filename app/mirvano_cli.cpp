@@ -172,6 +172,8 @@ int OverNastavenia(ZadaneNastavenia& n) {
       return ChybnePouzitie("v nastaveniach nie je zvolená konverzia (--format 0|1|2)");
     case Nastavenie::Periodicita:
       return ChybnePouzitie("v nastaveniach nie je zvolená periodicita (--periodicity 0|1)");
+    case Nastavenie::Mena:
+      return ChybnePouzitie("mena účtu v nastaveniach nie je kód meny (--currency): " + p.Zadane);
   }
   return 0;
 }
@@ -299,6 +301,7 @@ std::string SpolocnyVstupBehu(Databaza& db, const Profil& profil, const ZadaneNa
     if (p.Id == profil.Id) {
       p.Nastavenia.PriecinokVstup = zadane.PriecinokVstup;
       p.Nastavenia.Format = zadane.Format;
+      p.Nastavenia.Mena = zadane.Mena;
     }
   for (const SpolocnyVstup& d : SpolocneVstupy(db, *profily))
     if (d.prvy == profil.Nazov || d.druhy == profil.Nazov) return PopisSpolocnehoVstupu(d);
@@ -392,6 +395,7 @@ ZadaneNastavenia ZadaneZVolieb(const VolbyCli& v, const Nastavenia& ulozene) {
   zadane.Format = v.Format.value_or(ulozene.Format);
   zadane.CisloUctu = v.Ucet.value_or(ulozene.CisloUctu);
   zadane.Periodicita = v.Periodicita.value_or(ulozene.Periodicita);
+  zadane.Mena = v.Mena.value_or(ulozene.Mena);
   return zadane;
 }
 
@@ -443,7 +447,8 @@ int UlozVolby(Databaza& db, const Profil& ulozeny, const VolbyCli& v,
   const std::pair<Stlpec, std::optional<std::string>> dane[] = {
       {Stlpec::PriecinokVstup, v.Vstup},    {Stlpec::PriecinokVystup, v.Vystup},
       {Stlpec::Format, text(v.Format)},     {Stlpec::CisloUctu, *ucet},
-      {Stlpec::CisloVypisu, text(v.Cislo)}, {Stlpec::Periodicita, text(v.Periodicita)}};
+      {Stlpec::CisloVypisu, text(v.Cislo)}, {Stlpec::Periodicita, text(v.Periodicita)},
+      {Stlpec::Mena, v.Mena}};
   bool ulozene = true;
   for (const auto& [stlpec, hodnota] : dane)
     if (hodnota) ulozene = UlozNastavenie(db, profil, stlpec, *hodnota) && ulozene;
@@ -474,6 +479,7 @@ Vysledok<NastaveniaBehu> NastaveniaZVolieb(Databaza& db, const VolbyCli& v,
   n.CisloVypisu = v.Cislo.value_or(ulozene.CisloVypisu);
   n.Periodicita = zadane.Periodicita;
   n.IdMapovania = ulozene.IdMapovania;
+  n.Mena = zadane.Mena;
   NastaveniaBehu volby;
   volby.Znova = v.Znova;
   volby.Skuska = v.Skuska;
@@ -694,6 +700,7 @@ int main(int argc, char** argv) {
   if (const Vysledok<std::vector<Profil>> profily = NacitajProfily(db); profily) {
     Profil behu = *profil;
     behu.Nastavenia.PriecinokVstup = zadane.PriecinokVstup;
+    behu.Nastavenia.Mena = zadane.Mena;
     n->KonverzieInychProfilov = KonverzieInychProfilov(*profily, behu);
   }
   const int kod = Konvertuj(db, *n, *profil, program);

@@ -4,18 +4,21 @@
 #include <utility>
 
 #include "common/text.h"
+#include "conversion/mapovanie.h"
 #include "conversion/vlastny_ucet.h"
 
 namespace mirvano {
 
 const std::string_view kPomocCli =
     R"(Použitie: mirvano-cli [--input PRIEČINOK] [--output PRIEČINOK] [--format 0|1|2]
-                   [--account ČÍSLO] [--number N] [--periodicity 0|1] [--again]
-                   [--dry-run] [--profile NÁZOV] [--mapping SÚBOR]
+                   [--account ČÍSLO] [--currency MENA] [--number N]
+                   [--periodicity 0|1] [--again] [--dry-run] [--profile NÁZOV]
+                   [--mapping SÚBOR]
        mirvano-cli --all-profiles [--again] [--dry-run]
        mirvano-cli --save [--profile NÁZOV [--new-profile]] [--input PRIEČINOK]
                    [--output PRIEČINOK] [--format 0|1|2 | --mapping SÚBOR]
-                   [--account ČÍSLO] [--number N] [--periodicity 0|1]
+                   [--account ČÍSLO] [--currency MENA] [--number N]
+                   [--periodicity 0|1]
        mirvano-cli --settings [--profile NÁZOV]
        mirvano-cli --profiles
        mirvano-cli --check-mapping SÚBOR VZORKA [--account ČÍSLO]
@@ -71,6 +74,11 @@ do súboru mirvano.log v priečinku údajov programu (v Linuxe
   --account ČÍSLO       číslo vlastného bankového účtu: [predčíslie-]číslo
                         (do 6 a do 10 číslic) alebo slovenský či český IBAN;
                         výpisy *.clr berú číslo bez predčíslia
+  --currency MENA       mena účtu v účtovníctve, kód z troch písmen (EUR):
+                        profil vezme z každého exportu len položky v nej,
+                        takže export vo viacerých menách skonvertujú profily
+                        s tým istým vstupným priečinkom, každý svoju menu;
+                        "-" položky v ktorejkoľvek (jednej) mene
   --number N            číslo prvého výpisu len pre tento beh, 1 až 999
                         (s voľbou --save číslo ďalšieho výpisu, ktoré sa uloží
                         a potvrdí)
@@ -164,7 +172,7 @@ Chyba ChybaParsera(const CLI::ParseError& chyba, int argc, const char* const* ar
 
 struct Hodnoty {
   const CLI::Option *Vstup, *Vystup, *Ucet, *Format, *Cislo, *Periodicita, *Profil, *Mapovanie,
-      *KontrolaMapovania;
+      *KontrolaMapovania, *Mena;
 };
 
 Vysledok<void> Skontroluj(const Hodnoty& h, VolbyCli& v) {
@@ -176,7 +184,7 @@ Vysledok<void> Skontroluj(const Hodnoty& h, VolbyCli& v) {
   for (const Volba& volba :
        {Volba{h.Vstup, &v.Vstup}, Volba{h.Vystup, &v.Vystup}, Volba{h.Ucet, &v.Ucet},
         Volba{h.Format, &format}, Volba{h.Cislo, &cislo}, Volba{h.Periodicita, &periodicita},
-        Volba{h.Profil, &v.Profil}, Volba{h.Mapovanie, &v.Mapovanie}}) {
+        Volba{h.Profil, &v.Profil}, Volba{h.Mapovanie, &v.Mapovanie}, Volba{h.Mena, &v.Mena}}) {
     Vysledok<std::optional<std::string>> text = Hodnota(*volba.Moznost);
     if (!text) return Chyba{text.dovod()};
     *volba.Text = std::move(*text);
@@ -198,6 +206,15 @@ Vysledok<void> Skontroluj(const Hodnoty& h, VolbyCli& v) {
     return Chyba{"číslo výpisu musí byť od 1 do 999: " + *cislo};
   if (periodicita && !(v.Periodicita = CisloVRozsahu(*periodicita, 0, 1)))
     return Chyba{"periodicita musí byť 0 alebo 1: " + *periodicita};
+  if (v.Mena) {
+    if (*v.Mena == "-") {
+      v.Mena = "";
+    } else if (JeKodMeny(VelkeAscii(*v.Mena))) {
+      v.Mena = VelkeAscii(*v.Mena);
+    } else {
+      return Chyba{"mena musí byť kód z troch písmen (napríklad EUR) alebo \"-\": " + *v.Mena};
+    }
+  }
   return {};
 }
 
@@ -215,7 +232,7 @@ Vysledok<void> SkontrolujProfily(const VolbyCli& v) {
     if (zadana) return Chyba{"voľby " + prikaz + " a " + nazov + " sa nedajú použiť spolu"};
   if (v.ZoznamProfilov && (v.Znova || v.Skuska))
     return Chyba{"voľba --profiles len vypíše profily"};
-  if (v.Vstup || v.Vystup || v.Ucet || v.Format || v.Cislo || v.Periodicita)
+  if (v.Vstup || v.Vystup || v.Ucet || v.Format || v.Cislo || v.Periodicita || v.Mena)
     return Chyba{"voľba " + prikaz +
                  " pracuje s uloženými nastaveniami profilov; zmení ich voľba --save "
                  "s voľbou --profile"};
@@ -232,8 +249,8 @@ Vysledok<void> SkontrolujMapovanie(const VolbyCli& v) {
     if (zadana && v.Mapovanie)
       return Chyba{std::string("voľby --mapping a ") + nazov + " sa nedajú použiť spolu"};
   if (!v.KontrolaMapovania) return {};
-  if (v.Vstup || v.Vystup || v.Format || v.Periodicita || v.Profil || v.Mapovanie || v.Znova ||
-      v.Skuska || v.Uloz || v.Nastavenia || v.Historia || v.VsetkyProfily || v.ZoznamProfilov)
+  if (v.Vstup || v.Vystup || v.Format || v.Periodicita || v.Mena || v.Profil || v.Mapovanie ||
+      v.Znova || v.Skuska || v.Uloz || v.Nastavenia || v.Historia || v.VsetkyProfily || v.ZoznamProfilov)
     return Chyba{"voľba --check-mapping nič neskonvertuje; ide s ňou len --account a --number"};
   return {};
 }
@@ -249,7 +266,8 @@ Vysledok<void> SkontrolujSpojenia(const VolbyCli& v) {
        {std::pair{v.Historia, "--history"}, std::pair{v.Znova, "--again"},
         std::pair{v.Skuska, "--dry-run"}})
     if (zadana) return Chyba{"voľby " + prikaz + " a " + nazov + " sa nedajú použiť spolu"};
-  const bool hodnoty = v.Vstup || v.Vystup || v.Ucet || v.Format || v.Cislo || v.Periodicita;
+  const bool hodnoty =
+      v.Vstup || v.Vystup || v.Ucet || v.Format || v.Cislo || v.Periodicita || v.Mena;
   if (v.Nastavenia && hodnoty)
     return Chyba{"voľba --settings len vypíše uložené nastavenia; zmení ich voľba --save"};
   return {};
@@ -277,7 +295,8 @@ Vysledok<VolbyCli> NacitajVolbyCli(int argc, const char* const* argv) {
                   hodnota("--mapping"),
                   app.add_option("--check-mapping")
                       ->expected(0, 2)
-                      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)};
+                      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll),
+                  hodnota("--currency")};
   const std::vector<std::pair<std::string, bool*>> prepinace = {
       {"--version", &v.Verzia},
       {"--again", &v.Znova},

@@ -15,6 +15,9 @@ struct VolbyCli {
   // Settings for this run (or, with --save, to be stored); unset when not given.
   std::optional<std::string> Vstup, Vystup, Ucet;
   std::optional<int> Format, Cislo, Periodicita;
+  // --currency CODE: the currency of the account, in capitals; "" for
+  // "-", which takes items of any currency.
+  std::optional<std::string> Mena;
   bool Pomoc = false;       // --help, -h
   bool Verzia = false;      // --version
   bool Znova = false;       // --again

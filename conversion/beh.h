@@ -27,6 +27,13 @@ struct Mapovanie;
 struct ProfilPriecinka {
   std::string Nazov;  // as the profile list shows it, UTF-8
   mirvano::Format Format = mirvano::Format::TatraTxt;
+  // The stored mapping it converts by, for Format::Mapovanie; 0 otherwise.
+  std::int64_t IdMapovania = 0;
+  // Its own account as its settings give it, and the currency it takes
+  // (empty: any). Of an export of its conversion, it takes the items of
+  // that account and currency.
+  std::string CisloUctu = {};
+  std::string Mena = {};
 };
 
 // What a run works on. Texts are UTF-8.
@@ -37,8 +44,15 @@ struct NastaveniaBehu {
   // A conversion defined by a mapping file, in place of `Format` (which is
   // then Format::Mapovanie); none for the built-in conversions.
   std::shared_ptr<const mirvano::Mapovanie> Mapovanie;
+  // The stored mapping that `Mapovanie` is, when it is one (0: a mapping
+  // file named for this run alone); the profiles of one stored mapping
+  // share its exports.
+  std::int64_t IdMapovania = 0;
   // Own account as entered; the run takes it as CitajVlastnyUcet reads it.
   std::string CisloUctu;
+  // The currency of the account: of every export, only the items in it.
+  // Empty: items of any currency, one per export.
+  std::string Mena = {};
   std::string KodBanky;   // own bank code as the settings tab shows it
   int Periodicita = 0;    // 0 per input file, 1 per day
   int CisloVypisu = 1;    // number of the run's first statement, 1 to 999
@@ -52,7 +66,10 @@ struct NastaveniaBehu {
   bool Skuska = false;
   // The other profiles that take exports of the same input folder, with
   // their conversions: a file that one of their conversions accepts is
-  // named as that profile's, never suggested for another conversion.
+  // named as that profile's, never suggested for another conversion. Those
+  // of the run's own conversion take the items of an export that are of
+  // their accounts and currencies; the run takes the rest, and moves an
+  // export once all of its items stand in recorded statements.
   std::vector<ProfilPriecinka> KonverzieInychProfilov;
 };
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/subory.h"
+#include "conversion/beh.h"
 #include "conversion/konverzie.h"
 #include "conversion/mapovanie.h"
 
@@ -75,6 +76,7 @@ KontrolaNastaveni SkontrolujNastavenia(const ZadaneNastavenia& n) {
     problem(Nastavenie::Format, Nedostatok::Neznamy, std::to_string(n.Format));
   if (n.Periodicita != 0 && n.Periodicita != 1)
     problem(Nastavenie::Periodicita, Nedostatok::Neznamy, std::to_string(n.Periodicita));
+  if (!n.Mena.empty() && !JeKodMeny(n.Mena)) problem(Nastavenie::Mena, Nedostatok::Neplatny, n.Mena);
   return k;
 }
 
@@ -102,6 +104,9 @@ std::string SpravaSuhrnu(const ProblemNastavenia& p) {
       if (p.Co == Nedostatok::Neplatny)
         return "Číslo bankového účtu spracovávaných výpisov nie je platné: " + p.Dovod + ".";
       return "Nebolo zadané číslo bankového účtu spracovávaných výpisov.";
+    case Nastavenie::Mena:
+      return "Mena účtu „" + CitatelnyNazov(p.Zadane) +
+             "“ nie je kód meny z troch veľkých písmen (napríklad EUR).";
     case Nastavenie::Format:
     case Nastavenie::Periodicita:
       break;

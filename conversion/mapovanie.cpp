@@ -112,13 +112,6 @@ namespace {
 
 bool JeCislica(char c) { return c >= '0' && c <= '9'; }
 
-std::string VelkeAscii(std::string_view text) {
-  std::string v(text);
-  for (char& c : v)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return v;
-}
-
 // The digits of `text` from `i`, at least `od` and at most `po` of them.
 std::optional<int> Cislice(std::string_view text, std::size_t& i, std::size_t od, std::size_t po) {
   std::size_t n = 0;

@@ -24,12 +24,16 @@ std::string_view NazovPeriodicity(int periodicita) {
 }
 
 std::vector<std::string> RiadkyNastaveni(const NastaveniaBehu& n) {
-  return {"Vstupný priečinok: " + n.PriecinokVstup, "Výstupný priečinok: " + n.PriecinokVystup,
-          "Formát: " + (n.Mapovanie ? "mapovanie " + CitatelnyNazov(n.Mapovanie->Nazov)
-                        : n.Format == Format::Mapovanie ? std::string("mapovanie")
-                                                        : std::string(Popis(n.Format).Nazov)),
-          "Číslo účtu: " + n.CisloUctu + "/" + n.KodBanky,
-          "Periodicita výpisov: " + std::string(NazovPeriodicity(n.Periodicita))};
+  std::vector<std::string> riadky = {
+      "Vstupný priečinok: " + n.PriecinokVstup, "Výstupný priečinok: " + n.PriecinokVystup,
+      "Formát: " + (n.Mapovanie ? "mapovanie " + CitatelnyNazov(n.Mapovanie->Nazov)
+                    : n.Format == Format::Mapovanie ? std::string("mapovanie")
+                                                    : std::string(Popis(n.Format).Nazov)),
+      "Číslo účtu: " + n.CisloUctu + "/" + n.KodBanky,
+      "Periodicita výpisov: " + std::string(NazovPeriodicity(n.Periodicita))};
+  // A profile of one currency says so; one of any currency adds nothing.
+  if (!n.Mena.empty()) riadky.insert(riadky.begin() + 4, "Mena účtu: " + CitatelnyNazov(n.Mena));
+  return riadky;
 }
 
 std::vector<std::string> RiadkyNastaveniBehu(const NastaveniaBehu& n) {

@@ -4,6 +4,7 @@
 
 #include "common/subory.h"
 #include "common/text.h"
+#include "conversion/mapovanie.h"
 #include "settings/evidencia_databazy.h"
 
 namespace mirvano {
@@ -15,7 +16,7 @@ constexpr char kSchemaNepotvrdenych[] =
 
 constexpr char kCitajNastavenia[] =
     "SELECT PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita, "
-    "IdMapovania FROM Profily WHERE Id = ?1;";
+    "IdMapovania, Mena FROM Profily WHERE Id = ?1;";
 
 // AUTOINCREMENT: the Id of a removed profile is never given to a new one, so
 // the record of conversions never names the wrong profile.
@@ -24,7 +25,8 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE Profily (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "Nazov TEXT NOT NULL UNIQUE COLLATE NOCASE CHECK (trim(Nazov) <> ''), "
     "PriecinokVstup TEXT, PriecinokVystup TEXT, Format INTEGER, CisloUctu TEXT, "
-    "CisloVypisu INTEGER, Periodicita INTEGER, IdMapovania INTEGER NOT NULL DEFAULT 0);",
+    "CisloVypisu INTEGER, Periodicita INTEGER, IdMapovania INTEGER NOT NULL DEFAULT 0, "
+    "Mena TEXT NOT NULL DEFAULT '');",
     // A mapping's text as it was imported or edited; its name is the one
     // that the text gives.
     "CREATE TABLE Mapovania (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -55,11 +57,18 @@ std::string_view NazovStlpca(Stlpec stlpec) {
       return "Periodicita";
     case Stlpec::IdMapovania:
       return "IdMapovania";
+    case Stlpec::Mena:
+      return "Mena";
   }
   return {};
 }
 
 std::optional<std::string> HodnotaStlpca(Stlpec stlpec, const std::string& hodnota) {
+  if (stlpec == Stlpec::Mena) {
+    const std::string kod = VelkeAscii(Trim(hodnota));
+    if (!kod.empty() && !JeKodMeny(kod)) return std::nullopt;
+    return kod;
+  }
   if (stlpec != Stlpec::Format && stlpec != Stlpec::CisloVypisu && stlpec != Stlpec::Periodicita &&
       stlpec != Stlpec::IdMapovania)
     return hodnota;
@@ -121,7 +130,8 @@ Vysledok<void> UlozNastavenia(Databaza& db, std::int64_t profil, const Nastaveni
         std::pair{Stlpec::CisloUctu, n.CisloUctu},
         std::pair{Stlpec::CisloVypisu, std::to_string(n.CisloVypisu)},
         std::pair{Stlpec::Periodicita, std::to_string(n.Periodicita)},
-        std::pair{Stlpec::IdMapovania, std::to_string(n.IdMapovania)}})
+        std::pair{Stlpec::IdMapovania, std::to_string(n.IdMapovania)},
+        std::pair{Stlpec::Mena, n.Mena}})
     if (Vysledok<void> v = UlozNastavenie(db, profil, stlpec, hodnota); !v && vysledok)
       vysledok = v;
   return vysledok;
@@ -142,7 +152,8 @@ std::optional<Nastavenia> NacitajNastavenia(Databaza& db, std::int64_t profil) {
   const auto format = db.CeleCislo("Format");
   const auto periodicita = db.CeleCislo("Periodicita");
   const auto mapovanie = db.CeleCislo("IdMapovania");
-  if (!vstup || !vystup || !ucet || !cislo || !format || !periodicita || !mapovanie)
+  auto mena = db.Text("Mena");
+  if (!vstup || !vystup || !ucet || !cislo || !format || !periodicita || !mapovanie || !mena)
     return std::nullopt;
   Nastavenia n;
   n.PriecinokVstup = std::move(*vstup);
@@ -152,6 +163,7 @@ std::optional<Nastavenia> NacitajNastavenia(Databaza& db, std::int64_t profil) {
   n.CisloVypisu = *cislo;
   n.Periodicita = *periodicita;
   n.IdMapovania = *mapovanie;
+  n.Mena = std::move(*mena);
   return n;
 }
 

@@ -23,6 +23,10 @@ struct Nastavenia {
   // The stored mapping (table Mapovania) that a Format of Format::Mapovanie
   // converts by; any other Format leaves it unused. 0 when none.
   std::int64_t IdMapovania = 0;
+  // The currency of the account in the books (an account there has one):
+  // the profile takes only the items of an export in it. Empty: items of
+  // any one currency.
+  std::string Mena = {};
   friend bool operator==(const Nastavenia&, const Nastavenia&) = default;
 };
 
@@ -40,8 +44,8 @@ struct Profil {
 inline constexpr std::string_view kPrvyProfil = "Hlavný";
 
 // The settings columns of a profile: the six that every version kept, in the
-// order in which the program lists them, and the mapping that a profile
-// converts by.
+// order in which the program lists them, the mapping that a profile
+// converts by, and its currency.
 enum class Stlpec {
   PriecinokVstup,
   PriecinokVystup,
@@ -49,7 +53,8 @@ enum class Stlpec {
   CisloUctu,
   CisloVypisu,
   Periodicita,
-  IdMapovania
+  IdMapovania,
+  Mena
 };
 // The six, which a version without profiles kept as well.
 inline constexpr Stlpec kVsetkyStlpce[] = {Stlpec::PriecinokVstup, Stlpec::PriecinokVystup,
@@ -59,8 +64,10 @@ inline constexpr Stlpec kVsetkyStlpce[] = {Stlpec::PriecinokVstup, Stlpec::Priec
 std::string_view NazovStlpca(Stlpec stlpec);
 
 // The value that column `stlpec` takes for the text `hodnota`: the text
-// itself, or for an integer column the whole number it writes; nullopt when
-// the column does not take it (a text that is no whole number).
+// itself, for an integer column the whole number it writes, for the
+// currency a code of three letters in capitals (or the empty text); nullopt
+// when the column does not take it (a text that is no whole number, no
+// currency code).
 std::optional<std::string> HodnotaStlpca(Stlpec stlpec, const std::string& hodnota);
 // Sets one column of profile `profil` to `hodnota`, passed as a bound value.
 // Fails, with the reason, when the store failed (no connection, a read-only
@@ -82,7 +89,7 @@ Vysledok<void> PotvrdCislo(Databaza& db, std::int64_t profil, int cislo);
 // statement of a profile until its number is confirmed. Fails with the
 // reason.
 Vysledok<void> ZrusPotvrdenieCisel(Databaza& db);
-// Stores the six settings of `profil` and its mapping, one statement per setting, each tried
+// Stores the six settings of `profil`, its mapping and its currency, one statement per setting, each tried
 // even when one before failed; fails with the first reason.
 Vysledok<void> UlozNastavenia(Databaza& db, std::int64_t profil, const Nastavenia& n);
 // The same for the profile last selected in the window.

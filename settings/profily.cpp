@@ -20,7 +20,8 @@ namespace {
 // them the mapping it converts by.
 constexpr char kStlpceProfiluBezMapovania[] =
     "Id, Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita";
-const std::string kStlpceProfilu = std::string(kStlpceProfiluBezMapovania) + ", IdMapovania";
+const std::string kStlpceProfiluBezMeny = std::string(kStlpceProfiluBezMapovania) + ", IdMapovania";
+const std::string kStlpceProfilu = kStlpceProfiluBezMeny + ", Mena";
 
 Profil ProfilZRiadku(const Databaza::Riadok& r) {
   Profil p;
@@ -33,6 +34,7 @@ Profil ProfilZRiadku(const Databaza::Riadok& r) {
   p.Nastavenia.CisloVypisu = static_cast<int>(r.Cislo(6));
   p.Nastavenia.Periodicita = static_cast<int>(r.Cislo(7));
   p.Nastavenia.IdMapovania = r.Cislo(8);
+  p.Nastavenia.Mena = r.Text(9);
   return p;
 }
 
@@ -104,7 +106,11 @@ std::vector<ProfilPriecinka> KonverzieInychProfilov(const std::vector<Profil>& p
   for (const Profil& iny : profily)
     if (iny.Id != profil.Id && !iny.Nastavenia.PriecinokVstup.empty() &&
         TenIstyPriecinok(iny.Nastavenia.PriecinokVstup, profil.Nastavenia.PriecinokVstup))
-      ine.push_back({iny.Nazov, FormatProfilu(iny.Nastavenia)});
+      ine.push_back({iny.Nazov, FormatProfilu(iny.Nastavenia),
+                     FormatProfilu(iny.Nastavenia) == Format::Mapovanie
+                         ? iny.Nastavenia.IdMapovania
+                         : 0,
+                     iny.Nastavenia.CisloUctu, iny.Nastavenia.Mena});
   return ine;
 }
 
@@ -197,13 +203,15 @@ Vysledok<std::int64_t> PridajProfil(Databaza& db, const std::string& nazov,
                                     const Nastavenia& nastavenia) {
   const Vysledok<std::string> platny = VolnyNazov(db, nazov, 0);
   if (!platny) return Chyba{platny.dovod()};
+  const std::optional<std::string> mena = HodnotaStlpca(Stlpec::Mena, nastavenia.Mena);
+  if (!mena) return Chyba{"mena „" + nastavenia.Mena + "“ nie je kód meny"};
   const Vysledok<void> v = db.Vykonaj(
       "INSERT INTO Profily (Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, "
-      "CisloVypisu, Periodicita, IdMapovania) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8);",
+      "CisloVypisu, Periodicita, IdMapovania, Mena) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9);",
       {*platny, nastavenia.PriecinokVstup, nastavenia.PriecinokVystup,
        std::to_string(nastavenia.Format), nastavenia.CisloUctu,
        std::to_string(nastavenia.CisloVypisu), std::to_string(nastavenia.Periodicita),
-       std::to_string(nastavenia.IdMapovania)});
+       std::to_string(nastavenia.IdMapovania), *mena});
   if (!v) return Chyba{v.dovod()};
   return db.PoslednyRiadok();
 }
@@ -264,7 +272,9 @@ std::vector<SpolocnyVstup> SpolocneVstupy(Databaza& db, const std::vector<Profil
       const bool taIstaKonverzia =
           FormatProfilu(a) == FormatProfilu(b) &&
           (FormatProfilu(a) != Format::Mapovanie || a.IdMapovania == b.IdMapovania);
-      if (taIstaKonverzia && !b.PriecinokVstup.empty() &&
+      // Two currencies set apart what each takes of an export.
+      const bool inaMena = !a.Mena.empty() && !b.Mena.empty() && a.Mena != b.Mena;
+      if (taIstaKonverzia && !inaMena && !b.PriecinokVstup.empty() &&
           TenIstyPriecinok(a.PriecinokVstup, b.PriecinokVstup))
         dvojice.push_back({profily[i].Nazov, profily[j].Nazov});
     }
@@ -276,14 +286,15 @@ std::string PopisSpolocnehoVstupu(const SpolocnyVstup& d) {
   return "Profily „" + d.prvy + "“ a „" + d.druhy +
          "“ berú výpisy z toho istého vstupného priečinka tou istou konverziou, takže ani jeden "
          "nerozozná výpisy svojho účtu. Zmeňte vstupný priečinok jedného z nich (alebo v "
-         "mapovaní určte, kde výpis uvádza vlastný účet).";
+         "mapovaní určte, kde výpis uvádza vlastný účet, alebo profilom účtov v rôznych menách "
+         "nastavte ich menu).";
 }
 
 std::vector<std::string> ChybyProfilu(Databaza& db, const Nastavenia& n) {
   const Vysledok<std::shared_ptr<const Mapovanie>> mapovanie = MapovanieNastaveni(db, n);
   const KontrolaNastaveni kontrola =
       SkontrolujNastavenia({n.PriecinokVstup, n.PriecinokVystup, n.CisloUctu, n.Format,
-                            n.Periodicita, mapovanie ? *mapovanie : nullptr});
+                            n.Periodicita, mapovanie ? *mapovanie : nullptr, n.Mena});
   std::vector<std::string> chyby;
   for (const ProblemNastavenia& p : kontrola.Problemy) {
     if (std::string sprava = SpravaSuhrnu(p); !sprava.empty()) chyby.push_back(std::move(sprava));
@@ -327,7 +338,9 @@ NastaveniaBehu NastaveniaBehuProfilu(const Nastavenia& n, const NastaveniaBehu& 
     beh.Format = Format::Mapovanie;
     beh.KodBanky = mapovanie->KodBanky;
   }
+  beh.IdMapovania = beh.Format == Format::Mapovanie ? n.IdMapovania : 0;
   beh.Mapovanie = std::move(mapovanie);
+  beh.Mena = n.Mena;
   beh.Periodicita = n.Periodicita;
   beh.CisloVypisu = std::clamp(n.CisloVypisu, 1, kNajvyssieCisloVypisu);
   return beh;
@@ -423,7 +436,16 @@ Vysledok<void> PrenesProfily(Databaza& db, const fs::path& stara) {
     v = db.Dotaz(
         "SELECT 1 FROM stara.sqlite_master WHERE type = 'table' AND name = 'NepotvrdeneCisla';", {},
         [&](const Databaza::Riadok&) { sNepotvrdenymi = true; });
-  const std::string stlpce = sMapovaniami ? kStlpceProfilu : kStlpceProfiluBezMapovania;
+  // One that keeps a currency per profile gives it; an earlier one's
+  // profiles take any currency.
+  bool sMenou = false;
+  if (v)
+    v = db.Dotaz("PRAGMA stara.table_info(Profily);", {}, [&](const Databaza::Riadok& r) {
+      if (r.Text(1) == "Mena") sMenou = true;
+    });
+  const std::string stlpce = sMenou         ? kStlpceProfilu
+                             : sMapovaniami ? kStlpceProfiluBezMeny
+                                            : std::string(kStlpceProfiluBezMapovania);
   std::vector<std::string> prikazy = {
       "DELETE FROM Profily;",
       "INSERT INTO Profily (" + stlpce + ") SELECT " + stlpce + " FROM stara.Profily;",

@@ -14,7 +14,8 @@ namespace mirvano {
 void PrintTo(const Nastavenia& n, std::ostream* os) {
   *os << "{PriecinokVstup \"" << n.PriecinokVstup << "\", PriecinokVystup \"" << n.PriecinokVystup
       << "\", Format " << n.Format << ", CisloUctu \"" << n.CisloUctu << "\", CisloVypisu "
-      << n.CisloVypisu << ", Periodicita " << n.Periodicita << "}";
+      << n.CisloVypisu << ", Periodicita " << n.Periodicita << ", IdMapovania " << n.IdMapovania
+      << ", Mena \"" << n.Mena << "\"}";
 }
 
 namespace test {

@@ -541,7 +541,8 @@ TEST_F(CliNastaveniaTest, ProfilesOfOneConversionOnOneInputFolderDoNotRun) {
   const std::string riadok =
       "Profily „A“ a „B“ berú výpisy z toho istého vstupného priečinka tou istou konverziou, takže "
       "ani jeden nerozozná výpisy svojho účtu. Zmeňte vstupný priečinok jedného z nich (alebo v "
-      "mapovaní určte, kde výpis uvádza vlastný účet).";
+      "mapovaní určte, kde výpis uvádza vlastný účet, alebo profilom účtov v rôznych menách "
+      "nastavte ich menu).";
 
   Beh beh = Spusti("--all-profiles");
   EXPECT_EQ(beh.kod, 3) << beh.vystup;
@@ -564,6 +565,36 @@ TEST_F(CliNastaveniaTest, ProfilesOfOneConversionOnOneInputFolderDoNotRun) {
   beh = Spusti("--all-profiles");
   EXPECT_EQ(beh.vystup.find(riadok), std::string::npos) << beh.vystup;
   EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 5: a.txt"), std::string::npos) << beh.vystup;
+}
+
+// Profiles of one conversion on one input folder with their accounts'
+// currencies each take the items of their currency; --currency stores a
+// currency in capitals, "-" takes it away, and anything else is refused.
+TEST_F(CliNastaveniaTest, ProfilesOfTwoCurrenciesShareAnInputFolder) {
+  const std::string txt = Volby() + " --format 0 --periodicity 0";
+  ASSERT_EQ(Spusti("--save " + txt + " --account 1111111111 --number 5 --currency eur").kod, 0);
+  ASSERT_EQ(Spusti("--save --profile B --new-profile " + txt +
+                   " --account 2222222222 --number 40 --currency USD")
+                .kod,
+            0);
+  Beh beh = Spusti("--settings");
+  EXPECT_NE(beh.vystup.find("Číslo účtu: 1111111111/1100\nMena účtu: EUR\nPeriodicita"),
+            std::string::npos)
+      << beh.vystup;
+  EXPECT_EQ(Spusti("--save --currency EURO").kod, 2);
+  test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
+
+  beh = Spusti("--all-profiles");
+  EXPECT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 5: a.txt"), std::string::npos) << beh.vystup;
+  EXPECT_EQ(beh.vystup.find("Vygenerovaný výpis č. 40"), std::string::npos) << beh.vystup;
+  EXPECT_TRUE(test::Subory(vstup_).empty());
+
+  // Without a currency B would take A's exports too: neither runs.
+  ASSERT_EQ(Spusti("--save --profile B --currency -").kod, 0);
+  EXPECT_EQ(Spusti("--settings --profile B").vystup.find("Mena účtu"), std::string::npos);
+  EXPECT_NE(Spusti("--profiles").vystup.find("Upozornenie: Profily „B“ a „Hlavný“"),
+            std::string::npos);
 }
 
 // --save refuses what it cannot mean: a profile name that no profile has (a

@@ -1156,9 +1156,126 @@ TEST_F(BehMapovania, NeverMixesCurrenciesInAStatement) {
   EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"penazenka.csv"});
   const std::string dovod =
       "obsahuje položky vo viacerých menách (AUD, EUR, USD); výpis má len jednu menu, preto sa "
-      "nekonvertuje. Stiahnite export zvlášť pre každú menu.";
+      "nekonvertuje. Pre každú menu nastavte profil s týmto vstupným priečinkom a touto "
+      "konverziou a na záložke Nastavenie mu zadajte menu účtu (alebo mirvano-cli --save "
+      "--profile NÁZOV --currency KÓD); každý profil potom skonvertuje položky svojej meny.";
   EXPECT_NE(std::find_if(host.riadky.begin(), host.riadky.end(),
                          [&](const std::string& r) { return r.find(dovod) != r.npos; }),
+            host.riadky.end())
+      << ::testing::PrintToString(host.riadky);
+}
+
+// A wallet's download in three currencies, each the account of a profile of
+// its own on the same input folder: each run converts the items of its
+// currency into a statement of that currency, and the export moves once
+// every item of it stands in a recorded statement.
+TEST_F(BehMapovania, EachProfileTakesTheItemsOfItsCurrencyAndTheExportMovesOnceWhole) {
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(
+      Nacitaj(Json(R"("amount": "Suma")")
+                  .replace(Json().find(R"({"fixed": "EUR"})"),
+                           std::string(R"({"fixed": "EUR"})").size(), R"("Mena")")));
+  host.nastavenia.IdMapovania = 7;
+  const std::string h = "Dátum;Protiúčet;VS;Popis;Poznámka;Suma;Mena";
+  const std::string export_ =
+      Export({"01.01.2024;;;A;;-10,00;USD", "02.01.2024;;;B;;5,00;EUR",
+              "03.01.2024;;;C;;7,00;AUD", "04.01.2024;;;D;;-2,00;EUR"},
+             h);
+  ZapisSubor(tmp / "vstup" / "penazenka.csv", export_);
+  struct Profil {
+    std::string nazov, ucet, mena;
+  };
+  const std::vector<Profil> profily = {
+      {"PayPal EUR", "1000000001", "EUR"}, {"PayPal USD", "1000000002", "USD"},
+      {"PayPal AUD", "1000000003", "AUD"}};
+  // The run of profile `i`, the others beside it.
+  auto spusti = [&](std::size_t i) {
+    host.riadky.clear();
+    host.nastavenia.CisloUctu = profily[i].ucet;
+    host.nastavenia.Mena = profily[i].mena;
+    host.nastavenia.KonverzieInychProfilov.clear();
+    for (std::size_t j = 0; j < profily.size(); ++j)
+      if (j != i)
+        host.nastavenia.KonverzieInychProfilov.push_back(
+            {profily[j].nazov, Format::Mapovanie, 7, profily[j].ucet, profily[j].mena});
+    return test::VykonajBeh(host);
+  };
+  auto obsahuje = [&](const std::string& text) {
+    return std::any_of(host.riadky.begin(), host.riadky.end(),
+                       [&](const std::string& r) { return r.find(text) != r.npos; });
+  };
+
+  VysledokBehu v = spusti(0);
+  EXPECT_EQ(v.Vypisy, 1);
+  EXPECT_TRUE(v.BezVynimiek()) << ::testing::PrintToString(host.riadky);
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"penazenka.csv"});
+  const Riadky eur(CitajSubor(tmp / "vystup" / "penazenka (20240104).gpc"));
+  ASSERT_EQ(eur.size(), 3u);
+  EXPECT_EQ(eur[0].substr(19, 3), "EUR");
+  // Credits 5,00 and debits 2,00.
+  EXPECT_EQ(eur[0].substr(75, 30), "00000000000200+00000000000500+");
+  EXPECT_TRUE(obsahuje(
+      "Súbor penazenka.csv zostáva vo vstupnom priečinku, kým ďalšie jeho položky neskonvertuje "
+      "profil „PayPal USD“ (1 položka v mene USD), profil „PayPal AUD“ (1 položka v mene AUD); "
+      "potom sa presunie do výstupného priečinka."))
+      << ::testing::PrintToString(host.riadky);
+
+  // Again: its part stands, the export still waits, and nothing is amiss.
+  v = spusti(0);
+  EXPECT_EQ(v.Vypisy, 0);
+  EXPECT_TRUE(v.BezVynimiek()) << ::testing::PrintToString(host.riadky);
+  EXPECT_TRUE(obsahuje("kým ďalšie jeho položky neskonvertuje profil „PayPal USD“"));
+
+  v = spusti(1);
+  EXPECT_EQ(v.Vypisy, 1);
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"penazenka.csv"});
+  v = spusti(2);
+  EXPECT_EQ(v.Vypisy, 1);
+  EXPECT_TRUE(v.BezVynimiek()) << ::testing::PrintToString(host.riadky);
+  EXPECT_TRUE(Subory(tmp / "vstup").empty());
+  EXPECT_EQ(CitajSubor(tmp / "vystup" / "penazenka.csv"), export_);
+  for (const char* mena : {"USD", "AUD"}) {
+    const auto vypis = std::find_if(
+        host.evidencia.exporty.begin(), host.evidencia.exporty.end(),
+        [&](const ExportVEvidencii& e) { return e.Vypisy.front().Mena == mena; });
+    ASSERT_NE(vypis, host.evidencia.exporty.end()) << mena;
+    EXPECT_EQ(vypis->Vypisy.front().PocetPoloziek, 1) << mena;
+  }
+
+  // Put back whole, it is a repeat for every profile.
+  ZapisSubor(tmp / "vstup" / "penazenka.csv", export_);
+  v = spusti(0);
+  EXPECT_EQ(v.Zadrzane, 1) << ::testing::PrintToString(host.riadky);
+  EXPECT_EQ(v.Vypisy, 0);
+}
+
+// Items in a currency that no profile of the folder takes: the export is
+// refused whole by every profile, nothing is written, and the reason says
+// which currency and what to set.
+TEST_F(BehMapovania, ACurrencyThatNoProfileTakesRefusesTheExportWhole) {
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(
+      Nacitaj(Json(R"("amount": "Suma")")
+                  .replace(Json().find(R"({"fixed": "EUR"})"),
+                           std::string(R"({"fixed": "EUR"})").size(), R"("Mena")")));
+  host.nastavenia.IdMapovania = 7;
+  host.nastavenia.Mena = "EUR";
+  host.nastavenia.KonverzieInychProfilov = {
+      {"Doláre", Format::Mapovanie, 7, "1000000002", "USD"}};
+  const std::string h = "Dátum;Protiúčet;VS;Popis;Poznámka;Suma;Mena";
+  ZapisSubor(tmp / "vstup" / "penazenka.csv",
+             Export({"01.01.2024;;;A;;-10,00;USD", "02.01.2024;;;B;;5,00;EUR",
+                     "03.01.2024;;;C;;7,00;AUD", "04.01.2024;;;D;;1,00;AUD"},
+                    h));
+  const VysledokBehu v = test::VykonajBeh(host);
+  EXPECT_EQ(v.Vypisy, 0);
+  EXPECT_EQ(v.Preskocene, 1);
+  EXPECT_EQ(Subory(tmp / "vystup"), std::vector<std::string>{});
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"penazenka.csv"});
+  const std::string dovod =
+      "Súbor penazenka.csv nebol spracovaný: obsahuje položky, ktoré neberie žiadny profil tohto "
+      "vstupného priečinka s touto konverziou: v mene AUD (2 položky); výpis nesmie vynechať "
+      "žiadnu položku, preto sa nekonvertuje.";
+  EXPECT_NE(std::find_if(host.riadky.begin(), host.riadky.end(),
+                         [&](const std::string& r) { return r.find(dovod) == 0; }),
             host.riadky.end())
       << ::testing::PrintToString(host.riadky);
 }

@@ -219,6 +219,7 @@ class TestOkno : public QObject {
   void opravaCislaVypisu_data();
   void opravaCislaVypisu();
   void upDownNaKrajochRozsahu();
+  void menaUctu();
   void zmenaFormatu();
   void priecinkyZEditoraADialogu();
   void chybajuciPriecinok();
@@ -650,6 +651,38 @@ void TestOkno::opravaCislaVypisu() {
   QCOMPARE(e->text(), po);
   QCOMPARE(p.Ulozene().CisloVypisu, ulozene);
   QCOMPARE(p.w<UpDown>("udCisloVypisu")->Pozicia(), pozicia);
+}
+
+// The currency of the account: typed in any case, shown and stored in
+// capitals once it is whole, refused when it is no letters; emptied, the
+// profile takes any currency. The run tab names a currency that is set.
+void TestOkno::menaUctu() {
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  p.PredNastav(VsetkoVPoriadku(p));
+  p.Spusti();
+  auto* karty = p.w<QTabWidget>("PageControl");
+  karty->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
+  QLineEdit* e = p.edit("edtMena");
+  QCOMPARE(e->placeholderText(), QStringLiteral("ľubovoľná"));
+  e->setFocus();
+  QTest::keyClicks(e, QStringLiteral("u1s"));
+  QCOMPARE(e->text(), QStringLiteral("US"));
+  QCOMPARE(p.Ulozene().Mena, std::string());  // not yet a code
+  QTest::keyClicks(e, QStringLiteral("d"));
+  QCOMPARE(e->text(), QStringLiteral("USD"));
+  QCOMPARE(p.Ulozene().Mena, std::string("USD"));
+  karty->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  QVERIFY2(p.Zaznam().contains(QStringLiteral("Mena účtu: USD")), qPrintable(p.Zaznam().join('\n')));
+
+  karty->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
+  e->setFocus();
+  e->selectAll();
+  QTest::keyClick(e, Qt::Key_Backspace);
+  QCOMPARE(p.Ulozene().Mena, std::string());
+  karty->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  QVERIFY(!p.Zaznam().join('\n').contains(QStringLiteral("Mena")));
 }
 
 void TestOkno::upDownNaKrajochRozsahu() {

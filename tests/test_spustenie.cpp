@@ -234,15 +234,18 @@ INSTANTIATE_TEST_SUITE_P(ProfilyAMapovania, PredoslaVerziaTest,
                          });
 
 // A number unconfirmed in a file that keeps them stays unconfirmed when its
-// profiles are carried across; one confirmed there stays confirmed.
+// profiles are carried across; one confirmed there stays confirmed. So does
+// a profile's currency.
 TEST_F(SpustenieTest, UnconfirmedNumbersAreCarriedAcross) {
   const fs::path stara = priecinok_ / "stara.dat";
   test::VytvorDatabazu(stara, kVerzia, kStare);
   Vysledok<std::int64_t> druhy = Chyba{""};
+  Nastavenia vUsd = kStare;
+  vUsd.Mena = "USD";
   {
     Databaza db(HesloDatabazy());
     ASSERT_TRUE(db.Pripoj(stara));
-    druhy = PridajProfil(db, "Druhý", kStare);
+    druhy = PridajProfil(db, "Druhý", vUsd);
     ASSERT_TRUE(druhy.ok()) << druhy.dovod();
     ASSERT_TRUE(ZrusPotvrdenieCisel(db));
     ASSERT_TRUE(PotvrdCislo(db, *VybranyProfil(db), 58));
@@ -250,6 +253,7 @@ TEST_F(SpustenieTest, UnconfirmedNumbersAreCarriedAcross) {
   fs::copy_file(test::Sablona(), cesty_.CestaDatabaza);
   ASSERT_TRUE(db_.Pripoj(cesty_.CestaDatabaza));
   ASSERT_TRUE(PrenesProfily(db_, stara));
+  EXPECT_EQ(NacitajNastavenia(db_, *druhy), vUsd);
   db_.Zavri();
   EXPECT_EQ(test::Nepotvrdene(cesty_.CestaDatabaza), std::vector<std::int64_t>{*druhy});
 }
