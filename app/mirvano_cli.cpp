@@ -204,7 +204,7 @@ int SkontrolujMapovanie(const VolbyCli& v) {
       Nahlad(**m, std::move(vzorka), v.Ucet.value_or(""), v.Cislo.value_or(1));
   for (const std::string& riadok : RiadkyNahladu(**m, nahlad)) std::cout << riadok << '\n';
   if (const int kod = KodVypisu()) return kod;
-  return nahlad.Rozbor.Test().JePlatny ? 0 : kKodVynimiek;
+  return nahlad.Rozbor.Test().JePlatny && nahlad.ZostatkyNesedia.empty() ? 0 : kKodVynimiek;
 }
 
 // The record of conversions, newest first.

@@ -71,7 +71,22 @@ TEST(NacitajMapovanie, SaysWhichKeyIsMissingOrWrong) {
        "kľúč „columns.own_account“ musí byť číslo stĺpca od 1"},
       // The line of the own account: one of those before the header.
       {Json(R"("amount": "Suma")", R"("skip_lines": 2, "own_account_line": 1,)"),
-       "kľúč „own_account_line“ musí byť objekt s kľúčmi line a pattern"},
+       "kľúč „own_account_line“ musí byť objekt {\"line\": …, \"pattern\": …} alebo {\"key\": …}"},
+      {Json(R"("amount": "Suma")", R"("own_account_line": {"line": 1, "key": "iban"},)"),
+       "kľúč „own_account_line“ musí mať buď kľúč „line“ (s kľúčom „pattern“), alebo kľúč „key“"},
+      {Json(R"("amount": "Suma")", R"("own_account_line": {"key": " "},)"),
+       "kľúč „own_account_line.key“ musí byť neprázdny text"},
+      {Json(R"("amount": "Suma")", R"("balances": {},)"),
+       "kľúč „balances“ musí byť objekt s kľúčom opening, closing alebo oboma"},
+      {Json(R"("amount": "Suma")", R"("balances": {"opening": {"key": "A"}, "end": 1},)"),
+       "neznámy kľúč „balances.end“"},
+      {Json(R"("amount": "Suma")", R"("balances": {"closing": {"line": 4, "pattern": "."}},)"),
+       "kľúč „balances.closing.line“ musí byť jeden z riadkov pred hlavičkou"},
+      {Json(R"("amount": "Suma")", R"("find_header": 1,)"), "kľúč „find_header“ musí byť true alebo false"},
+      {R"({"name": "B", "extension": ".csv", "encoding": "utf-8", "separator": ";",
+          "header": false, "find_header": true, "date_format": "dd.mm.yyyy", "output": "abo",
+          "columns": {"date": 1, "amount": 2, "currency": {"fixed": "EUR"}}})",
+       "kľúč „find_header“ hľadá hlavičku, ale export nemá hlavičku"},
       {Json(R"("amount": "Suma")", R"("skip_lines": 2, "own_account_line": {"line": 1},)"),
        "chýba kľúč „own_account_line.pattern“"},
       {Json(R"("amount": "Suma")",
@@ -291,13 +306,15 @@ TEST(CitacMapovania, BooksEveryFeeThatIsNotZero) {
     const RozborMapovania rozbor = RozoberExport(m, riadky);
     ASSERT_TRUE(rozbor.Test().JePlatny) << p.nazov << ": " << rozbor.Test().Popis();
     std::vector<std::string> polozky;
-    CitacMapovania(std::make_shared<Mapovanie>(m))
-        .Polozky(riadky, ' ', [&](std::string_view, const PolozkaVypisu& i) {
-          polozky.push_back((i.Debet ? "-" : "") + i.Suma + " " + Windows1250NaUtf8(i.TextPolozky));
-          // A fee keeps the row's date and symbols, and has no counter-account.
-          EXPECT_EQ(i.DatumSpracovania, "20240131") << p.nazov;
-          EXPECT_EQ(i.VariabilnySymbol, "77") << p.nazov;
-        });
+    EXPECT_TRUE(CitacMapovania(std::make_shared<Mapovanie>(m))
+                    .Polozky(riadky, ' ', [&](std::string_view, const PolozkaVypisu& i) {
+                      polozky.push_back((i.Debet ? "-" : "") + i.Suma + " " +
+                                        Windows1250NaUtf8(i.TextPolozky));
+                      // A fee keeps the row's date and symbols, and has no
+                      // counter-account.
+                      EXPECT_EQ(i.DatumSpracovania, "20240131") << p.nazov;
+                      EXPECT_EQ(i.VariabilnySymbol, "77") << p.nazov;
+                    }));
     EXPECT_EQ(polozky, p.polozky) << p.nazov;
   }
   // A fee that does not read refuses the row, naming the column.
@@ -884,6 +901,14 @@ TEST(ZapisMapovanie, GivesBackAnEqualMappingForEveryForm) {
       Json(R"("amount": "Suma")",
            R"j("rows_end": "^Konečný", "skip_rows": [{"column": "Stav", "values": ["PENDING",
                "declined"]}, {"column": 7, "pattern": "^\\s*$"}],)j"),
+      // The header found by its columns, values of the block above it by key,
+      // balances on lines of their own and in a column.
+      Json(R"("amount": "Suma", "balance": "Zůstatek")",
+           R"j("find_header": true, "own_account_line": {"key": "accountId"},
+               "balances": {"opening": {"key": "openingBalance"},
+                            "closing": {"key": "Konečný zůstatek", "pattern": "([-\\d ,]+)"}},)j"),
+      Json(R"("amount": "Suma")",
+           R"j("skip_lines": 4, "balances": {"closing": {"line": 3, "pattern": ": (.*)"}},)j"),
   };
   for (const std::string& json : mapovania) {
     const Mapovanie m = Nacitaj(json);
@@ -897,9 +922,11 @@ TEST(ZapisMapovanie, GivesBackAnEqualMappingForEveryForm) {
         EXPECT_EQ((*s)->Vzor != nullptr, !(*s)->VzorText.empty());
       }
     }
-    if (znova->RiadokVlastnehoUctu) {
-      EXPECT_NE(znova->RiadokVlastnehoUctu->Vzor, nullptr);
-    }
+    for (const auto* u :
+         {&znova->RiadokVlastnehoUctu, &znova->PociatocnyZostatok, &znova->KonecnyZostatok})
+      if (*u) {
+        EXPECT_EQ((*u)->Vzor != nullptr, !(*u)->VzorText.empty());
+      }
   }
   // The comparison sees every field a round trip could lose.
   Mapovanie a = Nacitaj(mapovania[1]), b = a;
@@ -920,7 +947,16 @@ TEST(ZapisMapovanie, GivesBackAnEqualMappingForEveryForm) {
   b = a;
   b.RiadokVlastnehoUctu->VzorText = "IBAN";
   EXPECT_FALSE(a == b);
-  a = Nacitaj(mapovania.back()), b = a;
+  a = Nacitaj(mapovania[8]), b = a;
+  b.HladatHlavicku = false;
+  EXPECT_FALSE(a == b);
+  b = a;
+  b.PociatocnyZostatok->Kluc = "opening";
+  EXPECT_FALSE(a == b);
+  b = a;
+  b.Zostatok.reset();
+  EXPECT_FALSE(a == b);
+  a = Nacitaj(mapovania[7]), b = a;
   EXPECT_NE(a.KoniecZaznamov->Vzor, nullptr);
   EXPECT_NE(a.Vynechat[1].Vzor, nullptr);
   b.Vynechat[0].Hodnoty.pop_back();
@@ -1070,6 +1106,42 @@ TEST(NahladMapovania, ShowsTheRowsLeftOutAndTheCounterAccountsInTheText) {
   EXPECT_EQ(r[3].substr(0, 15), "riadok 4: CHYBA");
   EXPECT_EQ(r[4], "riadok 5: VYNECHANÝ súhrn za posledným záznamom");
   EXPECT_EQ(r[5], "Riadkov: 4, prečítaných: 1, chybných: 1, vynechaných: 2");
+}
+
+// A closing balance in the summary below the rows: the preview names it
+// and the statement opens with the balance it gives; one that the items do
+// not reach from a stated opening balance is shown as the run would refuse it.
+TEST(NahladMapovania, ShowsTheBalancesAndWhetherTheItemsGiveThem) {
+  const Mapovanie m = Nacitaj(Json(
+      R"("amount": "Suma")",
+      R"("skip_lines": 1, "rows_end": "^Konečný", "balances": {"closing": {"key": "Konečný zůstatek"}},)"));
+  NahladMapovania n =
+      Nahlad(m, "Výpis z účtu\r\n" + Export({"01.02.2024;-5,00;;;Nájom;", "02.02.2024;10,00;;;;",
+                                               "Konečný zůstatek: 1 005,00;;;;;"}),
+             "26");
+  std::vector<std::string> r = RiadkyNahladu(m, n);
+  ASSERT_GE(r.size(), 7u);
+  EXPECT_EQ(r[3], "riadok 5: VYNECHANÝ súhrn za posledným záznamom");
+  EXPECT_EQ(r[5], "Konečný zostatok: 1 005,00 EUR (riadok 5)");
+  EXPECT_EQ(r[6], "Výpis ABO:");
+  EXPECT_EQ(r[7].substr(45, 30), "00000000100000+00000000100500+");
+  EXPECT_TRUE(n.ZostatkyNesedia.empty());
+
+  const Mapovanie s = Nacitaj(Json(
+      R"("amount": "Suma")",
+      R"j("skip_lines": 2, "balances": {"opening": {"line": 1, "pattern": "(\\d+,\\d\\d)"},
+         "closing": {"line": 2, "pattern": "(\\d+,\\d\\d)"}},)j"));
+  n = Nahlad(s, "Počiatočný stav 100,00\r\nKonečný stav 104,00\r\n" +
+                    Export({"01.02.2024;-5,00;;;;", "02.02.2024;10,00;;;;"}),
+             "26");
+  r = RiadkyNahladu(s, n);
+  EXPECT_NE(std::find(r.begin(), r.end(), "Počiatočný zostatok: 100,00 EUR (riadok 1)"), r.end());
+  EXPECT_NE(std::find(r.begin(), r.end(),
+                      "CHYBA zostatok nesedí s položkami: riadok 2 (konečný zostatok) uvádza "
+                      "zostatok 104,00 EUR, položky pred ním dávajú 105,00 EUR; beh by súbor "
+                      "odmietol"),
+            r.end())
+      << ::testing::PrintToString(r);
 }
 
 class BehMapovania : public ::testing::Test {
@@ -1276,6 +1348,65 @@ TEST_F(BehMapovania, ACurrencyThatNoProfileTakesRefusesTheExportWhole) {
       "žiadnu položku, preto sa nekonvertuje.";
   EXPECT_NE(std::find_if(host.riadky.begin(), host.riadky.end(),
                          [&](const std::string& r) { return r.find(dovod) == 0; }),
+            host.riadky.end())
+      << ::testing::PrintToString(host.riadky);
+}
+
+// An export that states its account and balances in a block of changing
+// length above its header (found by its columns), as Fio's does: the
+// statement carries the real old and new balance; items that do not lead
+// from one to the other refuse the file with both figures.
+TEST_F(BehMapovania, BalancesAboveTheHeaderAreCheckedAndCarried) {
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(Nacitaj(Json(
+      R"("amount": "Suma")",
+      R"("find_header": true, "own_account_line": {"key": "accountId"},
+         "balances": {"opening": {"key": "openingBalance"}, "closing": {"key": "closingBalance"}},)")));
+  auto export_ = [](const std::string& konecny, const std::string& navyse) {
+    return "accountId;2612345678\r\nbankId;1100\r\n" + navyse + "openingBalance;1 000,00\r\n" +
+           "closingBalance;" + konecny + "\r\n\r\n" +
+           Export({"02.01.2024;-250,50;;;Nájom;", "03.01.2024;1 200,00;;;Faktúra;"});
+  };
+  ZapisSubor(tmp / "vstup" / "a.csv", export_("1 949,50", ""));
+  ZapisSubor(tmp / "vstup" / "b.csv", export_("1 949,00", "iban;SK3111000000002612345678\r\n"));
+  const VysledokBehu v = test::VykonajBeh(host);
+  EXPECT_EQ(v.Vypisy, 1);
+  EXPECT_EQ(v.Preskocene, 1);
+  EXPECT_EQ(CitajSubor(tmp / "vystup" / "a (20240103).gpc").substr(45, 30),
+            "00000000100000+00000000194950+");
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"b.csv"});
+  EXPECT_NE(std::find(host.riadky.begin(), host.riadky.end(),
+                      "Súbor b.csv nebol spracovaný: zostatok nesedí s položkami: riadok 5 "
+                      "(konečný zostatok) uvádza zostatok 1 949,00 EUR, položky pred ním dávajú "
+                      "1 949,50 EUR (rozdiel -0,50 EUR); výpis by nesúhlasil s bankou, preto sa "
+                      "nekonvertuje."),
+            host.riadky.end())
+      << ::testing::PrintToString(host.riadky);
+}
+
+// The balance after each row, newest row first: the statement opens with
+// the balance before the oldest row, and a row whose balance the rows before
+// it do not give (one missing between them) refuses the file at that row.
+TEST_F(BehMapovania, ABalanceColumnChecksEveryRow) {
+  host.nastavenia.Mapovanie =
+      std::make_shared<Mapovanie>(Nacitaj(Json(R"("amount": "Suma", "balance": "Zostatok")")));
+  const std::string h = "Dátum;Suma;Protiúčet;VS;Popis;Poznámka;Zostatok";
+  ZapisSubor(tmp / "vstup" / "a.csv",
+             Export({"03.01.2024;-20,00;;;C;;130,00", "02.01.2024;50,00;;;B;;150,00",
+                     "01.01.2024;-10,00;;;A;;100,00"},
+                    h));
+  ZapisSubor(tmp / "vstup" / "b.csv",
+             Export({"06.01.2024;-20,00;;;F;;90,00", "04.01.2024;-10,00;;;D;;100,00"}, h));
+  const VysledokBehu v = test::VykonajBeh(host);
+  EXPECT_EQ(v.Vypisy, 1);
+  EXPECT_EQ(CitajSubor(tmp / "vystup" / "a (20240103).gpc").substr(45, 30),
+            "00000000011000+00000000013000+");
+  EXPECT_NE(std::find_if(host.riadky.begin(), host.riadky.end(),
+                         [](const std::string& r) {
+                           return r.starts_with(
+                               "Súbor b.csv nebol spracovaný: zostatok nesedí s položkami: "
+                               "riadok 2 uvádza zostatok 90,00 EUR, položky pred ním dávajú "
+                               "80,00 EUR");
+                         }),
             host.riadky.end())
       << ::testing::PrintToString(host.riadky);
 }
