@@ -445,9 +445,12 @@ int UlozVolby(Databaza& db, const Profil& ulozeny, const VolbyCli& v,
     return cislo ? std::optional<std::string>(std::to_string(*cislo)) : std::nullopt;
   };
   const std::pair<Stlpec, std::optional<std::string>> dane[] = {
-      {Stlpec::PriecinokVstup, v.Vstup},    {Stlpec::PriecinokVystup, v.Vystup},
-      {Stlpec::Format, text(v.Format)},     {Stlpec::CisloUctu, *ucet},
-      {Stlpec::CisloVypisu, text(v.Cislo)}, {Stlpec::Periodicita, text(v.Periodicita)},
+      {Stlpec::PriecinokVstup, v.Vstup},
+      {Stlpec::PriecinokVystup, v.Vystup},
+      {Stlpec::Format, text(v.Format)},
+      {Stlpec::CisloUctu, *ucet},
+      {Stlpec::CisloVypisu, text(v.Cislo)},
+      {Stlpec::Periodicita, text(v.Periodicita)},
       {Stlpec::Mena, v.Mena}};
   bool ulozene = true;
   for (const auto& [stlpec, hodnota] : dane)

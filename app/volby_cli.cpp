@@ -250,7 +250,8 @@ Vysledok<void> SkontrolujMapovanie(const VolbyCli& v) {
       return Chyba{std::string("voľby --mapping a ") + nazov + " sa nedajú použiť spolu"};
   if (!v.KontrolaMapovania) return {};
   if (v.Vstup || v.Vystup || v.Format || v.Periodicita || v.Mena || v.Profil || v.Mapovanie ||
-      v.Znova || v.Skuska || v.Uloz || v.Nastavenia || v.Historia || v.VsetkyProfily || v.ZoznamProfilov)
+      v.Znova || v.Skuska || v.Uloz || v.Nastavenia || v.Historia || v.VsetkyProfily ||
+      v.ZoznamProfilov)
     return Chyba{"voľba --check-mapping nič neskonvertuje; ide s ňou len --account a --number"};
   return {};
 }

@@ -590,7 +590,7 @@ class RamecKonverzie {
           odmietnute_.push_back(
               {polozka.Nazov,
                Kontrola::Neplatny(0, (prehliadka.VlastneUcty.size() == 1 ? "je to výpis účtu "
-                                                                          : "je to výpis účtov ") +
+                                                                         : "je to výpis účtov ") +
                                          ZoznamUctov(prehliadka.VlastneUcty) +
                                          ", tento profil konvertuje účet " +
                                          CitatelnyNazov(nastavenia_.CisloUctu)),
@@ -605,9 +605,9 @@ class RamecKonverzie {
           Preskoc(polozka.Nazov, prehliadka.Kluc.dovod());
           continue;
         }
-        kluce.push_back({std::move(prehliadka.Kluc->Datum), prehliadka.Kluc->Znacka, polozka.Nazov,
-                         prehliadka.VlastneUcty.size() == 1 ? prehliadka.VlastneUcty.front()
-                                                            : std::string()});
+        kluce.push_back(
+            {std::move(prehliadka.Kluc->Datum), prehliadka.Kluc->Znacka, polozka.Nazov,
+             prehliadka.VlastneUcty.size() == 1 ? prehliadka.VlastneUcty.front() : std::string()});
       } catch (const std::exception&) {
         Preskoc(polozka.Nazov, "pri jeho čítaní nastala neočakávaná chyba");
       }
@@ -663,9 +663,8 @@ class RamecKonverzie {
 
   // True when one of the own accounts that a file states is the run's.
   bool MaVlastnyUcet(const std::vector<std::string>& ucty) const {
-    return std::any_of(ucty.begin(), ucty.end(), [&](const std::string& u) {
-      return TenIstyUcet(u, nastavenia_.CisloUctu);
-    });
+    return std::any_of(ucty.begin(), ucty.end(),
+                       [&](const std::string& u) { return TenIstyUcet(u, nastavenia_.CisloUctu); });
   }
 
   // "SK31…, 2000145399/2010": accounts as an export writes them.
@@ -822,9 +821,8 @@ class RamecKonverzie {
       if (!PosudZaznam(kluc, *stavba, odtlacok, *zaznamy)) return;
       if (stavba->Zrusena) {
         stavba->Vypisy.clear();
-        stavba->Odpoved =
-            PripravVypisy(kluc, citane_.Bajty(), cislo_, stavba->Vypisy, stavba->Poznamky,
-                          stavba->Ine);
+        stavba->Odpoved = PripravVypisy(kluc, citane_.Bajty(), cislo_, stavba->Vypisy,
+                                        stavba->Poznamky, stavba->Ine);
       }
       if (stavba->Vynimka) std::rethrow_exception(stavba->Vynimka);
       const bool konvertovat =
@@ -889,7 +887,8 @@ class RamecKonverzie {
 
   // A moved export: its record `zaznam` is marked, and where other profiles
   // took parts of it, every record of it (`zaznamy`).
-  void OznacPresunute(const ExportVEvidencii& zaznam, const std::vector<ExportVEvidencii>& zaznamy) {
+  void OznacPresunute(const ExportVEvidencii& zaznam,
+                      const std::vector<ExportVEvidencii>& zaznamy) {
     if (prijemcovia_.size() == 1) return presunute_.push_back(zaznam.Id);
     for (const ExportVEvidencii& z : zaznamy)
       if (!z.Presunuty) presunute_.push_back(z.Id);
@@ -903,8 +902,8 @@ class RamecKonverzie {
       std::vector<PolozkaVEvidencii> kluce;
       std::vector<int> pocty;
       RozlisPolozky(ine[i].Polozky, kluce, pocty);
-      const Vysledok<std::vector<ZaznamenanaPolozka>> zaznamenane = evidencia_.Polozky(
-          kluce, nastavenia_.Format, prijemcovia_[ine[i].Prijemca].CisloUctu);
+      const Vysledok<std::vector<ZaznamenanaPolozka>> zaznamenane =
+          evidencia_.Polozky(kluce, nastavenia_.Format, prijemcovia_[ine[i].Prijemca].CisloUctu);
       if (!zaznamenane) return Chyba{zaznamenane.dovod()};
       for (std::size_t k = 0; k < kluce.size(); ++k)
         if ((*zaznamenane)[k].Pocet < pocty[k]) {
@@ -935,10 +934,10 @@ class RamecKonverzie {
     std::string kto;
     for (const std::size_t i : chybajuce) {
       const Prijemca& p = prijemcovia_[ine[i].Prijemca];
-      kto += (kto.empty() ? "" : ", ") + std::string("profil „") + p.Nazov + "“ (" +
-             Pocet(static_cast<long long>(ine[i].Polozky.size()), "položka", "položky",
-                   "položiek") +
-             (p.Mena.empty() ? " účtu " + p.CisloUctu : " v mene " + p.Mena) + ")";
+      kto +=
+          (kto.empty() ? "" : ", ") + std::string("profil „") + p.Nazov + "“ (" +
+          Pocet(static_cast<long long>(ine[i].Polozky.size()), "položka", "položky", "položiek") +
+          (p.Mena.empty() ? " účtu " + p.CisloUctu : " v mene " + p.Mena) + ")";
     }
     return "Súbor " + CitatelnyNazov(nazov) +
            " zostáva vo vstupnom priečinku, kým ďalšie jeho položky neskonvertuje " + kto +
@@ -1113,7 +1112,8 @@ class RamecKonverzie {
   // part whose file states only a later one (found by a first building).
   Vysledok<void> PripravVypisy(const KlucZoradenia& kluc, std::string_view bajty, int prveCislo,
                                std::vector<HotovyVypis>& vypisy, std::vector<std::string>& poznamky,
-                               std::vector<CastExportu>& ine, const std::atomic<bool>* zrus = nullptr,
+                               std::vector<CastExportu>& ine,
+                               const std::atomic<bool>* zrus = nullptr,
                                const std::map<PolozkaVEvidencii, int>* vynechat = nullptr,
                                const std::map<std::string, std::int64_t>* pociatocne = nullptr) {
     // A statement's file name is made of the export's name and the
@@ -1132,21 +1132,20 @@ class RamecKonverzie {
     std::map<PolozkaVEvidencii, int> zvysok;  // what is still to be left out
     if (vynechat) zvysok = *vynechat;
     ine.clear();
-    std::map<std::size_t, std::size_t> castiPrijemcov;  // taker -> its part in `ine`
+    std::map<std::size_t, std::size_t> castiPrijemcov;               // taker -> its part in `ine`
     std::map<std::pair<std::string, std::string>, int> bezPrijemcu;  // (account, currency)
     // The balances of the run's part, by currency, as the file states them.
     std::map<std::string, StavZostatku> zostatky;
     if (pociatocne)
       for (const auto& [mena, suma] : *pociatocne) zostatky[mena].Beziaci = suma;
     std::map<std::string, std::int64_t> odvodene;  // openings found from a later balance
-    Vysledok<void> nesedi;                          // the first balance the items do not give
+    Vysledok<void> nesedi;                         // the first balance the items do not give
     Vysledok<void> datumy;  // the first date that no name may be made of
     auto uzavri = [&] {
       if (const Vysledok<void> v = SkontrolujDatumVypisu(zapisovac_.DatumVypisu()); !v && datumy)
         datumy = v;
       const Vypis& stav = zapisovac_.StavVypisu();
-      if (const auto z = zostatky.find(stav.MenaVypisu);
-          z != zostatky.end() && z->second.Beziaci)
+      if (const auto z = zostatky.find(stav.MenaVypisu); z != zostatky.end() && z->second.Beziaci)
         zapisovac_.NastavPociatocnyZostatok(z->second.PoPoslednej -
                                             (stav.ObratKredit - stav.ObratDebet));
       HotovyVypis vypis;
@@ -1863,10 +1862,10 @@ VysledokBehu VykonajBeh(const NastaveniaBehu& nastavenia, EvidenciaKonverzii& ev
   // The settings check of both hosts once more as the run starts: a run
   // never works on settings that the run tab would refuse, whatever changed
   // since they were shown.
-  const KontrolaNastaveni kontrola = SkontrolujNastavenia(
-      {nastavenia.PriecinokVstup, nastavenia.PriecinokVystup, nastavenia.CisloUctu,
-       static_cast<int>(nastavenia.Format), nastavenia.Periodicita, nastavenia.Mapovanie,
-       nastavenia.Mena});
+  const KontrolaNastaveni kontrola =
+      SkontrolujNastavenia({nastavenia.PriecinokVstup, nastavenia.PriecinokVystup,
+                            nastavenia.CisloUctu, static_cast<int>(nastavenia.Format),
+                            nastavenia.Periodicita, nastavenia.Mapovanie, nastavenia.Mena});
   if (!kontrola.Spustitelne()) {
     for (const ProblemNastavenia& p : kontrola.Problemy) {
       if (const std::string sprava = SpravaSuhrnu(p); !sprava.empty()) pozorovatel.Riadok(sprava);

@@ -76,7 +76,8 @@ KontrolaNastaveni SkontrolujNastavenia(const ZadaneNastavenia& n) {
     problem(Nastavenie::Format, Nedostatok::Neznamy, std::to_string(n.Format));
   if (n.Periodicita != 0 && n.Periodicita != 1)
     problem(Nastavenie::Periodicita, Nedostatok::Neznamy, std::to_string(n.Periodicita));
-  if (!n.Mena.empty() && !JeKodMeny(n.Mena)) problem(Nastavenie::Mena, Nedostatok::Neplatny, n.Mena);
+  if (!n.Mena.empty() && !JeKodMeny(n.Mena))
+    problem(Nastavenie::Mena, Nedostatok::Neplatny, n.Mena);
   return k;
 }
 

@@ -638,10 +638,9 @@ class Citanie {
  private:
   std::vector<const StlpecMapovania*> Vsetky() const {
     std::vector<const StlpecMapovania*> v{&m_.Datum};
-    for (const auto* o :
-         {&m_.DatumZuctovania, &m_.Suma, &m_.Debet, &m_.Kredit, &m_.Mena, &m_.Protiucet,
-          &m_.BankaProtiuctu, &m_.Vs, &m_.Ks, &m_.Ss, &m_.IdTransakcie, &m_.VlastnyUcet,
-          &m_.Zostatok})
+    for (const auto* o : {&m_.DatumZuctovania, &m_.Suma, &m_.Debet, &m_.Kredit, &m_.Mena,
+                          &m_.Protiucet, &m_.BankaProtiuctu, &m_.Vs, &m_.Ks, &m_.Ss,
+                          &m_.IdTransakcie, &m_.VlastnyUcet, &m_.Zostatok})
       if (*o) v.push_back(&**o);
     if (m_.Smer) v.push_back(&m_.Smer->Stlpec);
     for (const StlpecMapovania& s : m_.Text) v.push_back(&s);
@@ -930,8 +929,7 @@ std::string TextRiadku(const Mapovanie& m, const Riadky& riadky, std::size_t cis
 // rows); answers it with its line. `co` names the value in the reason of a
 // failure: a line beyond those, a key on none of them, a pattern that does
 // not match.
-Vysledok<std::pair<std::string, std::size_t>> HodnotaUdaja(const Mapovanie& m,
-                                                           const Riadky& riadky,
+Vysledok<std::pair<std::string, std::size_t>> HodnotaUdaja(const Mapovanie& m, const Riadky& riadky,
                                                            const UdajExportu& u, std::size_t od,
                                                            std::size_t po, std::size_t suhrn,
                                                            std::string_view co) {
@@ -943,8 +941,8 @@ Vysledok<std::pair<std::string, std::size_t>> HodnotaUdaja(const Mapovanie& m,
       return Chyba{std::string(co) + ": vzor " + Citat(u.VzorText) +
                    " sa nedá použiť: " + v.dovod()};
     if (!*v || (*v)->empty())
-      return Chyba{std::string(co) + ": riadok " + std::to_string(riadok) +
-                   " nezodpovedá vzoru " + Citat(u.VzorText)};
+      return Chyba{std::string(co) + ": riadok " + std::to_string(riadok) + " nezodpovedá vzoru " +
+                   Citat(u.VzorText)};
     return std::pair{**v, riadok};
   };
   auto vRozsahu = [&](std::size_t r) { return (r >= od && r <= po) || (suhrn != 0 && r >= suhrn); };
@@ -1328,8 +1326,8 @@ void PodajSoZostatkami(const RozborMapovania& r, char znacka, PrijemcaExportu& p
     const PolozkaVypisu& p = *jeden.Polozka;
     const std::string kde = "riadok " + std::to_string(jeden.Riadok);
     if (jeden.Zostatok && otvorene.insert(p.Mena).second)
-      prijemca.Zostatok({"", p.Mena, *jeden.Zostatok - ZmenaRiadku(jeden),
-                         kde + " (zostatok pred ním)"});
+      prijemca.Zostatok(
+          {"", p.Mena, *jeden.Zostatok - ZmenaRiadku(jeden), kde + " (zostatok pred ním)"});
     prijemca.Polozka(p.DatumSpracovania, p);
     for (const PolozkaVypisu& poplatok : jeden.Poplatky)
       prijemca.Polozka(poplatok.DatumSpracovania, poplatok);
@@ -1340,8 +1338,8 @@ void PodajSoZostatkami(const RozborMapovania& r, char znacka, PrijemcaExportu& p
   else
     for (const RiadokMapovania& jeden : r.Riadky) riadok(jeden);
   if (r.KonecnyZostatok)
-    prijemca.Zostatok({"", mena, r.KonecnyZostatok->Suma,
-                       r.KonecnyZostatok->Kde + " (konečný zostatok)"});
+    prijemca.Zostatok(
+        {"", mena, r.KonecnyZostatok->Suma, r.KonecnyZostatok->Kde + " (konečný zostatok)"});
 }
 
 // Follows the balances of a preview, as a run checks them: the opening

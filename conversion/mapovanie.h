@@ -186,6 +186,10 @@ inline constexpr std::size_t kNajhlbsieMapovanie = 32;
 // own at most, so that the patterns of one mapping are few.
 inline constexpr std::size_t kNajviacTextov = 16;
 
+// Every key that a mapping file may hold at its top and in its "columns"
+// ("columns.date"), as the file writes them.
+std::vector<std::string> KluceMapovania();
+
 // Reads a mapping file's text. Fails, before parsing, for a text larger than
 // kNajvacsieMapovanie or nested deeper than kNajhlbsieMapovanie; then with the
 // first key that is missing or wrong, named by its path ("columns.amount"),
@@ -367,9 +371,9 @@ class CitacMapovania final : public Citac {
 
   Kontrola Skontroluj(const Riadky& riadky) const override;
   // The own account that the export states (RozborMapovania::VlastnyUcet)
-  // as the one of VlastneUcty, and the key from the first and the last row's dates: a later first row marks
-  // a file newest first (">"), a later last row one oldest first ("<"),
-  // equal dates file order (" ").
+  // as the one of VlastneUcty, and the key from the first and the last row's dates: a later first
+  // row marks a file newest first (">"), a later last row one oldest first ("<"), equal dates file
+  // order (" ").
   Prehliadka Prezri(const Riadky& riadky) const override;
   // Items oldest first: a file marked ">" is read from its last row up. The
   // day text is the processing date. Citaj hands on the balances too: the

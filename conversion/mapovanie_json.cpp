@@ -1,8 +1,10 @@
 // Reading a mapping file: every key checked, the first fault named by its path.
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <span>
 
 #include "conversion/mapovanie.h"
 
@@ -20,16 +22,29 @@ Chyba Zly(std::string_view cesta, std::string_view aky) {
   return Chyba{Kluc(cesta) + " musí byť " + std::string(aky)};
 }
 
+// The keys of a mapping file, and of its "columns".
+constexpr std::string_view kKluceMapovania[] = {
+    "name",        "extension", "encoding",         "separator", "quote",
+    "skip_lines",  "header",    "find_header",      "decimal",   "thousands",
+    "date_format", "columns",   "own_account_line", "balances",  "rows_end",
+    "skip_rows",   "fees",      "output",           "bank_code", "comment",
+    "sample"};
+constexpr std::string_view kKluceStlpcov[] = {
+    "date",     "settlement_date", "amount",       "debit", "credit", "direction",
+    "currency", "counter_account", "counter_bank", "vs",    "ks",     "ss",
+    "id",       "own_account",     "text",         "fee",   "balance"};
+
 // Keys that the object at `cesta` may hold; any other is a typo worth saying.
 Vysledok<void> LenZname(const Json& j, std::string_view cesta,
-                        std::initializer_list<std::string_view> zname) {
-  for (const auto& [kluc, hodnota] : j.items()) {
-    bool znamy = false;
-    for (const std::string_view z : zname) znamy = znamy || kluc == z;
-    if (!znamy)
+                        std::span<const std::string_view> zname) {
+  for (const auto& [kluc, hodnota] : j.items())
+    if (std::find(zname.begin(), zname.end(), kluc) == zname.end())
       return Chyba{"neznámy " + Kluc(cesta.empty() ? kluc : std::string(cesta) + "." + kluc)};
-  }
   return {};
+}
+Vysledok<void> LenZname(const Json& j, std::string_view cesta,
+                        std::initializer_list<std::string_view> zname) {
+  return LenZname(j, cesta, std::span<const std::string_view>(zname.begin(), zname.size()));
 }
 
 std::string Cesta(std::string_view rodic, std::string_view kluc) {
@@ -235,12 +250,7 @@ Vysledok<void> Stlpce(const Json& j, Mapovanie& m) {
   if (!j.contains("columns")) return Chybajuci("columns");
   const Json& c = j["columns"];
   if (!c.is_object()) return Zly("columns", "objekt");
-  if (Vysledok<void> v = LenZname(c, "columns",
-                                  {"date", "settlement_date", "amount", "debit", "credit",
-                                   "direction", "currency", "counter_account", "counter_bank", "vs",
-                                   "ks", "ss", "id", "own_account", "text", "fee", "balance"});
-      !v)
-    return v;
+  if (Vysledok<void> v = LenZname(c, "columns", kKluceStlpcov); !v) return v;
   if (!c.contains("date")) return Chybajuci("columns.date");
   Vysledok<StlpecMapovania> datum = Stlpec(c["date"], "columns.date", m.Hlavicka);
   if (!datum) return Chyba{datum.dovod()};
@@ -325,7 +335,8 @@ Vysledok<void> Citanie(const Json& j, Mapovanie& m) {
     if (!j["find_header"].is_boolean()) return Zly("find_header", "true alebo false");
     m.HladatHlavicku = j["find_header"].get<bool>();
     if (m.HladatHlavicku && !m.Hlavicka)
-      return Chyba{"kľúč „find_header“ hľadá hlavičku, ale export nemá hlavičku (\"header\": false)"};
+      return Chyba{
+          "kľúč „find_header“ hľadá hlavičku, ale export nemá hlavičku (\"header\": false)"};
   }
   Vysledok<char> desatinna = Znak(j, "decimal", ",");
   if (!desatinna) return Chyba{desatinna.dovod()};
@@ -345,9 +356,9 @@ Vysledok<void> Citanie(const Json& j, Mapovanie& m) {
 // of the lines that "skip_lines" passes over (any line when the header is
 // found by its columns), or {"key": …} with an optional "pattern".
 Vysledok<UdajExportu> Udaj(const Json& r, const std::string& cesta, const Mapovanie& m) {
-  if (!r.is_object())
-    return Zly(cesta, "objekt {\"line\": …, \"pattern\": …} alebo {\"key\": …}");
-  if (Vysledok<void> v = LenZname(r, cesta, {"line", "key", "pattern"}); !v) return Chyba{v.dovod()};
+  if (!r.is_object()) return Zly(cesta, "objekt {\"line\": …, \"pattern\": …} alebo {\"key\": …}");
+  if (Vysledok<void> v = LenZname(r, cesta, {"line", "key", "pattern"}); !v)
+    return Chyba{v.dovod()};
   if (r.contains("line") == r.contains("key"))
     return Chyba{Kluc(cesta) + " musí mať buď kľúč „line“ (s kľúčom „pattern“), alebo kľúč „key“"};
   UdajExportu u;
@@ -369,7 +380,8 @@ Vysledok<UdajExportu> Udaj(const Json& r, const std::string& cesta, const Mapova
                    ")"};
   }
   if (r.contains("pattern")) {
-    Vysledok<std::shared_ptr<const PrelozenyVzor>> vzor = Vzor(r["pattern"], Cesta(cesta, "pattern"));
+    Vysledok<std::shared_ptr<const PrelozenyVzor>> vzor =
+        Vzor(r["pattern"], Cesta(cesta, "pattern"));
     if (!vzor) return Chyba{vzor.dovod()};
     u.VzorText = r["pattern"].get<std::string>();
     u.Vzor = std::move(*vzor);
@@ -396,8 +408,8 @@ Vysledok<void> Zostatky(const Json& j, Mapovanie& m) {
   if (!z.is_object() || z.empty())
     return Zly("balances", "objekt s kľúčom opening, closing alebo oboma");
   if (Vysledok<void> v = LenZname(z, "balances", {"opening", "closing"}); !v) return v;
-  for (const auto& [kluc, ciel] : {std::pair{"opening", &m.PociatocnyZostatok},
-                                   std::pair{"closing", &m.KonecnyZostatok}}) {
+  for (const auto& [kluc, ciel] :
+       {std::pair{"opening", &m.PociatocnyZostatok}, std::pair{"closing", &m.KonecnyZostatok}}) {
     if (!z.contains(kluc)) continue;
     Vysledok<UdajExportu> u = Udaj(z[kluc], Cesta("balances", kluc), m);
     if (!u) return Chyba{u.dovod()};
@@ -507,6 +519,12 @@ Vysledok<void> VMedziach(std::string_view text) {
 
 }  // namespace
 
+std::vector<std::string> KluceMapovania() {
+  std::vector<std::string> kluce(std::begin(kKluceMapovania), std::end(kKluceMapovania));
+  for (const std::string_view k : kKluceStlpcov) kluce.push_back("columns." + std::string(k));
+  return kluce;
+}
+
 Vysledok<Mapovanie> NacitajMapovanie(std::string_view text) {
   if (Vysledok<void> v = VMedziach(text); !v) return Chyba{v.dovod()};
   Json j;
@@ -519,14 +537,7 @@ Vysledok<Mapovanie> NacitajMapovanie(std::string_view text) {
     return Chyba{"mapovanie nie je platný JSON (číslo mimo rozsahu)"};
   }
   if (!j.is_object()) return Chyba{"mapovanie musí byť objekt JSON { … }"};
-  if (Vysledok<void> v =
-          LenZname(j, "",
-                   {"name", "extension", "encoding", "separator", "quote", "skip_lines", "header",
-                    "find_header", "decimal", "thousands", "date_format", "own_account_line",
-                    "balances", "rows_end", "skip_rows", "columns", "output", "bank_code",
-                    "comment", "fees", "sample"});
-      !v)
-    return Chyba{v.dovod()};
+  if (Vysledok<void> v = LenZname(j, "", kKluceMapovania); !v) return Chyba{v.dovod()};
   Mapovanie m;
   if (j.contains("comment")) m.Komentar = j["comment"].dump();
   if (j.contains("sample")) {

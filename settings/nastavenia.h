@@ -89,8 +89,8 @@ Vysledok<void> PotvrdCislo(Databaza& db, std::int64_t profil, int cislo);
 // statement of a profile until its number is confirmed. Fails with the
 // reason.
 Vysledok<void> ZrusPotvrdenieCisel(Databaza& db);
-// Stores the six settings of `profil`, its mapping and its currency, one statement per setting, each tried
-// even when one before failed; fails with the first reason.
+// Stores the six settings of `profil`, its mapping and its currency, one statement per setting,
+// each tried even when one before failed; fails with the first reason.
 Vysledok<void> UlozNastavenia(Databaza& db, std::int64_t profil, const Nastavenia& n);
 // The same for the profile last selected in the window.
 Vysledok<void> UlozNastavenia(Databaza& db, const Nastavenia& n);

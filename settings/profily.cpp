@@ -106,11 +106,10 @@ std::vector<ProfilPriecinka> KonverzieInychProfilov(const std::vector<Profil>& p
   for (const Profil& iny : profily)
     if (iny.Id != profil.Id && !iny.Nastavenia.PriecinokVstup.empty() &&
         TenIstyPriecinok(iny.Nastavenia.PriecinokVstup, profil.Nastavenia.PriecinokVstup))
-      ine.push_back({iny.Nazov, FormatProfilu(iny.Nastavenia),
-                     FormatProfilu(iny.Nastavenia) == Format::Mapovanie
-                         ? iny.Nastavenia.IdMapovania
-                         : 0,
-                     iny.Nastavenia.CisloUctu, iny.Nastavenia.Mena});
+      ine.push_back(
+          {iny.Nazov, FormatProfilu(iny.Nastavenia),
+           FormatProfilu(iny.Nastavenia) == Format::Mapovanie ? iny.Nastavenia.IdMapovania : 0,
+           iny.Nastavenia.CisloUctu, iny.Nastavenia.Mena});
   return ine;
 }
 

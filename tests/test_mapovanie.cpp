@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
+
 #include "common/subory.h"
 #include "conversion/beh.h"
 #include "conversion/mapovanie.h"
@@ -82,7 +86,8 @@ TEST(NacitajMapovanie, SaysWhichKeyIsMissingOrWrong) {
        "neznámy kľúč „balances.end“"},
       {Json(R"("amount": "Suma")", R"("balances": {"closing": {"line": 4, "pattern": "."}},)"),
        "kľúč „balances.closing.line“ musí byť jeden z riadkov pred hlavičkou"},
-      {Json(R"("amount": "Suma")", R"("find_header": 1,)"), "kľúč „find_header“ musí byť true alebo false"},
+      {Json(R"("amount": "Suma")", R"("find_header": 1,)"),
+       "kľúč „find_header“ musí byť true alebo false"},
       {R"({"name": "B", "extension": ".csv", "encoding": "utf-8", "separator": ";",
           "header": false, "find_header": true, "date_format": "dd.mm.yyyy", "output": "abo",
           "columns": {"date": 1, "amount": 2, "currency": {"fixed": "EUR"}}})",
@@ -866,8 +871,37 @@ TEST(CitacMapovania, ReadsTheOwnAccountFromItsLineAboveTheHeader) {
     const Prehliadka pr = citac.Prezri(r);
     EXPECT_EQ(pr.Test.Popis().substr(0, p.popis.size()), p.popis) << p.obsah;
     EXPECT_EQ(pr.Test.JePlatny, p.popis.empty()) << pr.Test.Popis();
-    EXPECT_EQ(pr.VlastneUcty, p.ucet.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.ucet});
+    EXPECT_EQ(pr.VlastneUcty,
+              p.ucet.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.ucet});
   }
+}
+
+// The README's table of the keys of a mapping file names every key that a
+// mapping may hold, and no other.
+TEST(NacitajMapovanie, ReadmeListsEveryKey) {
+  std::ifstream subor(MIRVANO_README);
+  if (!subor) GTEST_SKIP() << "no README at " << MIRVANO_README;
+  std::stringstream text;
+  text << subor.rdbuf();
+  const std::string readme = text.str();
+  const std::size_t zaciatok = readme.find("(NacitajMapovanie.ReadmeListsEveryKey)");
+  ASSERT_NE(zaciatok, std::string::npos);
+  const std::string tabulka = readme.substr(zaciatok, readme.find("\n\n", zaciatok) - zaciatok);
+  std::set<std::string> vTabulke;  // the keys of its first column
+  for (std::size_t r = tabulka.find("\n| `"); r != std::string::npos;
+       r = tabulka.find("\n| `", r + 1)) {
+    const std::string prvy = tabulka.substr(r + 3, tabulka.find(" |", r + 3) - r - 3);
+    for (std::size_t k = prvy.find('`'); k != std::string::npos; k = prvy.find('`', k + 1)) {
+      const std::size_t koniec = prvy.find('`', k + 1);
+      vTabulke.insert(prvy.substr(k + 1, koniec - k - 1));
+      k = koniec;
+    }
+  }
+  // "columns" itself stands in the table as the keys it holds.
+  std::set<std::string> kluce;
+  for (const std::string& k : KluceMapovania())
+    if (k != "columns") kluce.insert(k);
+  EXPECT_EQ(vTabulke, kluce);
 }
 
 TEST(ZapisMapovanie, GivesBackAnEqualMappingForEveryForm) {
@@ -1116,8 +1150,9 @@ TEST(NahladMapovania, ShowsTheBalancesAndWhetherTheItemsGiveThem) {
       R"("amount": "Suma")",
       R"("skip_lines": 1, "rows_end": "^Konečný", "balances": {"closing": {"key": "Konečný zůstatek"}},)"));
   NahladMapovania n =
-      Nahlad(m, "Výpis z účtu\r\n" + Export({"01.02.2024;-5,00;;;Nájom;", "02.02.2024;10,00;;;;",
-                                               "Konečný zůstatek: 1 005,00;;;;;"}),
+      Nahlad(m,
+             "Výpis z účtu\r\n" + Export({"01.02.2024;-5,00;;;Nájom;", "02.02.2024;10,00;;;;",
+                                          "Konečný zůstatek: 1 005,00;;;;;"}),
              "26");
   std::vector<std::string> r = RiadkyNahladu(m, n);
   ASSERT_GE(r.size(), 7u);
@@ -1127,12 +1162,13 @@ TEST(NahladMapovania, ShowsTheBalancesAndWhetherTheItemsGiveThem) {
   EXPECT_EQ(r[7].substr(45, 30), "00000000100000+00000000100500+");
   EXPECT_TRUE(n.ZostatkyNesedia.empty());
 
-  const Mapovanie s = Nacitaj(Json(
-      R"("amount": "Suma")",
-      R"j("skip_lines": 2, "balances": {"opening": {"line": 1, "pattern": "(\\d+,\\d\\d)"},
+  const Mapovanie s = Nacitaj(
+      Json(R"("amount": "Suma")",
+           R"j("skip_lines": 2, "balances": {"opening": {"line": 1, "pattern": "(\\d+,\\d\\d)"},
          "closing": {"line": 2, "pattern": "(\\d+,\\d\\d)"}},)j"));
-  n = Nahlad(s, "Počiatočný stav 100,00\r\nKonečný stav 104,00\r\n" +
-                    Export({"01.02.2024;-5,00;;;;", "02.02.2024;10,00;;;;"}),
+  n = Nahlad(s,
+             "Počiatočný stav 100,00\r\nKonečný stav 104,00\r\n" +
+                 Export({"01.02.2024;-5,00;;;;", "02.02.2024;10,00;;;;"}),
              "26");
   r = RiadkyNahladu(s, n);
   EXPECT_NE(std::find(r.begin(), r.end(), "Počiatočný zostatok: 100,00 EUR (riadok 1)"), r.end());
@@ -1248,17 +1284,16 @@ TEST_F(BehMapovania, EachProfileTakesTheItemsOfItsCurrencyAndTheExportMovesOnceW
                            std::string(R"({"fixed": "EUR"})").size(), R"("Mena")")));
   host.nastavenia.IdMapovania = 7;
   const std::string h = "Dátum;Protiúčet;VS;Popis;Poznámka;Suma;Mena";
-  const std::string export_ =
-      Export({"01.01.2024;;;A;;-10,00;USD", "02.01.2024;;;B;;5,00;EUR",
-              "03.01.2024;;;C;;7,00;AUD", "04.01.2024;;;D;;-2,00;EUR"},
-             h);
+  const std::string export_ = Export({"01.01.2024;;;A;;-10,00;USD", "02.01.2024;;;B;;5,00;EUR",
+                                      "03.01.2024;;;C;;7,00;AUD", "04.01.2024;;;D;;-2,00;EUR"},
+                                     h);
   ZapisSubor(tmp / "vstup" / "penazenka.csv", export_);
   struct Profil {
     std::string nazov, ucet, mena;
   };
-  const std::vector<Profil> profily = {
-      {"PayPal EUR", "1000000001", "EUR"}, {"PayPal USD", "1000000002", "USD"},
-      {"PayPal AUD", "1000000003", "AUD"}};
+  const std::vector<Profil> profily = {{"PayPal EUR", "1000000001", "EUR"},
+                                       {"PayPal USD", "1000000002", "USD"},
+                                       {"PayPal AUD", "1000000003", "AUD"}};
   // The run of profile `i`, the others beside it.
   auto spusti = [&](std::size_t i) {
     host.riadky.clear();
@@ -1306,9 +1341,9 @@ TEST_F(BehMapovania, EachProfileTakesTheItemsOfItsCurrencyAndTheExportMovesOnceW
   EXPECT_TRUE(Subory(tmp / "vstup").empty());
   EXPECT_EQ(CitajSubor(tmp / "vystup" / "penazenka.csv"), export_);
   for (const char* mena : {"USD", "AUD"}) {
-    const auto vypis = std::find_if(
-        host.evidencia.exporty.begin(), host.evidencia.exporty.end(),
-        [&](const ExportVEvidencii& e) { return e.Vypisy.front().Mena == mena; });
+    const auto vypis =
+        std::find_if(host.evidencia.exporty.begin(), host.evidencia.exporty.end(),
+                     [&](const ExportVEvidencii& e) { return e.Vypisy.front().Mena == mena; });
     ASSERT_NE(vypis, host.evidencia.exporty.end()) << mena;
     EXPECT_EQ(vypis->Vypisy.front().PocetPoloziek, 1) << mena;
   }
@@ -1330,8 +1365,7 @@ TEST_F(BehMapovania, ACurrencyThatNoProfileTakesRefusesTheExportWhole) {
                            std::string(R"({"fixed": "EUR"})").size(), R"("Mena")")));
   host.nastavenia.IdMapovania = 7;
   host.nastavenia.Mena = "EUR";
-  host.nastavenia.KonverzieInychProfilov = {
-      {"Doláre", Format::Mapovanie, 7, "1000000002", "USD"}};
+  host.nastavenia.KonverzieInychProfilov = {{"Doláre", Format::Mapovanie, 7, "1000000002", "USD"}};
   const std::string h = "Dátum;Protiúčet;VS;Popis;Poznámka;Suma;Mena";
   ZapisSubor(tmp / "vstup" / "penazenka.csv",
              Export({"01.01.2024;;;A;;-10,00;USD", "02.01.2024;;;B;;5,00;EUR",
@@ -1357,9 +1391,9 @@ TEST_F(BehMapovania, ACurrencyThatNoProfileTakesRefusesTheExportWhole) {
 // statement carries the real old and new balance; items that do not lead
 // from one to the other refuse the file with both figures.
 TEST_F(BehMapovania, BalancesAboveTheHeaderAreCheckedAndCarried) {
-  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(Nacitaj(Json(
-      R"("amount": "Suma")",
-      R"("find_header": true, "own_account_line": {"key": "accountId"},
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(
+      Nacitaj(Json(R"("amount": "Suma")",
+                   R"("find_header": true, "own_account_line": {"key": "accountId"},
          "balances": {"opening": {"key": "openingBalance"}, "closing": {"key": "closingBalance"}},)")));
   auto export_ = [](const std::string& konecny, const std::string& navyse) {
     return "accountId;2612345678\r\nbankId;1100\r\n" + navyse + "openingBalance;1 000,00\r\n" +

@@ -674,7 +674,8 @@ void TestOkno::menaUctu() {
   QCOMPARE(e->text(), QStringLiteral("USD"));
   QCOMPARE(p.Ulozene().Mena, std::string("USD"));
   karty->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
-  QVERIFY2(p.Zaznam().contains(QStringLiteral("Mena účtu: USD")), qPrintable(p.Zaznam().join('\n')));
+  QVERIFY2(p.Zaznam().contains(QStringLiteral("Mena účtu: USD")),
+           qPrintable(p.Zaznam().join('\n')));
 
   karty->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
   e->setFocus();

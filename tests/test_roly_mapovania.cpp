@@ -274,8 +274,8 @@ TEST(RolyMapovania, SplitsASampleBelowTheHeaderTheMappingFinds) {
   Mapovanie m = Nacitaj(kMapovanie);
   m.HladatHlavicku = true;
   for (const std::string blok : {"", "Účet;2612345678\r\n", "Účet;1\r\nIBAN;SK31\r\n\r\n"}) {
-    const RozborMapovania r = RozdelVzorku(
-        m, blok + "Datum;Popis;Suma;Typ;Poznámka;Chýba\r\n01.02.2024;Nájom;5;D;;\r\n");
+    const RozborMapovania r =
+        RozdelVzorku(m, blok + "Datum;Popis;Suma;Typ;Poznámka;Chýba\r\n01.02.2024;Nájom;5;D;;\r\n");
     ASSERT_TRUE(r.Subor.JePlatny) << r.Subor.Popis();
     EXPECT_EQ(r.Hlavicka[0], "Datum") << blok;
     ASSERT_EQ(r.Riadky.size(), 1u) << blok;

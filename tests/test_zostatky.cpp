@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 class CitacZostatkov final : public Citac {
  public:
   Kontrola Skontroluj(const Riadky& riadky) const override {
-    if (riadky.size() < 2 || riadky[0] != "ZOSTATKY") return Kontrola::Neplatny(1, "nie je to test");
+    if (riadky.size() < 2 || riadky[0] != "ZOSTATKY")
+      return Kontrola::Neplatny(1, "nie je to test");
     return Kontrola::Platny();
   }
   Prehliadka Prezri(const Riadky& riadky) const override {
@@ -34,10 +35,12 @@ class CitacZostatkov final : public Citac {
     p.Test = Skontroluj(riadky);
     if (!p.Test.JePlatny) return p;
     for (std::size_t i = 1; i < riadky.size(); ++i)
-      if (riadky[i].substr(0, 2) == "P;") p.Kluc = KlucSuboru{std::string(riadky[i].substr(2, 8)), '<'};
+      if (riadky[i].substr(0, 2) == "P;")
+        p.Kluc = KlucSuboru{std::string(riadky[i].substr(2, 8)), '<'};
     return p;
   }
-  Vysledok<void> Polozky(const Riadky& riadky, char, const PrijemcaPoloziek& prijemca) const override {
+  Vysledok<void> Polozky(const Riadky& riadky, char,
+                         const PrijemcaPoloziek& prijemca) const override {
     for (std::size_t i = 1; i < riadky.size(); ++i)
       if (riadky[i].substr(0, 2) == "P;") prijemca(riadky[i].substr(2, 8), Polozka(riadky[i]));
     return {};
@@ -103,12 +106,13 @@ class Zostatky : public ::testing::Test {
 };
 
 TEST_F(Zostatky, TheHeaderCarriesTheStatedOpeningAndItsClosingBalance) {
-  const VysledokBehu v = Spusti(
-      "ZOSTATKY\nZ;-5000;EUR\nP;20240102;12550;EUR\nP;20240103;-2000;EUR\nZ;5550;EUR\n");
+  const VysledokBehu v =
+      Spusti("ZOSTATKY\nZ;-5000;EUR\nP;20240102;12550;EUR\nP;20240103;-2000;EUR\nZ;5550;EUR\n");
   EXPECT_TRUE(v.BezVynimiek()) << ::testing::PrintToString(host.riadky);
   EXPECT_EQ(Zostatky_("v (20240103).gpc"), "00000000005000-00000000005550+");
-  EXPECT_TRUE(Riadok("2 položky, príjmy 125,50 EUR, výdavky 20,00 EUR, počiatočný zostatok "
-                     "-50,00 EUR, konečný zostatok 55,50 EUR"))
+  EXPECT_TRUE(
+      Riadok("2 položky, príjmy 125,50 EUR, výdavky 20,00 EUR, počiatočný zostatok "
+             "-50,00 EUR, konečný zostatok 55,50 EUR"))
       << ::testing::PrintToString(host.riadky);
   ASSERT_EQ(host.evidencia.exporty.size(), 1u);
   EXPECT_EQ(host.evidencia.exporty[0].Vypisy[0].Zostatok, 5550);
