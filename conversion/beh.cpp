@@ -1139,6 +1139,19 @@ class RamecKonverzie {
     if (pociatocne)
       for (const auto& [mena, suma] : *pociatocne) zostatky[mena].Beziaci = suma;
     std::map<std::string, std::int64_t> odvodene;  // openings found from a later balance
+    // Who takes what, by account and currency: asked once per pair, and the
+    // last pair kept at hand, as an export's items mostly share theirs.
+    std::map<std::pair<std::string, std::string>, int> prijemcovia;
+    const std::pair<std::string, std::string>* posledny = nullptr;
+    int poslednyPrijemca = 0;
+    auto prijemca = [&](const std::string& ucet, const std::string& mena) {
+      if (posledny && posledny->first == ucet && posledny->second == mena) return poslednyPrijemca;
+      const auto [i, novy] = prijemcovia.try_emplace({ucet, mena}, 0);
+      if (novy) i->second = PrijemcaPolozky(ucet, mena);
+      posledny = &i->first;
+      poslednyPrijemca = i->second;
+      return poslednyPrijemca;
+    };
     Vysledok<void> nesedi;                         // the first balance the items do not give
     Vysledok<void> datumy;  // the first date that no name may be made of
     auto uzavri = [&] {
@@ -1162,12 +1175,12 @@ class RamecKonverzie {
 
     zapisovac_.Zacni();
     poznamky.clear();
-    PrijemcaBehu prijemca(
+    PrijemcaBehu citane(
         poznamky,
         [&](std::string_view den, const PolozkaVypisu& p) {
           if (zrus && zrus->load(std::memory_order_relaxed)) throw Zrusenie{};
           const std::string& ucet = p.VlastnyUcet.empty() ? kluc.Ucet : p.VlastnyUcet;
-          const int kto = PrijemcaPolozky(ucet, p.Mena);
+          const int kto = prijemca(ucet, p.Mena);
           if (kto < 0) {
             ++bezPrijemcu[{ucet, p.Mena}];
             return;
@@ -1199,8 +1212,7 @@ class RamecKonverzie {
           polozky.push_back(polozka);
         },
         [&](const ZostatokExportu& z) {
-          if (PrijemcaPolozky(z.VlastnyUcet.empty() ? kluc.Ucet : z.VlastnyUcet, z.Mena) != 0)
-            return;
+          if (prijemca(z.VlastnyUcet.empty() ? kluc.Ucet : z.VlastnyUcet, z.Mena) != 0) return;
           StavZostatku& zostatok = zostatky[z.Mena];
           if (zostatok.Beziaci) {
             if (*zostatok.Beziaci != z.Suma && nesedi)
@@ -1211,7 +1223,7 @@ class RamecKonverzie {
             odvodene[z.Mena] = SucetBezPretecenia(z.Suma, -zostatok.Sucet);
           }
         });
-    const Vysledok<void> citanie = citac_.Citaj(riadky, kluc.Znacka, prijemca);
+    const Vysledok<void> citanie = citac_.Citaj(riadky, kluc.Znacka, citane);
     if (!citanie) return citanie;
     if (!bezPrijemcu.empty()) return Chyba{BezPrijemcu(bezPrijemcu)};
     if (meny.size() > 1) {
