@@ -430,8 +430,8 @@ Vysledok<std::vector<ExportVEvidencii>> HistoriaKonverzii(Databaza& db) {
 }
 
 Vysledok<void> PrenesEvidenciu(Databaza& db, const std::filesystem::path& stara,
-                               const std::string& heslo, std::int64_t profil) {
-  Vysledok<void> v = db.Vykonaj("ATTACH DATABASE ?1 AS stara KEY ?2;", {CestaUtf8(stara), heslo});
+                               std::int64_t profil) {
+  Vysledok<void> v = db.Priloz(stara, "stara");
   if (!v) return v;
   std::int64_t tabulky = 0;
   v = db.Dotaz(

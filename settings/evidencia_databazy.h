@@ -106,11 +106,12 @@ Vysledok<std::vector<ExportVEvidencii>> HistoriaKonverzii(Databaza& db);
 // parameters unbound), so that a test can check how the engine plans them.
 std::vector<std::string> DotazyEvidencie();
 
-// Copies the record of the database file `stara` (with the password of `db`)
+// Copies the record of the database file `stara` (with the password of `db`,
+// encrypted either way)
 // into the database open in `db`, which has empty record tables, then closes
 // `db`. A file without a record carries nothing across and is no failure.
 // Exports of a record kept before profiles become exports of `profil`.
 Vysledok<void> PrenesEvidenciu(Databaza& db, const std::filesystem::path& stara,
-                               const std::string& heslo, std::int64_t profil);
+                               std::int64_t profil);
 
 }  // namespace mirvano

@@ -418,8 +418,7 @@ bool MaProfily(Databaza& db) {
 }
 
 Vysledok<void> PrenesProfily(Databaza& db, const fs::path& stara) {
-  Vysledok<void> v =
-      db.Vykonaj("ATTACH DATABASE ?1 AS stara KEY ?2;", {CestaUtf8(stara), db.Heslo()});
+  Vysledok<void> v = db.Priloz(stara, "stara");
   if (!v) return v;
   // A version that keeps mappings gives them, and the mapping of each
   // profile; an earlier one has none.
