@@ -492,11 +492,12 @@ std::string NepotvrdeneCislo(const std::string& nazov) {
          PrikazPotvrdenia(nazov);
 }
 
-// After a command that changed user.dat, while the program folder is still
-// locked: a verified copy of it. A copy that fails is said, and changes no
-// exit code.
+// After a command that changed user.dat, or met a page of it that does not
+// read, while the program folder is still locked: a verified copy of it (or
+// the mark that has the next start-up check it). A copy that fails is said,
+// and changes no exit code.
 void Zalohuj(Databaza& db, const CestyAplikacie& cesty) {
-  if (db.ZmenySpojenia() == 0) return;
+  if (db.ZmenySpojenia() == 0 && !db.StretlaPoskodenie()) return;
   if (const Vysledok<fs::path> zaloha = ZalohujNastavenia(db, cesty); !zaloha)
     std::cerr << "mirvano-cli: " << TextNevytvorenejZalohy(cesty, zaloha.dovod()) << '\n';
 }

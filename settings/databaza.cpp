@@ -230,6 +230,7 @@ bool Databaza::Otvor(const fs::path& subor, bool vytvorit, Sifrovanie sifrovanie
 Vysledok<void> Databaza::Priloz(const fs::path& subor, const std::string& nazov) {
   if (spojenie_ == nullptr) return Chyba{"databáza nastavení nie je otvorená"};
   const std::lock_guard<std::mutex> zamok(ZamokPredvolenych());
+  const bool poskodenie = poskodenie_;
   Vysledok<void> v;
   for (const Sifrovanie sifrovanie : {Sifrovanie::Nove, Sifrovanie::Povodne}) {
     if (NastavPredvolene(spojenie_, sifrovanie) != SQLITE_OK) {
@@ -241,7 +242,7 @@ Vysledok<void> Databaza::Priloz(const fs::path& subor, const std::string& nazov)
     if (v || stav_ != Stav::Necitatelna) break;
   }
   // What a failed attempt met is no damage of this connection's file.
-  poskodenie_ = false;
+  poskodenie_ = poskodenie;
   NastavPredvolene(spojenie_, Sifrovanie::Nove);
   return v;
 }
@@ -485,7 +486,10 @@ Vysledok<void> Databaza::Zalohuj(const fs::path& ciel) {
       if (kontrola.empty()) kontrola = r.Text(0);
     });
     if (!k) return k;
-    if (kontrola != "ok") return Chyba{"databáza nastavení je poškodená"};
+    if (kontrola != "ok") {
+      poskodenie_ = true;
+      return Chyba{"databáza nastavení je poškodená"};
+    }
     return KopirujSubor(subor_, ciel);
   });
   if (v) return {};

@@ -505,6 +505,7 @@ CestyAplikacie CestyAplikacie::Z(const fs::path& priecinokProgramu) {
   c.CestaZamku = priecinokProgramu / "user.dat.lock";
   c.CestyZaloh = {priecinokProgramu / "user.dat.zaloha", priecinokProgramu / "user.dat.zaloha.2"};
   c.CestaNovejZalohy = priecinokProgramu / "user.dat.zaloha.novy";
+  c.CestaKontroly = priecinokProgramu / "user.dat.kontrola";
   return c;
 }
 
@@ -537,6 +538,10 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
   // No change of the settings themselves: made whether or not this start-up
   // may change them.
   ZuzPristupKNastaveniam(cesty);
+  // Seen before user.dat is opened, which plays a journal back.
+  const bool skontrolovat = KontrolaSuboru(cesty.CestaKontroly) ||
+                            KontrolaSuboru(fs::path(cesty.CestaDatabaza) += "-journal") ||
+                            !KontrolaSuboru(cesty.CestyZaloh[0]);
 
   // The shipped files, and the version of the user database (read once: a
   // database of this version stays connected and is used as it is). Opening
@@ -624,8 +629,8 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
   }
 
   // A file of this version, used as it was found, may be damaged past its
-  // version row.
-  if (!nahradena && Poskodena(db)) {
+  // version row: every page is read where that pays.
+  if (!nahradena && skontrolovat && Poskodena(db)) {
     db.Zavri();
     if (!NahradNecitatelnu(db, cesty, verziaProgramu, mozeMenit, vysledok)) return vysledok;
     if (!db.Pripoj(cesty.CestaDatabaza)) {
@@ -633,6 +638,10 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
           "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) + " sa nepodarilo otvoriť.";
       return vysledok;
     }
+  }
+  if (mozeMenit) {
+    std::error_code ignoruj;
+    fs::remove(cesty.CestaKontroly, ignoruj);
   }
   if (mozeMenit && db.SifrovanieSuboru() == Databaza::Sifrovanie::Povodne)
     PrevedSifrovanie(db, cesty);

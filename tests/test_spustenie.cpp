@@ -536,6 +536,46 @@ TEST_F(SpustenieTest, MissingUserDatIsRestoredFromACopy) {
   EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
 }
 
+// The start-up reads what it needs, not every page: a damaged page of the
+// record stays unseen until the check of the next copy meets it; that marks
+// user.dat, and the next start-up checks it whole and restores the newest
+// copy. A journal left beside user.dat (a change cut short) has it checked
+// too, and so has a user.dat of which no copy is kept.
+TEST_F(SpustenieTest, DamagedPageFoundLaterIsCheckedAtTheNextStart) {
+  const auto& najnovsia = cesty_.CestyZaloh[0];
+  for (const std::string_view pripad : {"copy", "journal", "no copy"}) {
+    SCOPED_TRACE(pripad);
+    for (const auto& polozka : fs::directory_iterator(priecinok_.cesta()))
+      if (polozka.path() != cesty_.CestaSablona && polozka.path() != cesty_.CestaInfo)
+        fs::remove(polozka.path());
+    test::VytvorDatabazu(cesty_.CestaDatabaza, kVerzia, kStare);
+    ASSERT_EQ(Spusti().Stav, StavSpustenia::Pripravene);
+    ASSERT_TRUE(ZalohujNastavenia(db_, cesty_).ok());
+    db_.Zavri();
+    // The last page: a table's, not one that the start-up reads.
+    const std::string dobry = CitajSubor(cesty_.CestaDatabaza);
+    test::ZapisSubor(cesty_.CestaDatabaza, Zmenene(dobry, dobry.size() - 100));
+    const std::string poskodeny = CitajSubor(cesty_.CestaDatabaza);
+    if (pripad == "journal") test::ZapisSubor(fs::path(cesty_.CestaDatabaza) += "-journal", "");
+    if (pripad == "no copy") fs::remove(najnovsia);
+    if (pripad == "copy") {
+      ASSERT_EQ(Spusti().Stav, StavSpustenia::Pripravene);
+      EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), poskodeny);
+      EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
+      EXPECT_FALSE(ZalohujNastavenia(db_, cesty_).ok());
+      EXPECT_TRUE(fs::exists(cesty_.CestaKontroly));
+      db_.Zavri();
+    }
+    const VysledokSpustenia v = Spusti();
+    ASSERT_EQ(v.Stav, StavSpustenia::Pripravene) << v.Dovod;
+    ASSERT_EQ(Zalohy(priecinok_.cesta()).size(), 1u);
+    EXPECT_EQ(CitajSubor(Zalohy(priecinok_.cesta())[0]), poskodeny);
+    EXPECT_EQ(v.Obnovena, pripad == "no copy" ? fs::path() : najnovsia);
+    EXPECT_FALSE(fs::exists(cesty_.CestaKontroly));
+    db_.Zavri();
+  }
+}
+
 // A copy kept in the encryption of earlier versions restores a missing
 // user.dat as any copy does: one of this version as it is, one of an
 // earlier version carried across; the restored user.dat is in this
@@ -600,6 +640,8 @@ TEST_F(SpustenieTest, StartUpThatMayNotChangeLeavesEveryFileAsItWas) {
          test::VytvorDatabazu(cesty_.CestaDatabaza, kVerzia, kStare);
          const std::string o = CitajSubor(cesty_.CestaDatabaza);
          test::ZapisSubor(cesty_.CestaDatabaza, Zmenene(o, o.size() - 100));
+         // As the check of a copy left it.
+         test::ZapisSubor(cesty_.CestaKontroly, "");
        },
        subor + " sa nedal prečítať (je poškodený alebo bol uložený s iným heslom)."},
       {"earlier version", [&] { test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.18.1", kStare); },
@@ -612,6 +654,7 @@ TEST_F(SpustenieTest, StartUpThatMayNotChangeLeavesEveryFileAsItWas) {
   for (const auto& [nazov, priprav, dovod] : pripady) {
     SCOPED_TRACE(nazov);
     fs::remove(cesty_.CestaDatabaza);
+    fs::remove(cesty_.CestaKontroly);
     priprav();
     const auto pred = obsah();
     const VysledokSpustenia v = Spusti(kVerzia, false);
@@ -864,6 +907,7 @@ TEST(CestyAplikacie, AllInTheProgramFolder) {
   EXPECT_EQ(c.CestyZaloh[0], fs::path("/opt/mirvano/user.dat.zaloha"));
   EXPECT_EQ(c.CestyZaloh[1], fs::path("/opt/mirvano/user.dat.zaloha.2"));
   EXPECT_EQ(c.CestaNovejZalohy, fs::path("/opt/mirvano/user.dat.zaloha.novy"));
+  EXPECT_EQ(c.CestaKontroly, fs::path("/opt/mirvano/user.dat.kontrola"));
   // An unknown program folder never makes paths relative to the working folder.
   EXPECT_TRUE(CestyAplikacie::Z({}).CestaDatabaza.empty());
 }
