@@ -357,15 +357,16 @@ Vysledok<int> EvidenciaDatabazy::PoslednyVypis() {
 
 namespace {
 
-// A page of the record, newest export first: the exports below Id ?1, at
-// most ?2 of them, with their profiles' names; of profile ?3 and with a
+// A page of the record, newest export first: the exports below Id ?1 and
+// above ?6, at most ?2 of them, with their profiles' names; of profile ?3
+// and with a
 // statement whose days meet ?4 to ?5 when `vyber` asks for them. Each
 // reading walks the Ids downwards (or a profile's, on its index), so no
 // page reads what the pages before it read.
 std::string DotazStranyHistorie(const VyberHistorie& vyber) {
   std::string dotaz = "SELECT " MIRVANO_STLPCE_EXPORTU(
       "k.") ", p.Nazov FROM Konverzie k LEFT JOIN Profily p ON p.Id = k.IdProfilu "
-            "WHERE k.Id < ?1";
+            "WHERE k.Id < ?1 AND k.Id > ?6";
   dotaz += vyber.IdProfilu != 0 ? " AND k.IdProfilu = ?3" : " AND ?3 = ?3";
   if (vyber.Od != 0 || vyber.Do != 0)
     dotaz +=
@@ -382,8 +383,8 @@ std::vector<std::string> DotazyEvidencie() {
   std::vector<std::string> dotazy = {kExportyPodlaOdtlacku, kVypisyExportu, kPolozkyVDnoch,
                                      kPoslednyVypis};
   for (const VyberHistorie& vyber :
-       {VyberHistorie{}, VyberHistorie{1, 0, 0}, VyberHistorie{0, 20250301, 20250331},
-        VyberHistorie{1, 20250301, 20250331}})
+       {VyberHistorie{}, VyberHistorie{1, 0, 0, 0}, VyberHistorie{0, 20250301, 20250331, 0},
+        VyberHistorie{1, 20250301, 20250331, 7}})
     dotazy.push_back(DotazStranyHistorie(vyber));
   return dotazy;
 }
@@ -397,14 +398,14 @@ Vysledok<void> CitajHistoriu(Databaza& db, const VyberHistorie& vyber,
   std::vector<ExportVEvidencii> exporty;
   while (true) {
     exporty.clear();
-    Vysledok<void> v =
-        db.Dotaz(dotaz,
-                 {std::to_string(pod), std::to_string(std::max(strana, 1)),
-                  std::to_string(vyber.IdProfilu), std::to_string(od), std::to_string(po)},
-                 [&](const Databaza::Riadok& r) {
-                   exporty.push_back(ExportZRiadku(r));
-                   exporty.back().Profil = r.Text(kStlpcovExportu);
-                 });
+    Vysledok<void> v = db.Dotaz(
+        dotaz,
+        {std::to_string(pod), std::to_string(std::max(strana, 1)), std::to_string(vyber.IdProfilu),
+         std::to_string(od), std::to_string(po), std::to_string(vyber.NovsieAko)},
+        [&](const Databaza::Riadok& r) {
+          exporty.push_back(ExportZRiadku(r));
+          exporty.back().Profil = r.Text(kStlpcovExportu);
+        });
     if (!v) return v;
     for (ExportVEvidencii& e : exporty) {
       v = db.Dotaz(kVypisyExportu, {std::to_string(e.Id)},

@@ -82,11 +82,13 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
 };
 
 // Which exports a reading of the record takes: those of profile IdProfilu
-// (0: of every profile), and with Od or Do set (yyyymmdd, 0: no bound)
-// those with a statement whose items' days meet Od to Do.
+// (0: of every profile), with Od or Do set (yyyymmdd, 0: no bound) those
+// with a statement whose items' days meet Od to Do, and only those recorded
+// after the export NovsieAko (its Id; 0: all).
 struct VyberHistorie {
   std::int64_t IdProfilu = 0;
   std::int32_t Od = 0, Do = 0;
+  std::int64_t NovsieAko = 0;
 };
 
 // Reads the record newest export first, each with its statements and the

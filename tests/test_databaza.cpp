@@ -242,7 +242,7 @@ TEST(Sifrovanie, FailedOpenSaysWhy) {
 TEST_F(DatabazaTest, EveryLookupOfTheRecordRunsOnAnIndex) {
   for (const std::string& dotaz : DotazyEvidencie()) {
     std::vector<Parameter> parametre;
-    for (std::size_t i = 0; i < 6 && dotaz.find("?" + std::to_string(i + 1)) != std::string::npos;
+    for (std::size_t i = 0; i < 9 && dotaz.find("?" + std::to_string(i + 1)) != std::string::npos;
          ++i)
       parametre.emplace_back("1");
     std::vector<std::string> plan;
