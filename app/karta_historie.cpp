@@ -431,6 +431,8 @@ TKartaHistorie::TKartaHistorie(SluzbyHistorie sluzby, QWidget* parent)
   ui_->tvHistoria->header()->setStretchLastSection(false);
   ui_->tvHistoria->header()->setSectionResizeMode(QHeaderView::Interactive);
   ui_->tvHistoria->setTextElideMode(Qt::ElideRight);
+  // Two levels need little room for their branches.
+  ui_->tvHistoria->setIndentation(ui_->tvHistoria->fontMetrics().height());
   ui_->cbProfilHistorie->addItem(QStringLiteral("Všetky profily"), qint64{0});
   connect(ui_->edtHladat, &QLineEdit::textChanged, this, &TKartaHistorie::Filtruj);
   connect(ui_->cbProfilHistorie, &QComboBox::activated, this, &TKartaHistorie::Filtruj);
@@ -557,11 +559,12 @@ void TKartaHistorie::PrisposobStlpce() {
   QHeaderView* hlavicka = ui_->tvHistoria->header();
   const int okraj = pismo.horizontalAdvance(QLatin1Char('0'));
   auto sirka = [&](const QString& vzor) { return pismo.horizontalAdvance(vzor) + okraj; };
-  hlavicka->resizeSection(
-      ModelHistorie::Kedy,
-      std::max(sirka(QStringLiteral("00.00.0000 00:00")),
-               sirka(QStringLiteral("č. 00 z 00.00.0000")) + ui_->tvHistoria->indentation() / 2));
-  hlavicka->resizeSection(ModelHistorie::Profil, sirka(QStringLiteral("Profil")) + okraj);
+  // An export's row has the branch's room in front, its statement's one more.
+  const int odsadenie = ui_->tvHistoria->indentation();
+  hlavicka->resizeSection(ModelHistorie::Kedy,
+                          std::max(sirka(QStringLiteral("00.00.0000 00:00")) + odsadenie,
+                                   sirka(QStringLiteral("č. 00 z 00.00.0000")) + 2 * odsadenie));
+  hlavicka->resizeSection(ModelHistorie::Profil, sirka(QStringLiteral("Profil")));
   hlavicka->resizeSection(ModelHistorie::Polozky, sirka(QStringLiteral("Položky")));
   // As wide as the widest total of the exports shown first.
   int suma = sirka(QStringLiteral("0 000,00 EUR"));
