@@ -207,22 +207,35 @@ int SkontrolujMapovanie(const VolbyCli& v) {
   return nahlad.Rozbor.Test().JePlatny && nahlad.ZostatkyNesedia.empty() ? 0 : kKodVynimiek;
 }
 
-// The record of conversions, newest first.
-int VypisHistoriu(Databaza& db) {
-  const Vysledok<std::vector<ExportVEvidencii>> historia = HistoriaKonverzii(db);
+// The record of conversions, newest first: of every profile, or of
+// `profil`, and with `od`/`po` only the exports with a statement in those
+// days. Printed as it is read, page by page, so that its memory does not
+// grow with the record.
+int VypisHistoriu(Databaza& db, std::int64_t profil, const VolbyCli& v) {
+  VyberHistorie vyber;
+  vyber.IdProfilu = profil;
+  vyber.Od = v.Od.value_or(0);
+  vyber.Do = v.Do.value_or(0);
+  bool nieco = false;
+  const Vysledok<void> historia = CitajHistoriu(db, vyber, [&](ExportVEvidencii&& e) {
+    nieco = true;
+    std::cout << ZobrazenyCas(e.Kedy) << "  " << CitatelnyNazov(e.Nazov) << "  ("
+              << (e.Profil.empty() ? "" : "profil " + e.Profil + ", ") << "účet " << e.CisloUctu
+              << ")\n";
+    for (const VypisVEvidencii& s : e.Vypisy)
+      std::cout << "    č. " << s.Cislo << ": " << CitatelnyNazov(s.Nazov) << '\n';
+    // A closed pipe ends the listing.
+    return static_cast<bool>(std::cout);
+  });
   if (!historia) {
     std::cerr << "mirvano-cli: záznam o konverziách sa nepodarilo prečítať (" << historia.dovod()
               << ")\n";
     return kKodChybySuborov;
   }
-  if (historia->empty()) std::cout << "Záznam o konverziách je prázdny.\n";
-  for (const ExportVEvidencii& e : *historia) {
-    std::cout << ZobrazenyCas(e.Kedy) << "  " << CitatelnyNazov(e.Nazov) << "  ("
-              << (e.Profil.empty() ? "" : "profil " + e.Profil + ", ") << "účet " << e.CisloUctu
-              << ")\n";
-    for (const VypisVEvidencii& v : e.Vypisy)
-      std::cout << "    č. " << v.Cislo << ": " << CitatelnyNazov(v.Nazov) << '\n';
-  }
+  if (!nieco)
+    std::cout << (profil == 0 && !v.Od && !v.Do
+                      ? "Záznam o konverziách je prázdny.\n"
+                      : "V zázname o konverziách nie je nič, čo by zodpovedalo voľbám.\n");
   return KodVypisu();
 }
 
@@ -501,11 +514,12 @@ std::string NepotvrdeneCislo(const std::string& nazov) {
          PrikazPotvrdenia(nazov);
 }
 
-// After a command that changed user.dat, while the program folder is still
-// locked: a verified copy of it. A copy that fails is said, and changes no
-// exit code.
+// After a command that changed user.dat, or met a page of it that does not
+// read, while the program folder is still locked: a verified copy of it (or
+// the mark that has the next start-up check it). A copy that fails is said,
+// and changes no exit code.
 void Zalohuj(Databaza& db, const CestyAplikacie& cesty) {
-  if (db.ZmenySpojenia() == 0) return;
+  if (db.ZmenySpojenia() == 0 && !db.StretlaPoskodenie()) return;
   if (const Vysledok<fs::path> zaloha = ZalohujNastavenia(db, cesty); !zaloha)
     std::cerr << "mirvano-cli: " << TextNevytvorenejZalohy(cesty, zaloha.dovod()) << '\n';
 }
@@ -659,7 +673,7 @@ int main(int argc, char** argv) {
   }
   // A user.dat replaced by the template: said once, and the run goes on.
   if (!start.Upozornenie.empty()) std::cerr << "mirvano-cli: " << start.Upozornenie << '\n';
-  if (v.Historia) return VypisHistoriu(db);
+  if (v.Historia && !v.Profil) return VypisHistoriu(db, 0, v);
   if (v.ZoznamProfilov) return VypisProfily(db, start.Profil);
   if (v.VsetkyProfily) {
     const int kod = KonvertujVsetky(db, v, program);
@@ -674,6 +688,7 @@ int main(int argc, char** argv) {
   if (!profil && v.Profil) return ChybnePouzitie(NeznamyProfil(db, v, profil.dovod()));
   if (!profil) return ChybaNastaveni(db);
   if (v.Nastavenia) return VypisNastavenia(db, *profil);
+  if (v.Historia) return VypisHistoriu(db, profil->Id, v);
   if (v.Uloz) {
     const int kod = UlozVolby(db, *profil, v, mapovanie);
     Zalohuj(db, cesty);

@@ -189,9 +189,9 @@ bool UlozVybranyProfil(Databaza& db, std::int64_t profil) {
 }
 
 Vysledok<void> VytvorDatabazuNastaveni(const std::filesystem::path& subor, const std::string& heslo,
-                                       std::string_view verzia) {
+                                       std::string_view verzia, Databaza::Sifrovanie sifrovanie) {
   Databaza db(heslo);
-  if (!db.Vytvor(subor))
+  if (!db.Vytvor(subor, sifrovanie))
     return Chyba{"súbor " + CestaUtf8(subor) + " sa nepodarilo vytvoriť ako databázu nastavení"};
   std::vector<std::string> prikazy(std::begin(kSchema), std::end(kSchema));
   prikazy.insert(prikazy.end(), kSchemaEvidencie.begin(), kSchemaEvidencie.end());
@@ -199,8 +199,8 @@ Vysledok<void> VytvorDatabazuNastaveni(const std::filesystem::path& subor, const
     for (const std::string& prikaz : prikazy)
       if (const Vysledok<int> p = db.Prikaz(prikaz); !p) return Chyba{p.dovod()};
     for (const auto& [prikaz, hodnoty] :
-         {std::pair<std::string, std::vector<std::string>>{"INSERT INTO Verzia (Cislo) VALUES (?1);",
-                                                         {std::string(verzia)}},
+         {std::pair<std::string, std::vector<std::string>>{
+              "INSERT INTO Verzia (Cislo) VALUES (?1);", {std::string(verzia)}},
           {"INSERT INTO Profily (Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, "
            "CisloVypisu, Periodicita) VALUES (?1, '', '', 0, '', 1, 0);",
            {std::string(kPrvyProfil)}},

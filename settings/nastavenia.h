@@ -112,9 +112,10 @@ bool UlozVybranyProfil(Databaza& db, std::int64_t profil);
 // table Verzia with the one row `verzia`, table Profily with the one profile
 // kPrvyProfil (empty folders and account number, Format 0, CisloVypisu 1,
 // Periodicita 0, no mapping) selected with its number confirmed, no
-// mappings, and the empty record of conversions. Fails, and
-// leaves no file, when it cannot be made and read back.
-Vysledok<void> VytvorDatabazuNastaveni(const std::filesystem::path& subor, const std::string& heslo,
-                                       std::string_view verzia);
+// mappings, and the empty record of conversions, encrypted as `sifrovanie`
+// says. Fails, and leaves no file, when it cannot be made and read back.
+Vysledok<void> VytvorDatabazuNastaveni(
+    const std::filesystem::path& subor, const std::string& heslo, std::string_view verzia,
+    Databaza::Sifrovanie sifrovanie = Databaza::Sifrovanie::Nove);
 
 }  // namespace mirvano

@@ -1,6 +1,8 @@
 #include "settings/profily.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <system_error>
 
 #include "common/subory.h"
@@ -78,17 +80,25 @@ void Pripocitaj(VysledokBehu& spolu, const VysledokBehu& beh) {
 }
 
 // The files that some profile refused and no profile of the same input
-// folder took.
+// folder took. Folders are few (one per profile) and compared among
+// themselves once; files are then looked up by folder and name.
 std::vector<SuborVPriecinku> NikymNeprijate(const std::vector<SuborVPriecinku>& odmietnute,
                                             const std::vector<SuborVPriecinku>& prijate) {
+  std::vector<std::string> priecinky;  // each folder once, by its first text
+  std::map<std::string, std::size_t> triedy;
+  auto trieda = [&](const std::string& text) {
+    if (const auto it = triedy.find(text); it != triedy.end()) return it->second;
+    std::size_t i = 0;
+    while (i < priecinky.size() && !TenIstyPriecinok(priecinky[i], text)) ++i;
+    if (i == priecinky.size()) priecinky.push_back(text);
+    return triedy[text] = i;
+  };
+  std::set<std::pair<std::size_t, std::string>> prijaty, uvedeny;
+  for (const SuborVPriecinku& s : prijate) prijaty.emplace(trieda(s.Priecinok), s.Nazov);
   std::vector<SuborVPriecinku> zostali;
   for (const SuborVPriecinku& o : odmietnute) {
-    auto rovnaky = [&](const SuborVPriecinku& s) {
-      return s.Nazov == o.Nazov && TenIstyPriecinok(s.Priecinok, o.Priecinok);
-    };
-    if (std::none_of(prijate.begin(), prijate.end(), rovnaky) &&
-        std::none_of(zostali.begin(), zostali.end(), rovnaky))
-      zostali.push_back(o);
+    std::pair<std::size_t, std::string> kluc{trieda(o.Priecinok), o.Nazov};
+    if (!prijaty.contains(kluc) && uvedeny.insert(std::move(kluc)).second) zostali.push_back(o);
   }
   return zostali;
 }
@@ -420,8 +430,7 @@ bool MaProfily(Databaza& db) {
 }
 
 Vysledok<void> PrenesProfily(Databaza& db, const fs::path& stara) {
-  Vysledok<void> v =
-      db.Vykonaj("ATTACH DATABASE ?1 AS stara KEY ?2;", {CestaUtf8(stara), db.Heslo()});
+  Vysledok<void> v = db.Priloz(stara, "stara");
   if (!v) return v;
   // A version that keeps mappings gives them, and the mapping of each
   // profile; an earlier one has none.

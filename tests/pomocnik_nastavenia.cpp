@@ -49,7 +49,7 @@ constexpr const char* kEvidencia1_1_18_1[] = {
 void VytvorStaruDatabazu(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,
                          const std::string& heslo) {
   Databaza db(heslo);
-  ASSERT_TRUE(db.Vytvor(cesta)) << cesta;
+  ASSERT_TRUE(db.Vytvor(cesta, Databaza::Sifrovanie::Povodne)) << cesta;
   std::vector<std::string> prikazy = {
       "CREATE TABLE Verzia (Cislo TEXT);",
       "CREATE TABLE Nastavenia (PriecinokVstup TEXT, PriecinokVystup TEXT, Format INTEGER, "
@@ -72,17 +72,17 @@ void VytvorStaruDatabazu(const fs::path& cesta, std::string_view verzia, const N
   }
   for (const std::string& prikaz : prikazy) ASSERT_TRUE(db.Vykonaj(prikaz)) << prikaz;
   ASSERT_TRUE(db.Vykonaj("INSERT INTO Verzia (Cislo) VALUES (?1);", {std::string(verzia)}));
-  ASSERT_TRUE(db.Vykonaj(
-      "INSERT INTO Nastavenia VALUES (?1, ?2, ?3, ?4, ?5, ?6);",
-      {n.PriecinokVstup, n.PriecinokVystup, std::to_string(n.Format), n.CisloUctu,
-       std::to_string(n.CisloVypisu), std::to_string(n.Periodicita)}));
+  ASSERT_TRUE(
+      db.Vykonaj("INSERT INTO Nastavenia VALUES (?1, ?2, ?3, ?4, ?5, ?6);",
+                 {n.PriecinokVstup, n.PriecinokVystup, std::to_string(n.Format), n.CisloUctu,
+                  std::to_string(n.CisloVypisu), std::to_string(n.Periodicita)}));
 }
 
 // The tables of 1.1.18.1: profiles without mappings, and the record.
 void VytvorDatabazuSProfilmi(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,
                              const std::string& heslo) {
   Databaza db(heslo);
-  ASSERT_TRUE(db.Vytvor(cesta)) << cesta;
+  ASSERT_TRUE(db.Vytvor(cesta, Databaza::Sifrovanie::Povodne)) << cesta;
   std::vector<std::string> prikazy = {
       "CREATE TABLE Verzia (Cislo TEXT);",
       "CREATE TABLE Profily (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -108,7 +108,7 @@ void VytvorDatabazuSProfilmi(const fs::path& cesta, std::string_view verzia, con
 void VytvorDatabazu1_1_20_1(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,
                             const std::string& heslo) {
   Databaza db(heslo);
-  ASSERT_TRUE(db.Vytvor(cesta)) << cesta;
+  ASSERT_TRUE(db.Vytvor(cesta, Databaza::Sifrovanie::Povodne)) << cesta;
   std::vector<std::string> prikazy = {
       "CREATE TABLE Verzia (Cislo TEXT);",
       "CREATE TABLE Profily (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -158,6 +158,12 @@ Zamok::Zamok(const fs::path& cesta) {
 }
 
 Zamok::~Zamok() { db_.SQL("ROLLBACK;"); }
+
+Databaza::Sifrovanie SifrovanieSuboru(const fs::path& cesta) {
+  Databaza db(HesloDatabazy());
+  EXPECT_TRUE(db.Pripoj(cesta)) << cesta;
+  return db.SifrovanieSuboru();
+}
 
 std::string VerziaSuboru(const fs::path& cesta) {
   Databaza db(HesloDatabazy());
