@@ -179,6 +179,60 @@ std::vector<Priklad> Priklady() {
                    "Energie, a.s. Elektr" + "00000" + "200624"},
        },
        {"Vynechané riadky, ktoré nie sú platbami: 1 (súhrn za posledným záznamom: 1)"}},
+      {"revolut",
+       "revolut (20240331).gpc",
+       9,
+       46689,
+       205000,
+       "074" + ucet + "EUR" + std::string(17, ' ') + "010324" + "00000000000000+" +
+           "00000000158311+" + "00000000046689+" + "00000000205000+" + "001" + "310324" +
+           std::string(14, ' '),
+       {
+           // Dated by Completed Date, a day after the payment was started.
+           {2, "075" + ucet + "0000000000000000" + "0000000000000" + "000000000640" + "1" +
+                   "0000000000" + "000000" + "0000" + "0000000000" + "030324" +
+                   "Kaviare\xF2 Pod Hradom " + "00000" + "030324"},
+           // The fee of the withdrawal, without a sign in the export.
+           {5, "075" + ucet + "0000000000000000" + "0000000000000" + "000000000200" + "1" +
+                   "0000000000" + "000000" + "0000" + "0000000000" + "050324" +
+                   "Poplatok Revolut    " + "00000" + "050324"},
+       },
+       {"Vynechané riadky, ktoré nie sú platbami: 3 (stĺpec „State“ je „PENDING“: 1; stĺpec "
+        "„State“ je „DECLINED“: 1; stĺpec „State“ je „REVERTED“: 1)"}},
+      {"wise",
+       "wise (20240429).gpc",
+       7,
+       57685,
+       250000,
+       "074" + ucet + "EUR" + std::string(17, ' ') + "020424" + "00000000000000+" +
+           "00000000192315+" + "00000000057685+" + "00000000250000+" + "001" + "290424" +
+           std::string(14, ' '),
+       {
+           // Newest first in the file: its last row is the first item.
+           {1, "075" + ucet + "0000000000000000" + "0000000000000" + "000000100000" + "2" +
+                   "0000000000" + "000000" + "0000" + "0000000000" + "020424" +
+                   "J\xE1n Vzorov\xFD Received" + "00000" + "020424"},
+           // The payee's Slovak IBAN, VS 88 out of the reference "Faktúra 88".
+           {7, "075" + ucet + "1543874267000019" + "0000000000000" + "000000032000" + "1" +
+                   "0000000088" + "001200" + "0000" + "0000000000" + "290424" +
+                   "J\xE1n Nov\xE1k Sent money" + "00000" + "290424"},
+       },
+       {}},
+      {"stripe",
+       "stripe (20240331).gpc",
+       6,
+       35230,
+       40685,
+       "074" + ucet + "EUR" + std::string(17, ' ') + "010324" + "00000000000000+" +
+           "00000000005455+" + "00000000035230+" + "00000000040685+" + "001" + "310324" +
+           std::string(14, ' '),
+       {
+           // The net amount, VS out of the description.
+           {1, "075" + ucet + "0000000000000000" + "0000000000000" + "000000011615" + "2" +
+                   "0002024031" + "000000" + "0000" + "0000000000" + "010324" +
+                   "Fakt\xFAra FV2024031   " + "00000" + "010324"},
+       },
+       {}},
   };
 }
 

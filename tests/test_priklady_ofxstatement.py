@@ -75,6 +75,9 @@ PRIKLADY = [
     ("raiffeisen_cz", 11, Decimal("15956.18"), Decimal("25008.54"), "raiffeisencz"),
     ("unicredit_cz", 6, Decimal("10105.00"), Decimal("21704.12"), "unicreditcz"),
     ("mbank_sk", 7, Decimal("885.20"), Decimal("850.35"), "mbank.sk"),
+    ("revolut", 9, Decimal("466.89"), Decimal("2050.00"), None),
+    ("wise", 7, Decimal("576.85"), Decimal("2500.00"), None),
+    ("stripe", 6, Decimal("352.30"), Decimal("406.85"), None),
 ]
 
 try:
