@@ -9,6 +9,15 @@ debits; and the balances it reads from the header must agree with them
 balance). The two turnovers of the header, which the plugin reads but does
 not hand on, are read here from their positions.
 
+Where the same package has a reader of the bank's own CSV export (airbankcz,
+raiffeisencz, unicreditcz, mbank.sk), that reader reads the sample export
+too, and its lines must be the statement's items: as many, with the same sum
+of credits and of debits. Those readers book a fee beside an amount as a line
+of its own, as the mappings do ("fees": {"booking": "item"}), so both sides
+count the fee as one debit item of the same money and are compared as they
+are. A reader leaves out what it does not book (Air Bank's card payments not
+yet posted), as the mapping does.
+
 Two places where the plugin asks more than the statement holds:
 
 - It follows the GPC description that Fio banka publishes, which allows only
@@ -33,6 +42,19 @@ Two places where the plugin asks more than the statement holds:
   parse_record one by one, as StatementParser.parse does, without that
   identifier check; the statement check is made.
 
+The readers of the banks' exports are fed their records the same way, one by
+one without the identifier check (mBank's lines without symbols have none).
+The mbank.sk reader was written for an ofxstatement that handed the date a
+payment was made on to it as text, and takes its length
+(mbank_sk.py, MBankSKParser.parse_record):
+
+    if len(stmt_line.date_user):
+        stmt_line.date_user = datetime.datetime.strptime(line[0], self.date_format)...
+
+while this ofxstatement parses it to a date first, so that the length fails
+on every row. The reader is given that field as text, as it expects; it reads
+the date itself from the same cell.
+
 Usage: test_priklady_ofxstatement.py MIRVANO_CLI PROGRAM_FOLDER MAPPINGS_FOLDER
 Exits with 77 (skipped) when the plugin is not installed.
 """
@@ -43,21 +65,30 @@ import sys
 import tempfile
 from decimal import Decimal
 
+# What each sample holds, summed by hand: items, debits and credits; and the
+# ofxstatement reader of the bank's own export that reads it too, if any.
+PRIKLADY = [
+    ("fio_banka", 4, Decimal("1864.90"), Decimal("15500.50"), None),
+    ("slovenska_banka", 4, Decimal("91.30"), Decimal("1470.50"), None),
+    ("paypal", 4, Decimal("1019.99"), Decimal("1292.78"), None),
+    ("airbank_cz", 9, Decimal("18516.35"), Decimal("24512.35"), "airbankcz"),
+    ("raiffeisen_cz", 11, Decimal("15956.18"), Decimal("25008.54"), "raiffeisencz"),
+    ("unicredit_cz", 6, Decimal("10105.00"), Decimal("21704.12"), "unicreditcz"),
+    ("mbank_sk", 7, Decimal("885.20"), Decimal("850.35"), "mbank.sk"),
+    ("revolut", 9, Decimal("466.89"), Decimal("2050.00"), None),
+    ("wise", 7, Decimal("576.85"), Decimal("2500.00"), None),
+    ("stripe", 6, Decimal("352.30"), Decimal("406.85"), None),
+]
+
 try:
     from ofxstatement.plugin import get_plugin
     from ofxstatement.ui import UI
-    get_plugin("gpc", UI(), {})
-except Exception as e:  # the package, or its gpc plugin, is missing
-    print("SKIP: ofxstatement with its gpc plugin is not available (%s); "
-          "install the Debian package ofxstatement-plugins" % e)
+    for plugin in {"gpc"} | {p[4] for p in PRIKLADY if p[4]}:
+        get_plugin(plugin, UI(), {})
+except Exception as e:  # the package, or one of its plugins, is missing
+    print("SKIP: ofxstatement with its plugins gpc, airbankcz, raiffeisencz, unicreditcz and "
+          "mbank.sk is not available (%s); install the Debian package ofxstatement-plugins" % e)
     sys.exit(77)
-
-# What each sample holds, summed by hand: items, debits and credits.
-PRIKLADY = [
-    ("fio_banka", 4, Decimal("1864.90"), Decimal("15500.50")),
-    ("slovenska_banka", 4, Decimal("91.30"), Decimal("1470.50")),
-    ("paypal", 4, Decimal("1019.99"), Decimal("1292.78")),
-]
 
 ZNAMIENKA = ((89, "debit turnover"), (104, "credit turnover"))
 
@@ -89,6 +120,33 @@ def precitaj(cesta, chyby):
     return parser.statement
 
 
+def citaj_export(plugin, cesta):
+    """The amounts of the lines that a bank's reader finds in its export."""
+    parser = get_plugin(plugin, UI(), {}).get_parser(cesta)
+    if plugin == "mbank.sk":
+        povodna = parser.parse_value
+        parser.parse_value = lambda hodnota, pole: (
+            hodnota if pole == "date_user" else povodna(hodnota, pole))
+        parser.csvfile = open(cesta, encoding=parser.encoding)  # its parse() opens it
+        vstup = parser.csvfile
+    else:
+        vstup = parser.fin
+    with vstup:
+        for zaznam in parser.split_records():
+            parser.cur_record += 1
+            if not zaznam:
+                continue
+            riadok = parser.parse_record(zaznam)
+            if riadok:
+                parser.statement.lines.append(riadok)
+    return [r.amount for r in parser.statement.lines]
+
+
+def sucty(sumy):
+    """Items, debits and credits of a list of signed amounts."""
+    return (len(sumy), -sum(s for s in sumy if s < 0), sum(s for s in sumy if s > 0))
+
+
 def hlavny(cli, program, mapovania):
     chyby = []
     with tempfile.TemporaryDirectory() as tmp:
@@ -98,7 +156,7 @@ def hlavny(cli, program, mapovania):
             shutil.copy(os.path.join(program, subor), priecinok)
         shutil.copy(cli, os.path.join(priecinok, "mirvano-cli"))
         prostredie = dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "data"))
-        for nazov, polozky, debet, kredit in PRIKLADY:
+        for nazov, polozky, debet, kredit, plugin in PRIKLADY:
             vstup = os.path.join(tmp, nazov, "vstup")
             vystup = os.path.join(tmp, nazov, "vystup")
             os.makedirs(vstup)
@@ -122,8 +180,7 @@ def hlavny(cli, program, mapovania):
             except Exception as e:  # the plugin refused the file, or ofxstatement its balances
                 chyby.append("%s: %s: %r" % (nazov, gpc[0], e))
                 continue
-            sumy = [r.amount for r in vypis.lines]
-            najdene = (len(sumy), -sum(s for s in sumy if s < 0), sum(s for s in sumy if s > 0))
+            najdene = sucty([r.amount for r in vypis.lines])
             if najdene != (polozky, debet, kredit):
                 chyby.append("%s: items, debits, credits %s, the sample's %s"
                              % (nazov, najdene, (polozky, debet, kredit)))
@@ -137,6 +194,17 @@ def hlavny(cli, program, mapovania):
                 chyby.append("%s: header turnovers %s, the sample's %s" % (nazov, obraty, (debet, kredit)))
             print("%s: %d items, debits %s, credits %s, balance %s" % (
                 nazov, najdene[0], najdene[1], najdene[2], vypis.end_balance))
+            if plugin:
+                try:
+                    export = sucty(citaj_export(plugin, os.path.join(mapovania, nazov + ".csv")))
+                except Exception as e:  # the reader refused the sample
+                    chyby.append("%s: the %s reader: %r" % (nazov, plugin, e))
+                    continue
+                if export != najdene:
+                    chyby.append("%s: the %s reader finds items, debits, credits %s, the statement %s"
+                                 % (nazov, plugin, export, najdene))
+                print("%s: the %s reader: %d items, debits %s, credits %s" % (
+                    nazov, plugin, export[0], export[1], export[2]))
     for chyba in chyby:
         print("FAIL: " + chyba)
     return 1 if chyby else 0
