@@ -3,6 +3,7 @@
 #include <re2/re2.h>
 #include <algorithm>
 #include <array>
+#include <map>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -1342,34 +1343,45 @@ void PodajSoZostatkami(const RozborMapovania& r, char znacka, PrijemcaExportu& p
         {"", mena, r.KonecnyZostatok->Suma, r.KonecnyZostatok->Kde + " (konečný zostatok)"});
 }
 
-// Follows the balances of a preview, as a run checks them: the opening
-// balance of its statement, and the first balance that its items do not
-// give.
+// Follows the balances of a preview, as a run checks them, each currency
+// by itself: the opening balance of each, and the first balance that the
+// items before it do not give.
 class KontrolaZostatkov final : public PrijemcaExportu {
  public:
   explicit KontrolaZostatkov(Zapisovac& zapisovac) : zapisovac_(zapisovac) {}
   void Polozka(std::string_view, const PolozkaVypisu& p) override {
     zapisovac_.Pridaj(p);
-    zmena_ += p.Debet ? -CitajSumu(p.Suma) : CitajSumu(p.Suma);
-    if (beziaci_) *beziaci_ += p.Debet ? -CitajSumu(p.Suma) : CitajSumu(p.Suma);
+    Mena& m = meny_[p.Mena];
+    const std::int64_t suma = p.Debet ? -CitajSumu(p.Suma) : CitajSumu(p.Suma);
+    m.zmena += suma;
+    if (m.beziaci) *m.beziaci += suma;
   }
   void Zostatok(const ZostatokExportu& z) override {
-    if (!beziaci_) {
-      pociatocny_ = z.Suma - zmena_;
-      beziaci_ = z.Suma;
-    } else if (*beziaci_ != z.Suma && nesedi_.empty()) {
+    Mena& m = meny_[z.Mena];
+    if (!m.beziaci) {
+      m.pociatocny = z.Suma - m.zmena;
+      m.beziaci = z.Suma;
+    } else if (*m.beziaci != z.Suma && nesedi_.empty()) {
       nesedi_ = z.Kde + " uvádza zostatok " + SumaSlovensky(z.Suma) + " " + z.Mena +
-                ", položky pred ním dávajú " + SumaSlovensky(*beziaci_) + " " + z.Mena;
+                ", položky pred ním dávajú " + SumaSlovensky(*m.beziaci) + " " + z.Mena;
     }
   }
   void Poznamka(std::string) override {}
-  std::optional<std::int64_t> Pociatocny() const { return pociatocny_; }
+  // The opening balance of the statement: of its one currency, when the
+  // export states one.
+  std::optional<std::int64_t> Pociatocny() const {
+    if (meny_.size() != 1) return std::nullopt;
+    return meny_.begin()->second.pociatocny;
+  }
   const std::string& Nesedi() const { return nesedi_; }
 
  private:
+  struct Mena {
+    std::int64_t zmena = 0;
+    std::optional<std::int64_t> beziaci, pociatocny;
+  };
   Zapisovac& zapisovac_;
-  std::int64_t zmena_ = 0;
-  std::optional<std::int64_t> beziaci_, pociatocny_;
+  std::map<std::string, Mena> meny_;
   std::string nesedi_;
 };
 
@@ -1464,6 +1476,16 @@ std::vector<std::string> RiadkyNahladu(const Mapovanie& m, const NahladMapovania
   if (!n.ZostatkyNesedia.empty())
     riadky.push_back("CHYBA zostatok nesedí s položkami: " + CitatelnyNazov(n.ZostatkyNesedia) +
                      "; beh by súbor odmietol");
+  std::set<std::string> meny;
+  for (const RiadokMapovania& r : n.Rozbor.Riadky)
+    if (r.Polozka) meny.insert(r.Polozka->Mena);
+  if (meny.size() > 1) {
+    std::string zoznam;
+    for (const std::string& mena : meny) zoznam += (zoznam.empty() ? "" : ", ") + mena;
+    riadky.push_back("Položky sú v menách " + CitatelnyNazov(zoznam) +
+                     ": výpis má jednu menu, preto každú skonvertuje profil, ktorý ju má ako "
+                     "menu účtu; ukážka ich ukazuje spolu");
+  }
   if (n.Vypis.empty()) return riadky;
   riadky.push_back(m.Vystup == VystupMapovania::Abo ? "Výpis ABO:" : "Výpis .clr:");
   const Riadky vypis(Windows1250NaUtf8(n.Vypis));

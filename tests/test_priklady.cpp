@@ -43,8 +43,9 @@ std::vector<Priklad> Priklady() {
        4,
        186490,
        1550050,
-       "074" + ucet + "CZK" + std::string(17, ' ') + "010324" + "00000000000000+" +
-           "00000001363560+" + "00000000186490+" + "00000001550050+" + "001" + "050324" +
+       // The balances of the block above the header: 20 000,00 and 33 635,60.
+       "074" + ucet + "CZK" + std::string(17, ' ') + "010324" + "00000002000000+" +
+           "00000003363560+" + "00000000186490+" + "00000001550050+" + "001" + "050324" +
            std::string(14, ' '),
        {
            // 2000145399 with the bank column's 0800, KS 0308, VS 2024001.
@@ -165,8 +166,10 @@ std::vector<Priklad> Priklady() {
        7,
        88520,
        85035,
-       "074" + ucet + "EUR" + std::string(17, ' ') + "030624" + "00000000000000+" +
-           "00000000003485-" + "00000000088520+" + "00000000085035+" + "001" + "300624" +
+       // The balances the export states: 1 250,00 before the rows, 1 215,15 in
+       // the summary below them.
+       "074" + ucet + "EUR" + std::string(17, ' ') + "030624" + "00000000125000+" +
+           "00000000121515+" + "00000000088520+" + "00000000085035+" + "001" + "300624" +
            std::string(14, ' '),
        {
            // The IBAN taken out of its apostrophes: 19-8742637541/1200.
@@ -277,6 +280,53 @@ TEST(PrikladyMapovani, EachExampleConvertsItsSampleIntoOneStatementOfItsSums) {
                               [&](const std::string& r) { return r.ends_with(poznamka); }))
           << poznamka << "\n"
           << ::testing::PrintToString(host.riadky);
+  }
+}
+
+// The wallet's download in three currencies, each the account of a profile
+// of its own on one input folder: a statement of each currency with the
+// balances of its Saldo column, and the export moved after the last.
+TEST(PrikladyMapovani, TheWalletsDownloadBecomesAStatementOfEachCurrency) {
+  const fs::path priecinok = fs::u8path(MIRVANO_MAPOVANIA);
+  if (!fs::exists(priecinok)) GTEST_SKIP() << "no examples at " << MIRVANO_MAPOVANIA;
+  Vysledok<Mapovanie> m = NacitajMapovanie(CitajSubor(priecinok / "paypal_pl.json"));
+  ASSERT_TRUE(m) << m.dovod();
+  DocasnyPriecinok tmp;
+  fs::create_directories(tmp / "vstup");
+  fs::create_directories(tmp / "vystup");
+  ZapisSubor(tmp / "vstup" / "paypal_pl.csv", CitajSubor(priecinok / "paypal_pl.csv"));
+  test::ZaznamovyHost host;
+  host.nastavenia.PriecinokVstup = CestaUtf8(tmp / "vstup");
+  host.nastavenia.PriecinokVystup = CestaUtf8(tmp / "vystup");
+  host.nastavenia.Format = Format::Mapovanie;
+  host.nastavenia.IdMapovania = 1;
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(std::move(*m));
+  struct Mena {
+    std::string mena, ucet, vypis;
+    std::size_t polozky;
+    std::string zostatky;  // old and new balance of the header
+  };
+  const std::vector<Mena> meny = {
+      {"PLN", "2612345678", "paypal_pl (20240307).gpc", 2, "00000000250000+00000000325000+"},
+      {"EUR", "2612345679", "paypal_pl (20240306).gpc", 3, "00000000030000+00000000048001+"},
+      {"USD", "2612345680", "paypal_pl (20240303).gpc", 2, "00000000011100+00000000018900+"}};
+  for (std::size_t i = 0; i < meny.size(); ++i) {
+    SCOPED_TRACE(meny[i].mena);
+    host.nastavenia.CisloUctu = meny[i].ucet;
+    host.nastavenia.Mena = meny[i].mena;
+    host.nastavenia.KonverzieInychProfilov.clear();
+    for (std::size_t j = 0; j < meny.size(); ++j)
+      if (j != i)
+        host.nastavenia.KonverzieInychProfilov.push_back(
+            {meny[j].mena, Format::Mapovanie, 1, meny[j].ucet, meny[j].mena});
+    const VysledokBehu v = test::VykonajBeh(host);
+    EXPECT_EQ(v.Vypisy, 1);
+    EXPECT_TRUE(v.BezVynimiek()) << ::testing::PrintToString(host.riadky);
+    const Riadky abo(CitajSubor(tmp / "vystup" / meny[i].vypis));
+    ASSERT_EQ(abo.size(), meny[i].polozky + 1);
+    EXPECT_EQ(abo[0].substr(19, 3), meny[i].mena);
+    EXPECT_EQ(abo[0].substr(45, 30), meny[i].zostatky);
+    EXPECT_EQ(Subory(tmp / "vstup").size(), i + 1 < meny.size() ? 1u : 0u);
   }
 }
 
