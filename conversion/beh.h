@@ -26,16 +26,18 @@ struct Mapovanie;
 // Another profile that takes exports of a run's input folder.
 struct ProfilPriecinka {
   std::string Nazov;  // as the profile list shows it, UTF-8
-  mirvano::Format Format = mirvano::Format::TatraTxt;
+  std::string Format;  // the key of its conversion (konverzie.h)
 };
 
 // What a run works on. Texts are UTF-8.
 struct NastaveniaBehu {
   std::string PriecinokVstup;
   std::string PriecinokVystup;
-  mirvano::Format Format = mirvano::Format::TatraTxt;
-  // A conversion defined by a mapping file, in place of `Format` (which is
-  // then Format::Mapovanie); none for the built-in conversions.
+  // The key of the conversion (konverzie.h): a built-in one, a stored
+  // mapping's ("mapping:N"), or "mapping" for a mapping file of its own.
+  std::string Format = std::string(kKlucTatraTxt);
+  // A conversion defined by a mapping file, in place of a built-in one
+  // (`Format` is then a mapping's key); none for the built-in conversions.
   std::shared_ptr<const mirvano::Mapovanie> Mapovanie;
   // Own account as entered; the run takes it as CitajVlastnyUcet reads it.
   std::string CisloUctu;

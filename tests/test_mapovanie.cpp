@@ -1080,7 +1080,7 @@ class BehMapovania : public ::testing::Test {
     host.nastavenia.PriecinokVstup = CestaUtf8(tmp / "vstup");
     host.nastavenia.PriecinokVystup = CestaUtf8(tmp / "vystup");
     host.nastavenia.CisloUctu = "2612345678";
-    host.nastavenia.Format = Format::Mapovanie;
+    host.nastavenia.Format = kKlucMapovania;
   }
   DocasnyPriecinok tmp;
   test::ZaznamovyHost host;

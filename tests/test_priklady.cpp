@@ -108,7 +108,7 @@ TEST(PrikladyMapovani, EachExampleConvertsItsSampleIntoOneStatementOfItsSums) {
     host.nastavenia.PriecinokVstup = CestaUtf8(tmp / "vstup");
     host.nastavenia.PriecinokVystup = CestaUtf8(tmp / "vystup");
     host.nastavenia.CisloUctu = "2612345678";
-    host.nastavenia.Format = Format::Mapovanie;
+    host.nastavenia.Format = kKlucMapovania;
     host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(std::move(*m));
     ZapisSubor(tmp / "vstup" / (p.nazov + ".csv"), CitajSubor(priecinok / (p.nazov + ".csv")));
 
@@ -151,7 +151,7 @@ TEST(PrikladyMapovani, AReferenceOfThirtyThousandDigitsIsRefusedWithItsReason) {
   host.nastavenia.PriecinokVstup = CestaUtf8(tmp / "vstup");
   host.nastavenia.PriecinokVystup = CestaUtf8(tmp / "vystup");
   host.nastavenia.CisloUctu = "2612345678";
-  host.nastavenia.Format = Format::Mapovanie;
+  host.nastavenia.Format = kKlucMapovania;
   host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(std::move(*m));
   ZapisSubor(tmp / "vstup" / "vypis.csv", vzorka);
 
