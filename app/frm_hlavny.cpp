@@ -751,6 +751,7 @@ bool TfrmHlavny::KontrolaNastaveni(bool suhrn) {
     pridaj(QStringLiteral("Formát: mapovanie ") + ZUtf8((*mapovanie)->Nazov));
   else
     pridaj(QStringLiteral("Formát: ") + ui_->cbFormat->currentText());
+  problem(Nastavenie::Format);
   if (!mapovanie) pridaj(ZUtf8(mapovanie.dovod()));
   if (!problem(Nastavenie::CisloUctu))
     pridaj(QStringLiteral("Číslo účtu: ") + ui_->edtCisloUctu->text() + QLatin1Char('/') +
@@ -974,19 +975,14 @@ Nastavenia TfrmHlavny::NastaveniaZEditorov() const {
   Nastavenia n;
   n.PriecinokVstup = ui_->edtPriecinokVstup->text().toStdString();
   n.PriecinokVystup = ui_->edtPriecinokVystup->text().toStdString();
-  n.Format = ui_->cbFormat->currentIndex();
+  // The key of the item chosen in the list, or the profile's own when the
+  // list holds no item of it (a mapping removed, a key of no conversion).
+  n.Format = ui_->cbFormat->currentIndex() >= 0
+                 ? ui_->cbFormat->currentData().toString().toStdString()
+                 : ulozene_.Format;
   n.CisloUctu = ui_->edtCisloUctu->text().toStdString();
   n.Periodicita = ui_->cbPeriodicita->currentIndex();
   n.Mena = ui_->edtMena->text().toStdString();
-  // A mapping, chosen in the list, or the profile's one that the list no
-  // longer holds.
-  if (const std::optional<std::int64_t> id = VybraneMapovanie()) {
-    n.Format = static_cast<int>(Format::Mapovanie);
-    n.IdMapovania = *id;
-  } else if (n.Format < 0 && ulozene_.Format == static_cast<int>(Format::Mapovanie)) {
-    n.Format = ulozene_.Format;
-    n.IdMapovania = ulozene_.IdMapovania;
-  }
   return n;
 }
 
@@ -997,16 +993,14 @@ Vysledok<NastaveniaBehu> TfrmHlavny::NastaveniaBehuZEditorov() {
   NastaveniaBehu n;
   n.PriecinokVstup = zEditorov.PriecinokVstup;
   n.PriecinokVystup = zEditorov.PriecinokVystup;
-  n.Format = FormatBehu(zEditorov.Format);
+  n.Format = zEditorov.Format;
   n.CisloUctu = zEditorov.CisloUctu;
   n.KodBanky = ui_->lblKodBanky->text().toStdString();
   n.Periodicita = zEditorov.Periodicita;
   n.Mena = zEditorov.Mena;
   if (*mapovanie) {
-    n.Format = Format::Mapovanie;
     n.KodBanky = (*mapovanie)->KodBanky;
     n.Mapovanie = std::move(*mapovanie);
-    n.IdMapovania = zEditorov.IdMapovania;
   }
   return n;
 }
@@ -1026,7 +1020,7 @@ bool TfrmHlavny::Uloz(Stlpec stlpec, const QString& hodnota) {
       ulozene_.PriecinokVystup = text;
       break;
     case Stlpec::Format:
-      ulozene_.Format = cislo;
+      ulozene_.Format = text;
       break;
     case Stlpec::CisloUctu:
       ulozene_.CisloUctu = text;
@@ -1036,9 +1030,6 @@ bool TfrmHlavny::Uloz(Stlpec stlpec, const QString& hodnota) {
       break;
     case Stlpec::Periodicita:
       ulozene_.Periodicita = cislo;
-      break;
-    case Stlpec::IdMapovania:
-      ulozene_.IdMapovania = cislo;
       break;
     case Stlpec::Mena:
       ulozene_.Mena = text;
@@ -1145,7 +1136,9 @@ void TfrmHlavny::btnPriecinokVystupClick() {
 bool TfrmHlavny::NaplnKonverzie() {
   QComboBox* cb = ui_->cbFormat;
   cb->clear();
-  for (const PopisKonverzie& konverzia : kKonverzie) cb->addItem(ZUtf8(konverzia.Nazov));
+  // Every item carries the key of its conversion, the one the profile stores.
+  for (const PopisKonverzie& konverzia : kKonverzie)
+    cb->addItem(ZUtf8(konverzia.Nazov), ZUtf8(konverzia.Kluc));
   // The store is the start-up's until the window has its answer; until then
   // nothing is selected.
   if (!spustenieUspesne_) {
@@ -1155,39 +1148,30 @@ bool TfrmHlavny::NaplnKonverzie() {
   const Vysledok<std::vector<UlozeneMapovanie>> mapovania = NacitajMapovania(db_);
   if (mapovania)
     for (const UlozeneMapovanie& m : *mapovania)
-      cb->addItem(ZUtf8(m.Nazov), QVariant::fromValue<qint64>(m.Id));
+      cb->addItem(ZUtf8(m.Nazov), ZUtf8(KlucMapovania(m.Id)));
   VyberKonverziuProfilu();
   return mapovania.ok();
 }
 
 void TfrmHlavny::VyberKonverziuProfilu() {
   QComboBox* cb = ui_->cbFormat;
-  int index = -1;
-  if (ulozene_.Format == static_cast<int>(Format::Mapovanie))
-    index = cb->findData(QVariant::fromValue<qint64>(ulozene_.IdMapovania));
-  else if (NajdiKonverziu(ulozene_.Format) != nullptr)
-    index = ulozene_.Format;
-  cb->setCurrentIndex(index);
+  cb->setCurrentIndex(ulozene_.Format.empty() ? -1 : cb->findData(ZUtf8(ulozene_.Format)));
   NastavKodBanky();
   PovolMapovania();
 }
 
 std::optional<std::int64_t> TfrmHlavny::VybraneMapovanie() const {
-  const QVariant id = ui_->cbFormat->currentData();
-  if (!id.isValid()) return std::nullopt;
-  return id.toLongLong();
+  return IdMapovaniaKluca(ui_->cbFormat->currentData().toString().toStdString());
 }
 
 void TfrmHlavny::cbFormatChange(int index) {
-  const QVariant id = ui_->cbFormat->itemData(index);
-  if (id.isValid()) {
-    // A mapping: the conversion and which mapping, in one statement.
-    if (OznacUlozenie(UlozMapovanieProfilu(db_, profil_, id.toLongLong()).ok())) {
-      ulozene_.Format = static_cast<int>(Format::Mapovanie);
-      ulozene_.IdMapovania = id.toLongLong();
-    }
+  const QString kluc = ui_->cbFormat->itemData(index).toString();
+  if (const std::optional<std::int64_t> id = IdMapovaniaKluca(kluc.toStdString())) {
+    // A mapping: stored only while it is there.
+    if (OznacUlozenie(UlozMapovanieProfilu(db_, profil_, *id).ok()))
+      ulozene_.Format = kluc.toStdString();
   } else {
-    Uloz(Stlpec::Format, QString::number(index));
+    Uloz(Stlpec::Format, kluc);
   }
   NastavKodBanky();
   PovolMapovania();
@@ -1201,7 +1185,7 @@ void TfrmHlavny::NastavKodBanky() {
       if (const Vysledok<Mapovanie> mapovanie = NacitajMapovanie(m->Json); mapovanie)
         kod = ZUtf8(mapovanie->KodBanky);
   } else {
-    kod = ZUtf8(KodBankyNastavenia(ui_->cbFormat->currentIndex()));
+    kod = ZUtf8(KodBankyNastavenia(NastaveniaZEditorov().Format));
   }
   ui_->lblKodBanky->setText(kod);
   PrisposobStitok(ui_->lblKodBanky);
@@ -1261,7 +1245,7 @@ bool TfrmHlavny::PridajAVyberMapovanie(const std::string& json, const QString& c
     return false;
   }
   NaplnKonverzie();
-  const int index = ui_->cbFormat->findData(QVariant::fromValue<qint64>(*id));
+  const int index = ui_->cbFormat->findData(ZUtf8(KlucMapovania(*id)));
   ui_->cbFormat->setCurrentIndex(index);
   cbFormatChange(index);
   return true;
@@ -1305,7 +1289,7 @@ void TfrmHlavny::ImportujMapovanie() {
   // Stored, and the profile's conversion stays: choosing the mapping for it
   // is a step of its own, asked with No as the default.
   NaplnKonverzie();
-  const int index = ui_->cbFormat->findData(QVariant::fromValue<qint64>(*id));
+  const int index = ui_->cbFormat->findData(ZUtf8(KlucMapovania(*id)));
   if (!sluzby_.Otazka(this, QStringLiteral("Mapovanie"),
                       QStringLiteral("Mapovanie „%1“ sa importovalo. Má ho profil „%2“ odteraz "
                                      "používať na konverziu výpisov?")
@@ -1358,10 +1342,8 @@ void TfrmHlavny::OdstranMapovanieClick() {
         QStringLiteral("Mapovanie sa nepodarilo odstrániť: %1.").arg(ZUtf8(v.dovod())));
     return;
   }
-  if (const std::optional<Nastavenia> n = NacitajNastavenia(db_, profil_)) {
+  if (const std::optional<Nastavenia> n = NacitajNastavenia(db_, profil_))
     ulozene_.Format = n->Format;
-    ulozene_.IdMapovania = n->IdMapovania;
-  }
   NaplnKonverzie();
 }
 
@@ -1548,9 +1530,7 @@ Vysledok<bool> TfrmHlavny::PrevezmiZmenyMimoOkna() {
       ui_->edtPriecinokVystup->setText(ZUtf8(n.PriecinokVystup));
       ui_->edtPriecinokVystup->setCursorPosition(0);
     }
-    const bool format =
-        n.Format != ulozene_.Format ||
-        (n.Format == static_cast<int>(Format::Mapovanie) && n.IdMapovania != ulozene_.IdMapovania);
+    const bool format = n.Format != ulozene_.Format;
     if (format) zmeny << QStringLiteral("formát");
     if (n.CisloUctu != ulozene_.CisloUctu) {
       zmeny << QStringLiteral("číslo účtu");
@@ -1615,7 +1595,6 @@ void TfrmHlavny::btnNovyProfilClick() {
   const Nastavenia zobrazeny = NacitajNastavenia(db_, profil_).value_or(Nastavenia{});
   Nastavenia nove;
   nove.Format = zobrazeny.Format;
-  nove.IdMapovania = zobrazeny.IdMapovania;
   nove.Periodicita = zobrazeny.Periodicita;
   nove.CisloVypisu = 1;
   const Vysledok<std::int64_t> profil = PridajProfil(db_, nazov->toStdString(), nove);

@@ -232,17 +232,17 @@ class TfrmHlavny : public QWidget {
   void edtPriecinokVystupExit();
   void btnPriecinokVystupClick();
   // The conversion list: the built-in conversions, then the stored mappings
-  // by name (each with its Id as the item's data); the profile's conversion
-  // selected again. False when the mappings cannot be read.
+  // by name, each item with its conversion's key as its data; the profile's
+  // conversion selected again. False when the mappings cannot be read.
   bool NaplnKonverzie();
-  // Selects the item of the profile's conversion (formatProfilu_,
-  // idMapovania_); none for a number that names none.
+  // Selects the item of the profile's conversion, the one whose key is the
+  // stored one (ulozene_.Format); none for a key that no item carries.
   void VyberKonverziuProfilu();
   // The stored mapping selected in the list; nullopt for a built-in
   // conversion or none.
   std::optional<std::int64_t> VybraneMapovanie() const;
-  // A built-in conversion is stored as its number, a mapping as
-  // Format::Mapovanie with its Id.
+  // Stores the key that the item carries: a built-in conversion's, or a
+  // mapping's while that mapping is stored.
   void cbFormatChange(int index);
   // The bank code label: the conversion's own, or the chosen mapping's.
   void NastavKodBanky();
@@ -350,8 +350,8 @@ class TfrmHlavny : public QWidget {
   QAction* actOdstranitMapovanie_ = nullptr;
   // The selected profile's settings as the window last read them from the
   // store or stored them itself: what a change made outside the window is
-  // told from. Its conversion (Format, and the mapping of
-  // Format::Mapovanie) is shown even when the list has no item for it.
+  // told from. Its conversion (the key in Format) is shown even when the
+  // list has no item for it.
   Nastavenia ulozene_;
   // The identity of user.dat when the window connected to it: another
   // file at that path (a restored copy) is connected to again.

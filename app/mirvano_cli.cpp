@@ -169,7 +169,10 @@ int OverNastavenia(ZadaneNastavenia& n) {
         return ChybnePouzitie("číslo účtu nie je platné (--account): " + p.Dovod);
       return ChybnePouzitie("nebolo zadané číslo účtu (--account)");
     case Nastavenie::Format:
-      return ChybnePouzitie("v nastaveniach nie je zvolená konverzia (--format 0|1|2)");
+      if (p.Zadane.empty())
+        return ChybnePouzitie("v nastaveniach nie je zvolená konverzia (--format KONVERZIA)");
+      return ChybnePouzitie("program nepozná konverziu " + p.Zadane +
+                            " uloženú v nastaveniach (--format KONVERZIA)");
     case Nastavenie::Periodicita:
       return ChybnePouzitie("v nastaveniach nie je zvolená periodicita (--periodicity 0|1)");
     case Nastavenie::Mena:
@@ -338,7 +341,8 @@ Vysledok<Profil> ProfilPodlaId(Databaza& db, std::int64_t id) {
 
 // A new profile of that name, with the template's settings, for --save.
 Vysledok<Profil> NovyProfil(Databaza& db, const std::string& nazov) {
-  const Vysledok<std::int64_t> id = PridajProfil(db, nazov, Nastavenia{"", "", 0, "", 1, 0});
+  const Vysledok<std::int64_t> id =
+      PridajProfil(db, nazov, Nastavenia{"", "", std::string(kKonverzie.front().Kluc), "", 1, 0});
   if (!id) return Chyba{id.dovod()};
   return ProfilPodlaId(db, *id);
 }
@@ -454,13 +458,20 @@ int UlozVolby(Databaza& db, const Profil& ulozeny, const VolbyCli& v,
   if (!ucet) return ChybnePouzitie("číslo účtu nie je platné (--account): " + ucet.dovod());
   if (v.Mapovanie)
     if (const int kod = UlozMapovanieZoSuboru(db, profil, *v.Mapovanie)) return kod;
+  // A stored mapping's key is taken only for a mapping that is there.
+  std::optional<std::string> format = v.Format;
+  if (const std::optional<std::int64_t> id = IdMapovaniaKluca(v.Format.value_or(""))) {
+    if (!UlozMapovanieProfilu(db, profil, *id))
+      return ChybnePouzitie("mapovanie " + *v.Format + " (--format) nie je uložené v nastaveniach");
+    format.reset();
+  }
   auto text = [](const std::optional<int>& cislo) {
     return cislo ? std::optional<std::string>(std::to_string(*cislo)) : std::nullopt;
   };
   const std::pair<Stlpec, std::optional<std::string>> dane[] = {
       {Stlpec::PriecinokVstup, v.Vstup},
       {Stlpec::PriecinokVystup, v.Vystup},
-      {Stlpec::Format, text(v.Format)},
+      {Stlpec::Format, format},
       {Stlpec::CisloUctu, *ucet},
       {Stlpec::CisloVypisu, text(v.Cislo)},
       {Stlpec::Periodicita, text(v.Periodicita)},
@@ -494,7 +505,6 @@ Vysledok<NastaveniaBehu> NastaveniaZVolieb(Databaza& db, const VolbyCli& v,
   n.CisloUctu = zadane.CisloUctu;
   n.CisloVypisu = v.Cislo.value_or(ulozene.CisloVypisu);
   n.Periodicita = zadane.Periodicita;
-  n.IdMapovania = ulozene.IdMapovania;
   n.Mena = zadane.Mena;
   NastaveniaBehu volby;
   volby.Znova = v.Znova;

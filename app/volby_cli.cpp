@@ -5,19 +5,20 @@
 #include <utility>
 
 #include "common/text.h"
+#include "conversion/konverzie.h"
 #include "conversion/mapovanie.h"
 #include "conversion/vlastny_ucet.h"
 
 namespace mirvano {
 
 const std::string_view kPomocCli =
-    R"(Použitie: mirvano-cli [--input PRIEČINOK] [--output PRIEČINOK] [--format 0|1|2]
+    R"(Použitie: mirvano-cli [--input PRIEČINOK] [--output PRIEČINOK] [--format KONVERZIA]
                    [--account ČÍSLO] [--currency MENA] [--number N]
                    [--periodicity 0|1] [--again] [--dry-run] [--profile NÁZOV]
                    [--mapping SÚBOR]
        mirvano-cli --all-profiles [--again] [--dry-run]
        mirvano-cli --save [--profile NÁZOV [--new-profile]] [--input PRIEČINOK]
-                   [--output PRIEČINOK] [--format 0|1|2 | --mapping SÚBOR]
+                   [--output PRIEČINOK] [--format KONVERZIA | --mapping SÚBOR]
                    [--account ČÍSLO] [--currency MENA] [--number N]
                    [--periodicity 0|1]
        mirvano-cli --settings [--profile NÁZOV]
@@ -59,10 +60,12 @@ do súboru mirvano.log v priečinku údajov programu (v Linuxe
   --input PRIEČINOK     vstupný priečinok s výpismi na konverziu
   --output PRIEČINOK    výstupný priečinok (musí sa líšiť od vstupného);
                         skonvertované vstupné súbory sa presunú doň
-  --format 0|1|2        konverzia:
-                          0  Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr
-                          1  Trust Pay *.csv -> Tatra Banka InternetBanking *.clr
-                          2  Tatra banka (nový IB) *.csv -> formát ABO *.gpc
+  --format KONVERZIA    konverzia podľa jej kľúča (čísla 0, 1 a 2 starších
+                        verzií platia ďalej):
+                          tatra_txt  Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr
+                          trustpay   Trust Pay *.csv -> Tatra Banka InternetBanking *.clr
+                          tatra_csv  Tatra banka (nový IB) *.csv -> formát ABO *.gpc
+                          mapping:ČÍSLO  mapovanie uložené v nastaveniach pod týmto číslom
   --mapping SÚBOR       konverzia podľa súboru mapovania (JSON) namiesto
                         voľby --format: ktorý stĺpec exportu CSV je čo
                         a či vznikne výpis ABO *.gpc alebo *.clr
@@ -136,6 +139,16 @@ std::optional<int> CisloVRozsahu(std::string_view text, int od, int po) {
   const int hodnota = *CeleCislo(text);
   if (hodnota < od || hodnota > po) return std::nullopt;
   return hodnota;
+}
+
+// The key of the conversion that --format names: a key of konverzie.h, or
+// a number of earlier versions (0 to 2); nothing for any other text ("mapping"
+// alone among them: a mapping file is --mapping).
+std::optional<std::string> KlucKonverzie(const std::string& text) {
+  if (const std::optional<int> cislo = CisloVRozsahu(text, 0, 2))
+    return std::string(KlucCisla(*cislo));
+  if (NajdiKonverziu(text) != nullptr || IdMapovaniaKluca(text)) return text;
+  return std::nullopt;
 }
 
 // An option with one value: its text, nothing when it was not given, or why
@@ -224,8 +237,12 @@ Vysledok<void> Skontroluj(const Hodnoty& h, VolbyCli& v) {
   if (v.Ucet)
     if (const Vysledok<VlastnyUcet> ucet = CitajVlastnyUcet(*v.Ucet); !ucet)
       return Chyba{"číslo účtu nie je platné (--account): " + ucet.dovod()};
-  if (format && !(v.Format = CisloVRozsahu(*format, 0, 2)))
-    return Chyba{"formát musí byť 0, 1 alebo 2: " + *format};
+  if (format && !(v.Format = KlucKonverzie(*format))) {
+    std::string kluce;
+    for (const PopisKonverzie& k : kKonverzie) kluce += std::string(k.Kluc) + ", ";
+    return Chyba{"neznáma konverzia (--format): " + *format + "; konverzie sú " + kluce +
+                 "mapping:ČÍSLO uloženého mapovania a čísla 0, 1, 2 starších verzií"};
+  }
   if (cislo && !(v.Cislo = CisloVRozsahu(*cislo, 1, 999)))
     return Chyba{"číslo výpisu musí byť od 1 do 999: " + *cislo};
   if (periodicita && !(v.Periodicita = CisloVRozsahu(*periodicita, 0, 1)))

@@ -15,7 +15,10 @@ namespace mirvano {
 struct VolbyCli {
   // Settings for this run (or, with --save, to be stored); unset when not given.
   std::optional<std::string> Vstup, Vystup, Ucet;
-  std::optional<int> Format, Cislo, Periodicita;
+  // --format: the key of the conversion (konverzie.h), also when given as
+  // one of the numbers 0 to 2 of earlier versions.
+  std::optional<std::string> Format;
+  std::optional<int> Cislo, Periodicita;
   // --currency CODE: the currency of the account, in capitals; "" for
   // "-", which takes items of any currency.
   std::optional<std::string> Mena;

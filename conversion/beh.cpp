@@ -255,13 +255,14 @@ class SkusobnaEvidencia final : public EvidenciaKonverzii {
     return zaznamy;
   }
   Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(const std::vector<PolozkaVEvidencii>& kluce,
-                                                    Format format,
+                                                    std::string_view format,
                                                     const std::string& cisloUctu) override {
     Vysledok<std::vector<ZaznamenanaPolozka>> vysledok =
         skutocna_.Polozky(kluce, format, cisloUctu);
     if (!vysledok) return vysledok;
     for (const ExportVEvidencii& e : exporty_) {
-      if (e.Format != format || e.CisloUctu != cisloUctu) continue;
+      if (RodinaKonverzie(e.Format) != RodinaKonverzie(format) || e.CisloUctu != cisloUctu)
+        continue;
       for (const VypisVEvidencii& v : e.Vypisy)
         for (std::size_t i = 0; i < kluce.size(); ++i) {
           const auto pocet = std::count(v.Polozky.begin(), v.Polozky.end(), kluce[i]);
@@ -312,9 +313,7 @@ class RamecKonverzie {
     // conversion in the folder take theirs.
     prijemcovia_.push_back({{}, nastavenia.CisloUctu, nastavenia.Mena});
     for (const ProfilPriecinka& p : nastavenia.KonverzieInychProfilov)
-      if (p.Format == nastavenia.Format &&
-          (p.Format != Format::Mapovanie ||
-           (p.IdMapovania != 0 && p.IdMapovania == nastavenia.IdMapovania))) {
+      if (p.Format == nastavenia.Format) {
         const Vysledok<VlastnyUcet> ucet = CitajVlastnyUcet(p.CisloUctu);
         prijemcovia_.push_back({p.Nazov, ucet ? ucet->Text() : p.CisloUctu, p.Mena});
       }
@@ -676,7 +675,7 @@ class RamecKonverzie {
 
   // The other profile of the same folder that makes conversion `format`;
   // nullptr when none does.
-  const ProfilPriecinka* InyProfil(Format format) const {
+  const ProfilPriecinka* InyProfil(std::string_view format) const {
     for (const ProfilPriecinka& p : nastavenia_.KonverzieInychProfilov)
       if (p.Format == format) return &p;
     return nullptr;
@@ -687,8 +686,8 @@ class RamecKonverzie {
   // folder that makes it, or else the conversion to suggest.
   void InaKonverzia(const Riadky& riadky, OdmietnutySubor& subor) const {
     try {
-      for (const Format format : KonverziePreObsah(riadky)) {
-        const PopisKonverzie& k = Popis(format);
+      for (const std::string_view format : KonverziePreObsah(riadky)) {
+        const PopisKonverzie& k = *NajdiKonverziu(format);
         if (format == nastavenia_.Format || !MaPriponu(subor.Nazov, k.Pripona)) continue;
         if (const ProfilPriecinka* p = InyProfil(format))
           subor.Profil = p->Nazov;
@@ -706,9 +705,9 @@ class RamecKonverzie {
   // folder that makes it.
   void NavrhniPrePriecinok() {
     for (const PopisKonverzie& k : kKonverzie)
-      if (k.Format != nastavenia_.Format && MaleAscii(k.Pripona) != MaleAscii(konverzia_.Pripona) &&
+      if (k.Kluc != nastavenia_.Format && MaleAscii(k.Pripona) != MaleAscii(konverzia_.Pripona) &&
           PrijmeNiektory(k)) {
-        const ProfilPriecinka* p = InyProfil(k.Format);
+        const ProfilPriecinka* p = InyProfil(k.Kluc);
         Riadok(p ? ProfilPriecinkaRiadok(p->Nazov) : NavrhKonverziePriecinka(k.Nazov));
       }
   }
@@ -1874,10 +1873,9 @@ VysledokBehu VykonajBeh(const NastaveniaBehu& nastavenia, EvidenciaKonverzii& ev
   // The settings check of both hosts once more as the run starts: a run
   // never works on settings that the run tab would refuse, whatever changed
   // since they were shown.
-  const KontrolaNastaveni kontrola =
-      SkontrolujNastavenia({nastavenia.PriecinokVstup, nastavenia.PriecinokVystup,
-                            nastavenia.CisloUctu, static_cast<int>(nastavenia.Format),
-                            nastavenia.Periodicita, nastavenia.Mapovanie, nastavenia.Mena});
+  const KontrolaNastaveni kontrola = SkontrolujNastavenia(
+      {nastavenia.PriecinokVstup, nastavenia.PriecinokVystup, nastavenia.CisloUctu,
+       nastavenia.Format, nastavenia.Periodicita, nastavenia.Mapovanie, nastavenia.Mena});
   if (!kontrola.Spustitelne()) {
     for (const ProblemNastavenia& p : kontrola.Problemy) {
       if (const std::string sprava = SpravaSuhrnu(p); !sprava.empty()) pozorovatel.Riadok(sprava);

@@ -26,9 +26,7 @@ struct Mapovanie;
 // Another profile that takes exports of a run's input folder.
 struct ProfilPriecinka {
   std::string Nazov;  // as the profile list shows it, UTF-8
-  mirvano::Format Format = mirvano::Format::TatraTxt;
-  // The stored mapping it converts by, for Format::Mapovanie; 0 otherwise.
-  std::int64_t IdMapovania = 0;
+  std::string Format;  // the key of its conversion (konverzie.h)
   // Its own account as its settings give it, and the currency it takes
   // (empty: any). Of an export of its conversion, it takes the items of
   // that account and currency.
@@ -40,14 +38,12 @@ struct ProfilPriecinka {
 struct NastaveniaBehu {
   std::string PriecinokVstup;
   std::string PriecinokVystup;
-  mirvano::Format Format = mirvano::Format::TatraTxt;
-  // A conversion defined by a mapping file, in place of `Format` (which is
-  // then Format::Mapovanie); none for the built-in conversions.
+  // The key of the conversion (konverzie.h): a built-in one, a stored
+  // mapping's ("mapping:N"), or "mapping" for a mapping file of its own.
+  std::string Format = std::string(kKlucTatraTxt);
+  // A conversion defined by a mapping file, in place of a built-in one
+  // (`Format` is then a mapping's key); none for the built-in conversions.
   std::shared_ptr<const mirvano::Mapovanie> Mapovanie;
-  // The stored mapping that `Mapovanie` is, when it is one (0: a mapping
-  // file named for this run alone); the profiles of one stored mapping
-  // share its exports.
-  std::int64_t IdMapovania = 0;
   // Own account as entered; the run takes it as CitajVlastnyUcet reads it.
   std::string CisloUctu;
   // The currency of the account: of every export, only the items in it.

@@ -58,7 +58,7 @@ struct ExportVEvidencii {
   std::int64_t Id = 0;
   std::string Nazov;     // the name it was converted under, UTF-8
   std::string Odtlacok;  // fingerprint of its bytes
-  mirvano::Format Format = mirvano::Format::TatraTxt;
+  std::string Format;    // the key of its conversion (konverzie.h)
   std::string CisloUctu;
   std::string Kedy;                     // local time, "yyyy-mm-dd hh:mm:ss"
   bool Presunuty = false;               // known to have been moved into the output folder
@@ -93,10 +93,13 @@ class EvidenciaKonverzii {
   // its statements.
   virtual Vysledok<std::vector<ExportVEvidencii>> PodlaOdtlacku(const std::string& odtlacok) = 0;
   // For each of `kluce` (distinct items), the recorded items of exports of
-  // the conversion `format` and the account `cisloUctu` that carry it; in the
-  // order of `kluce`.
+  // the account `cisloUctu` by a conversion of the family of key `format`
+  // (RodinaKonverzie: every mapping shares one, so that a mapping imported
+  // again, under a new Id, still finds the items it converted) that carry
+  // it; in the order of `kluce`.
   virtual Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(
-      const std::vector<PolozkaVEvidencii>& kluce, Format format, const std::string& cisloUctu) = 0;
+      const std::vector<PolozkaVEvidencii>& kluce, std::string_view format,
+      const std::string& cisloUctu) = 0;
   // One transaction: records `vypis` with its statements and their items,
   // stores `dalsieCislo` as the next statement number when it is above 0, and
   // marks the exports `presunute` as moved. Answers the new export's Id.

@@ -38,12 +38,12 @@ bool RovnakyPriecinok(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, kod);
 }
 
-CielUctu CielUctuKonverzie(int format, const Mapovanie* mapovanie) {
+CielUctu CielUctuKonverzie(std::string_view format, const Mapovanie* mapovanie) {
   // A run converts by its mapping whenever it has one.
   if (mapovanie != nullptr) return {mapovanie->KodBanky, mapovanie->Vystup == VystupMapovania::Clr};
-  if (format == static_cast<int>(Format::Mapovanie)) return {};
-  const PopisKonverzie& k = Popis(FormatBehu(format));
-  return {std::string(k.KodBanky), k.ZapisujeClr()};
+  const PopisKonverzie* k = NajdiKonverziu(format);
+  if (k == nullptr) return {};
+  return {std::string(k->KodBanky), k->ZapisujeClr()};
 }
 
 KontrolaNastaveni SkontrolujNastavenia(const ZadaneNastavenia& n) {
@@ -72,8 +72,7 @@ KontrolaNastaveni SkontrolujNastavenia(const ZadaneNastavenia& n) {
   } else {
     k.CisloUctu = ucet->Text();
   }
-  if (NajdiKonverziu(n.Format) == nullptr && n.Format != static_cast<int>(Format::Mapovanie))
-    problem(Nastavenie::Format, Nedostatok::Neznamy, std::to_string(n.Format));
+  if (!ZnamyKluc(n.Format)) problem(Nastavenie::Format, Nedostatok::Neznamy, n.Format);
   if (n.Periodicita != 0 && n.Periodicita != 1)
     problem(Nastavenie::Periodicita, Nedostatok::Neznamy, std::to_string(n.Periodicita));
   if (!n.Mena.empty() && !JeKodMeny(n.Mena))
@@ -82,8 +81,9 @@ KontrolaNastaveni SkontrolujNastavenia(const ZadaneNastavenia& n) {
 }
 
 bool KontrolaNastaveni::Spustitelne() const {
-  return std::none_of(Problemy.begin(), Problemy.end(),
-                      [](const ProblemNastavenia& p) { return p.Co != Nedostatok::Neznamy; });
+  return std::none_of(Problemy.begin(), Problemy.end(), [](const ProblemNastavenia& p) {
+    return p.Co != Nedostatok::Neznamy || p.Kde == Nastavenie::Format;
+  });
 }
 
 const ProblemNastavenia* KontrolaNastaveni::Problem(Nastavenie kde) const {
@@ -109,6 +109,9 @@ std::string SpravaSuhrnu(const ProblemNastavenia& p) {
       return "Mena účtu „" + CitatelnyNazov(p.Zadane) +
              "“ nie je kód meny z troch veľkých písmen (napríklad EUR).";
     case Nastavenie::Format:
+      if (p.Zadane.empty()) return "Nie je zvolená konverzia (formát).";
+      return "Nie je zvolená konverzia (formát): program nepozná konverziu „" +
+             CitatelnyNazov(p.Zadane) + "“.";
     case Nastavenie::Periodicita:
       break;
   }

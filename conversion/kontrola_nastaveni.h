@@ -1,8 +1,8 @@
 // The settings check before a run, the one that the run tab of the window
 // and mirvano-cli both make: the folders exist and are two different folders,
-// an account number is given and is one that the conversion can write, and
-// (for the console, which refuses them) the conversion and the periodicity
-// are ones the program knows.
+// an account number is given and is one that the conversion can write, the
+// conversion is one the program knows, and (for the console, which refuses
+// it) so is the periodicity.
 #pragma once
 
 #include <filesystem>
@@ -22,11 +22,11 @@ struct ZadaneNastavenia {
   std::string PriecinokVstup;
   std::string PriecinokVystup;
   std::string CisloUctu;
-  int Format = 0;
+  std::string Format;  // the key of the conversion (konverzie.h)
   int Periodicita = 0;
-  // The mapping that a Format::Mapovanie converts by, when it reads: it
-  // says whether the statements are .clr and names the own bank. Without it
-  // the account is only read as an account.
+  // The mapping that a mapping's key converts by, when it reads: it says
+  // whether the statements are .clr and names the own bank. Without it the
+  // account is only read as an account.
   std::shared_ptr<const mirvano::Mapovanie> Mapovanie;
   // The currency the profile takes; empty: any.
   std::string Mena;
@@ -34,10 +34,10 @@ struct ZadaneNastavenia {
 
 // What the conversion does with the own account: the own bank code and
 // whether it writes .clr, of `mapovanie` when there is one (a run converts
-// by it), else of the conversion that a run makes for the stored number
-// `format`. A Format::Mapovanie without its mapping asks nothing of the
+// by it), else of the built-in conversion of key `format`. A mapping's key
+// without its mapping, and a key of no conversion, ask nothing of the
 // account.
-CielUctu CielUctuKonverzie(int format, const mirvano::Mapovanie* mapovanie);
+CielUctu CielUctuKonverzie(std::string_view format, const mirvano::Mapovanie* mapovanie);
 
 // Which setting a problem is about.
 enum class Nastavenie { PriecinokVstup, PriecinokVystup, Format, CisloUctu, Periodicita, Mena };
@@ -47,8 +47,8 @@ enum class Nedostatok {
   Nezadany,         // an empty text
   Neexistuje,       // a folder text that names no existing folder
   RovnakyAkoVstup,  // the output folder is the input folder, however spelled
-  Neznamy,          // a conversion or periodicity number the program does not know
-                    // (Format::Mapovanie is known: which mapping is the store's matter)
+  Neznamy,          // a conversion key or periodicity number the program does not know
+                    // (a mapping's key is known: which mapping is the store's matter)
   Neplatny,         // an account text that CitajVlastnyUcet refuses for the conversion,
                     // or a currency that is no code of three capital letters
 };
@@ -56,7 +56,7 @@ enum class Nedostatok {
 struct ProblemNastavenia {
   Nastavenie Kde = Nastavenie::PriecinokVstup;
   Nedostatok Co = Nedostatok::Nezadany;
-  std::string Zadane;  // the setting's text as it stands (a number as digits)
+  std::string Zadane;  // the setting's text as it stands (a number as digits, a key)
   std::string Dovod;   // why the account is refused (Neplatny), in Slovak; else empty
 };
 
@@ -68,9 +68,10 @@ struct KontrolaNastaveni {
   std::string CisloUctu;
 
   // Nothing missing for a run: both folders exist and differ, an account
-  // number is given. An unknown conversion or periodicity does not count
-  // here: the run tab only reports those, and a run takes any other
-  // conversion number as the third.
+  // number is given, the conversion is known. An unknown periodicity does
+  // not count here: the run tab only reports it, and a run takes any other
+  // periodicity as one statement per input file. A conversion that is not
+  // known is never taken for another one.
   bool Spustitelne() const;
   // The problem with one setting; nullptr when there is none.
   const ProblemNastavenia* Problem(Nastavenie kde) const;
@@ -85,10 +86,9 @@ KontrolaNastaveni SkontrolujNastavenia(const ZadaneNastavenia& nastavenia);
 // True when the two paths name one existing folder.
 bool RovnakyPriecinok(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// The line of the run-tab summary that tells a problem with a
-// folder, the account number (a refused account with the reason) or the
-// currency; empty for the conversion and periodicity, which the summary
-// only reports.
+// The line of the run-tab summary that tells a problem with a folder, the
+// account number (a refused account with the reason), the conversion or the
+// currency; empty for the periodicity, which the summary only reports.
 std::string SpravaSuhrnu(const ProblemNastavenia& problem);
 // The further line for a folder that does not exist: the text as typed.
 std::string ZadanyPriecinok(const ProblemNastavenia& problem);

@@ -1,5 +1,7 @@
 #include "conversion/konverzie.h"
 
+#include <stdexcept>
+
 #include "conversion/abo.h"
 #include "conversion/beh.h"
 #include "conversion/mapovanie.h"
@@ -35,11 +37,11 @@ std::unique_ptr<Zapisovac> NovyAbo(const std::string&, const std::string& cisloU
 }  // namespace
 
 const std::array<PopisKonverzie, 3> kKonverzie = {{
-    {Format::TatraTxt, "Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr",
-     ".txt", "1100", kBezTxt, &Novy<CitacTatraTxt>, &NovyClr},
-    {Format::TrustPay, "Trust Pay *.csv -> Tatra Banka InternetBanking *.clr", ".csv", "9952",
-     kBezCsv, &Novy<CitacTrustPay>, &NovyClrUtf8},
-    {Format::TatraCsv, "Tatra banka (nový IB) *.csv -> formát ABO *.gpc", ".csv", "1100", kBezCsv,
+    {kKlucTatraTxt, "Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr", ".txt",
+     "1100", kBezTxt, &Novy<CitacTatraTxt>, &NovyClr},
+    {kKlucTrustPay, "Trust Pay *.csv -> Tatra Banka InternetBanking *.clr", ".csv", "9952", kBezCsv,
+     &Novy<CitacTrustPay>, &NovyClrUtf8},
+    {kKlucTatraCsv, "Tatra banka (nový IB) *.csv -> formát ABO *.gpc", ".csv", "1100", kBezCsv,
      &Novy<CitacTatraCsv>, &NovyAbo},
 }};
 
@@ -62,39 +64,72 @@ Konverzia KonverziaMapovania(std::shared_ptr<const Mapovanie> mapovanie,
   return k;
 }
 
-const PopisKonverzie& Popis(Format format) {
-  return kKonverzie[static_cast<std::size_t>(FormatBehu(static_cast<int>(format)))];
-}
-
-const PopisKonverzie* NajdiKonverziu(int cislo) {
+const PopisKonverzie* NajdiKonverziu(std::string_view kluc) {
   for (const PopisKonverzie& k : kKonverzie)
-    if (static_cast<int>(k.Format) == cislo) return &k;
+    if (k.Kluc == kluc) return &k;
   return nullptr;
 }
 
-Format FormatBehu(int cislo) {
-  const PopisKonverzie* k = NajdiKonverziu(cislo);
-  return k != nullptr ? k->Format : Format::TatraCsv;
+std::string KlucMapovania(std::int64_t id) {
+  return std::string(kKlucMapovania) + ":" + std::to_string(id);
 }
 
-std::string_view KodBankyNastavenia(int cislo) {
-  const PopisKonverzie* k = NajdiKonverziu(cislo);
+bool JeKlucMapovania(std::string_view kluc) {
+  return kluc == kKlucMapovania || IdMapovaniaKluca(kluc).has_value();
+}
+
+std::optional<std::int64_t> IdMapovaniaKluca(std::string_view kluc) {
+  if (!kluc.starts_with(kKlucMapovania) || kluc.substr(kKlucMapovania.size(), 1) != ":")
+    return std::nullopt;
+  const std::string_view cislo = kluc.substr(kKlucMapovania.size() + 1);
+  // Digits as KlucMapovania writes them, no more than an Id can have.
+  if (!LenCislice(cislo) || cislo.size() > 18 || (cislo.size() > 1 && cislo.front() == '0'))
+    return std::nullopt;
+  return std::stoll(std::string(cislo));
+}
+
+bool ZnamyKluc(std::string_view kluc) {
+  return NajdiKonverziu(kluc) != nullptr || JeKlucMapovania(kluc);
+}
+
+std::string_view RodinaKonverzie(std::string_view kluc) {
+  return JeKlucMapovania(kluc) ? kKlucMapovania : kluc;
+}
+
+std::string_view KlucCisla(int cislo) {
+  switch (cislo) {
+    case 0:
+      return kKlucTatraTxt;
+    case 1:
+      return kKlucTrustPay;
+    case 2:
+      return kKlucTatraCsv;
+    default:
+      return {};
+  }
+}
+
+std::string_view KodBankyNastavenia(std::string_view kluc) {
+  const PopisKonverzie* k = NajdiKonverziu(kluc);
   return k != nullptr ? k->KodBanky : "9952";
 }
 
 Konverzia VyberKonverziu(const NastaveniaBehu& n) {
   if (n.Mapovanie) return KonverziaMapovania(n.Mapovanie, n.CisloUctu);
-  return Popis(n.Format).Vytvor(n.KodBanky, n.CisloUctu);
+  const PopisKonverzie* k = NajdiKonverziu(n.Format);
+  // The settings check refuses such a key before a run gets here.
+  if (k == nullptr) throw std::invalid_argument("no conversion of key " + n.Format);
+  return k->Vytvor(n.KodBanky, n.CisloUctu);
 }
 
-std::vector<Format> KonverziePreObsah(std::string obsah) {
+std::vector<std::string_view> KonverziePreObsah(std::string obsah) {
   return KonverziePreObsah(Riadky(std::move(obsah)));
 }
 
-std::vector<Format> KonverziePreObsah(const Riadky& riadky) {
-  std::vector<Format> formaty;
+std::vector<std::string_view> KonverziePreObsah(const Riadky& riadky) {
+  std::vector<std::string_view> formaty;
   for (const PopisKonverzie& k : kKonverzie)
-    if (k.NovyCitac()->Prezri(riadky).Test.JePlatny) formaty.push_back(k.Format);
+    if (k.NovyCitac()->Prezri(riadky).Test.JePlatny) formaty.push_back(k.Kluc);
   return formaty;
 }
 

@@ -1,12 +1,15 @@
-// The three conversions in one table: what the settings list shows, which
-// files a conversion reads, the own bank code the settings tab shows for it,
-// the log line when the input folder holds none of its files, and the
-// reader and writer it plugs into the run. The window, mirvano-cli, the run
-// and the README take every one of these from here.
+// The built-in conversions in one table: the stable key that names each in
+// the settings, the record of conversions and on the console, what the
+// settings list shows, which files a conversion reads, the own bank code the
+// settings tab shows for it, the log line when the input folder holds none
+// of its files, and the reader and writer it plugs into the run. The window,
+// mirvano-cli, the run and the README take every one of these from here.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +19,18 @@
 
 namespace mirvano {
 
-// A conversion, numbered as the settings store it (the item index of the
-// conversion list on the settings tab).
-// A conversion defined by a mapping file is recorded as Mapovanie; it is no
-// row of the table and no stored choice of the settings.
-enum class Format { TatraTxt = 0, TrustPay = 1, TatraCsv = 2, Mapovanie = 3 };
+// Every conversion is named by a key that never changes, the same in the
+// settings (Profily.Format), in the record of conversions (Konverzie.Format)
+// and on the console (--format): a built-in conversion by the key of its row
+// ("tatra_txt"), a conversion by the stored mapping of Id N as "mapping:N".
+// A run by a mapping file that is not stored has the key "mapping" alone.
+// Any other text names no conversion, and nothing runs on it.
+inline constexpr std::string_view kKlucTatraTxt = "tatra_txt";
+inline constexpr std::string_view kKlucTrustPay = "trustpay";
+inline constexpr std::string_view kKlucTatraCsv = "tatra_csv";
+// The key of a conversion by a mapping, and what the key of a stored
+// mapping starts with.
+inline constexpr std::string_view kKlucMapovania = "mapping";
 
 // The highest statement number; a statement that would need a higher one is
 // never written (the numbering starts again from a number the bookkeeper sets).
@@ -36,7 +46,7 @@ struct Konverzia {
 
 // One row of the table.
 struct PopisKonverzie {
-  mirvano::Format Format;
+  std::string_view Kluc;              // the stable key, ASCII
   std::string_view Nazov;             // as the settings list and the help show it, UTF-8
   std::string_view Pripona;           // of the files it reads: ".txt" or ".csv"
   std::string_view KodBanky;          // own bank code that the settings tab shows for it
@@ -51,30 +61,48 @@ struct PopisKonverzie {
   bool ZapisujeClr() const;
 };
 
-// Every conversion, in the order of their numbers.
+// Every built-in conversion, in the order of the settings list.
 extern const std::array<PopisKonverzie, 3> kKonverzie;
 
-// The row of a conversion.
-const PopisKonverzie& Popis(Format format);
-// The row of a stored conversion number; nullptr for a number that names
-// none (a database edited by hand, a list with nothing selected).
-const PopisKonverzie* NajdiKonverziu(int cislo);
-// The conversion a run makes for a stored number: 0 and 1 as they say, any
-// other number the third.
-Format FormatBehu(int cislo);
-// The own bank code that the settings tab shows for a stored number: the
-// conversion's own, "9952" for a number that names none.
-std::string_view KodBankyNastavenia(int cislo);
+// The row of the built-in conversion of key `kluc`; nullptr for a key that
+// names none (a mapping's, an empty one, a text from a database edited by
+// hand).
+const PopisKonverzie* NajdiKonverziu(std::string_view kluc);
+
+// The key of the conversion by stored mapping `id`: "mapping:12".
+std::string KlucMapovania(std::int64_t id);
+// True for the key of a conversion by a mapping: "mapping" or "mapping:…".
+bool JeKlucMapovania(std::string_view kluc);
+// The Id of the stored mapping that key `kluc` names ("mapping:12" gives 12);
+// nullopt for any other key, "mapping" alone among them.
+std::optional<std::int64_t> IdMapovaniaKluca(std::string_view kluc);
+// True when `kluc` names a conversion: a built-in one, or one by a mapping.
+bool ZnamyKluc(std::string_view kluc);
+// The family of a conversion, which the look-ups of the record compare: the
+// key of a built-in conversion, "mapping" for every conversion by a mapping
+// (a mapping imported again gets a new Id and must still find its items),
+// any other text as it is.
+std::string_view RodinaKonverzie(std::string_view kluc);
+
+// The key of a conversion as versions before keys numbered it, in the
+// settings and on the console: 0, 1 and 2 the three first built-in ones;
+// empty for any other number (3 named a mapping, which a number alone does
+// not say).
+std::string_view KlucCisla(int cislo);
+
+// The own bank code that the settings tab shows for a stored key: the
+// conversion's own, "9952" for a key that names no built-in one.
+std::string_view KodBankyNastavenia(std::string_view kluc);
 
 struct Mapovanie;
 // The reader and a new writer of the conversion that a mapping defines.
 Konverzia KonverziaMapovania(std::shared_ptr<const mirvano::Mapovanie> mapovanie,
                              const std::string& cisloUctu);
 
-// The conversions whose reader accepts a file of these bytes (its name
-// aside), in the order of the table.
-std::vector<Format> KonverziePreObsah(std::string obsah);
+// The keys of the built-in conversions whose reader accepts a file of these
+// bytes (its name aside), in the order of the table.
+std::vector<std::string_view> KonverziePreObsah(std::string obsah);
 // The same for a file's lines, which the caller keeps.
-std::vector<Format> KonverziePreObsah(const Riadky& riadky);
+std::vector<std::string_view> KonverziePreObsah(const Riadky& riadky);
 
 }  // namespace mirvano

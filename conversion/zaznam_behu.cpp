@@ -23,13 +23,22 @@ std::string_view NazovPeriodicity(int periodicita) {
   return Polozka(kNazvyPeriodicit, periodicita);
 }
 
+namespace {
+
+// The conversion as the settings list names it.
+std::string NazovKonverzie(const NastaveniaBehu& n) {
+  if (n.Mapovanie) return "mapovanie " + CitatelnyNazov(n.Mapovanie->Nazov);
+  if (JeKlucMapovania(n.Format)) return "mapovanie";
+  const PopisKonverzie* k = NajdiKonverziu(n.Format);
+  return k != nullptr ? std::string(k->Nazov) : std::string();
+}
+
+}  // namespace
+
 std::vector<std::string> RiadkyNastaveni(const NastaveniaBehu& n) {
   std::vector<std::string> riadky = {
       "Vstupný priečinok: " + n.PriecinokVstup, "Výstupný priečinok: " + n.PriecinokVystup,
-      "Formát: " + (n.Mapovanie ? "mapovanie " + CitatelnyNazov(n.Mapovanie->Nazov)
-                    : n.Format == Format::Mapovanie ? std::string("mapovanie")
-                                                    : std::string(Popis(n.Format).Nazov)),
-      "Číslo účtu: " + n.CisloUctu + "/" + n.KodBanky,
+      "Formát: " + NazovKonverzie(n), "Číslo účtu: " + n.CisloUctu + "/" + n.KodBanky,
       "Periodicita výpisov: " + std::string(NazovPeriodicity(n.Periodicita))};
   // A profile of one currency says so; one of any currency adds nothing.
   if (!n.Mena.empty()) riadky.insert(riadky.begin() + 4, "Mena účtu: " + CitatelnyNazov(n.Mena));

@@ -10,12 +10,13 @@
 #include <span>
 
 #include "common/subory.h"
+#include "settings/nastavenia.h"
 
 namespace mirvano {
 
 const std::vector<std::string> kSchemaEvidencie = {
     "CREATE TABLE Konverzie (Id INTEGER PRIMARY KEY, Nazov TEXT NOT NULL, "
-    "Odtlacok TEXT NOT NULL, Format INTEGER NOT NULL, CisloUctu TEXT NOT NULL, "
+    "Odtlacok TEXT NOT NULL, Format TEXT NOT NULL, CisloUctu TEXT NOT NULL, "
     "Kedy TEXT NOT NULL, Presunuty INTEGER NOT NULL DEFAULT 0, "
     "PriecinokVystup TEXT NOT NULL DEFAULT '', IdProfilu INTEGER NOT NULL DEFAULT 0);",
     "CREATE INDEX KonverzieOdtlacok ON Konverzie (Odtlacok);",
@@ -64,7 +65,8 @@ constexpr char kExportyPodlaOdtlacku[] =
 constexpr char kPolozkyVDnoch[] =
     "SELECT " MIRVANO_STLPCE_VYPISU("v.") ", v.Polozky FROM VypisyKonverzii v "
     "INDEXED BY VypisyKonverziiDni JOIN Konverzie k ON k.Id = v.IdKonverzie "
-    "WHERE v.DatumDo >= ?1 AND v.DatumOd <= ?2 AND k.Format = ?3 AND k.CisloUctu = ?4 "
+    "WHERE v.DatumDo >= ?1 AND v.DatumOd <= ?2 "
+    "AND (k.Format = ?3 OR (?3 = ?7 AND k.Format GLOB ?8)) AND k.CisloUctu = ?4 "
     "AND (v.Id < ?5 OR v.Id > ?6) ORDER BY v.Id;";
 
 // The last statement of profile ?1: the last of the newest of its exports
@@ -80,7 +82,7 @@ ExportVEvidencii ExportZRiadku(const Databaza::Riadok& r) {
   e.Id = r.Cislo(0);
   e.Nazov = r.Text(1);
   e.Odtlacok = r.Text(2);
-  e.Format = static_cast<Format>(r.Cislo(3));
+  e.Format = r.Text(3);
   e.CisloUctu = r.Text(4);
   e.Kedy = r.Text(5);
   e.Presunuty = r.Cislo(6) != 0;
@@ -213,7 +215,8 @@ Vysledok<std::vector<ExportVEvidencii>> EvidenciaDatabazy::PodlaOdtlacku(
 }
 
 Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
-    const std::vector<PolozkaVEvidencii>& kluce, Format format, const std::string& cisloUctu) {
+    const std::vector<PolozkaVEvidencii>& kluce, std::string_view format,
+    const std::string& cisloUctu) {
   std::vector<ZaznamenanaPolozka> vysledok(kluce.size());
   if (kluce.empty()) return vysledok;
   Hladane hladane;
@@ -225,16 +228,20 @@ Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
   // those this object stored are walked in memory below.
   const std::int64_t vlastneOd =
       prvyUlozeny_ > 0 ? prvyUlozeny_ : std::numeric_limits<std::int64_t>::max();
+  // The conversion's family: its own key, or for a mapping every mapping's
+  // ("mapping", and "mapping:N" of any N).
+  const std::string rodina(RodinaKonverzie(format));
   const Vysledok<void> v = db_.Dotaz(
       kPolozkyVDnoch,
-      {std::to_string(od), std::to_string(po), std::to_string(static_cast<int>(format)), cisloUctu,
-       std::to_string(vlastneOd), std::to_string(poslednyUlozeny_)},
+      {std::to_string(od), std::to_string(po), rodina, cisloUctu, std::to_string(vlastneOd),
+       std::to_string(poslednyUlozeny_), std::string(kKlucMapovania),
+       std::string(kKlucMapovania) + ":*"},
       [&](const Databaza::Riadok& r) {
         Porovnaj(hladane, PolozkyZBajtov(r.Bajty(kStlpcovVypisu)), VypisZRiadku(r, 0), vysledok);
       });
   if (!v) return Chyba{v.dovod()};
   for (const UlozenyVypis& u : ulozene_)
-    if (u.po >= od && u.od <= po && u.format == format && u.cisloUctu == cisloUctu)
+    if (u.po >= od && u.od <= po && RodinaKonverzie(u.format) == rodina && u.cisloUctu == cisloUctu)
       Porovnaj(hladane, u.polozky, u.vypis, vysledok);
   return vysledok;
 }
@@ -298,8 +305,8 @@ Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis
   Vysledok<void> v = db_.Vykonaj(
       "INSERT INTO Konverzie (Nazov, Odtlacok, Format, CisloUctu, Kedy, PriecinokVystup, "
       "IdProfilu) VALUES (?1, ?2, ?3, ?4, datetime('now', 'localtime'), ?5, ?6);",
-      {vypis.Nazov, vypis.Odtlacok, std::to_string(static_cast<int>(vypis.Format)), vypis.CisloUctu,
-       vypis.PriecinokVystup, std::to_string(profil_)});
+      {vypis.Nazov, vypis.Odtlacok, vypis.Format, vypis.CisloUctu, vypis.PriecinokVystup,
+       std::to_string(profil_)});
   if (!v) return v;
   id = db_.PoslednyRiadok();
   for (std::size_t i = 0; i < vypis.Vypisy.size(); ++i) {
@@ -449,13 +456,17 @@ Vysledok<void> PrenesEvidenciu(Databaza& db, const std::filesystem::path& stara,
   }
   if (v && tabulky == 2) {
     const std::string idProfilu = sProfilom ? "IdProfilu" : std::to_string(profil);
+    // A record kept before keys numbered its conversions; which mapping a
+    // "3" converted by it did not note, so such an export is one of the
+    // family of mappings (RodinaKonverzie), as every look-up took it.
+    const std::string format =
+        KlucZoStarehoCislaSql("Format", "'" + std::string(kKlucMapovania) + "'");
     v = db.Transakcia([&] {
       Vysledok<void> krok;
       for (const std::string& prikaz :
-           {"INSERT INTO Konverzie (" MIRVANO_STLPCE_EXPORTU(
-                "") ") SELECT Id, Nazov, Odtlacok, Format, CisloUctu, Kedy, Presunuty, "
-                    "PriecinokVystup, " +
-                idProfilu + " FROM stara.Konverzie;",
+           {"INSERT INTO Konverzie (" MIRVANO_STLPCE_EXPORTU("") ") SELECT Id, Nazov, Odtlacok, " +
+                format + ", CisloUctu, Kedy, Presunuty, PriecinokVystup, " + idProfilu +
+                " FROM stara.Konverzie;",
             std::string("INSERT INTO VypisyKonverzii (Id, IdKonverzie, DatumOd, DatumDo, "
                         "Polozky, " MIRVANO_STLPCE_VYPISU(
                             "") ") SELECT Id, IdKonverzie, "

@@ -33,7 +33,7 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
   std::int64_t OdtlacokPolozky(std::string_view kluc) const override;
   Vysledok<std::vector<ExportVEvidencii>> PodlaOdtlacku(const std::string& odtlacok) override;
   Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(const std::vector<PolozkaVEvidencii>& kluce,
-                                                    Format format,
+                                                    std::string_view format,
                                                     const std::string& cisloUctu) override;
   Vysledok<std::int64_t> Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
                                const std::vector<std::int64_t>& presunute) override;
@@ -62,7 +62,7 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
   struct UlozenyVypis {
     VypisVEvidencii vypis;  // without items
     std::vector<PolozkaVEvidencii> polozky;
-    Format format = Format::TatraTxt;
+    std::string format;  // the key of its conversion
     std::string cisloUctu;
     std::int32_t od = 0, po = 0;  // first and last day of its items
   };

@@ -10,8 +10,6 @@ namespace mirvano {
 
 namespace {
 
-constexpr int kFormatMapovania = static_cast<int>(Format::Mapovanie);
-
 UlozeneMapovanie MapovanieZRiadku(const Databaza::Riadok& r) {
   return {r.Cislo(0), r.Text(1), r.Text(2)};
 }
@@ -81,18 +79,15 @@ Vysledok<void> NahradMapovanie(Databaza& db, std::int64_t id, const std::string&
 
 Vysledok<void> OdstranMapovanie(Databaza& db, std::int64_t id, std::int64_t vzdavaSa) {
   return db.Transakcia([&]() -> Vysledok<void> {
-    Vysledok<void> v = db.Vykonaj(
-        "UPDATE Profily SET Format = -1, IdMapovania = 0 "
-        "WHERE Id = ?1 AND Format = ?2 AND IdMapovania = ?3;",
-        {std::to_string(vzdavaSa), std::to_string(kFormatMapovania), std::to_string(id)});
+    const std::string kluc = KlucMapovania(id);
+    Vysledok<void> v = db.Vykonaj("UPDATE Profily SET Format = '' WHERE Id = ?1 AND Format = ?2;",
+                                  {std::to_string(vzdavaSa), kluc});
     if (!v) return v;
     std::string profily;
-    v = db.Dotaz(
-        "SELECT Nazov FROM Profily WHERE Format = ?1 AND IdMapovania = ?2 "
-        "ORDER BY Nazov COLLATE NOCASE, Id;",
-        {std::to_string(kFormatMapovania), std::to_string(id)}, [&](const Databaza::Riadok& r) {
-          profily += (profily.empty() ? "„" : ", „") + r.Text(0) + "“";
-        });
+    v = db.Dotaz("SELECT Nazov FROM Profily WHERE Format = ?1 ORDER BY Nazov COLLATE NOCASE, Id;",
+                 {kluc}, [&](const Databaza::Riadok& r) {
+                   profily += (profily.empty() ? "„" : ", „") + r.Text(0) + "“";
+                 });
     if (!v) return v;
     if (!profily.empty()) return Chyba{"mapovanie používa ako konverziu profil " + profily};
     return db.Zmen("DELETE FROM Mapovania WHERE Id = ?1;", {std::to_string(id)},
@@ -102,15 +97,19 @@ Vysledok<void> OdstranMapovanie(Databaza& db, std::int64_t id, std::int64_t vzda
 
 Vysledok<void> UlozMapovanieProfilu(Databaza& db, std::int64_t profil, std::int64_t id) {
   return db.Zmen(
-      "UPDATE Profily SET Format = ?1, IdMapovania = ?2 WHERE Id = ?3 "
-      "AND EXISTS (SELECT 1 FROM Mapovania WHERE Id = ?2);",
-      {std::to_string(kFormatMapovania), std::to_string(id), std::to_string(profil)},
+      "UPDATE Profily SET Format = ?1 WHERE Id = ?2 AND EXISTS (SELECT 1 FROM Mapovania WHERE Id = "
+      "?3);",
+      {KlucMapovania(id), std::to_string(profil), std::to_string(id)},
       "taký profil alebo také mapovanie neexistuje");
 }
 
 Vysledok<std::shared_ptr<const Mapovanie>> MapovanieNastaveni(Databaza& db, const Nastavenia& n) {
-  if (n.Format != kFormatMapovania) return std::shared_ptr<const Mapovanie>();
-  const Vysledok<std::optional<UlozeneMapovanie>> ulozene = MapovanieAkJe(db, n.IdMapovania);
+  if (!JeKlucMapovania(n.Format)) return std::shared_ptr<const Mapovanie>();
+  // "mapping" alone names no stored mapping: that of a mapping file, never
+  // a profile's.
+  const std::optional<std::int64_t> id = IdMapovaniaKluca(n.Format);
+  const Vysledok<std::optional<UlozeneMapovanie>> ulozene =
+      id ? MapovanieAkJe(db, *id) : std::optional<UlozeneMapovanie>();
   if (!ulozene)
     return Chyba{"Mapovanie profilu sa nepodarilo načítať z databázy nastavení (" +
                  ulozene.dovod() + ")."};

@@ -1,8 +1,8 @@
 // The mappings of the settings database (table Mapovania): conversions
 // defined by a mapping file, each kept as the text of its file, so that an
 // export writes back the very bytes that were imported or edited. A profile
-// converts by one of them when its Format is Format::Mapovanie and its
-// IdMapovania names it.
+// converts by one of them when its Format is that mapping's key
+// ("mapping:<Id>", KlucMapovania).
 #pragma once
 
 #include <cstdint>
@@ -41,17 +41,16 @@ Vysledok<std::int64_t> PridajMapovanie(Databaza& db, const std::string& json);
 Vysledok<void> NahradMapovanie(Databaza& db, std::int64_t id, const std::string& json);
 // Removes mapping `id`. Profile `vzdavaSa` (0: none), when it converts by
 // it, gives it up in the same transaction and is left with no conversion
-// chosen (Format -1). Refused, naming them, while another profile converts
-// by it, and when there is no such mapping; nothing changes then.
+// chosen (the empty key). Refused, naming them, while another profile
+// converts by it, and when there is no such mapping; nothing changes then.
 Vysledok<void> OdstranMapovanie(Databaza& db, std::int64_t id, std::int64_t vzdavaSa = 0);
 
-// Makes profile `profil` convert by mapping `id` (Format::Mapovanie with
-// that IdMapovania, in one statement); fails when there is no such profile
-// or mapping.
+// Makes profile `profil` convert by mapping `id` (its key as the profile's
+// Format); fails when there is no such profile or mapping.
 Vysledok<void> UlozMapovanieProfilu(Databaza& db, std::int64_t profil, std::int64_t id);
 
 // The mapping that settings `n` convert by, read from its stored text: none
-// (nullptr) for a built-in conversion. Fails, with the line that the run
+// (nullptr) for a key of no mapping (a built-in conversion). Fails, with the line that the run
 // tab and the log show, when the stored mapping was removed or its text no
 // longer reads as a mapping.
 Vysledok<std::shared_ptr<const Mapovanie>> MapovanieNastaveni(Databaza& db, const Nastavenia& n);

@@ -4,6 +4,7 @@
 
 #include "common/subory.h"
 #include "common/text.h"
+#include "conversion/konverzie.h"
 #include "conversion/mapovanie.h"
 #include "settings/evidencia_databazy.h"
 
@@ -16,7 +17,7 @@ constexpr char kSchemaNepotvrdenych[] =
 
 constexpr char kCitajNastavenia[] =
     "SELECT PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita, "
-    "IdMapovania, Mena FROM Profily WHERE Id = ?1;";
+    "Mena FROM Profily WHERE Id = ?1;";
 
 // AUTOINCREMENT: the Id of a removed profile is never given to a new one, so
 // the record of conversions never names the wrong profile.
@@ -24,9 +25,8 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE Verzia (Cislo TEXT);",
     "CREATE TABLE Profily (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "Nazov TEXT NOT NULL UNIQUE COLLATE NOCASE CHECK (trim(Nazov) <> ''), "
-    "PriecinokVstup TEXT, PriecinokVystup TEXT, Format INTEGER, CisloUctu TEXT, "
-    "CisloVypisu INTEGER, Periodicita INTEGER, IdMapovania INTEGER NOT NULL DEFAULT 0, "
-    "Mena TEXT NOT NULL DEFAULT '');",
+    "PriecinokVstup TEXT, PriecinokVystup TEXT, Format TEXT, CisloUctu TEXT, "
+    "CisloVypisu INTEGER, Periodicita INTEGER, Mena TEXT NOT NULL DEFAULT '');",
     // A mapping's text as it was imported or edited; its name is the one
     // that the text gives.
     "CREATE TABLE Mapovania (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -55,8 +55,6 @@ std::string_view NazovStlpca(Stlpec stlpec) {
       return "CisloVypisu";
     case Stlpec::Periodicita:
       return "Periodicita";
-    case Stlpec::IdMapovania:
-      return "IdMapovania";
     case Stlpec::Mena:
       return "Mena";
   }
@@ -69,15 +67,22 @@ std::optional<std::string> HodnotaStlpca(Stlpec stlpec, const std::string& hodno
     if (!kod.empty() && !JeKodMeny(kod)) return std::nullopt;
     return kod;
   }
-  if (stlpec != Stlpec::Format && stlpec != Stlpec::CisloVypisu && stlpec != Stlpec::Periodicita &&
-      stlpec != Stlpec::IdMapovania)
-    return hodnota;
+  if (stlpec != Stlpec::CisloVypisu && stlpec != Stlpec::Periodicita) return hodnota;
   // An integer column takes a whole number only: any other value (an empty
   // text, say) is refused, as a typed column refuses it. The database would
   // otherwise keep such a value as text.
   const std::optional<int> cislo = CeleCislo(hodnota);
   if (!cislo) return std::nullopt;
   return std::to_string(*cislo);
+}
+
+std::string KlucZoStarehoCislaSql(std::string_view cislo, std::string_view mapovanie) {
+  // An empty number read as 0 in those versions.
+  std::string sql = "CASE coalesce(" + std::string(cislo) + ", 0)";
+  for (int i = 0; !KlucCisla(i).empty(); ++i)
+    sql += " WHEN " + std::to_string(i) + " THEN '" + std::string(KlucCisla(i)) + "'";
+  if (!mapovanie.empty()) sql += " WHEN 3 THEN " + std::string(mapovanie);
+  return sql + " ELSE '' END";
 }
 
 Vysledok<void> UlozNastavenie(Databaza& db, std::int64_t profil, Stlpec stlpec,
@@ -125,12 +130,10 @@ Vysledok<void> UlozNastavenia(Databaza& db, std::int64_t profil, const Nastaveni
   Vysledok<void> vysledok;
   for (const auto& [stlpec, hodnota] :
        {std::pair{Stlpec::PriecinokVstup, n.PriecinokVstup},
-        std::pair{Stlpec::PriecinokVystup, n.PriecinokVystup},
-        std::pair{Stlpec::Format, std::to_string(n.Format)},
+        std::pair{Stlpec::PriecinokVystup, n.PriecinokVystup}, std::pair{Stlpec::Format, n.Format},
         std::pair{Stlpec::CisloUctu, n.CisloUctu},
         std::pair{Stlpec::CisloVypisu, std::to_string(n.CisloVypisu)},
         std::pair{Stlpec::Periodicita, std::to_string(n.Periodicita)},
-        std::pair{Stlpec::IdMapovania, std::to_string(n.IdMapovania)},
         std::pair{Stlpec::Mena, n.Mena}})
     if (Vysledok<void> v = UlozNastavenie(db, profil, stlpec, hodnota); !v && vysledok)
       vysledok = v;
@@ -148,21 +151,19 @@ std::optional<Nastavenia> NacitajNastavenia(Databaza& db, std::int64_t profil) {
   auto vstup = db.Text("PriecinokVstup");
   auto vystup = db.Text("PriecinokVystup");
   auto ucet = db.Text("CisloUctu");
+  auto format = db.Text("Format");
   const auto cislo = db.CeleCislo("CisloVypisu");
-  const auto format = db.CeleCislo("Format");
   const auto periodicita = db.CeleCislo("Periodicita");
-  const auto mapovanie = db.CeleCislo("IdMapovania");
   auto mena = db.Text("Mena");
-  if (!vstup || !vystup || !ucet || !cislo || !format || !periodicita || !mapovanie || !mena)
+  if (!vstup || !vystup || !ucet || !cislo || !format || !periodicita || !mena)
     return std::nullopt;
   Nastavenia n;
   n.PriecinokVstup = std::move(*vstup);
   n.PriecinokVystup = std::move(*vystup);
-  n.Format = *format;
+  n.Format = std::move(*format);
   n.CisloUctu = std::move(*ucet);
   n.CisloVypisu = *cislo;
   n.Periodicita = *periodicita;
-  n.IdMapovania = *mapovanie;
   n.Mena = std::move(*mena);
   return n;
 }
@@ -202,8 +203,8 @@ Vysledok<void> VytvorDatabazuNastaveni(const std::filesystem::path& subor, const
          {std::pair<std::string, std::vector<std::string>>{
               "INSERT INTO Verzia (Cislo) VALUES (?1);", {std::string(verzia)}},
           {"INSERT INTO Profily (Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, "
-           "CisloVypisu, Periodicita) VALUES (?1, '', '', 0, '', 1, 0);",
-           {std::string(kPrvyProfil)}},
+           "CisloVypisu, Periodicita) VALUES (?1, '', '', ?2, '', 1, 0);",
+           {std::string(kPrvyProfil), std::string(kKonverzie.front().Kluc)}},
           {"UPDATE VybranyProfil SET IdProfilu = (SELECT Id FROM Profily);", {}}})
       if (const Vysledok<int> p = db.Prikaz(prikaz, hodnoty); !p) return Chyba{p.dovod()};
     return {};

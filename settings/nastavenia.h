@@ -16,13 +16,12 @@ namespace mirvano {
 
 struct Nastavenia {
   std::string PriecinokVstup, PriecinokVystup;
-  int Format = 0;
+  // The key of the conversion (konverzie.h): a built-in one, or a stored
+  // mapping (table Mapovania) as "mapping:<Id>"; empty when none is chosen.
+  std::string Format;
   std::string CisloUctu;
   int CisloVypisu = 0;
   int Periodicita = 0;
-  // The stored mapping (table Mapovania) that a Format of Format::Mapovanie
-  // converts by; any other Format leaves it unused. 0 when none.
-  std::int64_t IdMapovania = 0;
   // The currency of the account in the books (an account there has one):
   // the profile takes only the items of an export in it. Empty: items of
   // any one currency.
@@ -44,8 +43,7 @@ struct Profil {
 inline constexpr std::string_view kPrvyProfil = "Hlavný";
 
 // The settings columns of a profile: the six that every version kept, in the
-// order in which the program lists them, the mapping that a profile
-// converts by, and its currency.
+// order in which the program lists them, and the currency of its account.
 enum class Stlpec {
   PriecinokVstup,
   PriecinokVystup,
@@ -53,7 +51,6 @@ enum class Stlpec {
   CisloUctu,
   CisloVypisu,
   Periodicita,
-  IdMapovania,
   Mena
 };
 // The six, which a version without profiles kept as well.
@@ -69,6 +66,14 @@ std::string_view NazovStlpca(Stlpec stlpec);
 // when the column does not take it (a text that is no whole number, no
 // currency code).
 std::optional<std::string> HodnotaStlpca(Stlpec stlpec, const std::string& hodnota);
+
+// The key of the conversion that a version before keys stored as a number
+// in column `cislo`, as an SQL expression over it: 0, 1 and 2 the built-in
+// ones (KlucCisla), a null as 0 (as those versions read it), 3 the SQL
+// expression `mapovanie` (where that version kept mappings), any other
+// value, and 3 without `mapovanie`, the empty key of no conversion, which
+// the settings check refuses.
+std::string KlucZoStarehoCislaSql(std::string_view cislo, std::string_view mapovanie);
 // Sets one column of profile `profil` to `hodnota`, passed as a bound value.
 // Fails, with the reason, when the store failed (no connection, a read-only
 // or locked file, a full disk, no such profile) or the column does not take
@@ -89,8 +94,9 @@ Vysledok<void> PotvrdCislo(Databaza& db, std::int64_t profil, int cislo);
 // statement of a profile until its number is confirmed. Fails with the
 // reason.
 Vysledok<void> ZrusPotvrdenieCisel(Databaza& db);
-// Stores the six settings of `profil`, its mapping and its currency, one statement per setting,
-// each tried even when one before failed; fails with the first reason.
+// Stores the six settings of `profil` and its currency, one statement per
+// setting, each tried even when one before failed; fails with the first
+// reason.
 Vysledok<void> UlozNastavenia(Databaza& db, std::int64_t profil, const Nastavenia& n);
 // The same for the profile last selected in the window.
 Vysledok<void> UlozNastavenia(Databaza& db, const Nastavenia& n);
@@ -110,10 +116,11 @@ bool UlozVybranyProfil(Databaza& db, std::int64_t profil);
 
 // Makes a new settings database at `subor` (nothing may exist there yet):
 // table Verzia with the one row `verzia`, table Profily with the one profile
-// kPrvyProfil (empty folders and account number, Format 0, CisloVypisu 1,
-// Periodicita 0, no mapping) selected with its number confirmed, no
-// mappings, and the empty record of conversions, encrypted as `sifrovanie`
-// says. Fails, and leaves no file, when it cannot be made and read back.
+// kPrvyProfil (empty folders and account number, the first built-in
+// conversion, CisloVypisu 1, Periodicita 0, any currency) selected with its
+// number confirmed, no mappings, and the empty record of conversions,
+// encrypted as `sifrovanie` says. Fails, and leaves no file, when it cannot
+// be made and read back.
 Vysledok<void> VytvorDatabazuNastaveni(
     const std::filesystem::path& subor, const std::string& heslo, std::string_view verzia,
     Databaza::Sifrovanie sifrovanie = Databaza::Sifrovanie::Nove);

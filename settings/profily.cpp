@@ -18,12 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The columns of a profile that every version with profiles kept, and with
-// them the mapping it converts by.
-constexpr char kStlpceProfiluBezMapovania[] =
+// The columns of a profile, as every version with profiles kept them.
+constexpr char kStlpceProfilu[] =
     "Id, Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita";
-const std::string kStlpceProfiluBezMeny = std::string(kStlpceProfiluBezMapovania) + ", IdMapovania";
-const std::string kStlpceProfilu = kStlpceProfiluBezMeny + ", Mena";
+// The columns of a profile as this version reads them: those and its currency.
+const std::string kCitaneStlpce = std::string(kStlpceProfilu) + ", Mena";
 
 Profil ProfilZRiadku(const Databaza::Riadok& r) {
   Profil p;
@@ -31,12 +30,11 @@ Profil ProfilZRiadku(const Databaza::Riadok& r) {
   p.Nazov = r.Text(1);
   p.Nastavenia.PriecinokVstup = r.Text(2);
   p.Nastavenia.PriecinokVystup = r.Text(3);
-  p.Nastavenia.Format = static_cast<int>(r.Cislo(4));
+  p.Nastavenia.Format = r.Text(4);
   p.Nastavenia.CisloUctu = r.Text(5);
   p.Nastavenia.CisloVypisu = static_cast<int>(r.Cislo(6));
   p.Nastavenia.Periodicita = static_cast<int>(r.Cislo(7));
-  p.Nastavenia.IdMapovania = r.Cislo(8);
-  p.Nastavenia.Mena = r.Text(9);
+  p.Nastavenia.Mena = r.Text(8);
   return p;
 }
 
@@ -103,11 +101,6 @@ std::vector<SuborVPriecinku> NikymNeprijate(const std::vector<SuborVPriecinku>& 
   return zostali;
 }
 
-// The conversion a profile makes: a built-in one, or Format::Mapovanie.
-Format FormatProfilu(const Nastavenia& n) {
-  return n.Format == static_cast<int>(Format::Mapovanie) ? Format::Mapovanie : FormatBehu(n.Format);
-}
-
 }  // namespace
 
 std::vector<ProfilPriecinka> KonverzieInychProfilov(const std::vector<Profil>& profily,
@@ -116,18 +109,16 @@ std::vector<ProfilPriecinka> KonverzieInychProfilov(const std::vector<Profil>& p
   for (const Profil& iny : profily)
     if (iny.Id != profil.Id && !iny.Nastavenia.PriecinokVstup.empty() &&
         TenIstyPriecinok(iny.Nastavenia.PriecinokVstup, profil.Nastavenia.PriecinokVstup))
-      ine.push_back(
-          {iny.Nazov, FormatProfilu(iny.Nastavenia),
-           FormatProfilu(iny.Nastavenia) == Format::Mapovanie ? iny.Nastavenia.IdMapovania : 0,
-           iny.Nastavenia.CisloUctu, iny.Nastavenia.Mena});
+      ine.push_back({iny.Nazov, iny.Nastavenia.Format, iny.Nastavenia.CisloUctu,
+                     iny.Nastavenia.Mena});
   return ine;
 }
 
 Vysledok<std::vector<Profil>> NacitajProfily(Databaza& db) {
   std::vector<Profil> profily;
-  const Vysledok<void> v =
-      db.Dotaz("SELECT " + kStlpceProfilu + " FROM Profily ORDER BY Nazov COLLATE NOCASE, Id;", {},
-               [&](const Databaza::Riadok& r) { profily.push_back(ProfilZRiadku(r)); });
+  const Vysledok<void> v = db.Dotaz(
+      "SELECT " + kCitaneStlpce + " FROM Profily ORDER BY Nazov COLLATE NOCASE, Id;",
+      {}, [&](const Databaza::Riadok& r) { profily.push_back(ProfilZRiadku(r)); });
   if (!v) return Chyba{v.dovod()};
   return profily;
 }
@@ -135,7 +126,7 @@ Vysledok<std::vector<Profil>> NacitajProfily(Databaza& db) {
 Vysledok<Profil> NajdiProfil(Databaza& db, const std::string& nazov) {
   std::optional<Profil> profil;
   const Vysledok<void> v =
-      db.Dotaz("SELECT " + kStlpceProfilu + " FROM Profily WHERE Nazov = ?1;", {nazov},
+      db.Dotaz("SELECT " + kCitaneStlpce + " FROM Profily WHERE Nazov = ?1;", {nazov},
                [&](const Databaza::Riadok& r) { profil = ProfilZRiadku(r); });
   if (!v) return Chyba{v.dovod()};
   if (!profil) return Chyba{"profil s názvom „" + nazov + "“ neexistuje"};
@@ -216,11 +207,10 @@ Vysledok<std::int64_t> PridajProfil(Databaza& db, const std::string& nazov,
   if (!mena) return Chyba{"mena „" + nastavenia.Mena + "“ nie je kód meny"};
   const Vysledok<void> v = db.Vykonaj(
       "INSERT INTO Profily (Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, "
-      "CisloVypisu, Periodicita, IdMapovania, Mena) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9);",
-      {*platny, nastavenia.PriecinokVstup, nastavenia.PriecinokVystup,
-       std::to_string(nastavenia.Format), nastavenia.CisloUctu,
-       std::to_string(nastavenia.CisloVypisu), std::to_string(nastavenia.Periodicita),
-       std::to_string(nastavenia.IdMapovania), *mena});
+      "CisloVypisu, Periodicita, Mena) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8);",
+      {*platny, nastavenia.PriecinokVstup, nastavenia.PriecinokVystup, nastavenia.Format,
+       nastavenia.CisloUctu, std::to_string(nastavenia.CisloVypisu),
+       std::to_string(nastavenia.Periodicita), *mena});
   if (!v) return Chyba{v.dovod()};
   return db.PoslednyRiadok();
 }
@@ -278,12 +268,10 @@ std::vector<SpolocnyVstup> SpolocneVstupy(Databaza& db, const std::vector<Profil
     if (a.PriecinokVstup.empty() || rozlisuje[i]) continue;
     for (std::size_t j = i + 1; j < profily.size(); ++j) {
       const Nastavenia& b = profily[j].Nastavenia;
-      const bool taIstaKonverzia =
-          FormatProfilu(a) == FormatProfilu(b) &&
-          (FormatProfilu(a) != Format::Mapovanie || a.IdMapovania == b.IdMapovania);
+      // One key: the same built-in conversion, or the same stored mapping.
       // Two currencies set apart what each takes of an export.
       const bool inaMena = !a.Mena.empty() && !b.Mena.empty() && a.Mena != b.Mena;
-      if (taIstaKonverzia && !inaMena && !b.PriecinokVstup.empty() &&
+      if (ZnamyKluc(a.Format) && a.Format == b.Format && !inaMena && !b.PriecinokVstup.empty() &&
           TenIstyPriecinok(a.PriecinokVstup, b.PriecinokVstup))
         dvojice.push_back({profily[i].Nazov, profily[j].Nazov});
     }
@@ -309,9 +297,8 @@ std::vector<std::string> ChybyProfilu(Databaza& db, const Nastavenia& n) {
     if (std::string sprava = SpravaSuhrnu(p); !sprava.empty()) chyby.push_back(std::move(sprava));
     if (std::string zadany = ZadanyPriecinok(p); !zadany.empty())
       chyby.push_back(std::move(zadany));
-    if (p.Co == Nedostatok::Neznamy)
-      chyby.push_back(p.Kde == Nastavenie::Format ? "Nie je zvolená konverzia (formát)."
-                                                  : "Nie je zvolená periodicita výpisov.");
+    if (p.Co == Nedostatok::Neznamy && p.Kde == Nastavenie::Periodicita)
+      chyby.push_back("Nie je zvolená periodicita výpisov.");
   }
   if (!mapovanie) chyby.push_back(mapovanie.dovod());
   return chyby;
@@ -339,15 +326,17 @@ NastaveniaBehu NastaveniaBehuProfilu(const Nastavenia& n, const NastaveniaBehu& 
   NastaveniaBehu beh = volby;
   beh.PriecinokVstup = n.PriecinokVstup;
   beh.PriecinokVystup = n.PriecinokVystup;
-  beh.Format = FormatProfilu(n);
+  beh.Format = n.Format;
   beh.CisloUctu = n.CisloUctu;
-  // A mapping that could not be read has no bank code to give.
-  beh.KodBanky = beh.Format == Format::Mapovanie ? "" : Popis(beh.Format).KodBanky;
+  // A mapping that could not be read, or a key of no conversion, has no
+  // bank code to give.
+  const PopisKonverzie* k = NajdiKonverziu(n.Format);
+  beh.KodBanky = k != nullptr ? std::string(k->KodBanky) : std::string();
   if (mapovanie) {
-    beh.Format = Format::Mapovanie;
+    // A mapping file of its own in place of the profile's conversion.
+    if (!JeKlucMapovania(beh.Format)) beh.Format = kKlucMapovania;
     beh.KodBanky = mapovanie->KodBanky;
   }
-  beh.IdMapovania = beh.Format == Format::Mapovanie ? n.IdMapovania : 0;
   beh.Mapovanie = std::move(mapovanie);
   beh.Mena = n.Mena;
   beh.Periodicita = n.Periodicita;
@@ -451,12 +440,26 @@ Vysledok<void> PrenesProfily(Databaza& db, const fs::path& stara) {
     v = db.Dotaz("PRAGMA stara.table_info(Profily);", {}, [&](const Databaza::Riadok& r) {
       if (r.Text(1) == "Mena") sMenou = true;
     });
-  const std::string stlpce = sMenou         ? kStlpceProfilu
-                             : sMapovaniami ? kStlpceProfiluBezMeny
-                                            : std::string(kStlpceProfiluBezMapovania);
+  // Its conversions were numbers: the key of each, a 3 with the mapping of
+  // the profile where that version noted it. A file of a version with keys
+  // gives them as they are.
+  bool sMapovanimProfilu = false;
+  if (v && sMapovaniami) {
+    sMapovanimProfilu = db.Dotaz("SELECT IdMapovania FROM stara.Profily LIMIT 0;", {}, {}).ok();
+    if (!sMapovanimProfilu && db.PoslednyStav() != Databaza::Stav::Odmietnuty)
+      v = Chyba{"profily sa nepodarilo prečítať"};
+  }
+  const std::string format =
+      "CASE WHEN typeof(Format) = 'text' THEN Format ELSE " +
+      KlucZoStarehoCislaSql(
+          "Format", sMapovanimProfilu ? "'" + std::string(kKlucMapovania) + ":' || IdMapovania" : "") +
+      " END";
+  const std::string mena = sMenou ? ", Mena" : "";
   std::vector<std::string> prikazy = {
       "DELETE FROM Profily;",
-      "INSERT INTO Profily (" + stlpce + ") SELECT " + stlpce + " FROM stara.Profily;",
+      std::string("INSERT INTO Profily (") + kStlpceProfilu + mena +
+          ") SELECT Id, Nazov, PriecinokVstup, PriecinokVystup, " + format +
+          ", CisloUctu, CisloVypisu, Periodicita" + mena + " FROM stara.Profily;",
       "UPDATE VybranyProfil SET IdProfilu = (SELECT IdProfilu FROM stara.VybranyProfil);",
       // The numbering of Ids goes on from where the old file left it.
       "UPDATE sqlite_sequence SET seq = max(seq, coalesce((SELECT seq FROM "

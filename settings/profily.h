@@ -102,8 +102,9 @@ std::vector<std::string> ChybyProfilu(Databaza& db, const Profil& profil, bool s
 // The run of a profile's settings: its folders, conversion, account with the
 // conversion's bank code, periodicity, and its stored number (kept within 1
 // to 999); Znova, Skuska and UlozitCislo as in `volby`. With `mapovanie`
-// (the one the profile converts by), the run converts by it: Format::Mapovanie
-// with the mapping's own bank code.
+// (the one the profile converts by, or a mapping file of its own), the run
+// converts by it, with the mapping's own bank code; a mapping file makes the
+// key "mapping" of a profile of a built-in conversion.
 NastaveniaBehu NastaveniaBehuProfilu(const Nastavenia& n, const NastaveniaBehu& volby,
                                      std::shared_ptr<const Mapovanie> mapovanie = {});
 // The same, with the mapping of the profile read from the database open in

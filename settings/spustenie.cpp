@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "common/subory.h"
+#include "common/text.h"
 #include "common/vedla.h"
+#include "conversion/konverzie.h"
 #include "mirvano_heslo.h"
 #include "mirvano_verzia.h"
 #include "settings/evidencia_databazy.h"
@@ -60,6 +62,14 @@ struct Prenos {
   HodnotyNastaveni hodnoty;
 };
 
+// The key of the conversion that a version without profiles stored as the
+// number `cislo`, as KlucZoStarehoCislaSql gives it: such a version kept no
+// mappings, and read an empty number as 0.
+std::string KlucZoStarehoCisla(const std::string& cislo) {
+  const std::optional<int> c = Trim(cislo).empty() ? 0 : CeleCislo(Trim(cislo));
+  return c ? std::string(KlucCisla(*c)) : std::string();
+}
+
 // Into the fresh copy open in `db`: the settings of user.dat `stara` as
 // `prenos` says. Answers the profile that a record kept before profiles
 // belongs to.
@@ -74,8 +84,10 @@ Vysledok<std::int64_t> PrenesNastavenia(Databaza& db, const fs::path& stara, con
   // not take leaves the template's value there. A store that fails keeps the
   // old file: its settings would be lost otherwise.
   for (std::size_t i = 0; i < prenos.hodnoty.size(); ++i) {
-    if (!HodnotaStlpca(kVsetkyStlpce[i], prenos.hodnoty[i])) continue;
-    if (Vysledok<void> v = UlozNastavenie(db, *profil, kVsetkyStlpce[i], prenos.hodnoty[i]); !v)
+    std::string hodnota = prenos.hodnoty[i];
+    if (kVsetkyStlpce[i] == Stlpec::Format) hodnota = KlucZoStarehoCisla(hodnota);
+    if (!HodnotaStlpca(kVsetkyStlpce[i], hodnota)) continue;
+    if (Vysledok<void> v = UlozNastavenie(db, *profil, kVsetkyStlpce[i], hodnota); !v)
       return Chyba{v.dovod()};
   }
   // The one profile is named after its account; a name that no profile can

@@ -109,11 +109,13 @@ Vysledok<std::vector<ExportVEvidencii>> PametovaEvidencia::PodlaOdtlacku(
 }
 
 Vysledok<std::vector<ZaznamenanaPolozka>> PametovaEvidencia::Polozky(
-    const std::vector<PolozkaVEvidencii>& kluce, Format format, const std::string& cisloUctu) {
+    const std::vector<PolozkaVEvidencii>& kluce, std::string_view format,
+    const std::string& cisloUctu) {
   std::vector<ZaznamenanaPolozka> vysledok(kluce.size());
   for (std::size_t i = 0; i < kluce.size(); ++i)
     for (const ExportVEvidencii& e : exporty) {
-      if (e.Format != format || e.CisloUctu != cisloUctu) continue;
+      if (RodinaKonverzie(e.Format) != RodinaKonverzie(format) || e.CisloUctu != cisloUctu)
+        continue;
       for (const VypisVEvidencii& v : e.Vypisy) {
         const auto pocet = std::count(v.Polozky.begin(), v.Polozky.end(), kluce[i]);
         if (pocet == 0) continue;

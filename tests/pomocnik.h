@@ -64,7 +64,7 @@ class PametovaEvidencia : public EvidenciaKonverzii {
   std::string Odtlacok(std::string_view bajty) const override;
   Vysledok<std::vector<ExportVEvidencii>> PodlaOdtlacku(const std::string& odtlacok) override;
   Vysledok<std::vector<ZaznamenanaPolozka>> Polozky(const std::vector<PolozkaVEvidencii>& kluce,
-                                                    Format format,
+                                                    std::string_view format,
                                                     const std::string& cisloUctu) override;
   Vysledok<std::int64_t> Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
                                const std::vector<std::int64_t>& presunute) override;

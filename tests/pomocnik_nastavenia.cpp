@@ -7,15 +7,15 @@
 #include <iterator>
 #include <random>
 
+#include "conversion/konverzie.h"
 #include "settings/evidencia_databazy.h"
 
 namespace mirvano {
 
 void PrintTo(const Nastavenia& n, std::ostream* os) {
   *os << "{PriecinokVstup \"" << n.PriecinokVstup << "\", PriecinokVystup \"" << n.PriecinokVystup
-      << "\", Format " << n.Format << ", CisloUctu \"" << n.CisloUctu << "\", CisloVypisu "
-      << n.CisloVypisu << ", Periodicita " << n.Periodicita << ", IdMapovania " << n.IdMapovania
-      << ", Mena \"" << n.Mena << "\"}";
+      << "\", Format \"" << n.Format << "\", CisloUctu \"" << n.CisloUctu << "\", CisloVypisu "
+      << n.CisloVypisu << ", Periodicita " << n.Periodicita << ", Mena \"" << n.Mena << "\"}";
 }
 
 namespace test {
@@ -23,9 +23,20 @@ namespace test {
 fs::path Sablona() { return MIRVANO_SABLONA; }
 fs::path Info() { return MIRVANO_INFO; }
 
-Nastavenia SablonoveNastavenia() { return Nastavenia{"", "", 0, "", 1, 0}; }
+Nastavenia SablonoveNastavenia() { return Nastavenia{"", "", "tatra_txt", "", 1, 0}; }
 
 namespace {
+
+// What versions before keys stored for the conversion of key `kluc`: its
+// number (0 to 2 the built-in ones, 3 a stored mapping, -1 none) and the Id
+// of the mapping (0 for none).
+std::pair<std::string, std::string> StareCislo(const std::string& kluc) {
+  for (int i = 0; !KlucCisla(i).empty(); ++i)
+    if (KlucCisla(i) == kluc) return {std::to_string(i), "0"};
+  if (const std::optional<std::int64_t> id = IdMapovaniaKluca(kluc))
+    return {"3", std::to_string(*id)};
+  return {"-1", "0"};
+}
 
 // The record of conversions as 1.1.18.1 to 1.1.20.1 kept it.
 constexpr const char* kEvidencia1_1_18_1[] = {
@@ -74,7 +85,7 @@ void VytvorStaruDatabazu(const fs::path& cesta, std::string_view verzia, const N
   ASSERT_TRUE(db.Vykonaj("INSERT INTO Verzia (Cislo) VALUES (?1);", {std::string(verzia)}));
   ASSERT_TRUE(
       db.Vykonaj("INSERT INTO Nastavenia VALUES (?1, ?2, ?3, ?4, ?5, ?6);",
-                 {n.PriecinokVstup, n.PriecinokVystup, std::to_string(n.Format), n.CisloUctu,
+                 {n.PriecinokVstup, n.PriecinokVystup, StareCislo(n.Format).first, n.CisloUctu,
                   std::to_string(n.CisloVypisu), std::to_string(n.Periodicita)}));
 }
 
@@ -98,7 +109,7 @@ void VytvorDatabazuSProfilmi(const fs::path& cesta, std::string_view verzia, con
   ASSERT_TRUE(db.Vykonaj(
       "INSERT INTO Profily (Id, Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, "
       "CisloVypisu, Periodicita) VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7);",
-      {std::string(kPrvyProfil), n.PriecinokVstup, n.PriecinokVystup, std::to_string(n.Format),
+      {std::string(kPrvyProfil), n.PriecinokVstup, n.PriecinokVystup, StareCislo(n.Format).first,
        n.CisloUctu, std::to_string(n.CisloVypisu), std::to_string(n.Periodicita)}));
 }
 
@@ -128,9 +139,9 @@ void VytvorDatabazu1_1_20_1(const fs::path& cesta, std::string_view verzia, cons
   ASSERT_TRUE(db.Vykonaj(
       "INSERT INTO Profily (Id, Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, "
       "CisloVypisu, Periodicita, IdMapovania) VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8);",
-      {std::string(kPrvyProfil), n.PriecinokVstup, n.PriecinokVystup, std::to_string(n.Format),
+      {std::string(kPrvyProfil), n.PriecinokVstup, n.PriecinokVystup, StareCislo(n.Format).first,
        n.CisloUctu, std::to_string(n.CisloVypisu), std::to_string(n.Periodicita),
-       std::to_string(n.IdMapovania)}));
+       StareCislo(n.Format).second}));
 }
 
 }  // namespace
@@ -172,8 +183,8 @@ std::string VerziaSuboru(const fs::path& cesta) {
 
 Nastavenia NastaveniaSuboru(const fs::path& cesta) {
   Databaza db(HesloDatabazy());
-  if (!db.Pripoj(cesta)) return Nastavenia{"<nedá sa otvoriť>", "", -1, "", -1, -1};
-  return NacitajNastavenia(db).value_or(Nastavenia{"<nedá sa načítať>", "", -1, "", -1, -1});
+  if (!db.Pripoj(cesta)) return Nastavenia{"<nedá sa otvoriť>", "", "", "", -1, -1};
+  return NacitajNastavenia(db).value_or(Nastavenia{"<nedá sa načítať>", "", "", "", -1, -1});
 }
 
 std::vector<std::int64_t> Nepotvrdene(const fs::path& cesta) {

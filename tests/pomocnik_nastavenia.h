@@ -31,7 +31,8 @@ Nastavenia SablonoveNastavenia();
 // Makes a settings database of version `verzia` holding `n`: for a version
 // of ZnameVerzie as that version kept it (one settings row, and the record of
 // conversions from 1.1.17.1 on; from 1.1.18.1 on profiles, without
-// mappings; 1.1.19.1 with mappings, without unconfirmed numbers) and as
+// mappings; 1.1.19.1 with mappings, without unconfirmed numbers; the
+// conversion as the number of its key, a mapping as 3 with its Id) and as
 // every earlier version encrypted it (Databaza::Sifrovanie::Povodne),
 // otherwise as this version keeps it (one profile holding `n`).
 void VytvorDatabazu(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,

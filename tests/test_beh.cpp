@@ -301,23 +301,23 @@ TEST_F(Beh, StatementsTakeTheAccountAsTheRuleReadsIt) {
 // that takes it; of another extension, the "no files" line is followed by
 // the conversion that takes the folder's files.
 struct CudziVypis {
-  Format vypis;        // the conversion the export belongs to
-  Format zvolena;      // the run's
-  const char* riadok;  // the line that suggests the export's conversion
+  std::string_view vypis;    // the conversion the export belongs to
+  std::string_view zvolena;  // the run's
+  const char* riadok;        // the line that suggests the export's conversion
 };
 
 class NavrhKonverzie : public Beh, public ::testing::WithParamInterface<CudziVypis> {};
 
 TEST_P(NavrhKonverzie, NamesTheConversionThatTakesTheFile) {
   const CudziVypis& p = GetParam();
-  const std::string nazov = p.vypis == Format::TatraTxt ? "v.txt" : "v.csv";
-  ZapisSubor(vstup() / nazov, p.vypis == Format::TatraTxt   ? SuborTatraTxt({"15.01.2011"})
-                              : p.vypis == Format::TrustPay ? test::SuborTrustPay()
-                                                            : test::SuborTatraCsv());
+  const std::string nazov = p.vypis == kKlucTatraTxt ? "v.txt" : "v.csv";
+  ZapisSubor(vstup() / nazov, p.vypis == kKlucTatraTxt   ? SuborTatraTxt({"15.01.2011"})
+                              : p.vypis == kKlucTrustPay ? test::SuborTrustPay()
+                                                         : test::SuborTatraCsv());
   host.nastavenia.Format = p.zvolena;
   const VysledokBehu v = Spusti();
   const std::vector<std::string> zaznam = Zaznam();
-  const bool odmietnuty = Popis(p.vypis).Pripona == Popis(p.zvolena).Pripona;
+  const bool odmietnuty = NajdiKonverziu(p.vypis)->Pripona == NajdiKonverziu(p.zvolena)->Pripona;
   if (odmietnuty) {
     ASSERT_EQ(zaznam.size(), 2u);
     EXPECT_EQ(zaznam[0], "Súbory, ktoré nie sú platnými bankovými výpismi: v.csv");
@@ -325,8 +325,8 @@ TEST_P(NavrhKonverzie, NamesTheConversionThatTakesTheFile) {
     EXPECT_EQ(zaznam[1].substr(zaznam[1].find("; vyzerá") + 2), p.riadok);
     EXPECT_EQ(v.Odmietnute, 1);
   } else {
-    EXPECT_EQ(zaznam,
-              (std::vector<std::string>{std::string(Popis(p.zvolena).SpravaBezSuborov), p.riadok}));
+    EXPECT_EQ(zaznam, (std::vector<std::string>{
+                          std::string(NajdiKonverziu(p.zvolena)->SpravaBezSuborov), p.riadok}));
   }
   // A trial run says the same beside its own lines.
   host.riadky.clear();
@@ -339,7 +339,7 @@ TEST_P(NavrhKonverzie, NamesTheConversionThatTakesTheFile) {
   // suggest, the export is named as that profile's.
   host.riadky.clear();
   host.nastavenia.Skuska = false;
-  host.nastavenia.KonverzieInychProfilov = {{"Klient B", p.vypis}};
+  host.nastavenia.KonverzieInychProfilov = {{"Klient B", std::string(p.vypis)}};
   Spusti();
   EXPECT_EQ(Zaznam().back().find("zvoľte ju"), std::string::npos) << Zaznam().back();
   EXPECT_EQ(Zaznam().size(), 2u);
@@ -354,25 +354,25 @@ TEST_P(NavrhKonverzie, NamesTheConversionThatTakesTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     KazdaDvojica, NavrhKonverzie,
     ::testing::Values(
-        CudziVypis{Format::TatraTxt, Format::TrustPay,
+        CudziVypis{kKlucTatraTxt, kKlucTrustPay,
                    "Priečinok obsahuje súbory, ktoré vyzerajú ako výpisy pre konverziu „Tatra "
                    "banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr“; zvoľte ju na "
                    "záložke Nastavenie."},
-        CudziVypis{Format::TatraTxt, Format::TatraCsv,
+        CudziVypis{kKlucTatraTxt, kKlucTatraCsv,
                    "Priečinok obsahuje súbory, ktoré vyzerajú ako výpisy pre konverziu „Tatra "
                    "banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr“; zvoľte ju na "
                    "záložke Nastavenie."},
-        CudziVypis{Format::TrustPay, Format::TatraTxt,
+        CudziVypis{kKlucTrustPay, kKlucTatraTxt,
                    "Priečinok obsahuje súbory, ktoré vyzerajú ako výpisy pre konverziu „Trust "
                    "Pay *.csv -> Tatra Banka InternetBanking *.clr“; zvoľte ju na záložke "
                    "Nastavenie."},
-        CudziVypis{Format::TrustPay, Format::TatraCsv,
+        CudziVypis{kKlucTrustPay, kKlucTatraCsv,
                    "vyzerá ako výpis pre konverziu „Trust Pay *.csv -> Tatra Banka "
                    "InternetBanking *.clr“; zvoľte ju na záložke Nastavenie"},
-        CudziVypis{Format::TatraCsv, Format::TatraTxt,
+        CudziVypis{kKlucTatraCsv, kKlucTatraTxt,
                    "Priečinok obsahuje súbory, ktoré vyzerajú ako výpisy pre konverziu „Tatra "
                    "banka (nový IB) *.csv -> formát ABO *.gpc“; zvoľte ju na záložke Nastavenie."},
-        CudziVypis{Format::TatraCsv, Format::TrustPay,
+        CudziVypis{kKlucTatraCsv, kKlucTrustPay,
                    "vyzerá ako výpis pre konverziu „Tatra banka (nový IB) *.csv -> formát ABO "
                    "*.gpc“; zvoľte ju na záložke Nastavenie"}));
 
@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Beh, NoSuggestionForAFileNoConversionOfItsExtensionTakes) {
   ZapisSubor(vstup() / "zly.csv", "nie je to vypis\r\n");
   ZapisSubor(vstup() / "txt.csv", SuborTatraTxt({"15.01.2011"}));
-  host.nastavenia.Format = Format::TrustPay;
+  host.nastavenia.Format = kKlucTrustPay;
   Spusti();
   for (const std::string& riadok : Zaznam())
     EXPECT_EQ(riadok.find("vyzerá ako"), std::string::npos) << riadok;

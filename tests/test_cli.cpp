@@ -153,13 +153,13 @@ TEST_F(Cli, ExitCodeThreeWhenAFileWasRejected) {
             std::string::npos);
 }
 
-TEST_F(Cli, FormatOneIsTheTrustPayConversion) {
+TEST_F(Cli, TheTrustPayConversionByItsKey) {
   ZapisSubor(tmp / "vstup" / "v.csv",
              "31. 03. 2012;\"12-3456789012/5600\";-1250,00;EUR;1250,00;EUR;\"VS:20120315 KS:0308 "
              "Faktura\";\"Obchod\";123456\r\n");
   ZapisSubor(tmp / "vstup" / "zly.csv", "31. 03. 2012;\"\";-1250.00;EUR\r\n");
   std::string volby = Volby();
-  volby.replace(volby.find("--format 0"), 10, "--format 1");
+  volby.replace(volby.find("--format 0"), 10, "--format trustpay");
   const Vystup v = Spusti(tmp / "program", volby);
   EXPECT_EQ(v.kod, 3) << v.text;
   EXPECT_EQ(OdCiary(v.text),
@@ -186,6 +186,8 @@ TEST_F(Cli, BadCommandLinesTouchNothing) {
            Volby("--number 1000 --periodicity 0"),
            Volby("--number 7 --periodicity 2"),
            Volby("--number 7 --periodicity 0 --format 3"),
+           Volby("--number 7 --periodicity 0 --format mapping"),
+           Volby("--number 7 --periodicity 0 --format tatra"),
            Volby("--number 7 --periodicity 0 --account 12a"),
            Volby("--number 7 --periodicity 0 --account 12345678901"),
            Volby("--number 7 --periodicity 0 --nieco 1"),
@@ -219,19 +221,18 @@ TEST_F(Cli, HelpAndVersionTouchNothing) {
 namespace mirvano {
 namespace {
 
-// The help lists every conversion of the table by its number and name, and
-// the highest statement number.
+// The help lists every conversion of the table by its key and name, each on
+// a line of its own, and the highest statement number.
 TEST_F(Cli, HelpListsTheTableOfConversions) {
   const Vystup v = Spusti(tmp / "program", "--help");
   ASSERT_EQ(v.kod, 0);
-  for (const PopisKonverzie& k : kKonverzie)
-    EXPECT_NE(v.text.find(std::to_string(static_cast<int>(k.Format)) + "  " + std::string(k.Nazov)),
-              std::string::npos)
-        << k.Nazov;
-  std::string cisla = "--format ";
-  for (const PopisKonverzie& k : kKonverzie)
-    cisla += std::to_string(static_cast<int>(k.Format)) + (&k == &kKonverzie.back() ? "" : "|");
-  EXPECT_NE(v.text.find(cisla), std::string::npos) << cisla;
+  for (const PopisKonverzie& k : kKonverzie) {
+    const std::size_t kluc = v.text.find("  " + std::string(k.Kluc) + "  ");
+    ASSERT_NE(kluc, std::string::npos) << k.Kluc;
+    const std::string riadok = v.text.substr(kluc, v.text.find('\n', kluc) - kluc);
+    EXPECT_EQ(riadok.find_first_not_of(' ', 2 + k.Kluc.size()), riadok.find(k.Nazov)) << riadok;
+  }
+  EXPECT_NE(v.text.find("--format KONVERZIA"), std::string::npos);
   EXPECT_NE(v.text.find("1 až " + std::to_string(kNajvyssieCisloVypisu)), std::string::npos);
 }
 

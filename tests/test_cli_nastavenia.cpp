@@ -312,7 +312,7 @@ TEST_F(CliNastaveniaTest, OneOffNumberLeavesTheStoredNumberAloneAndSaveStores) {
   Nastavenia ocakavane = test::SablonoveNastavenia();
   ocakavane.PriecinokVstup = vstup_.string();
   ocakavane.PriecinokVystup = vystup_.string();
-  ocakavane.Format = 0;
+  ocakavane.Format = "tatra_txt";
   ocakavane.CisloUctu = "2612345678";
   ocakavane.CisloVypisu = 591;
   EXPECT_EQ(NastaveniaSuboru(userDat_), ocakavane);
@@ -403,7 +403,7 @@ TEST_F(CliNastaveniaTest, TheOwnAccountRuleDecidesInTheConsole) {
   {
     Databaza db(HesloDatabazy());
     ASSERT_TRUE(db.Pripoj(userDat_));
-    ASSERT_TRUE(UlozNastavenie(db, *VybranyProfil(db), Stlpec::Format, "0"));
+    ASSERT_TRUE(UlozNastavenie(db, *VybranyProfil(db), Stlpec::Format, "tatra_txt"));
     ASSERT_TRUE(
         UlozNastavenie(db, *VybranyProfil(db), Stlpec::CisloUctu, "SK31 1100 0000 0026 2598 7654"));
   }
@@ -678,6 +678,28 @@ TEST_F(CliNastaveniaTest, SaveRefusesWhatItCannotMean) {
     EXPECT_NE(beh.vystup.find("Formát: mapovanie Brána X\n"), std::string::npos) << beh.vystup;
   }
   EXPECT_EQ(Spusti("--save --format 0 --mapping '" + json.string() + "'").kod, 2);
+
+  // --format takes the key of a built-in conversion and of a stored
+  // mapping; a mapping that is not stored is refused, and nothing changes.
+  auto formatKlienta = [&] {
+    Databaza db(HesloDatabazy());
+    const Vysledok<Profil> p = db.Pripoj(userDat_) ? NajdiProfil(db, "Klient") : Chyba{};
+    return p ? p->Nastavenia.Format : std::string("<nedá sa načítať>");
+  };
+  const std::string kluc = formatKlienta();
+  ASSERT_TRUE(IdMapovaniaKluca(kluc).has_value()) << kluc;
+  EXPECT_EQ(Spusti("--save --profile Klient --format tatra_csv").kod, 0);
+  EXPECT_EQ(formatKlienta(), "tatra_csv");
+  beh = Spusti("--save --profile Klient --format mapping:999");
+  EXPECT_EQ(beh.kod, 2);
+  EXPECT_NE(beh.chyby.find("mapovanie mapping:999 (--format) nie je uložené v nastaveniach"),
+            std::string::npos)
+      << beh.chyby;
+  EXPECT_EQ(formatKlienta(), "tatra_csv");
+  beh = Spusti("--save --profile Klient --format " + kluc);
+  EXPECT_EQ(beh.kod, 0) << beh.chyby;
+  EXPECT_EQ(formatKlienta(), kluc);
+  EXPECT_NE(beh.vystup.find("Formát: mapovanie Brána X\n"), std::string::npos) << beh.vystup;
 }
 
 // --all-profiles over one folder of mixed exports: every profile in turn

@@ -62,11 +62,15 @@ TEST_F(DatabazaTest, SqlOpensOnlyUpperCaseSelectAndDropsThePreviousResult) {
 }
 
 TEST_F(DatabazaTest, SettingsRoundTripAsBoundValues) {
-  const Nastavenia n{
-      "C:\\Účty\\O'Brien's 'výpisy'", "D:\\x'); DROP TABLE Verzia; --", 2, "1234567890", 57, 1};
+  const Nastavenia n{"C:\\Účty\\O'Brien's 'výpisy'",
+                     "D:\\x'); DROP TABLE Verzia; --",
+                     "tatra_csv'; --",
+                     "1234567890",
+                     57,
+                     1};
   EXPECT_TRUE(UlozNastavenie(db_, profil_, Stlpec::PriecinokVstup, n.PriecinokVstup));
   EXPECT_TRUE(UlozNastavenie(db_, profil_, Stlpec::PriecinokVystup, n.PriecinokVystup));
-  EXPECT_TRUE(UlozNastavenie(db_, profil_, Stlpec::Format, "2"));
+  EXPECT_TRUE(UlozNastavenie(db_, profil_, Stlpec::Format, n.Format));
   EXPECT_TRUE(UlozNastavenie(db_, profil_, Stlpec::CisloUctu, n.CisloUctu));
   EXPECT_TRUE(UlozCisloVypisu(db_, profil_, 57));
   // Storing the value the column already holds goes through as well.
@@ -82,28 +86,28 @@ TEST_F(DatabazaTest, IntegerColumnsKeepTheirValueWhenGivenNoWholeNumber) {
   ASSERT_TRUE(UlozCisloVypisu(db_, profil_, 15));
   for (const char* zla : {"", "abc", "1.5", "99999999999"}) {
     EXPECT_FALSE(UlozNastavenie(db_, profil_, Stlpec::CisloVypisu, zla));
-    EXPECT_FALSE(UlozNastavenie(db_, profil_, Stlpec::Format, zla));
+    EXPECT_FALSE(UlozNastavenie(db_, profil_, Stlpec::Periodicita, zla));
   }
   const auto n = NacitajNastavenia(db_);
   ASSERT_TRUE(n.has_value());
   EXPECT_EQ(n->CisloVypisu, 15);
-  EXPECT_EQ(n->Format, 0);
+  EXPECT_EQ(n->Periodicita, 0);
 }
 
 // Every way a store can fail is answered as a failure, by each store
 // function, while SQL keeps answering -1 for success and failure alike.
 TEST_F(DatabazaTest, FailedStoresAreAnsweredAsFailures) {
-  const Nastavenia n{"C:\\Vstup", "C:\\Vystup", 1, "2612345678", 42, 1};
+  const Nastavenia n{"C:\\Vstup", "C:\\Vystup", "trustpay", "2612345678", 42, 1};
   ASSERT_TRUE(UlozNastavenia(db_, n));
-  EXPECT_EQ(db_.SQL("UPDATE Profily SET Format = 2;"), -1);
+  EXPECT_EQ(db_.SQL("UPDATE Profily SET Format = 'tatra_csv';"), -1);
   EXPECT_TRUE(db_.PoslednyUspech());
   EXPECT_EQ(db_.ZmeneneRiadky(), 1);
-  const Vysledok<int> zmenene =
-      db_.Prikaz("UPDATE Profily SET Format = 2 WHERE Id = ?1;", {std::to_string(profil_)});
+  const Vysledok<int> zmenene = db_.Prikaz("UPDATE Profily SET Format = 'tatra_csv' WHERE Id = ?1;",
+                                           {std::to_string(profil_)});
   ASSERT_TRUE(zmenene.ok()) << zmenene.dovod();
   EXPECT_EQ(*zmenene, 1);
   EXPECT_EQ(*db_.Prikaz("SELECT * FROM Profily;"), 1);
-  ASSERT_TRUE(UlozNastavenie(db_, profil_, Stlpec::Format, "1"));
+  ASSERT_TRUE(UlozNastavenie(db_, profil_, Stlpec::Format, "trustpay"));
   const std::string pred = CitajSubor(cesta_);
 
   struct Pripad {
@@ -158,7 +162,7 @@ TEST_F(DatabazaTest, NullColumnsLoadAsEmptyTextAndZero) {
   db_.SQL(
       "UPDATE Profily SET PriecinokVstup = NULL, PriecinokVystup = NULL, Format = NULL, "
       "CisloUctu = NULL, CisloVypisu = NULL, Periodicita = NULL;");
-  EXPECT_EQ(NacitajNastavenia(db_), (Nastavenia{"", "", 0, "", 0, 0}));
+  EXPECT_EQ(NacitajNastavenia(db_), (Nastavenia{"", "", "", "", 0, 0}));
 
   // Without a row there is nothing to load.
   db_.SQL("DELETE FROM Profily;");
@@ -169,7 +173,8 @@ TEST(Sifrovanie, FileIsEncryptedAndOpensOnlyWithItsPassword) {
   ASSERT_FALSE(Databaza::VerziaSifrovania().empty());
   test::DocasnyPriecinok priecinok;
   const fs::path cesta = priecinok.cesta() / "user.dat";
-  test::VytvorDatabazu(cesta, "1.1.21.1", Nastavenia{"C:\\Vstup", "C:\\Vystup", 0, "42", 3, 0});
+  test::VytvorDatabazu(cesta, "1.1.21.1",
+                       Nastavenia{"C:\\Vstup", "C:\\Vystup", "tatra_txt", "42", 3, 0});
 
   const std::string obsah = CitajSubor(cesta);
   ASSERT_GE(obsah.size(), 16u);

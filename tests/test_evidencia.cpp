@@ -710,7 +710,7 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
   const CestyAplikacie cesty = CestyAplikacie::Z(program);
   fs::copy_file(test::Sablona(), program / "default.dat");
   fs::copy_file(test::Info(), program / "release.nfo");
-  const Nastavenia stare{"/vstup", "/výstup", 2, "2612345678", 269, 1};
+  const Nastavenia stare{"/vstup", "/výstup", "tatra_csv", "2612345678", 269, 1};
 
   // Settings only.
   test::VytvorDatabazu(program / "user.dat", "1.1.16.1", stare);
@@ -754,9 +754,8 @@ TEST(EvidenciaDatabazy, OldSettingsMigrateAndARecordComesAlong) {
   EXPECT_EQ(historia->front().Profil, "2612345678");
   ASSERT_EQ(historia->front().Vypisy.size(), 1u);
   EXPECT_EQ(historia->front().Vypisy[0].Nazov, "v.txt (20110115).clr");
-  const auto polozky =
-      EvidenciaDatabazy(db, start.Profil)
-          .Polozky({{20110115, -42}, {20110115, 42}}, Format::TatraTxt, "2612345678");
+  const auto polozky = EvidenciaDatabazy(db, start.Profil)
+                           .Polozky({{20110115, -42}, {20110115, 42}}, kKlucTatraTxt, "2612345678");
   ASSERT_TRUE(polozky.ok());
   EXPECT_EQ((*polozky)[0].Pocet, 1);
   EXPECT_EQ((*polozky)[1].Pocet, 0);
@@ -818,6 +817,7 @@ TEST(EvidenciaDatabazy, ItemsAreFoundWhoeverStoredThem) {
     ExportVEvidencii e;
     e.Nazov = nazov;
     e.Odtlacok = nazov;
+    e.Format = "tatra_txt";
     e.CisloUctu = "2612345678";
     e.Vypisy.push_back(NovyVypisVEvidencii(cislo, nazov + ".clr", "20110115", "s", std::move(p)));
     return e;
@@ -834,7 +834,7 @@ TEST(EvidenciaDatabazy, ItemsAreFoundWhoeverStoredThem) {
       {20110115, 7}, {20110116, 8}, {20110110, 9}, {20110116, 10}, {20110116, 11}};
   EvidenciaDatabazy nova(db, 1);
   for (EvidenciaDatabazy* e : {&evidencia, &nova}) {
-    const auto polozky = e->Polozky(hladane, Format::TatraTxt, "2612345678");
+    const auto polozky = e->Polozky(hladane, kKlucTatraTxt, "2612345678");
     ASSERT_TRUE(polozky.ok()) << polozky.dovod();
     std::vector<int> pocty;
     std::vector<std::string> vypisy;

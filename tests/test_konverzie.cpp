@@ -19,30 +19,51 @@ using test::DocasnyPriecinok;
 
 // --- The table ------------------------------------------------------------
 
-TEST(Konverzie, NumbersAreTheirPlaceInTheTable) {
-  for (std::size_t i = 0; i < kKonverzie.size(); ++i) {
-    EXPECT_EQ(static_cast<std::size_t>(kKonverzie[i].Format), i);
-    EXPECT_EQ(NajdiKonverziu(static_cast<int>(i)), &kKonverzie[i]);
-    EXPECT_EQ(&Popis(kKonverzie[i].Format), &kKonverzie[i]);
+TEST(Konverzie, EachIsFoundByItsKey) {
+  for (const PopisKonverzie& k : kKonverzie) {
+    EXPECT_EQ(NajdiKonverziu(k.Kluc), &k);
+    EXPECT_TRUE(ZnamyKluc(k.Kluc));
+    EXPECT_EQ(RodinaKonverzie(k.Kluc), k.Kluc);
   }
-  EXPECT_EQ(NajdiKonverziu(-1), nullptr);
-  EXPECT_EQ(NajdiKonverziu(3), nullptr);
+  for (const std::string_view kluc : {"", "0", "2", "Tatra_txt", "tatra_txt ", "mapping:"})
+    EXPECT_EQ(NajdiKonverziu(kluc), nullptr) << kluc;
 }
 
-TEST(Konverzie, AnyOtherNumberRunsTheThirdConversion) {
-  EXPECT_EQ(FormatBehu(0), Format::TatraTxt);
-  EXPECT_EQ(FormatBehu(1), Format::TrustPay);
-  EXPECT_EQ(FormatBehu(2), Format::TatraCsv);
-  EXPECT_EQ(FormatBehu(-1), Format::TatraCsv);
-  EXPECT_EQ(FormatBehu(7), Format::TatraCsv);
+// A stored mapping is "mapping:<Id>"; every mapping is of one family, which
+// the record's look-ups compare.
+TEST(Konverzie, KeysOfMappings) {
+  EXPECT_EQ(KlucMapovania(12), "mapping:12");
+  EXPECT_EQ(IdMapovaniaKluca("mapping:12"), 12);
+  EXPECT_EQ(IdMapovaniaKluca("mapping:0"), 0);
+  for (const std::string_view kluc :
+       {"mapping", "mapping:", "mapping:-1", "mapping:012", "mapping:1x", "mapping12", "tatra_txt"})
+    EXPECT_EQ(IdMapovaniaKluca(kluc), std::nullopt) << kluc;
+  EXPECT_TRUE(JeKlucMapovania("mapping"));
+  EXPECT_TRUE(JeKlucMapovania("mapping:3"));
+  EXPECT_FALSE(JeKlucMapovania("mapping:x"));
+  EXPECT_EQ(RodinaKonverzie("mapping:3"), "mapping");
+  EXPECT_EQ(RodinaKonverzie("mapping"), "mapping");
+  EXPECT_EQ(RodinaKonverzie("7"), "7");
+  EXPECT_FALSE(ZnamyKluc(""));
+  EXPECT_FALSE(ZnamyKluc("7"));
+}
+
+// The numbers of earlier versions name the three first conversions; no
+// other number names any.
+TEST(Konverzie, NumbersOfEarlierVersions) {
+  EXPECT_EQ(KlucCisla(0), "tatra_txt");
+  EXPECT_EQ(KlucCisla(1), "trustpay");
+  EXPECT_EQ(KlucCisla(2), "tatra_csv");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(KlucCisla(i), kKonverzie[static_cast<std::size_t>(i)].Kluc);
+  for (const int cislo : {-1, 3, 7}) EXPECT_EQ(KlucCisla(cislo), "") << cislo;
 }
 
 TEST(Konverzie, BankCodeOfTheSettingsTab) {
-  EXPECT_EQ(KodBankyNastavenia(0), "1100");
-  EXPECT_EQ(KodBankyNastavenia(1), "9952");
-  EXPECT_EQ(KodBankyNastavenia(2), "1100");
-  EXPECT_EQ(KodBankyNastavenia(-1), "9952");
-  EXPECT_EQ(KodBankyNastavenia(7), "9952");
+  EXPECT_EQ(KodBankyNastavenia("tatra_txt"), "1100");
+  EXPECT_EQ(KodBankyNastavenia("trustpay"), "9952");
+  EXPECT_EQ(KodBankyNastavenia("tatra_csv"), "1100");
+  EXPECT_EQ(KodBankyNastavenia(""), "9952");
+  EXPECT_EQ(KodBankyNastavenia("7"), "9952");
 }
 
 TEST(Konverzie, EachMakesItsReaderAndWriter) {
@@ -57,11 +78,12 @@ TEST(Konverzie, EachMakesItsReaderAndWriter) {
 
 TEST(Konverzie, TellsWhichConversionsAcceptAFile) {
   EXPECT_EQ(KonverziePreObsah(test::SuborTatraTxt({"15.01.2011"})),
-            std::vector<Format>{Format::TatraTxt});
-  EXPECT_EQ(KonverziePreObsah("nie je to výpis\r\n"), std::vector<Format>{});
+            std::vector<std::string_view>{"tatra_txt"});
+  EXPECT_EQ(KonverziePreObsah("nie je to výpis\r\n"), std::vector<std::string_view>{});
 }
 
-// The README names every conversion with its bank code, as the table does.
+// The README names every conversion with its key and bank code, as the
+// table does.
 TEST(Konverzie, ReadmeListsTheTable) {
   std::ifstream subor(MIRVANO_README);
   if (!subor) GTEST_SKIP() << "no README at " << MIRVANO_README;
@@ -72,7 +94,8 @@ TEST(Konverzie, ReadmeListsTheTable) {
     const std::size_t riadok = readme.find("| " + std::string(p.Nazov) + " |");
     ASSERT_NE(riadok, std::string::npos) << p.Nazov;
     const std::string zvysok = readme.substr(riadok, readme.find('\n', riadok) - riadok);
-    if (p.Format != Format::TatraCsv) {  // the ABO statement carries no own bank code
+    EXPECT_EQ(zvysok.find("| `" + std::string(p.Kluc) + "` |"), p.Nazov.size() + 3) << zvysok;
+    if (p.ZapisujeClr()) {  // the ABO statement carries no own bank code
       EXPECT_NE(zvysok.find("bank code " + std::string(p.KodBanky)), std::string::npos) << zvysok;
     }
   }
@@ -94,6 +117,7 @@ class Kontrola : public ::testing::Test {
     n.PriecinokVstup = vstup.empty() ? vstup : Cesta(vstup);
     n.PriecinokVystup = vystup.empty() ? vystup : Cesta(vystup);
     n.CisloUctu = "2612345678";
+    n.Format = "tatra_txt";
     return SkontrolujNastavenia(n);
   }
 
@@ -164,7 +188,7 @@ TEST_F(Kontrola, AccountConversionAndPeriodicity) {
   ZadaneNastavenia n;
   n.PriecinokVstup = Cesta("vstup");
   n.PriecinokVystup = Cesta("vystup");
-  n.Format = 7;
+  n.Format = "7";
   n.Periodicita = 2;
   const KontrolaNastaveni k = SkontrolujNastavenia(n);
   ASSERT_EQ(k.Problemy.size(), 3u);
@@ -175,22 +199,48 @@ TEST_F(Kontrola, AccountConversionAndPeriodicity) {
             "Nebolo zadané číslo bankového účtu spracovávaných výpisov.");
   EXPECT_FALSE(k.Spustitelne());
 
-  // The run tab only reports a conversion or periodicity it does not know.
+  // The run tab only reports a periodicity it does not know.
   n.CisloUctu = "2612345678";
-  const KontrolaNastaveni bezUctu = SkontrolujNastavenia(n);
-  EXPECT_EQ(bezUctu.Problemy.size(), 2u);
-  EXPECT_TRUE(bezUctu.Spustitelne());
+  n.Format = "tatra_txt";
+  const KontrolaNastaveni bezPeriodicity = SkontrolujNastavenia(n);
+  EXPECT_EQ(bezPeriodicity.Problemy.size(), 1u);
+  EXPECT_TRUE(bezPeriodicity.Spustitelne());
 
   // An account that is none, pasted from a statement with a digit wrong.
   n.CisloUctu = "SK31 1100 0000 0026 2598 7654";
   const KontrolaNastaveni zlyUcet = SkontrolujNastavenia(n);
-  ASSERT_EQ(zlyUcet.Problemy.size(), 3u);
+  ASSERT_EQ(zlyUcet.Problemy.size(), 2u);
   EXPECT_EQ(zlyUcet.Problemy[0].Co, Nedostatok::Neplatny);
   EXPECT_EQ(SpravaSuhrnu(zlyUcet.Problemy[0]),
             "Číslo bankového účtu spracovávaných výpisov nie je platné: "
             "„SK3111000000002625987654“ nie je platný IBAN (nesedí kontrolný súčet alebo "
             "dĺžka).");
   EXPECT_FALSE(zlyUcet.Spustitelne());
+}
+
+// A conversion that the settings do not name (none chosen, a key of a later
+// version or a database edited by hand) is never taken for another one: the
+// run does not start, and says why.
+TEST_F(Kontrola, AConversionNotKnownStopsTheRun) {
+  ZadaneNastavenia n;
+  n.PriecinokVstup = Cesta("vstup");
+  n.PriecinokVystup = Cesta("vystup");
+  n.CisloUctu = "2612345678";
+  for (const auto& [kluc, sprava] :
+       {std::pair{"", "Nie je zvolená konverzia (formát)."},
+        std::pair{"2", "Nie je zvolená konverzia (formát): program nepozná konverziu „2“."},
+        std::pair{"camt054\n",
+                  "Nie je zvolená konverzia (formát): program nepozná konverziu "
+                  "„camt054\\n“."}}) {
+    n.Format = kluc;
+    const KontrolaNastaveni k = SkontrolujNastavenia(n);
+    ASSERT_NE(k.Problem(Nastavenie::Format), nullptr) << kluc;
+    EXPECT_EQ(SpravaSuhrnu(*k.Problem(Nastavenie::Format)), sprava);
+    EXPECT_FALSE(k.Spustitelne()) << kluc;
+  }
+  // A mapping's key is known: which mapping it is, is the store's matter.
+  n.Format = "mapping:4";
+  EXPECT_TRUE(SkontrolujNastavenia(n).Spustitelne());
 }
 
 }  // namespace

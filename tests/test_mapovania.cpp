@@ -118,8 +118,7 @@ TEST_F(MapovaniaTest, MappingInUseIsNotRemoved) {
   ASSERT_TRUE(UlozMapovanieProfilu(db_, *druhy, *m).ok());
   EXPECT_FALSE(UlozMapovanieProfilu(db_, *druhy, *m + 1).ok());  // no such mapping
   const Nastavenia hlavny = *NacitajNastavenia(db_, profil_);
-  EXPECT_EQ(hlavny.Format, static_cast<int>(Format::Mapovanie));
-  EXPECT_EQ(hlavny.IdMapovania, *m);
+  EXPECT_EQ(hlavny.Format, "mapping:" + std::to_string(*m));
 
   const auto mapovanie = MapovanieNastaveni(db_, hlavny);
   ASSERT_TRUE(mapovanie.ok()) << mapovanie.dovod();
@@ -131,11 +130,11 @@ TEST_F(MapovaniaTest, MappingInUseIsNotRemoved) {
   EXPECT_EQ(NacitajNastavenia(db_, profil_), hlavny);  // nothing given up
 
   // The other profile moved to a built-in conversion keeps the Id unused.
-  ASSERT_TRUE(UlozNastavenie(db_, *druhy, Stlpec::Format, "1"));
+  ASSERT_TRUE(UlozNastavenie(db_, *druhy, Stlpec::Format, "trustpay"));
   ASSERT_TRUE(OdstranMapovanie(db_, *m, profil_).ok());
   EXPECT_TRUE(Ulozene().empty());
   const Nastavenia bez = *NacitajNastavenia(db_, profil_);
-  EXPECT_EQ(bez.Format, -1);
+  EXPECT_EQ(bez.Format, "");
   EXPECT_EQ(ChybyProfilu(db_, bez).back(), "Nie je zvolená konverzia (formát).");
 
   // A profile whose mapping is gone, or no longer reads, is told why.
@@ -145,7 +144,7 @@ TEST_F(MapovaniaTest, MappingInUseIsNotRemoved) {
   const auto zle = PridajMapovanie(db_, Json("Zlé"));
   ASSERT_TRUE(zle.ok());
   ASSERT_TRUE(db_.Vykonaj("UPDATE Mapovania SET Json = '{\"name\": \"Zlé\"}';"));
-  stratene.IdMapovania = *zle;
+  stratene.Format = KlucMapovania(*zle);
   EXPECT_EQ(ChybyProfilu(db_, stratene),
             (std::vector<std::string>{
                 "Nebol zadaný existujúci priečinok so vstupnými súbormi pre konverziu výpisov.",

@@ -1188,7 +1188,7 @@ class BehMapovania : public ::testing::Test {
     host.nastavenia.PriecinokVstup = CestaUtf8(tmp / "vstup");
     host.nastavenia.PriecinokVystup = CestaUtf8(tmp / "vystup");
     host.nastavenia.CisloUctu = "2612345678";
-    host.nastavenia.Format = Format::Mapovanie;
+    host.nastavenia.Format = kKlucMapovania;
   }
   DocasnyPriecinok tmp;
   test::ZaznamovyHost host;
@@ -1282,7 +1282,7 @@ TEST_F(BehMapovania, EachProfileTakesTheItemsOfItsCurrencyAndTheExportMovesOnceW
       Nacitaj(Json(R"("amount": "Suma")")
                   .replace(Json().find(R"({"fixed": "EUR"})"),
                            std::string(R"({"fixed": "EUR"})").size(), R"("Mena")")));
-  host.nastavenia.IdMapovania = 7;
+  host.nastavenia.Format = KlucMapovania(7);
   const std::string h = "Dátum;Protiúčet;VS;Popis;Poznámka;Suma;Mena";
   const std::string export_ = Export({"01.01.2024;;;A;;-10,00;USD", "02.01.2024;;;B;;5,00;EUR",
                                       "03.01.2024;;;C;;7,00;AUD", "04.01.2024;;;D;;-2,00;EUR"},
@@ -1303,7 +1303,7 @@ TEST_F(BehMapovania, EachProfileTakesTheItemsOfItsCurrencyAndTheExportMovesOnceW
     for (std::size_t j = 0; j < profily.size(); ++j)
       if (j != i)
         host.nastavenia.KonverzieInychProfilov.push_back(
-            {profily[j].nazov, Format::Mapovanie, 7, profily[j].ucet, profily[j].mena});
+            {profily[j].nazov, KlucMapovania(7), profily[j].ucet, profily[j].mena});
     return test::VykonajBeh(host);
   };
   auto obsahuje = [&](const std::string& text) {
@@ -1363,9 +1363,9 @@ TEST_F(BehMapovania, ACurrencyThatNoProfileTakesRefusesTheExportWhole) {
       Nacitaj(Json(R"("amount": "Suma")")
                   .replace(Json().find(R"({"fixed": "EUR"})"),
                            std::string(R"({"fixed": "EUR"})").size(), R"("Mena")")));
-  host.nastavenia.IdMapovania = 7;
+  host.nastavenia.Format = KlucMapovania(7);
   host.nastavenia.Mena = "EUR";
-  host.nastavenia.KonverzieInychProfilov = {{"Doláre", Format::Mapovanie, 7, "1000000002", "USD"}};
+  host.nastavenia.KonverzieInychProfilov = {{"Doláre", KlucMapovania(7), "1000000002", "USD"}};
   const std::string h = "Dátum;Protiúčet;VS;Popis;Poznámka;Suma;Mena";
   ZapisSubor(tmp / "vstup" / "penazenka.csv",
              Export({"01.01.2024;;;A;;-10,00;USD", "02.01.2024;;;B;;5,00;EUR",

@@ -198,7 +198,7 @@ Nastavenia VsetkoVPoriadku(const Program& p) {
   Nastavenia n;
   n.PriecinokVstup = (p / "vstup").string();
   n.PriecinokVystup = (p / "vystup").string();
-  n.Format = 0;
+  n.Format = "tatra_txt";
   n.CisloUctu = "2612345678";
   n.CisloVypisu = 12;
   n.Periodicita = 0;
@@ -284,7 +284,7 @@ void TestOkno::suhrnNastaveni_data() {
   // Folder texts: "$IN" and "$OUT" existing folders, "$NIE" one that is not.
   QTest::addColumn<QString>("vstup");
   QTest::addColumn<QString>("vystup");
-  QTest::addColumn<int>("format");
+  QTest::addColumn<QString>("format");
   QTest::addColumn<QString>("ucet");
   QTest::addColumn<QStringList>("riadky");
   QTest::addColumn<bool>("start");
@@ -308,13 +308,17 @@ void TestOkno::suhrnNastaveni_data() {
       "priečinka so vstupnými súbormi.");
 
   QTest::newRow("all in order") << "$IN"
-                                << "$OUT" << 0 << "2612345678"
+                                << "$OUT"
+                                << "tatra_txt"
+                                << "2612345678"
                                 << (QStringList{vstupOk, vystupOk, formatOk, ucetOk} + chvost +
                                     QStringList{start})
                                 << true;
   QTest::newRow("input missing, no account")
       << "$NIE"
-      << "$OUT" << 0 << ""
+      << "$OUT"
+      << "tatra_txt"
+      << ""
       << (QStringList{
               bezVstupu, nieJe, vystupOk, formatOk,
               QStringLiteral("Nebolo zadané číslo bankového účtu spracovávaných výpisov.")} +
@@ -322,7 +326,9 @@ void TestOkno::suhrnNastaveni_data() {
       << false;
   QTest::newRow("output equal to input")
       << "$IN"
-      << "$IN" << 0 << "2612345678"
+      << "$IN"
+      << "tatra_txt"
+      << "2612345678"
       << (QStringList{vstupOk,
                       QStringLiteral("Priečinok pre výstupné súbory z konverzie výpisov sa musí "
                                      "odlišovať od priečinka so vstupnými súbormi."),
@@ -331,26 +337,33 @@ void TestOkno::suhrnNastaveni_data() {
       << false;
   QTest::newRow("output missing and equal to input")
       << "$NIE"
-      << "$NIE" << 0 << "2612345678"
+      << "$NIE"
+      << "tatra_txt"
+      << "2612345678"
       << (QStringList{bezVstupu, nieJe, bezVystupu, nieJe, formatOk, ucetOk} + chvost) << false;
   // The folders are compared as folders, however the texts spell them.
   QTest::newRow("output is input with a trailing separator")
       << "$IN"
-      << "$IN/" << 0 << "2612345678" << (QStringList{vstupOk, rovnaky, formatOk, ucetOk} + chvost)
-      << false;
+      << "$IN/"
+      << "tatra_txt"
+      << "2612345678" << (QStringList{vstupOk, rovnaky, formatOk, ucetOk} + chvost) << false;
   QTest::newRow("output is input through ..")
       << "$IN"
-      << "$OUT/../vstup" << 0 << "2612345678"
-      << (QStringList{vstupOk, rovnaky, formatOk, ucetOk} + chvost) << false;
+      << "$OUT/../vstup"
+      << "tatra_txt"
+      << "2612345678" << (QStringList{vstupOk, rovnaky, formatOk, ucetOk} + chvost) << false;
   QTest::newRow("no input folder typed")
       << ""
-      << "$OUT" << 0 << "2612345678"
-      << (QStringList{bezVstupu, vystupOk, formatOk, ucetOk} + chvost) << false;
+      << "$OUT"
+      << "tatra_txt"
+      << "2612345678" << (QStringList{bezVstupu, vystupOk, formatOk, ucetOk} + chvost) << false;
   // A stored account that breaks the rule (an older file, one edited by
   // hand) is named with the reason, and nothing runs on it.
   QTest::newRow("stored account is a wrong IBAN")
       << "$IN"
-      << "$OUT" << 0 << "SK31 1100 0000 0026 2598 7654"
+      << "$OUT"
+      << "tatra_txt"
+      << "SK31 1100 0000 0026 2598 7654"
       << (QStringList{vstupOk, vystupOk, formatOk,
                       QStringLiteral("Číslo bankového účtu spracovávaných výpisov nie je platné: "
                                      "„SK3111000000002625987654“ nie je platný IBAN (nesedí "
@@ -359,26 +372,43 @@ void TestOkno::suhrnNastaveni_data() {
       << false;
   QTest::newRow("stored account with a prefix for .clr")
       << "$IN"
-      << "$OUT" << 0 << "123-4567890217"
+      << "$OUT"
+      << "tatra_txt"
+      << "123-4567890217"
       << (QStringList{vstupOk, vystupOk, formatOk,
                       QStringLiteral("Číslo bankového účtu spracovávaných výpisov nie je platné: "
                                      "„123-4567890217“ má predčíslie, ale konverzia do formátu "
                                      ".clr zapisuje len 10-miestne číslo účtu bez predčíslia.")} +
           chvost)
       << false;
+  // A conversion that the list does not hold is named, and nothing runs.
   QTest::newRow("no format selected")
       << "$IN"
-      << "$OUT" << 7 << "2612345678"
+      << "$OUT"
+      << ""
+      << "2612345678"
       << (QStringList{vstupOk, vystupOk, QStringLiteral("Formát: "),
+                      QStringLiteral("Nie je zvolená konverzia (formát)."),
                       QStringLiteral("Číslo účtu: 2612345678/9952")} +
-          chvost + QStringList{start})
-      << true;
+          chvost)
+      << false;
+  QTest::newRow("a key of no conversion")
+      << "$IN"
+      << "$OUT"
+      << "7"
+      << "2612345678"
+      << (QStringList{vstupOk, vystupOk, QStringLiteral("Formát: "),
+                      QStringLiteral("Nie je zvolená konverzia (formát): program nepozná "
+                                     "konverziu „7“."),
+                      QStringLiteral("Číslo účtu: 2612345678/9952")} +
+          chvost)
+      << false;
 }
 
 void TestOkno::suhrnNastaveni() {
   QFETCH(QString, vstup);
   QFETCH(QString, vystup);
-  QFETCH(int, format);
+  QFETCH(QString, format);
   QFETCH(QString, ucet);
   QFETCH(QStringList, riadky);
   QFETCH(bool, start);
@@ -394,7 +424,7 @@ void TestOkno::suhrnNastaveni() {
   Nastavenia n = VsetkoVPoriadku(p);
   n.PriecinokVstup = dosad(vstup).toStdString();
   n.PriecinokVystup = dosad(vystup).toStdString();
-  n.Format = format;
+  n.Format = format.toStdString();
   n.CisloUctu = ucet.toStdString();
   p.PredNastav(n);
   p.Spusti();
@@ -723,11 +753,11 @@ void TestOkno::zmenaFormatu() {
   cb->setCurrentIndex(0);
   QTest::keyClick(cb, Qt::Key_Down);
   QCOMPARE(cb->currentIndex(), 1);
-  QCOMPARE(p.Ulozene().Format, 1);
+  QCOMPARE(p.Ulozene().Format, "trustpay");
   QCOMPARE(kod->text(), QStringLiteral("9952"));
 
   QTest::keyClick(cb, Qt::Key_Down);
-  QCOMPARE(p.Ulozene().Format, 2);
+  QCOMPARE(p.Ulozene().Format, "tatra_csv");
   QCOMPARE(kod->text(), QStringLiteral("1100"));
 
   // The periodicity list stores its index the same way.
@@ -1170,7 +1200,7 @@ void TestOkno::skratkaOknaZCiselnehoEditora() {
 
 void TestOkno::ulozeneHodnotyPriSpusteni_data() {
   QTest::addColumn<int>("cislo");  // stored before the start
-  QTest::addColumn<int>("format");
+  QTest::addColumn<QString>("format");
   QTest::addColumn<int>("periodicita");
   QTest::addColumn<QString>("text");  // the statement number editor afterwards
   QTest::addColumn<int>("ulozene");   // CisloVypisu stored back at once
@@ -1178,19 +1208,20 @@ void TestOkno::ulozeneHodnotyPriSpusteni_data() {
   QTest::addColumn<int>("zoznamPeriodicita");
   QTest::addColumn<QString>("kod");
 
-  QTest::newRow("0, format 7, periodicity 5") << 0 << 7 << 5 << "1" << 1 << -1 << -1 << "9952";
-  QTest::newRow("-1, format -1, periodicity 2") << -1 << -1 << 2 << "1" << 1 << -1 << -1 << "9952";
-  QTest::newRow("1000, format 1, periodicity 1")
-      << 1000 << 1 << 1 << "999" << 999 << 1 << 1 << "9952";
+  QTest::newRow("0, format 7, periodicity 5") << 0 << "7" << 5 << "1" << 1 << -1 << -1 << "9952";
+  QTest::newRow("-1, no format, periodicity 2") << -1 << "" << 2 << "1" << 1 << -1 << -1 << "9952";
+  QTest::newRow("1000, format trustpay, periodicity 1")
+      << 1000 << "trustpay" << 1 << "999" << 999 << 1 << 1 << "9952";
   // The up-down holds 16 bits: 70000 comes in as 4464.
-  QTest::newRow("70000, format 2, periodicity 0")
-      << 70000 << 2 << 0 << "999" << 999 << 2 << 0 << "1100";
-  QTest::newRow("7, format 0, periodicity 0") << 7 << 0 << 0 << "7" << 7 << 0 << 0 << "1100";
+  QTest::newRow("70000, format tatra_csv, periodicity 0")
+      << 70000 << "tatra_csv" << 0 << "999" << 999 << 2 << 0 << "1100";
+  QTest::newRow("7, format tatra_txt, periodicity 0")
+      << 7 << "tatra_txt" << 0 << "7" << 7 << 0 << 0 << "1100";
 }
 
 void TestOkno::ulozeneHodnotyPriSpusteni() {
   QFETCH(int, cislo);
-  QFETCH(int, format);
+  QFETCH(QString, format);
   QFETCH(int, periodicita);
   QFETCH(QString, text);
   QFETCH(int, ulozene);
@@ -1201,7 +1232,7 @@ void TestOkno::ulozeneHodnotyPriSpusteni() {
   Program p;
   Nastavenia n = VsetkoVPoriadku(p);
   n.CisloVypisu = cislo;
-  n.Format = format;
+  n.Format = format.toStdString();
   n.Periodicita = periodicita;
   p.PredNastav(n);
   p.Spusti();
@@ -2203,11 +2234,11 @@ void TestOkno::spustitVsetky() {
     QVERIFY(UlozNastavenie(db, *VybranyProfil(db), Stlpec::PriecinokVystup, (p / "txt").string()));
     Nastavenia n = VsetkoVPoriadku(p);
     n.PriecinokVystup = (p / "trustpay").string();
-    n.Format = 1;
+    n.Format = "trustpay";
     n.CisloVypisu = 50;
     QVERIFY(PridajProfil(db, "B trustpay", n).ok());
     n.PriecinokVystup = (p / "csv").string();
-    n.Format = 2;
+    n.Format = "tatra_csv";
     n.CisloVypisu = 70;
     QVERIFY(PridajProfil(db, "C tatra csv", n).ok());
     n.PriecinokVstup = (p / "nie je").string();
@@ -2292,6 +2323,8 @@ void TestOkno::mapovania() {
   auto* stranky = p.w<QTabWidget>("PageControl");
   stranky->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
   auto* cb = p.w<QComboBox>("cbFormat");
+  // The built-in conversions come first; the mappings follow them.
+  const int vstavane = static_cast<int>(kKonverzie.size());
   auto akcia = [&](const char* meno) { return p.w<QAction>(meno); };
   QStringList texty;
   for (const QAction* a : p.w<QToolButton>("btnMapovania")->menu()->actions())
@@ -2301,7 +2334,7 @@ void TestOkno::mapovania() {
       (QStringList{QStringLiteral("Nové mapovanie…"), QStringLiteral("Upraviť mapovanie…"),
                    QStringLiteral("Importovať mapovanie…"), QStringLiteral("Exportovať mapovanie…"),
                    QStringLiteral("Odstrániť mapovanie")}));
-  QCOMPARE(cb->count(), 3);
+  QCOMPARE(cb->count(), vstavane);
   for (const char* meno :
        {"actUpravitMapovanie", "actExportovatMapovanie", "actOdstranitMapovanie"})
     QVERIFY2(!akcia(meno)->isEnabled(), meno);  // a built-in conversion is chosen
@@ -2313,7 +2346,7 @@ void TestOkno::mapovania() {
            QStringLiteral("Mapovanie zo súboru %1 sa nepodarilo importovať: chýba kľúč "
                           "„extension“.")
                .arg(Q(p / "zlé.json")));
-  QCOMPARE(cb->count(), 3);
+  QCOMPARE(cb->count(), vstavane);
 
   // Imported, it is stored; the profile keeps its conversion unless it is
   // asked to take the mapping (No is the default).
@@ -2321,18 +2354,20 @@ void TestOkno::mapovania() {
   p.odpoved = false;
   akcia("actImportovatMapovanie")->trigger();
   QCOMPARE(p.chyby.size(), std::size_t{1});
-  QCOMPARE(cb->count(), 4);
+  QCOMPARE(cb->count(), vstavane + 1);
   QCOMPARE(p.otazky.back(), QStringLiteral("Mapovanie „Brána X“ sa importovalo. Má ho profil "
                                            "„Hlavný“ odteraz používať na konverziu výpisov?"));
   QCOMPARE(cb->currentIndex(), 0);
-  QCOMPARE(p.Ulozene().Format, 0);
-  // Chosen in the list.
-  cb->setCurrentIndex(3);
-  emit cb->activated(3);
-  QCOMPARE(cb->currentIndex(), 3);
+  QCOMPARE(p.Ulozene().Format, "tatra_txt");
+  // Chosen in the list: the item carries the mapping's key.
+  cb->setCurrentIndex(vstavane);
+  emit cb->activated(vstavane);
+  QCOMPARE(cb->currentIndex(), vstavane);
   QCOMPARE(cb->currentText(), QStringLiteral("Brána X"));
   QCOMPARE(p.w<QLabel>("lblKodBanky")->text(), QStringLiteral("8360"));
-  QCOMPARE(p.Ulozene().Format, 3);
+  const std::string kluc = p.Ulozene().Format;
+  QVERIFY2(IdMapovaniaKluca(kluc).has_value(), kluc.c_str());
+  QCOMPARE(cb->currentData().toString().toStdString(), kluc);
   QVERIFY(akcia("actExportovatMapovanie")->isEnabled());
   // The name is taken now: replaced only when asked to, No by default.
   const std::size_t chyb = p.chyby.size();
@@ -2340,7 +2375,7 @@ void TestOkno::mapovania() {
   QCOMPARE(p.otazky.back(),
            QStringLiteral("Mapovanie s názvom „Brána X“ už existuje. Nahradiť ho importovaným?"));
   QCOMPARE(p.chyby.size(), chyb);
-  QCOMPARE(cb->count(), 4);
+  QCOMPARE(cb->count(), vstavane + 1);
   // Yes replaces its text; the profile goes on converting by it.
   std::string nova = json;
   nova.replace(nova.find("\"8360\""), 6, "\"8361\"");
@@ -2348,8 +2383,8 @@ void TestOkno::mapovania() {
   p.odpoved = true;
   akcia("actImportovatMapovanie")->trigger();
   p.odpoved = false;
-  QCOMPARE(cb->count(), 4);
-  QCOMPARE(p.Ulozene().Format, 3);
+  QCOMPARE(cb->count(), vstavane + 1);
+  QCOMPARE(p.Ulozene().Format, kluc);
   QCOMPARE(p.w<QLabel>("lblKodBanky")->text(), QStringLiteral("8361"));
   test::ZapisSubor(p / "brána.json", json);
   p.odpoved = true;
@@ -2387,22 +2422,23 @@ void TestOkno::mapovania() {
   upraveny.replace(upraveny.find("Brána X"), std::string_view("Brána X").size(), "Brána Y");
   p.upraveneMapovanie = upraveny;
   akcia("actUpravitMapovanie")->trigger();
-  QCOMPARE(cb->count(), 4);
+  QCOMPARE(cb->count(), vstavane + 1);
   QCOMPARE(cb->currentText(), QStringLiteral("Brána Y"));
   p.upraveneMapovanie = json;
   akcia("actNoveMapovanie")->trigger();
   QCOMPARE(p.upravovane.back(), std::string());
-  QCOMPARE(cb->count(), 5);
+  QCOMPARE(cb->count(), vstavane + 2);
   QCOMPARE(cb->currentText(), QStringLiteral("Brána X"));
-  QCOMPARE(p.Ulozene().Format, 3);
+  QVERIFY(IdMapovaniaKluca(p.Ulozene().Format).has_value());
+  QVERIFY(p.Ulozene().Format != kluc);   // a mapping of its own
   akcia("actNoveMapovanie")->trigger();  // the name is taken now
   QVERIFY(p.chyby.back().second.startsWith(QStringLiteral("Mapovanie sa nepodarilo uložiť: ")));
-  QCOMPARE(cb->count(), 5);
+  QCOMPARE(cb->count(), vstavane + 2);
   // The new one removed (Yes), and the first one edited back to its text:
   // the checks below break and remove it.
   p.odpoved = true;
   akcia("actOdstranitMapovanie")->trigger();
-  QCOMPARE(cb->count(), 4);
+  QCOMPARE(cb->count(), vstavane + 1);
   cb->setCurrentIndex(cb->findText(QStringLiteral("Brána Y")));
   emit cb->activated(cb->currentIndex());
   akcia("actUpravitMapovanie")->trigger();
@@ -2427,12 +2463,12 @@ void TestOkno::mapovania() {
   QCOMPARE(p.otazky.size(), 1);
   QCOMPARE(p.otazky.back(), QStringLiteral("Odstrániť mapovanie „Brána X“? Profil „Hlavný“ potom "
                                            "nebude mať zvolenú konverziu."));
-  QCOMPARE(cb->count(), 4);
+  QCOMPARE(cb->count(), vstavane + 1);
   p.odpoved = true;
   akcia("actOdstranitMapovanie")->trigger();
-  QCOMPARE(cb->count(), 3);
+  QCOMPARE(cb->count(), vstavane);
   QCOMPARE(cb->currentIndex(), -1);
-  QCOMPARE(p.Ulozene().Format, -1);
+  QCOMPARE(p.Ulozene().Format, "");
   QVERIFY(!akcia("actOdstranitMapovanie")->isEnabled());
 }
 

@@ -253,7 +253,7 @@ TEST(PrikladyMapovani, EachExampleConvertsItsSampleIntoOneStatementOfItsSums) {
     host.nastavenia.PriecinokVstup = CestaUtf8(tmp / "vstup");
     host.nastavenia.PriecinokVystup = CestaUtf8(tmp / "vystup");
     host.nastavenia.CisloUctu = "2612345678";
-    host.nastavenia.Format = Format::Mapovanie;
+    host.nastavenia.Format = kKlucMapovania;
     host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(std::move(*m));
     ZapisSubor(tmp / "vstup" / (p.nazov + ".csv"), CitajSubor(priecinok / (p.nazov + ".csv")));
 
@@ -298,8 +298,7 @@ TEST(PrikladyMapovani, TheWalletsDownloadBecomesAStatementOfEachCurrency) {
   test::ZaznamovyHost host;
   host.nastavenia.PriecinokVstup = CestaUtf8(tmp / "vstup");
   host.nastavenia.PriecinokVystup = CestaUtf8(tmp / "vystup");
-  host.nastavenia.Format = Format::Mapovanie;
-  host.nastavenia.IdMapovania = 1;
+  host.nastavenia.Format = KlucMapovania(1);
   host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(std::move(*m));
   struct Mena {
     std::string mena, ucet, vypis;
@@ -318,7 +317,7 @@ TEST(PrikladyMapovani, TheWalletsDownloadBecomesAStatementOfEachCurrency) {
     for (std::size_t j = 0; j < meny.size(); ++j)
       if (j != i)
         host.nastavenia.KonverzieInychProfilov.push_back(
-            {meny[j].mena, Format::Mapovanie, 1, meny[j].ucet, meny[j].mena});
+            {meny[j].mena, KlucMapovania(1), meny[j].ucet, meny[j].mena});
     const VysledokBehu v = test::VykonajBeh(host);
     EXPECT_EQ(v.Vypisy, 1);
     EXPECT_TRUE(v.BezVynimiek()) << ::testing::PrintToString(host.riadky);
@@ -348,7 +347,7 @@ TEST(PrikladyMapovani, AReferenceOfThirtyThousandDigitsIsRefusedWithItsReason) {
   host.nastavenia.PriecinokVstup = CestaUtf8(tmp / "vstup");
   host.nastavenia.PriecinokVystup = CestaUtf8(tmp / "vystup");
   host.nastavenia.CisloUctu = "2612345678";
-  host.nastavenia.Format = Format::Mapovanie;
+  host.nastavenia.Format = kKlucMapovania;
   host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(std::move(*m));
   ZapisSubor(tmp / "vstup" / "vypis.csv", vzorka);
 

@@ -29,7 +29,8 @@ using test::VerziaSuboru;
 
 constexpr std::string_view kVerzia = "1.1.21.1";
 
-const Nastavenia kStare{"C:\\Banka\\O'Neill", "C:\\Pohoda\\Výpisy", 2, "2612345678", 57, 1};
+const Nastavenia kStare{
+    "C:\\Banka\\O'Neill", "C:\\Pohoda\\Výpisy", "tatra_csv", "2612345678", 57, 1};
 
 // The kept copies beside user.dat.
 std::vector<fs::path> Zalohy(const fs::path& priecinok) {
@@ -206,9 +207,35 @@ INSTANTIATE_TEST_SUITE_P(ZnameVerzie, MigraciaTest,
                            return meno;
                          });
 
+// Versions before keys numbered the conversions: 0 to 2 the built-in ones,
+// a null read as 0. Any other number (3 named a mapping only in versions
+// that kept mappings) becomes no conversion, which the settings check
+// refuses: never another conversion.
+TEST_F(SpustenieTest, ConversionNumbersOfAVersionWithoutProfilesBecomeKeys) {
+  for (const auto& [cislo, kluc] :
+       {std::pair{"0", "tatra_txt"}, std::pair{"1", "trustpay"}, std::pair{"NULL", "tatra_txt"},
+        std::pair{"3", ""}, std::pair{"7", ""}, std::pair{"'x'", ""}}) {
+    SCOPED_TRACE(cislo);
+    db_.Zavri();
+    fs::remove(cesty_.CestaDatabaza);
+    test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.16.1", kStare);
+    {
+      Databaza db(HesloDatabazy());
+      ASSERT_TRUE(db.Pripoj(cesty_.CestaDatabaza));
+      ASSERT_TRUE(db.Vykonaj("UPDATE Nastavenia SET Format = " + std::string(cislo) + ";"));
+    }
+    const VysledokSpustenia v = Spusti();
+    ASSERT_TRUE(v.Nastavenia.has_value()) << v.Dovod;
+    EXPECT_EQ(v.Nastavenia->Format, kluc);
+  }
+  const std::vector<std::string> chyby = ChybyProfilu(db_, *NacitajNastavenia(db_));
+  EXPECT_NE(std::find(chyby.begin(), chyby.end(), "Nie je zvolená konverzia (formát)."),
+            chyby.end());
+}
+
 // A user.dat of 1.1.18.1 keeps profiles without mappings: its profiles, the
-// one selected and the record come across, no profile converts by a
-// mapping, and mappings can be stored and chosen from then on.
+// one selected and the record come across, the conversion of each by its
+// key, and mappings can be stored and chosen from then on.
 TEST_F(SpustenieTest, ProfilesOfTheVersionBeforeMappingsAreCarriedAcross) {
   ASSERT_EQ(ZnameVerzie.end()[-3], "1.1.18.1");
   test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.18.1", kStare);
@@ -217,11 +244,14 @@ TEST_F(SpustenieTest, ProfilesOfTheVersionBeforeMappingsAreCarriedAcross) {
     Databaza db(HesloDatabazy());
     ASSERT_TRUE(db.Pripoj(cesty_.CestaDatabaza));
     ASSERT_TRUE(db.Vykonaj("UPDATE Profily SET Format = 3;"));  // a number no conversion had
-    ASSERT_TRUE(db.Vykonaj(
-        "INSERT INTO Profily (Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, "
-        "CisloVypisu, Periodicita) SELECT 'Druhý', PriecinokVstup, PriecinokVystup, 2, "
-        "CisloUctu, CisloVypisu, Periodicita FROM Profily;"));
-    druhy = db.PoslednyRiadok();
+    for (const char* profil : {"'Druhý', 2", "'Tretí', 1", "'Štvrtý', 0", "'Piaty', NULL"})
+      ASSERT_TRUE(db.Vykonaj(
+          "INSERT INTO Profily (Nazov, Format, PriecinokVstup, PriecinokVystup, CisloUctu, "
+          "CisloVypisu, Periodicita) SELECT " +
+          std::string(profil) +
+          ", PriecinokVstup, PriecinokVystup, CisloUctu, CisloVypisu, Periodicita FROM Profily "
+          "WHERE Id = 1;"));
+    druhy = 2;
     ASSERT_TRUE(db.Vykonaj("UPDATE VybranyProfil SET IdProfilu = ?1;", {std::to_string(druhy)}));
   }
   const VysledokSpustenia v = Spusti();
@@ -231,13 +261,16 @@ TEST_F(SpustenieTest, ProfilesOfTheVersionBeforeMappingsAreCarriedAcross) {
   EXPECT_EQ(v.Nastavenia, kStare);
   const auto profily = NacitajProfily(db_);
   ASSERT_TRUE(profily.ok()) << profily.dovod();
-  ASSERT_EQ(profily->size(), 2u);
-  EXPECT_EQ(profily->at(0).Nastavenia.IdMapovania, 0);
-  EXPECT_EQ(profily->at(1).Nazov, "Hlavný");
-  EXPECT_EQ(profily->at(1).Nastavenia.Format, 3);
-  // That number now names a mapping, and the profile has none.
+  std::vector<std::pair<std::string, std::string>> kluce;
+  for (const Profil& p : *profily) kluce.emplace_back(p.Nazov, p.Nastavenia.Format);
+  EXPECT_EQ(kluce, (std::vector<std::pair<std::string, std::string>>{{"Druhý", "tatra_csv"},
+                                                                     {"Hlavný", ""},
+                                                                     {"Piaty", "tatra_txt"},
+                                                                     {"Tretí", "trustpay"},
+                                                                     {"Štvrtý", "tatra_txt"}}));
+  // That number named no conversion, and it does not run.
   EXPECT_EQ(ChybyProfilu(db_, profily->at(1).Nastavenia).back(),
-            "Mapovanie, ktoré profil používa ako konverziu, už neexistuje.");
+            "Nie je zvolená konverzia (formát).");
   const auto mapovania = NacitajMapovania(db_);
   ASSERT_TRUE(mapovania.ok()) << mapovania.dovod();
   EXPECT_TRUE(mapovania->empty());
@@ -247,7 +280,7 @@ TEST_F(SpustenieTest, ProfilesOfTheVersionBeforeMappingsAreCarriedAcross) {
       "columns": {"date": 1, "amount": 2, "currency": {"fixed": "EUR"}}})");
   ASSERT_TRUE(m.ok()) << m.dovod();
   ASSERT_TRUE(UlozMapovanieProfilu(db_, druhy, *m).ok());
-  EXPECT_EQ(NacitajNastavenia(db_, druhy)->IdMapovania, *m);
+  EXPECT_EQ(NacitajNastavenia(db_, druhy)->Format, KlucMapovania(*m));
   db_.Zavri();
   EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
   EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
@@ -261,35 +294,76 @@ class PredoslaVerziaTest : public SpustenieTest,
 
 TEST_P(PredoslaVerziaTest, ProfilesMappingsAndRecordComeAcross) {
   test::VytvorDatabazu(cesty_.CestaDatabaza, GetParam(), kStare);
-  std::int64_t profil = 0, mapovanie = 0;
+  const std::int64_t profil = 1, mapovanie = 5;
+  std::string polozky;
   {
+    // As that version stored them: a conversion by a mapping as 3 with the
+    // mapping's Id, and the record's conversions as numbers.
     Databaza db(HesloDatabazy());
     ASSERT_TRUE(db.Pripoj(cesty_.CestaDatabaza));
-    profil = *VybranyProfil(db);
-    const auto m = PridajMapovanie(
-        db, R"({"name": "Banka", "extension": ".csv", "encoding": "utf-8", "separator": ";",
-        "header": false, "date_format": "dd.mm.yyyy", "output": "abo",
-        "columns": {"date": 1, "amount": 2, "currency": {"fixed": "EUR"}}})");
-    ASSERT_TRUE(m.ok()) << m.dovod();
-    mapovanie = *m;
-    ASSERT_TRUE(UlozMapovanieProfilu(db, profil, mapovanie).ok());
-    ExportVEvidencii e;
-    e.Nazov = "v.csv";
-    e.CisloUctu = kStare.CisloUctu;
-    e.Odtlacok = EvidenciaDatabazy(db, profil).Odtlacok("v");
-    ASSERT_TRUE(EvidenciaDatabazy(db, profil).Zapis(e, 58, {}).ok());
+    ASSERT_TRUE(
+        db.Vykonaj("INSERT INTO Mapovania (Id, Nazov, Json) VALUES (?1, 'Banka', ?2);",
+                   {std::to_string(mapovanie),
+                    R"({"name": "Banka", "extension": ".csv", "encoding": "utf-8", "separator": ";",
+         "header": false, "date_format": "dd.mm.yyyy", "output": "abo",
+         "columns": {"date": 1, "amount": 2, "currency": {"fixed": "EUR"}}})"}));
+    ASSERT_TRUE(db.Vykonaj("UPDATE Profily SET Format = 3, IdMapovania = ?1, CisloVypisu = 58;",
+                           {std::to_string(mapovanie)}));
+    for (const char* iny : {"'Bez mapovania', 3, 0", "'Odstránené', -1, 0", "'Tatra', 0, 9"})
+      ASSERT_TRUE(db.Vykonaj(
+          "INSERT INTO Profily (Nazov, Format, IdMapovania, PriecinokVstup, PriecinokVystup, "
+          "CisloUctu, CisloVypisu, Periodicita) SELECT " +
+          std::string(iny) +
+          ", PriecinokVstup, PriecinokVystup, CisloUctu, CisloVypisu, Periodicita FROM "
+          "Profily WHERE Id = 1;"));
+    // One export of each conversion number, with one item each.
+    for (const auto& [id, format] : {std::pair{1, 3}, std::pair{2, 0}})
+      ASSERT_TRUE(db.Vykonaj(
+          "INSERT INTO Konverzie (Id, Nazov, Odtlacok, Format, CisloUctu, Kedy, IdProfilu) "
+          "VALUES (?1, 'v.csv', ?1, ?2, ?3, '2024-05-02 10:00:00', 1);",
+          {std::to_string(id), std::to_string(format), kStare.CisloUctu}));
+    polozky = std::string("\x23\xDB\x32\x01") + std::string("\x2A\0\0\0\0\0\0\0", 8);
+    for (const int id : {1, 2})
+      ASSERT_TRUE(db.Vykonaj(
+          "INSERT INTO VypisyKonverzii (IdKonverzie, Cislo, Nazov, Datum, Odtlacok, DatumOd, "
+          "DatumDo, Polozky) VALUES (?1, 57, 'v (20110115).gpc', '20110115', 'o', 20110115, "
+          "20110115, ?2);",
+          {std::to_string(id), Parameter::Blob(polozky)}));
   }
   const VysledokSpustenia v = Spusti();
   ASSERT_TRUE(v.Nastavenia.has_value()) << v.Dovod;
   EXPECT_EQ(v.Upozornenie, "");
   EXPECT_EQ(v.Profil, profil);
   EXPECT_EQ(v.Nastavenia->CisloVypisu, 58);
-  EXPECT_EQ(v.Nastavenia->IdMapovania, mapovanie);
+  EXPECT_EQ(v.Nastavenia->Format, "mapping:5");
   EXPECT_EQ(NajdiMapovanie(db_, mapovanie)->Nazov, "Banka");
+  const auto profily = NacitajProfily(db_);
+  ASSERT_TRUE(profily.ok()) << profily.dovod();
+  std::vector<std::pair<std::string, std::string>> kluce;
+  for (const Profil& p : *profily) kluce.emplace_back(p.Nazov, p.Nastavenia.Format);
+  EXPECT_EQ(kluce, (std::vector<std::pair<std::string, std::string>>{{"Bez mapovania", "mapping:0"},
+                                                                     {"Hlavný", "mapping:5"},
+                                                                     {"Odstránené", ""},
+                                                                     {"Tatra", "tatra_txt"}}));
+  EXPECT_EQ(ChybyProfilu(db_, profily->at(0).Nastavenia).back(),
+            "Mapovanie, ktoré profil používa ako konverziu, už neexistuje.");
+  EXPECT_EQ(ChybyProfilu(db_, profily->at(2).Nastavenia).back(),
+            "Nie je zvolená konverzia (formát).");
   const auto historia = HistoriaKonverzii(db_);
   ASSERT_TRUE(historia.ok()) << historia.dovod();
-  ASSERT_EQ(historia->size(), 1u);
-  EXPECT_EQ(historia->front().Nazov, "v.csv");
+  ASSERT_EQ(historia->size(), 2u);
+  EXPECT_EQ(historia->at(0).Format, "tatra_txt");
+  EXPECT_EQ(historia->at(1).Format, "mapping");
+  // The record did not note which mapping converted the export: any
+  // mapping's run finds its items, a mapping imported again too; a built-in
+  // conversion's run finds only its own.
+  for (const auto& [format, pocet] : {std::pair{"mapping:5", 1}, std::pair{"mapping:6", 1},
+                                      std::pair{"tatra_txt", 1}, std::pair{"tatra_csv", 0}}) {
+    const auto najdene =
+        EvidenciaDatabazy(db_, profil).Polozky({{20110115, 42}}, format, kStare.CisloUctu);
+    ASSERT_TRUE(najdene.ok()) << najdene.dovod();
+    EXPECT_EQ(najdene->at(0).Pocet, pocet) << format;
+  }
   db_.Zavri();
   EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
   EXPECT_EQ(test::SifrovanieSuboru(cesty_.CestaDatabaza), Databaza::Sifrovanie::Nove);

@@ -377,7 +377,7 @@ class TatraCsvBeh : public ::testing::Test {
     fs::create_directories(vystup());
     host.nastavenia.PriecinokVstup = CestaUtf8(vstup());
     host.nastavenia.PriecinokVystup = CestaUtf8(vystup());
-    host.nastavenia.Format = Format::TatraCsv;
+    host.nastavenia.Format = kKlucTatraCsv;
     host.nastavenia.CisloUctu = "2612345678";
     host.nastavenia.KodBanky = "1100";
     host.nastavenia.Znova = true;  // the samples share items; the order is what counts here

@@ -296,7 +296,7 @@ class TrustPayBeh : public ::testing::Test {
     test::ZaznamovyHost host;
     host.nastavenia.PriecinokVstup = CestaUtf8(beh / "vstup");
     host.nastavenia.PriecinokVystup = CestaUtf8(beh / "vystup");
-    host.nastavenia.Format = Format::TrustPay;
+    host.nastavenia.Format = kKlucTrustPay;
     host.nastavenia.CisloUctu = "2612345678";
     host.nastavenia.KodBanky = "9952";
     host.nastavenia.Periodicita = periodicita;

@@ -123,23 +123,25 @@ std::shared_ptr<const Mapovanie> MapovanieSVystupom(VystupMapovania vystup, std:
 TEST(VlastnyUcet, TheSettingsCheckAsksWhatTheConversionWrites) {
   struct Pripad {
     const char* nazov;
-    int format;
+    std::string format;
     std::shared_ptr<const Mapovanie> mapovanie;
     std::string ucet;
     std::optional<std::string> cisloUctu;  // KontrolaNastaveni::CisloUctu; none: refused
   };
-  const int mapovanie = static_cast<int>(Format::Mapovanie);
+  const std::string mapovanie = "mapping:1";
   const std::string iban0900 = "SK77 0900 0000 0026 1234 5678";
   const std::vector<Pripad> pripady = {
-      {"prefix, ABO", 2, nullptr, "123-4567890217", "123-4567890217"},
-      {"prefix, .clr", 0, nullptr, "123-4567890217", std::nullopt},
-      {"prefix, TrustPay .clr", 1, nullptr, "123-4567890217", std::nullopt},
-      {"blanks, .clr", 0, nullptr, "26 1234 5678", "2612345678"},
-      {"IBAN of the conversion's bank", 1, nullptr, "SK78 9952 0000 0026 1234 5678", "2612345678"},
-      {"IBAN of another bank, Tatra ABO", 2, nullptr, iban0900, std::nullopt},
-      {"IBAN of another bank, TrustPay", 1, nullptr, iban0900, std::nullopt},
-      {"a stored number that no conversion has runs as the third", 7, nullptr, iban0900,
-       std::nullopt},
+      {"prefix, ABO", "tatra_csv", nullptr, "123-4567890217", "123-4567890217"},
+      {"prefix, .clr", "tatra_txt", nullptr, "123-4567890217", std::nullopt},
+      {"prefix, TrustPay .clr", "trustpay", nullptr, "123-4567890217", std::nullopt},
+      {"blanks, .clr", "tatra_txt", nullptr, "26 1234 5678", "2612345678"},
+      {"IBAN of the conversion's bank", "trustpay", nullptr, "SK78 9952 0000 0026 1234 5678",
+       "2612345678"},
+      {"IBAN of another bank, Tatra ABO", "tatra_csv", nullptr, iban0900, std::nullopt},
+      {"IBAN of another bank, TrustPay", "trustpay", nullptr, iban0900, std::nullopt},
+      // Refused for its conversion; never read as another conversion's.
+      {"a key that names no conversion asks nothing of the account", "7", nullptr, iban0900,
+       "2612345678"},
       {".clr mapping of that bank", mapovanie, MapovanieSVystupom(VystupMapovania::Clr, "0900"),
        iban0900, "2612345678"},
       {".clr mapping, prefix", mapovanie, MapovanieSVystupom(VystupMapovania::Clr, "0900"),
@@ -150,7 +152,7 @@ TEST(VlastnyUcet, TheSettingsCheckAsksWhatTheConversionWrites) {
        MapovanieSVystupom(VystupMapovania::Abo, "1100"), iban0900, std::nullopt},
       {"a mapping that does not read: only the account", mapovanie, nullptr, "1-2612345678",
        "1-2612345678"},
-      {"letters", 2, nullptr, "12a", std::nullopt},
+      {"letters", "tatra_csv", nullptr, "12a", std::nullopt},
   };
   for (const Pripad& p : pripady) {
     ZadaneNastavenia n;

@@ -33,7 +33,7 @@ TEST(VolbyCli, ValuesAfterABlankOrAnEqualsSignAndSwitches) {
     ASSERT_TRUE(v) << v.dovod();
     EXPECT_EQ(v->Vstup, "/v");
     EXPECT_EQ(v->Vystup, "/w");
-    EXPECT_EQ(v->Format, 2);
+    EXPECT_EQ(v->Format, "tatra_csv");
     EXPECT_EQ(v->Ucet, "0012");
     EXPECT_EQ(v->Cislo, 7);
     EXPECT_EQ(v->Periodicita, 1);
@@ -54,7 +54,26 @@ TEST(VolbyCli, ValuesAfterABlankOrAnEqualsSignAndSwitches) {
   // expect.
   const Vysledok<VolbyCli> dvakrat = Citaj("--format 0 --input /v --format=2");
   ASSERT_TRUE(dvakrat) << dvakrat.dovod();
-  EXPECT_EQ(dvakrat->Format, 2);
+  EXPECT_EQ(dvakrat->Format, "tatra_csv");
+}
+
+// --format takes the key of a conversion, and the numbers of earlier
+// versions as the keys they named.
+TEST(VolbyCli, FormatTakesTheKey) {
+  for (const auto& [volba, kluc] :
+       {std::pair{"0", "tatra_txt"}, std::pair{"1", "trustpay"}, std::pair{"2", "tatra_csv"},
+        std::pair{"tatra_txt", "tatra_txt"}, std::pair{"tatra_csv", "tatra_csv"},
+        std::pair{"mapping:12", "mapping:12"}}) {
+    const Vysledok<VolbyCli> v = Citaj(std::string("--format ") + volba);
+    ASSERT_TRUE(v) << v.dovod();
+    EXPECT_EQ(v->Format, kluc) << volba;
+  }
+  for (const char* zla : {"3", "-1", "Tatra_txt", "mapping", "mapping:x", "tatra-txt"}) {
+    const Vysledok<VolbyCli> v = Citaj(std::string("--format=") + zla);
+    ASSERT_FALSE(v) << zla;
+    EXPECT_EQ(v.dovod().rfind(std::string("neznáma konverzia (--format): ") + zla + "; ", 0), 0u)
+        << v.dovod();
+  }
 }
 
 TEST(VolbyCli, CommandsThatDoOneThing) {
@@ -111,7 +130,9 @@ TEST(VolbyCli, BadCommandLinesSayWhatIsWrong) {
            Pripad{"--number 0", "číslo výpisu musí byť od 1 do 999: 0"},
            Pripad{"--number 1000", "číslo výpisu musí byť od 1 do 999: 1000"},
            Pripad{"--number -5", "číslo výpisu musí byť od 1 do 999: -5"},
-           Pripad{"--format 3", "formát musí byť 0, 1 alebo 2: 3"},
+           Pripad{"--format 3",
+                  "neznáma konverzia (--format): 3; konverzie sú tatra_txt, trustpay, "
+                  "tatra_csv, mapping:ČÍSLO uloženého mapovania a čísla 0, 1, 2 starších verzií"},
            Pripad{"--periodicity 2", "periodicita musí byť 0 alebo 1: 2"},
            Pripad{"--account 12a",
                   "číslo účtu nie je platné (--account): „12a“ nie je číslo účtu v tvare "

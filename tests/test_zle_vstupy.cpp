@@ -103,7 +103,7 @@ TEST(ZleVstupy, TheRunEndsAndLosesNothing) {
 }
 
 // The settings of a run in the folders of `tmp`, with both folders made.
-ZaznamovyHost Host(const DocasnyPriecinok& tmp, Format format = Format::TatraTxt) {
+ZaznamovyHost Host(const DocasnyPriecinok& tmp, std::string_view format = kKlucTatraTxt) {
   fs::create_directories(tmp / "vstup");
   fs::create_directories(tmp / "vystup");
   ZaznamovyHost host;
@@ -111,7 +111,8 @@ ZaznamovyHost Host(const DocasnyPriecinok& tmp, Format format = Format::TatraTxt
   host.nastavenia.PriecinokVystup = CestaUtf8(tmp / "vystup");
   host.nastavenia.Format = format;
   host.nastavenia.CisloUctu = "2612345678";
-  host.nastavenia.KodBanky = std::string(Popis(format).KodBanky);
+  const PopisKonverzie* k = NajdiKonverziu(format);
+  host.nastavenia.KodBanky = k != nullptr ? std::string(k->KodBanky) : std::string();
   return host;
 }
 
@@ -147,7 +148,7 @@ TEST(ZleVstupy, RowsThatNoRuleCheckedNeverBecomeItems) {
 // date with a sign passes that reader's check, but names no file.
 TEST(ZleVstupy, AStatementDateOfOtherThanDigitsNamesNoFile) {
   DocasnyPriecinok tmp;
-  ZaznamovyHost host = Host(tmp, Format::TrustPay);
+  ZaznamovyHost host = Host(tmp, kKlucTrustPay);
   const std::string znamienko = "+1" + test::SuborTrustPay().substr(2);
   ZapisSubor(tmp / "vstup" / "t.csv", znamienko);
 
@@ -189,7 +190,7 @@ TEST(ZleVstupy, AnExportNameWithAControlCharacterNamesNoStatement) {
 // refused by its size before it is read, and the run goes on.
 TEST(ZleVstupy, AFileLargerThanAnyExportIsNotRead) {
   DocasnyPriecinok tmp;
-  ZaznamovyHost host = Host(tmp, Format::TrustPay);
+  ZaznamovyHost host = Host(tmp, kKlucTrustPay);
   { std::ofstream(tmp / "vstup" / "zzz.csv", std::ios::binary); }
   fs::resize_file(tmp / "vstup" / "zzz.csv", kNajvacsiExport + 1);
   ZapisSubor(tmp / "vstup" / "t.csv", test::SuborTrustPay());
@@ -209,7 +210,7 @@ TEST(ZleVstupy, AFileLargerThanAnyExportIsNotRead) {
 // a statement holds a blank for each control byte.
 TEST(ZleVstupy, NoByteFromOutsideReachesTheLogOrAStatementRaw) {
   DocasnyPriecinok tmp;
-  ZaznamovyHost host = Host(tmp, Format::Mapovanie);
+  ZaznamovyHost host = Host(tmp, kKlucMapovania);
   const Vysledok<Mapovanie> m = NacitajMapovanie(
       R"({"name": "Banka \u001b]0;x\u0007", "extension": ".csv", "encoding": "utf-8",
           "separator": ";", "decimal": ",", "date_format": "dd.mm.yyyy", "output": "abo",

@@ -52,7 +52,7 @@ void SkontrolujText(const std::string& text) {
 
 // The row check of the Tatra banka text reader: no item without it.
 void SkontrolujPolozku(const PolozkaVypisu& p) {
-  if (MIRVANO_FUZZ_FORMAT != 0) return;
+  if (std::string_view(MIRVANO_FUZZ_FORMAT) != kKlucTatraTxt) return;
   for (const std::string* datum : {&p.DatumSpracovania, &p.DatumZuctovania})
     if (datum->size() != 8 || !LenCislice(*datum)) __builtin_trap();
   if (!LenCislice(p.Suma)) __builtin_trap();
@@ -63,12 +63,12 @@ void SkontrolujPolozku(const PolozkaVypisu& p) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   NastaveniaBehu n;
-  n.Format = FormatBehu(MIRVANO_FUZZ_FORMAT);
+  n.Format = MIRVANO_FUZZ_FORMAT;
   n.CisloUctu = "2612345678";
-  n.KodBanky = Popis(n.Format).KodBanky;
 #ifdef MIRVANO_FUZZ_MAPOVANIA
-  n.Format = Format::Mapovanie;
   n.Mapovanie = Mapovania()[static_cast<std::size_t>(data[0] >> 1) % Mapovania().size()];
+#else
+  n.KodBanky = NajdiKonverziu(n.Format)->KodBanky;
 #endif
   const bool denne = data[0] & 1;
   Konverzia k = VyberKonverziu(n);
