@@ -945,9 +945,11 @@ class RamecKonverzie {
 
   // Takes the fingerprint of the export being built (its bytes in citane_)
   // into `odtlacok` and answers its records, then waits for the building.
-  // An export that the record knows is seldom converted again, so finding
-  // it stops the building; not in a folder where other profiles take parts
-  // of the run's exports, whose records do not tell this run's part.
+  // An export that the record knows as moved is seldom converted again, so
+  // finding it stops the building; not in a folder where other profiles
+  // take parts of the run's exports, whose records do not tell this run's
+  // part, nor for an export not yet moved, whose parts tell whether it may
+  // move.
   Vysledok<std::vector<ExportVEvidencii>> Vyhladaj(Stavba& stavba, std::string& odtlacok) {
     Vysledok<std::vector<ExportVEvidencii>> zaznamy = Chyba{};
     try {
@@ -957,7 +959,11 @@ class RamecKonverzie {
       stavba.Zrus = true;
       throw;
     }
-    if (!zaznamy || (!zaznamy->empty() && prijemcovia_.size() == 1)) stavba.Zrus = true;
+    if (!zaznamy ||
+        (!zaznamy->empty() && prijemcovia_.size() == 1 &&
+         std::all_of(zaznamy->begin(), zaznamy->end(),
+                     [](const ExportVEvidencii& z) { return z.Presunuty; })))
+      stavba.Zrus = true;
     stavba.Praca->Pockaj();
     return zaznamy;
   }
@@ -989,8 +995,14 @@ class RamecKonverzie {
     for (const ExportVEvidencii& z : zaznamy)
       if (!JeCastInehoProfilu(z)) moje.push_back(&z);
     if (moje.empty()) return true;
-    if (prijemcovia_.size() > 1 && stavba.Odpoved) {
-      if (nastavenia_.Znova) return true;
+    // A move is completed only once every part of the export stands, which
+    // its building tells; so is a repeat told from a part that waits.
+    const bool nepresunuty = std::any_of(moje.begin(), moje.end(),
+                                         [](const ExportVEvidencii* z) { return !z->Presunuty; });
+    if (prijemcovia_.size() > 1 || nepresunuty) {
+      // Its parts cannot be told now (items that no profile takes, say):
+      // the building says why.
+      if (!stavba.Odpoved || nastavenia_.Znova) return true;
       const Vysledok<std::vector<std::size_t>> chybajuce = ChybajuceCasti(stavba.Ine);
       if (!chybajuce) {
         Zastav("Záznam o konverziách sa nepodarilo prečítať (" + chybajuce.dovod() + ").");

@@ -1355,6 +1355,33 @@ TEST_F(BehMapovania, EachProfileTakesTheItemsOfItsCurrencyAndTheExportMovesOnceW
   EXPECT_EQ(v.Vypisy, 0);
 }
 
+// A wallet export whose own part one profile converted, and whose other
+// currency has lost its profile since: the export is refused with that
+// reason, never held back as converted.
+TEST_F(BehMapovania, AnExportHalfConvertedWhoseOtherProfileIsGoneSaysWhy) {
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(
+      Nacitaj(Json(R"("amount": "Suma")")
+                  .replace(Json().find(R"({"fixed": "EUR"})"),
+                           std::string(R"({"fixed": "EUR"})").size(), R"("Mena")")));
+  host.nastavenia.Format = KlucMapovania(7);
+  host.nastavenia.Mena = "EUR";
+  host.nastavenia.KonverzieInychProfilov = {{"Austrália", KlucMapovania(7), "1000000003", "AUD"}};
+  ZapisSubor(tmp / "vstup" / "penazenka.csv",
+             Export({"01.01.2024;;;A;;-10,00;AUD", "02.01.2024;;;B;;5,00;EUR"},
+                    "Dátum;Protiúčet;VS;Popis;Poznámka;Suma;Mena"));
+  ASSERT_EQ(test::VykonajBeh(host).Vypisy, 1);
+  host.nastavenia.KonverzieInychProfilov.clear();
+  host.riadky.clear();
+  const VysledokBehu v = test::VykonajBeh(host);
+  EXPECT_EQ(v.Zadrzane, 0);
+  EXPECT_EQ(v.Preskocene, 1);
+  EXPECT_NE(std::find_if(host.riadky.begin(), host.riadky.end(),
+                         [](const std::string& r) { return r.find("v mene AUD (1 položka)") != r.npos; }),
+            host.riadky.end())
+      << ::testing::PrintToString(host.riadky);
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"penazenka.csv"});
+}
+
 // Items in a currency that no profile of the folder takes: the export is
 // refused whole by every profile, nothing is written, and the reason says
 // which currency and what to set.
