@@ -21,6 +21,9 @@ const std::vector<std::string> kSchemaEvidencie = {
     "CREATE INDEX KonverzieOdtlacok ON Konverzie (Odtlacok);",
     // A profile's exports, newest first: its last statement and its history.
     "CREATE INDEX KonverzieProfil ON Konverzie (IdProfilu);",
+    // The exports not yet moved, few among many: the copies of user.dat
+    // find their flags that changed since without reading the whole table.
+    "CREATE INDEX KonverzieNepresunute ON Konverzie (Id) WHERE Presunuty = 0;",
     // Polozky: the statement's items, 12 bytes each (the date as 4 bytes,
     // the fingerprint as 8, both little-endian), sorted; DatumOd and DatumDo
     // the first and last of their dates.

@@ -41,6 +41,10 @@ struct CestyAplikacie {
   // check of a copy, or by a run that met it): the next start-up checks
   // every page of it (SpustenieAplikacie).
   std::filesystem::path CestaKontroly;
+  // An empty file beside user.dat whose time of change is when a copy last
+  // checked every page of it (ZalohujNastavenia): that check comes again
+  // once a week.
+  std::filesystem::path CestaPoslednejKontroly;
   // Empty paths when the program folder is unknown (empty).
   static CestyAplikacie Z(const std::filesystem::path& priecinokProgramu);
 };
