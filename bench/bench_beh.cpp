@@ -396,8 +396,9 @@ void BM_Spustenie(benchmark::State& state) {
 // working day each with 20 to 176 items (98 on average) in one statement.
 // 25,000 exports are stored through the record's store, a transaction each,
 // as runs store them; 100,000 are those copied three times over in SQL (new
-// Ids, the same rows). Beside user.dat a copy of it, as every run leaves one.
-// Each iteration starts from a copy of that program folder (not timed).
+// Ids, the same rows). Then two real runs of a day's exports leave the two
+// copies of user.dat beside it, as an office's runs do. Each iteration
+// starts from a copy of that program folder (not timed).
 
 constexpr int kProfilov = 20;
 
@@ -472,6 +473,9 @@ const fs::path& ProgramSoZaznamom(int exportov) {
     e.Vypisy.push_back(std::move(v));
     if (!evidencia.Zapis(e, den % 250 + 2, {})) std::abort();
   }
+  // Each moved into the output folder, as a run moves every export it
+  // records (set in one statement here).
+  if (!db.Vykonaj("UPDATE Konverzie SET Presunuty = 1;")) std::abort();
   for (int kopia = 1; kopia * 25000 < exportov; ++kopia) {
     const std::string posun = std::to_string(kopia * 25000);
     if (!db.Vykonaj("INSERT INTO Konverzie (Id, Nazov, Odtlacok, Format, CisloUctu, Kedy, "
@@ -489,7 +493,19 @@ const fs::path& ProgramSoZaznamom(int exportov) {
       std::abort();
   }
   db.Zavri();
-  fs::copy_file(userDat, program / "user.dat.zaloha", fs::copy_options::overwrite_existing);
+  // The copies beside user.dat as an office has them: left by two real runs
+  // of a day's exports under --all-profiles (the first checks every page,
+  // the second finds no older copy; both copy the file whole), so that the
+  // measured run finds both copies and a recent check of every page.
+  for (const char* kopia : {"user.dat.zaloha", "user.dat.zaloha.2", "user.dat.skontrolovany"})
+    fs::remove(program / kopia);
+  for (int beh = 0; beh < 2; ++beh) {
+    for (int p = 0; p < kProfilov; ++p)
+      ZapisDen(PriecinokProfilu("vstup", p) / ("pred" + std::to_string(beh) + ".txt"),
+               "0" + std::to_string(1 + beh) + ".02.2030", 98, 800000 + p * 1000 + beh * 100);
+    SpustiUspesne({(program / "mirvano-cli").string(), "--all-profiles"});
+  }
+  if (!fs::exists(program / "user.dat.zaloha.2")) std::abort();
   return programy[exportov] = program;
 }
 

@@ -39,6 +39,18 @@ const std::vector<std::string> kSchemaEvidencie = {
     // items reads the index entries from its first day on and fetches only
     // the statements that begin by its last.
     "CREATE INDEX VypisyKonverziiDni ON VypisyKonverzii (DatumDo, DatumOd);",
+    // The rows of each of the two tables, kept by the engine as rows come
+    // and go: the copies of user.dat compare them without counting.
+    "CREATE TABLE PoctyZaznamu (Tabulka TEXT NOT NULL UNIQUE, Pocet INTEGER NOT NULL);",
+    "INSERT INTO PoctyZaznamu (Tabulka, Pocet) VALUES ('Konverzie', 0), ('VypisyKonverzii', 0);",
+    "CREATE TRIGGER KonverziePridana AFTER INSERT ON Konverzie BEGIN UPDATE PoctyZaznamu SET "
+    "Pocet = Pocet + 1 WHERE Tabulka = 'Konverzie'; END;",
+    "CREATE TRIGGER KonverzieOdstranena AFTER DELETE ON Konverzie BEGIN UPDATE PoctyZaznamu SET "
+    "Pocet = Pocet - 1 WHERE Tabulka = 'Konverzie'; END;",
+    "CREATE TRIGGER VypisKonverziePridany AFTER INSERT ON VypisyKonverzii BEGIN UPDATE "
+    "PoctyZaznamu SET Pocet = Pocet + 1 WHERE Tabulka = 'VypisyKonverzii'; END;",
+    "CREATE TRIGGER VypisKonverzieOdstraneny AFTER DELETE ON VypisyKonverzii BEGIN UPDATE "
+    "PoctyZaznamu SET Pocet = Pocet - 1 WHERE Tabulka = 'VypisyKonverzii'; END;",
 };
 
 namespace {

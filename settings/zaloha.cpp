@@ -21,8 +21,9 @@ namespace {
 constexpr auto kKontrolaStranKazdych = std::chrono::hours(24 * 7);
 
 // The record's two tables: their rows are only ever added (and an export's
-// flag Presunuty set), so the row-by-row copy adds what is new; every other
-// table is replaced whole.
+// flag Presunuty set), so the row-by-row copy adds what is new, and the
+// engine counts them in each file (PoctyZaznamu); every other table is
+// replaced whole.
 constexpr const char* kTabulkyZaznamu[] = {"Konverzie", "VypisyKonverzii"};
 
 // The copy's exports not yet moved whose flag user.dat has set since; found
@@ -119,7 +120,7 @@ Vysledok<std::vector<std::string>> TabulkyNastaveni(Databaza& db) {
   std::vector<std::string> tabulky;
   const Vysledok<void> v = db.Dotaz(
       "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT IN ('Konverzie', "
-      "'VypisyKonverzii') ORDER BY name = 'sqlite_sequence', name;",
+      "'VypisyKonverzii', 'PoctyZaznamu') ORDER BY name = 'sqlite_sequence', name;",
       {}, [&](const Databaza::Riadok& r) { tabulky.push_back(r.Text(0)); });
   if (!v) return Chyba{v.dovod()};
   return tabulky;
@@ -155,7 +156,8 @@ Vysledok<Rozhrania> DoplnVTransakcii(Databaza& db, const std::vector<std::string
 }
 
 // The check of the copy just brought up to date, cheap but sure: the
-// record's tables with as many rows and the same highest Id, the same row
+// record's tables with as many rows (as the engine counted them in each
+// file) and the same highest Id, the same row
 // where the copy's rows meet those added (an Id given again to another row
 // shows there) and the same exports not moved; the settings tables with as
 // many rows, the same both ways.
@@ -164,8 +166,9 @@ Vysledok<bool> KopiaSaZhoduje(Databaza& db, const std::vector<std::string>& tabu
   std::vector<Vysledok<bool>> zhody;
   for (std::size_t i = 0; i < rozhrania.size(); ++i) {
     const std::string t = kTabulkyZaznamu[i];
-    zhody.push_back(RovnakeCislo(
-        db, [&](const std::string& s) { return "SELECT count(*) FROM " + Tabulka(s, t); }));
+    zhody.push_back(RovnakeCislo(db, [&](const std::string& s) {
+      return "SELECT Pocet FROM " + s + ".PoctyZaznamu WHERE Tabulka = '" + t + "'";
+    }));
     zhody.push_back(
         RovnakeCislo(db, [&](const std::string& s) { return DotazNajvyssiehoId(s, t); }));
     zhody.push_back(RovnakeRiadky(db, DotazRiadku("main", t), DotazRiadku("kopia", t),

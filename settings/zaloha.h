@@ -49,10 +49,11 @@ struct Zaloha {
 // - Row by row: the older copy (CestyZaloh[1]) is brought up to user.dat in
 //   one transaction of a connection of its own that holds user.dat's write
 //   lock: the settings tables replaced whole, the record's new rows and
-//   changed flags added; the result is checked against user.dat (row counts,
-//   highest Ids, the exports not moved, the newest rows, the settings
-//   tables both ways) and flushed, then the names turn round: it becomes the
-//   newest copy and the newest so far the older one.
+//   changed flags added; the result is checked against user.dat (the
+//   record's row counts and highest Ids, its rows where the copy's meet those
+//   added, the exports not moved, the settings tables both ways) and
+//   flushed, then the names turn round: it becomes the newest copy and the
+//   newest so far the older one.
 // - Whole, when every page of user.dat is due its check (once a week) or
 //   the older copy cannot be brought up to date (SposobZalohy says why):
 //   user.dat's file checked and copied under its write lock into

@@ -312,6 +312,13 @@ TEST_F(ZalohaTest, AFileCarriedAcrossIsCopiedRowByRow) {
   db_.Zavri();
   fs::remove(cesty_.CestaDatabaza);
   test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.20.1", kUcet);
+  {
+    ASSERT_TRUE(db_.Pripoj(cesty_.CestaDatabaza));
+    profil_ = 1;
+    Zapis("stary.txt", 57, 4, {1});
+    Zapis("novy.txt", 58);
+    db_.Zavri();
+  }
   const VysledokSpustenia v = SpustenieAplikacie(db_, cesty_, kVerzia, true);
   ASSERT_EQ(v.Stav, StavSpustenia::Pripravene) << v.Dovod;
   profil_ = v.Profil;
@@ -319,6 +326,15 @@ TEST_F(ZalohaTest, AFileCarriedAcrossIsCopiedRowByRow) {
   ASSERT_TRUE(db_.Dotaz("SELECT sql FROM sqlite_master WHERE name = 'KonverzieNepresunute';", {},
                         [&](const Databaza::Riadok& r) { sql = r.Text(0); }));
   EXPECT_EQ(sql, "CREATE INDEX KonverzieNepresunute ON Konverzie (Id) WHERE Presunuty = 0");
+  // The rows carried across are counted as the rows added after them.
+  Zapis("v.txt", 59);
+  std::vector<std::string> pocty;
+  ASSERT_TRUE(db_.Dotaz(
+      "SELECT Tabulka || ' ' || Pocet || ' ' || CASE Tabulka WHEN 'Konverzie' THEN (SELECT "
+      "count(*) FROM Konverzie) ELSE (SELECT count(*) FROM VypisyKonverzii) END FROM "
+      "PoctyZaznamu ORDER BY Tabulka;",
+      {}, [&](const Databaza::Riadok& r) { pocty.push_back(r.Text(0)); }));
+  EXPECT_EQ(pocty, (std::vector<std::string>{"Konverzie 3 3", "VypisyKonverzii 3 3"}));
   std::vector<std::string> predosly;
   for (int i = 0; i < 3; ++i) {
     Zapis("v" + std::to_string(i) + ".txt", 60 + i);
