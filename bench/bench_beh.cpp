@@ -144,6 +144,9 @@ double VelkostMB(const fs::path& priecinok, double* najvacsi = nullptr) {
 
 // The time of the last `cp -r` of each folder, in seconds.
 double gCasCpR[2] = {0, 0};
+// The time of the last durable copy of each folder (`cp -r`, then a flush
+// of every file it wrote and of the new folder), in seconds.
+double gCasTrvalejKopie[2] = {0, 0};
 
 // What a child process did.
 struct Proces {
@@ -236,9 +239,12 @@ std::vector<std::string> Beh(const std::string& cli, const fs::path& vstup, cons
           std::to_string(periodicita)};
 }
 
-// How many times the best `cp -r` of folder `druh` the best time took.
+// How many times the best `cp -r` of folder `druh` the best time took, and
+// how many times its best durable copy.
 void KratCpR(benchmark::State& state, int druh, double najlepsi) {
   if (gCasCpR[druh] > 0) state.counters["krat_cp_r"] = najlepsi / gCasCpR[druh];
+  if (gCasTrvalejKopie[druh] > 0)
+    state.counters["krat_trvala_kopia"] = najlepsi / gCasTrvalejKopie[druh];
 }
 
 void Pocitadla(benchmark::State& state, int druh, const Proces& p) {
@@ -263,6 +269,30 @@ void BM_KopiaCpR(benchmark::State& state) {
   }
   gCasCpR[druh] = najlepsi;
   Pocitadla(state, druh, p);
+}
+
+// The yardstick of a run that writes what it read durably: `cp -r` of the
+// folder, then `sync` of every file it wrote and of the folder it made (an
+// fsync each), the preparation put on disk before the clock starts.
+void BM_TrvalaKopia(benchmark::State& state) {
+  const int druh = static_cast<int>(state.range(0));
+  const fs::path vstup = Koren() / "vstup", ciel = Koren() / "kopia";
+  Proces p;
+  double najlepsi = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Priprav(druh, vstup, Koren() / "vystup");
+    fs::remove_all(ciel);
+    ::sync();
+    state.ResumeTiming();
+    p = ZmerajUspesne({"/bin/sh", "-c",
+                       "cp -r '" + vstup.string() + "' '" + ciel.string() + "' && sync '" +
+                           ciel.string() + "' '" + ciel.string() + "'/*"},
+                      najlepsi);
+  }
+  gCasTrvalejKopie[druh] = najlepsi;
+  Pocitadla(state, druh, p);
+  KratCpR(state, druh, najlepsi);
 }
 
 void BM_CitanieDvakrat(benchmark::State& state) {
@@ -583,6 +613,12 @@ BENCHMARK(BM_DenNaZazname)
     ->Iterations(5);
 
 BENCHMARK(BM_KopiaCpR)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TrvalaKopia)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(BM_CitanieDvakrat)
     ->Arg(0)
     ->Arg(1)

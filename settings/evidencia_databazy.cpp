@@ -248,10 +248,61 @@ Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
         Porovnaj(hladane, PolozkyZBajtov(r.Bajty(kStlpcovVypisu)), VypisZRiadku(r, 0), vysledok);
       });
   if (!v) return Chyba{v.dovod()};
+  // Only the items that a statement kept here may hold are compared with
+  // them: the same answer as all of them, for the others match nothing.
+  std::erase_if(hladane, [&](const auto& h) { return !OdtlacokVPamati(h.first.Odtlacok); });
+  if (hladane.empty()) return vysledok;
   for (const UlozenyVypis& u : ulozene_)
     if (u.po >= od && u.od <= po && u.format == format && u.cisloUctu == cisloUctu)
       Porovnaj(hladane, u.polozky, u.vypis, vysledok);
   return vysledok;
+}
+
+namespace {
+
+// The place of `odtlacok` to start from in a table of `velkost` places (a
+// power of two): its bits mixed, so that neighbouring keys spread.
+std::size_t Miesto(std::int64_t odtlacok, std::size_t velkost) {
+  std::uint64_t x = static_cast<std::uint64_t>(odtlacok);
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  return static_cast<std::size_t>(x) & (velkost - 1);
+}
+
+}  // namespace
+
+void EvidenciaDatabazy::ZapamatajOdtlacok(std::int64_t odtlacok) {
+  if (odtlacok == 0) {
+    nulaVPamati_ = true;
+    return;
+  }
+  if (4 * (odtlackovVPamati_ + 1) > 3 * odtlackyVPamati_.size()) {
+    std::vector<std::int64_t> stare(std::max<std::size_t>(1024, 2 * odtlackyVPamati_.size()), 0);
+    stare.swap(odtlackyVPamati_);
+    odtlackovVPamati_ = 0;
+    for (const std::int64_t o : stare)
+      if (o != 0) ZapamatajOdtlacok(o);
+  }
+  const std::size_t velkost = odtlackyVPamati_.size();
+  for (std::size_t i = Miesto(odtlacok, velkost);; i = (i + 1) & (velkost - 1)) {
+    if (odtlackyVPamati_[i] == odtlacok) return;
+    if (odtlackyVPamati_[i] == 0) {
+      odtlackyVPamati_[i] = odtlacok;
+      ++odtlackovVPamati_;
+      return;
+    }
+  }
+}
+
+bool EvidenciaDatabazy::OdtlacokVPamati(std::int64_t odtlacok) const {
+  if (odtlacok == 0) return nulaVPamati_;
+  const std::size_t velkost = odtlackyVPamati_.size();
+  if (velkost == 0) return false;
+  for (std::size_t i = Miesto(odtlacok, velkost);; i = (i + 1) & (velkost - 1)) {
+    if (odtlackyVPamati_[i] == odtlacok) return true;
+    if (odtlackyVPamati_[i] == 0) return false;
+  }
 }
 
 Vysledok<std::int64_t> EvidenciaDatabazy::Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
@@ -283,6 +334,8 @@ void EvidenciaDatabazy::ZapamatajUlozene(const ExportVEvidencii& vypis, Zoradene
     return;
   }
   polozkyVPamati_ += poloziek;
+  for (const std::vector<PolozkaVEvidencii>& polozky : zoradene)
+    for (const PolozkaVEvidencii& p : polozky) ZapamatajOdtlacok(p.Odtlacok);
   if (prvyUlozeny_ == 0) prvyUlozeny_ = prvyVypis;
   poslednyUlozeny_ = std::max(poslednyUlozeny_, poslednyVypis);
   for (std::size_t i = 0; i < vypis.Vypisy.size(); ++i) {
