@@ -1,5 +1,6 @@
-// A run of mirvano-cli beside `cp -r` and a double read (`cat` twice) of the
-// same folder, on the same machine in the same process, for two folders:
+// A run of mirvano-cli beside `cp -r`, a durable copy (`cp -r`, then `sync`
+// of what it wrote) and a double read (`cat` twice) of the same folder, on
+// the same machine in the same process, for two folders:
 //   0: more than 100 MB of Tatra banka text exports, one statement each;
 //   1: 1 MB of exports with one item a day, daily statements (about 4,300).
 // Each iteration starts from a fresh copy of the generated folder and a fresh
@@ -7,7 +8,8 @@
 // peak memory of the child process (MB), statements written, and the flushes
 // (fsync, fdatasync, syncfs) the child made. The run of the daily folder is
 // also measured with every flush made a no-op, to compare against; each run
-// also says how many times the `cp -r` of its folder it took (krat_cp_r).
+// also says how many times the `cp -r` of its folder it took (krat_cp_r), and
+// how many times its durable copy (krat_trvala_kopia).
 // Beside them, what any run of the per-export folder must pay before it parses
 // a line: mirvano-cli on an empty folder (start-up and the key derivation of
 // user.dat), and the record's SHA-256 of every export and of every statement

@@ -363,8 +363,11 @@ Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis
                                                    const std::vector<std::int64_t>& presunute,
                                                    std::int64_t& id,
                                                    std::vector<std::int64_t>& idVypisov) {
+  // OR FAIL: a row refused ends the transaction, which is rolled back
+  // whole, so no statement needs a journal of its own (which would encrypt
+  // a copy of every page that the row and the count of rows change).
   Vysledok<void> v = db_.Vykonaj(
-      "INSERT INTO Konverzie (Nazov, Odtlacok, Format, CisloUctu, Kedy, PriecinokVystup, "
+      "INSERT OR FAIL INTO Konverzie (Nazov, Odtlacok, Format, CisloUctu, Kedy, PriecinokVystup, "
       "IdProfilu) VALUES (?1, ?2, ?3, ?4, datetime('now', 'localtime'), ?5, ?6);",
       {vypis.Nazov, vypis.Odtlacok, std::to_string(static_cast<int>(vypis.Format)), vypis.CisloUctu,
        vypis.PriecinokVystup, std::to_string(profil_)});
@@ -376,7 +379,7 @@ Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis
     const std::int32_t od = polozky.empty() ? 0 : polozky.front().Datum;
     const std::int32_t po = polozky.empty() ? 0 : polozky.back().Datum;
     v = db_.Vykonaj(
-        "INSERT INTO VypisyKonverzii (IdKonverzie, Cislo, Nazov, Datum, Odtlacok, DatumOd, "
+        "INSERT OR FAIL INTO VypisyKonverzii (IdKonverzie, Cislo, Nazov, Datum, Odtlacok, DatumOd, "
         "DatumDo, Polozky, PocetPoloziek, Kredit, Debet, Zostatok, Mena) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13);",
         {std::to_string(id), std::to_string(s.Cislo), s.Nazov, s.Datum, s.Odtlacok,
