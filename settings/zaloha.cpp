@@ -33,14 +33,16 @@ constexpr char kPresunuteOdvtedy[] =
     "m.Id = kopia.Konverzie.Id) WHERE Presunuty = 0 AND EXISTS (SELECT 1 FROM main.Konverzie m "
     "WHERE m.Id = kopia.Konverzie.Id AND m.Presunuty <> 0);";
 
+// The journal that the engine keeps beside `subor` while a change of it is
+// written, and leaves there when the change is cut short.
+fs::path Journal(const fs::path& subor) { return fs::path(subor) += "-journal"; }
+
 // Removes the file `cesta` with the journal the engine may have left beside it.
 void OdstranSJournalom(const fs::path& cesta) {
   std::error_code ignoruj;
   fs::remove(cesta, ignoruj);
-  fs::remove(fs::path(cesta) += "-journal", ignoruj);
+  fs::remove(Journal(cesta), ignoruj);
 }
-
-fs::path Journal(const fs::path& subor) { return fs::path(subor) += "-journal"; }
 
 // An empty file that its owner alone may read and write from the start
 // (PlatformaVytvorSukromny): the copy is written into it.
