@@ -918,7 +918,7 @@ TEST(EvidenciaDatabazy, ItemsAreFoundWhoeverStoredThem) {
       {20110120, 0}, {20110120, 7919}, {20110120, 5}, {20110120, 2999 * 7919}, {20110121, 0}};
   std::vector<std::vector<int>> odpovede;
   for (EvidenciaDatabazy* e : {&evidencia, &nova}) {
-    const auto polozky = e->Polozky(dalsie, Format::TatraTxt, "2612345678");
+    const auto polozky = e->Polozky(dalsie, kKlucTatraTxt, "2612345678");
     ASSERT_TRUE(polozky.ok()) << polozky.dovod();
     std::vector<int>& pocty = odpovede.emplace_back();
     for (const ZaznamenanaPolozka& z : *polozky) pocty.push_back(z.Pocet);

@@ -24,7 +24,7 @@ namespace {
 using test::ObsahDatabazy;
 
 constexpr std::string_view kVerzia = "1.1.21.1";
-const Nastavenia kUcet{"/banka", "/pohoda", 0, "2612345678", 57, 0};
+const Nastavenia kUcet{"/banka", "/pohoda", "tatra_txt", "2612345678", 57, 0};
 
 constexpr char kMapovanie[] = R"({"name": "Banka", "extension": ".csv", "encoding": "utf-8",
   "separator": ";", "header": false, "date_format": "dd.mm.yyyy", "output": "abo",
