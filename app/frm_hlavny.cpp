@@ -51,6 +51,8 @@
 #include "settings/evidencia_databazy.h"
 #include "settings/mapovania.h"
 #include "settings/profily.h"
+#include "sluzby/beh_profilov.h"
+#include "sluzby/kontrola_profilov.h"
 #include "ui_frm_hlavny.h"
 
 // Resources of a static library are registered by name, outside any namespace.

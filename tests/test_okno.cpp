@@ -56,6 +56,7 @@
 #include "settings/evidencia_databazy.h"
 #include "settings/nastavenia.h"
 #include "settings/profily.h"
+#include "sluzby/kontrola_profilov.h"
 #include "settings/spustenie.h"
 
 namespace mirvano {
