@@ -55,17 +55,19 @@ TKartaNastavenia::TKartaNastavenia(QWidget* parent)
     a->setObjectName(QString::fromLatin1(meno));
     return a;
   };
-  actNoveMapovanie_ = akcia("actNoveMapovanie", QStringLiteral("Nové mapovanie…"),
+  actNoveMapovanie_ = akcia("actNoveMapovanie", QStringLiteral("&Nové mapovanie…"),
                             [this] { OtvorEditorMapovania(true); });
-  actUpravitMapovanie_ = akcia("actUpravitMapovanie", QStringLiteral("Upraviť mapovanie…"),
+  actUpravitMapovanie_ = akcia("actUpravitMapovanie", QStringLiteral("&Upraviť mapovanie…"),
                                [this] { OtvorEditorMapovania(false); });
   mapovania->addSeparator();
-  actImportovatMapovanie_ = akcia("actImportovatMapovanie", QStringLiteral("Importovať mapovanie…"),
-                                  [this] { ImportujMapovanie(); });
-  actExportovatMapovanie_ = akcia("actExportovatMapovanie", QStringLiteral("Exportovať mapovanie…"),
-                                  [this] { ExportujMapovanie(); });
+  actImportovatMapovanie_ =
+      akcia("actImportovatMapovanie", QStringLiteral("&Importovať mapovanie…"),
+            [this] { ImportujMapovanie(); });
+  actExportovatMapovanie_ =
+      akcia("actExportovatMapovanie", QStringLiteral("&Exportovať mapovanie…"),
+            [this] { ExportujMapovanie(); });
   mapovania->addSeparator();
-  actOdstranitMapovanie_ = akcia("actOdstranitMapovanie", QStringLiteral("Odstrániť mapovanie"),
+  actOdstranitMapovanie_ = akcia("actOdstranitMapovanie", QStringLiteral("&Odstrániť mapovanie"),
                                  [this] { OdstranMapovanieClick(); });
   connect(mapovania, &QMenu::aboutToShow, this, &TKartaNastavenia::PovolMapovania);
   ui_->btnMapovania->setMenu(mapovania);
@@ -538,7 +540,7 @@ void TKartaNastavenia::ExportujMapovanie() {
 void TKartaNastavenia::OdstranMapovanieClick() {
   const std::optional<std::int64_t> id = VybraneMapovanie();
   if (!id) return;
-  if (!sluzby_->Otazka(window(), QStringLiteral("Odstrániť mapovanie"),
+  if (!sluzby_->Otazka(window(), QStringLiteral("&Odstrániť mapovanie"),
                        QStringLiteral("Odstrániť mapovanie „%1“? Profil „%2“ potom nebude mať "
                                       "zvolenú konverziu.")
                            .arg(ui_->cbFormat->currentText(), nazovProfilu_())))

@@ -25,12 +25,12 @@ TKartaSpustenia::TKartaSpustenia(QWidget* parent)
   // What there is to open: the log of runs and, after a run, its output
   // folder.
   auto* ponuka = new QMenu(ui_->btnOtvorit);
-  actZaznamBehov_ = ponuka->addAction(QStringLiteral("Záznam behov"), this, [this] {
+  actZaznamBehov_ = ponuka->addAction(QStringLiteral("&Záznam behov"), this, [this] {
     sluzby_->OtvorAdresu(QUrl::fromLocalFile(TextZCesty(dennik_)));
   });
   actZaznamBehov_->setObjectName(QStringLiteral("actZaznamBehov"));
   actVystupnyPriecinok_ = ponuka->addAction(
-      QStringLiteral("Výstupný priečinok posledného behu"), this,
+      QStringLiteral("&Výstupný priečinok posledného behu"), this,
       [this] { sluzby_->OtvorAdresu(QUrl::fromLocalFile(vystupPoslednehoBehu_)); });
   actVystupnyPriecinok_->setObjectName(QStringLiteral("actVystupnyPriecinok"));
   actVystupnyPriecinok_->setEnabled(false);

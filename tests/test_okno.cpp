@@ -51,6 +51,7 @@
 #include "app/frm_info.h"
 #include "app/jedina_instancia.h"
 #include "app/karta_historie.h"
+#include "app/skracujuci_combo_box.h"
 #include "common/dennik.h"
 #include "common/subory.h"
 #include "pomocnik.h"
@@ -272,6 +273,10 @@ class TestOkno : public QObject {
   void spustitVsetky();
   void mapovania();
   void odkazyOAplikacii();
+  void rozlozenieOkna();
+  void geometriaOkna();
+  void klavesnica();
+  void dlhyNazovProfilu();
 
  private:
   // One window for the editor tests, started once.
@@ -1012,8 +1017,9 @@ void TestOkno::ponukyPoBehu() {
   QVERIFY(fs::is_regular_file(p / "dáta" / "mirvano.log"));
 }
 
-// Qt's own folder dialog, in Slovak: it opens at the nearest existing folder
-// of the editor's text, and Enter on a typed folder chooses that folder.
+// Qt's own folder dialog, in Slovak (the kinds of files too): it opens at
+// the nearest existing folder of the editor's text, and Enter on a typed
+// folder chooses that folder.
 void TestOkno::dialogPriecinka() {
   QVERIFY(NacitajPrekladyQt(*QCoreApplication::instance()));
   test::DocasnyPriecinok tmp;
@@ -1031,6 +1037,13 @@ void TestOkno::dialogPriecinka() {
 
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  // The kind of a folder in the column "Typ" is Slovak too.
+  auto* zoznam = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  QVERIFY(zoznam);
+  QCOMPARE(zoznam->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Typ"));
+  QTRY_COMPARE(zoznam->model()->rowCount(zoznam->rootIndex()), 1);
+  QCOMPARE(zoznam->model()->index(0, 2, zoznam->rootIndex()).data().toString(),
+           QStringLiteral("Priečinok"));
   auto* nazov = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   QVERIFY(nazov);
   // Typed as a person types it, the completion of the name field included.
@@ -2042,6 +2055,11 @@ void TestOkno::odkazyOAplikacii() {
   QCOMPARE(p.w<QLabel>("lblVerziaCislo")->toolTip(), QStringLiteral("Poznámky k vydaniu"));
   QCOMPARE(p.w<QLabel>("lblVzdialenaPomoc")->toolTip(), QStringLiteral("TeamViewer"));
   QCOMPARE(p.w<QLabel>("lblPohoda")->toolTip(), QStringLiteral("https://www.stormware.sk/pohoda/"));
+  // "… systém POHODA." with one blank before the link and none after it.
+  QVERIFY(!p.w<QLabel>("lblText2")->text().endsWith(QLatin1Char(' ')));
+  QCOMPARE(p.w<QLabel>("lblPohoda")->x(), p.w<QLabel>("lblText2")->geometry().right() + 1);
+  QCOMPARE(p.w<QLabel>("lblBodka")->x(), p.w<QLabel>("lblPohoda")->geometry().right() + 1);
+  QCOMPARE(p.w<QLabel>("lblBodka")->text(), QStringLiteral("."));
 
   // The system's own way of starting the remote-support program does
   // nothing when the program is not there.
@@ -2288,11 +2306,11 @@ void TestOkno::mapovania() {
   QStringList texty;
   for (const QAction* a : p.w<QPushButton>("btnMapovania")->menu()->actions())
     if (!a->isSeparator()) texty << a->text();
-  QCOMPARE(
-      texty,
-      (QStringList{QStringLiteral("Nové mapovanie…"), QStringLiteral("Upraviť mapovanie…"),
-                   QStringLiteral("Importovať mapovanie…"), QStringLiteral("Exportovať mapovanie…"),
-                   QStringLiteral("Odstrániť mapovanie")}));
+  QCOMPARE(texty,
+           (QStringList{QStringLiteral("&Nové mapovanie…"), QStringLiteral("&Upraviť mapovanie…"),
+                        QStringLiteral("&Importovať mapovanie…"),
+                        QStringLiteral("&Exportovať mapovanie…"),
+                        QStringLiteral("&Odstrániť mapovanie")}));
   QCOMPARE(cb->count(), vstavane);
   for (const char* meno :
        {"actUpravitMapovanie", "actExportovatMapovanie", "actOdstranitMapovanie"})
@@ -2429,6 +2447,191 @@ void TestOkno::mapovania() {
   QCOMPARE(cb->currentIndex(), -1);
   QCOMPARE(p.Ulozene().Format, "");
   QVERIFY(!akcia("actOdstranitMapovanie")->isEnabled());
+}
+
+// --- The window on layouts -------------------------------------------------
+
+namespace {
+
+// The name of a widget, or of the nearest ancestor that has one of the
+// window's own (a spin box's editor, a tab widget's tab row).
+QString MenoOvladaca(const QWidget* w) {
+  while (w && (w->objectName().isEmpty() || w->objectName().startsWith(QStringLiteral("qt_"))))
+    w = w->parentWidget();
+  return w ? w->objectName() : QString();
+}
+
+// The Alt letter of a control's text, in lower case; empty when it has none.
+QString Mnemotechnika(const QString& text) {
+  const qsizetype i = text.indexOf(QLatin1Char('&'));
+  return i >= 0 && i + 1 < text.size() ? text.mid(i + 1, 1).toLower() : QString();
+}
+
+}  // namespace
+
+// Resizable from today's size on, which holds every control whole; the log
+// grows with the window. At the smallest size and at a large one every
+// button's and label's text fits on every tab.
+void TestOkno::rozlozenieOkna() {
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  p.PredNastav(VsetkoVPoriadku(p));
+  {
+    Databaza db(HesloDatabazy());
+    QVERIFY(db.Pripoj(p.userDat()));
+    QVERIFY(ZrusPotvrdenieCisel(db));  // "Potvrdiť číslo" shows too
+  }
+  p.Spusti();
+  TfrmHlavny& okno = *p.okno;
+  QCOMPARE(okno.minimumSize(), QSize(444, 362));
+  QVERIFY(okno.maximumSize().width() >= 1280 && okno.maximumSize().height() >= 800);
+  QVERIFY2(okno.minimumSizeHint().width() <= 444 && okno.minimumSizeHint().height() <= 362,
+           qPrintable(QStringLiteral("%1x%2")
+                          .arg(okno.minimumSizeHint().width())
+                          .arg(okno.minimumSizeHint().height())));
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  auto* zaznam = p.w<QPlainTextEdit>("mmStart");
+  std::vector<QSize> velkostiZaznamu;
+  for (const QSize velkost : {QSize(444, 362), QSize(1280, 800)}) {
+    okno.resize(velkost);
+    QTRY_COMPARE(okno.size(), velkost);
+    for (int i = 0; i < stranky->count(); ++i) {
+      stranky->setCurrentIndex(i);
+      QCoreApplication::processEvents();
+      for (QWidget* w : okno.findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        const QString text = qobject_cast<QAbstractButton*>(w)
+                                 ? qobject_cast<QAbstractButton*>(w)->text()
+                             : qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
+                                                        : QString();
+        if (text.isEmpty()) continue;
+        QVERIFY2(w->width() >= w->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 at %2x%3: %4 < %5")
+                                .arg(w->objectName())
+                                .arg(velkost.width())
+                                .arg(velkost.height())
+                                .arg(w->width())
+                                .arg(w->sizeHint().width())));
+      }
+    }
+    velkostiZaznamu.push_back(zaznam->size());
+  }
+  QVERIFY(velkostiZaznamu[1].width() > velkostiZaznamu[0].width() + 700);
+  QVERIFY(velkostiZaznamu[1].height() > velkostiZaznamu[0].height() + 300);
+}
+
+// The size and place of the window are kept from one start to the next,
+// and a place off every screen comes back onto the screen.
+void TestOkno::geometriaOkna() {
+  Program p;
+  p.Spusti();
+  const QRect plocha = p.okno->screen()->availableGeometry();
+  p.okno->resize(700, 500);
+  p.okno->move(plocha.topLeft() + QPoint(30, 40));
+  QTRY_COMPARE(p.okno->size(), QSize(700, 500));
+  const QRect pred = p.okno->geometry();
+  QVERIFY(p.okno->close());
+  p.Zavri();
+  QVERIFY(fs::is_regular_file(p / "dáta" / "okno.ini"));
+
+  p.Spusti();
+  QCOMPARE(p.okno->geometry(), pred);
+  p.okno->move(plocha.right() + 3000, plocha.bottom() + 3000);
+  QVERIFY(p.okno->close());
+  p.Zavri();
+  p.Spusti();
+  QCOMPARE(p.okno->size(), pred.size());
+  QVERIFY2(plocha.contains(p.okno->geometry()),
+           qPrintable(QStringLiteral("%1,%2").arg(p.okno->x()).arg(p.okno->y())));
+}
+
+// The keyboard reaches the controls in the order they show, Enter presses
+// the focused button, and the buttons of what shows have each an Alt letter
+// of its own.
+void TestOkno::klavesnica() {
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  p.PredNastav(VsetkoVPoriadku(p));
+  p.Konzola([&](Databaza& db) { QVERIFY(PridajProfil(db, "Druhý", Nastavenia{}).ok()); });
+  p.Spusti();
+  QApplication::setActiveWindow(p.okno.get());
+  QVERIFY(QTest::qWaitForWindowActive(p.okno.get()));
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  auto poradie = [&](QWidget* prvy, int pocet) {
+    prvy->setFocus();
+    QStringList mena;
+    for (int i = 0; i < pocet; ++i) {
+      mena << MenoOvladaca(QApplication::focusWidget());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return mena;
+  };
+  stranky->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  QCOMPARE(poradie(p.w<QWidget>("cbProfil"), 12),
+           (QStringList{"cbProfil", "btnNovyProfil", "btnPremenovatProfil", "btnOdstranitProfil",
+                        "PageControl", "mmStart", "btnOtvorit", "btnSkuska", "btnStart",
+                        "btnSpustitVsetky", "chbZnova", "cbProfil"}));
+  stranky->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
+  QCOMPARE(poradie(p.edit("edtPriecinokVstup"), 11),
+           (QStringList{"edtPriecinokVstup", "btnPriecinokVstup", "edtPriecinokVystup",
+                        "btnPriecinokVystup", "cbFormat", "btnMapovania", "edtCisloUctu",
+                        "edtCisloVypisu", "cbPeriodicita", "edtMena", "cbProfil"}));
+
+  // Every button and check box has its Alt letter, and none of what shows
+  // at once shares it (nor takes Alt+S, which the tests of the number use).
+  for (int i = 0; i < stranky->count(); ++i) {
+    stranky->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    QStringList pismena;
+    for (QAbstractButton* b : p.okno->findChildren<QAbstractButton*>()) {
+      if (!b->isVisible() || b->text().isEmpty()) continue;
+      const QString pismeno = Mnemotechnika(b->text());
+      QVERIFY2(!pismeno.isEmpty(), qPrintable(b->text()));
+      QVERIFY2(!pismena.contains(pismeno), qPrintable(b->text()));
+      pismena << pismeno;
+    }
+    QVERIFY(!pismena.contains(QStringLiteral("s")));
+  }
+
+  // Alt+N asks for a new profile's name, from any tab.
+  QTest::keyClick(p.okno.get(), Qt::Key_N, Qt::AltModifier);
+  QTRY_COMPARE(p.vyzvy, QStringList{QStringLiteral("Názov nového profilu:")});
+  // Enter on a focused button presses it: "Premenovať" asks for the name,
+  // Skúška runs the trial.
+  auto* premenovat = p.w<QPushButton>("btnPremenovatProfil");
+  premenovat->setFocus();
+  QTest::keyClick(premenovat, Qt::Key_Return);
+  QCOMPARE(p.vyzvy.last(), QStringLiteral("Nový názov profilu:"));
+  stranky->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  auto* skuska = p.w<QPushButton>("btnSkuska");
+  skuska->setFocus();
+  QTest::keyClick(skuska, Qt::Key_Enter);
+  QVERIFY(p.okno->BehPrebieha());
+  QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
+  QVERIFY(p.Zaznam().filter(QStringLiteral("Skúšobný beh")).size() >= 1);
+}
+
+// A long profile name is shortened with "…" in the selector, which keeps
+// the window at its smallest size, and shown whole in its tooltip.
+void TestOkno::dlhyNazovProfilu() {
+  Program p;
+  const QString dlhy =
+      QStringLiteral("Klient s veľmi dlhým názvom, účet pre platby od odberateľov z celého sveta");
+  p.PredNastav(VsetkoVPoriadku(p));
+  p.Konzola([&](Databaza& db) {
+    QVERIFY(PremenujProfil(db, *VybranyProfil(db), dlhy.toStdString()).ok());
+  });
+  p.Spusti();
+  p.okno->resize(444, 362);
+  QTRY_COMPARE(p.okno->width(), 444);
+  auto* cb = p.w<SkracujuciComboBox>("cbProfil");
+  QCOMPARE(cb->currentText(), dlhy);
+  QVERIFY2(cb->ZobrazenyText().endsWith(QChar(0x2026)), qPrintable(cb->ZobrazenyText()));
+  QVERIFY(cb->ZobrazenyText().size() < dlhy.size());
+  QVERIFY(cb->toolTip().startsWith(dlhy + QLatin1Char('\n')));
+  QVERIFY(p.okno->minimumSizeHint().width() <= 444);
 }
 
 }  // namespace mirvano
