@@ -85,6 +85,7 @@ TKartaNastavenia::TKartaNastavenia(QWidget* parent)
   ui_->edtPriecinokVstup->installEventFilter(this);
   ui_->edtPriecinokVystup->installEventFilter(this);
   ui_->edtCisloVypisu->installEventFilter(this);
+  ui_->edtCisloVypisu->setFocusPolicy(Qt::StrongFocus);
   const QIcon varovanie = style()->standardIcon(QStyle::SP_MessageBoxWarning);
   actChybaVstup_ = ui_->edtPriecinokVstup->addAction(varovanie, QLineEdit::TrailingPosition);
   actChybaVstup_->setObjectName(QStringLiteral("actChybaVstup"));
@@ -144,6 +145,13 @@ bool TKartaNastavenia::eventFilter(QObject* objekt, QEvent* udalost) {
     const QString znak = klaves->text();
     if (akord && znak.size() == 1 && znak.at(0).isDigit()) return true;
   }
+  // The mouse wheel steps the number only once the number has the focus, so
+  // that scrolling over the tab never renumbers the statements.
+  if (udalost->type() == QEvent::Wheel && objekt == ui_->edtCisloVypisu &&
+      !ui_->edtCisloVypisu->hasFocus()) {
+    udalost->ignore();
+    return true;
+  }
   if (udalost->type() == QEvent::FocusOut) {
     // Switching to another program or opening a context menu is no exit.
     const Qt::FocusReason dovod = static_cast<QFocusEvent*>(udalost)->reason();
@@ -159,7 +167,7 @@ bool TKartaNastavenia::eventFilter(QObject* objekt, QEvent* udalost) {
 
 // --- Profile ------------------------------------------------------------
 
-int TKartaNastavenia::CisloZoStore(int cislo) {
+int TKartaNastavenia::CisloZUlozeneho(int cislo) {
   const int pozicia = static_cast<std::int16_t>(static_cast<std::uint16_t>(cislo & 0xFFFF));
   return std::clamp(pozicia, 1, kNajvyssieCisloVypisu);
 }
@@ -177,7 +185,7 @@ void TKartaNastavenia::ZobrazProfil(std::int64_t profil, const Nastavenia& n, bo
   // edit would store them.
   ui_->edtCisloUctu->setText(ZUtf8(n.CisloUctu));
   ui_->edtMena->setText(ZUtf8(n.Mena));
-  const int cislo = CisloZoStore(n.CisloVypisu);
+  const int cislo = CisloZUlozeneho(n.CisloVypisu);
   if (ui_->edtCisloVypisu->value() != cislo)
     ui_->edtCisloVypisu->setValue(cislo);
   else if (cislo != n.CisloVypisu && ulozitZnova)
@@ -204,7 +212,7 @@ Nastavenia TKartaNastavenia::NastaveniaZEditorov() const {
 
 void TKartaNastavenia::UkazCisloVypisu(int cislo, bool ulozene) {
   const QScopedValueRollback<bool> plnenie(plnenieZUlozenych_, true);
-  ui_->edtCisloVypisu->setValue(CisloZoStore(cislo));
+  ui_->edtCisloVypisu->setValue(CisloZUlozeneho(cislo));
   if (ulozene) ulozene_.CisloVypisu = cislo;
 }
 
@@ -238,7 +246,7 @@ QStringList TKartaNastavenia::PrevezmiZmeny(const Nastavenia& n) {
   }
   if (n.CisloVypisu != ulozene_.CisloVypisu) {
     zmeny << QStringLiteral("číslo ďalšieho výpisu");
-    ui_->edtCisloVypisu->setValue(CisloZoStore(n.CisloVypisu));
+    ui_->edtCisloVypisu->setValue(CisloZUlozeneho(n.CisloVypisu));
   }
   ulozene_ = n;
   if (format) VyberKonverziuProfilu();

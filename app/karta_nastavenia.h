@@ -90,7 +90,7 @@ class TKartaNastavenia : public QWidget {
   bool OznacUlozenie(bool ulozene);
   // The number as the store keeps it, from a stored value: the 16 bits of
   // a signed number, within 1 to 999.
-  static int CisloZoStore(int cislo);
+  static int CisloZUlozeneho(int cislo);
 
   // Folders.
   // The folder dialog, opening at the editor's text; a chosen folder goes
@@ -147,6 +147,8 @@ class TKartaNastavenia : public QWidget {
   void ChybaMapovania(const QString& text);
 
   // The account, the number and the currency.
+  // Store the account at every change, and the number at every number it
+  // comes to (not while a run shows its own).
   void edtCisloUctuChange();
   void edtCisloVypisuChange(int cislo);
   // True when the number of the profile shown is unconfirmed (the settings
@@ -159,6 +161,7 @@ class TKartaNastavenia : public QWidget {
   void btnPotvrditCisloClick();
   // Stores the currency once it is a whole code, in capitals, or empty.
   void edtMenaChange(const QString& text);
+  // Stores the periodicity picked.
   void cbPeriodicitaChange(int index);
 
   std::unique_ptr<Ui::KartaNastavenia> ui_;

@@ -31,6 +31,7 @@ class TKartaSpustenia : public QWidget {
   // offers; the services outlive the tab.
   void Pripoj(const SluzbyOkna& sluzby, std::filesystem::path dennik);
 
+  // The log emptied, and one line appended to it.
   void Vycisti();
   void PridajRiadok(const QString& riadok);
   // The run buttons and the choice to convert repeats, enabled as given.

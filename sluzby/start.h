@@ -60,6 +60,8 @@ struct VysledokStartu {
   VysledokSpustenia Spustenie;
 };
 
+// One start of a host: the lock taken as asked when it is made, the
+// start-up of the settings store when asked for, the lock let go with it.
 class StartProgramu {
  public:
   // Takes the lock of `cesty` as `zamok` asks, on the caller's thread.

@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
+#include <QWheelEvent>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -1224,7 +1225,7 @@ void TestOkno::ulozeneHodnotyPriSpusteni() {
 }
 
 // The arrow keys step the number and store it, within 1..999; Page Up and
-// Page Down by ten.
+// Page Down by ten; the mouse wheel once the number has the focus.
 void TestOkno::upDownKlavesami() {
   Program& p = Editory();
   p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
@@ -1242,6 +1243,23 @@ void TestOkno::upDownKlavesami() {
     QCOMPARE(cislo->text(), QString::fromLatin1(k.po));
     QCOMPARE(p.Ulozene().CisloVypisu, QString::fromLatin1(k.po).toInt());
   }
+  // The mouse wheel over the number steps it only while it has the focus.
+  auto koliesko = [&] {
+    const QPointF stred = QPointF(cislo->rect().center());
+    QWheelEvent udalost(stred, cislo->mapToGlobal(stred), QPoint(), QPoint(0, 120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(cislo, &udalost);
+  };
+  QApplication::setActiveWindow(p.okno.get());
+  QVERIFY(QTest::qWaitForWindowActive(p.okno.get()));
+  cislo->setValue(20);
+  p.edit("edtMena")->setFocus();
+  koliesko();
+  QCOMPARE(cislo->value(), 20);
+  cislo->setFocus();
+  koliesko();
+  QCOMPARE(cislo->value(), 21);
+  QCOMPARE(p.Ulozene().CisloVypisu, 21);
 }
 
 // A typed folder is stored when the focus leaves its editor by Tab or by a
