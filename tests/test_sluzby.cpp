@@ -284,6 +284,21 @@ TEST_F(SluzbyTest, SummaryNamesTheMappingOrWhyItCannotBeUsed) {
   EXPECT_FALSE(suhrn.Skuska);
 }
 
+// Why a profile may not run, in the run tab's words, one line each: among
+// them the periodicity, which the summary only reports.
+TEST_F(SluzbyTest, WhyAProfileMayNotRun) {
+  Nastavenia n = VPoriadku();
+  EXPECT_EQ(ChybyProfilu(db_, n), Riadky{});
+  n.PriecinokVystup = n.PriecinokVstup;
+  n.CisloUctu = "";
+  n.Periodicita = 5;
+  n.Mena = "eur";
+  EXPECT_EQ(ChybyProfilu(db_, n),
+            (Riadky{kRovnaky, "Nebolo zadané číslo bankového účtu spracovávaných výpisov.",
+                    "Nie je zvolená periodicita výpisov.",
+                    "Mena účtu „eur“ nie je kód meny z troch veľkých písmen (napríklad EUR)."}));
+}
+
 // An unconfirmed number holds back Štart and "Spustiť všetky", not a trial.
 TEST_F(SluzbyTest, UnconfirmedNumberHoldsBackTheRunButNotTheTrial) {
   ASSERT_TRUE(UlozNastavenia(db_, hlavny_, VPoriadku()));
