@@ -1222,6 +1222,9 @@ void TestOkno::ulozeneHodnotyPriSpusteni() {
   ocakavane.CisloVypisu = ulozene;
   QCOMPARE(p.Ulozene(), ocakavane);
   QCOMPARE(p.Stav(), QString());
+  // The number written back is the window's own: no change from outside.
+  p.Aktivuj();
+  QCOMPARE(p.Zaznam().filter(QStringLiteral("mimo okna")), QStringList());
 }
 
 // The arrow keys step the number and store it, within 1..999; Page Up and
