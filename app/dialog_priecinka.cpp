@@ -25,34 +25,46 @@ QString ZaciatokDialogu(const QString& text) {
 
 namespace {
 
-// The standard buttons of dialogs and message boxes (Cancel, Yes, No, ...),
-// which Qt's Slovak catalog leaves untranslated.
-class TlacidlaSlovensky final : public QTranslator {
+// The texts of Qt's own that its Slovak catalog leaves in English: the
+// standard buttons of dialogs and message boxes (Cancel, Yes, No, ...) and
+// the kinds of files that the file dialog names in its column "Typ".
+class TextySlovensky final : public QTranslator {
  public:
   using QTranslator::QTranslator;
   QString translate(const char* kontext, const char* text, const char*, int) const override {
-    if (std::strcmp(kontext, "QPlatformTheme") != 0) return {};
-    static const std::pair<const char*, const char*> kTlacidla[] = {
-        {"OK", "OK"},
-        {"Save", "Uložiť"},
-        {"Save All", "Uložiť všetko"},
-        {"Open", "Otvoriť"},
-        {"&Yes", "&Áno"},
-        {"Yes to &All", "Áno pre &všetky"},
-        {"&No", "&Nie"},
-        {"N&o to All", "Ni&e pre všetky"},
-        {"Abort", "Prerušiť"},
-        {"Retry", "Opakovať"},
-        {"Ignore", "Ignorovať"},
-        {"Close", "Zavrieť"},
-        {"Cancel", "Zrušiť"},
-        {"Discard", "Zahodiť"},
-        {"Help", "Pomocník"},
-        {"Apply", "Použiť"},
-        {"Reset", "Obnoviť"},
-        {"Restore Defaults", "Obnoviť predvolené"}};
-    for (const auto& [anglicky, slovensky] : kTlacidla)
-      if (std::strcmp(text, anglicky) == 0) return QString::fromUtf8(slovensky);
+    static const struct {
+      const char* kontext;
+      const char* anglicky;
+      const char* slovensky;
+    } kTexty[] = {{"QPlatformTheme", "OK", "OK"},
+                  {"QPlatformTheme", "Save", "Uložiť"},
+                  {"QPlatformTheme", "Save All", "Uložiť všetko"},
+                  {"QPlatformTheme", "Open", "Otvoriť"},
+                  {"QPlatformTheme", "&Yes", "&Áno"},
+                  {"QPlatformTheme", "Yes to &All", "Áno pre &všetky"},
+                  {"QPlatformTheme", "&No", "&Nie"},
+                  {"QPlatformTheme", "N&o to All", "Ni&e pre všetky"},
+                  {"QPlatformTheme", "Abort", "Prerušiť"},
+                  {"QPlatformTheme", "Retry", "Opakovať"},
+                  {"QPlatformTheme", "Ignore", "Ignorovať"},
+                  {"QPlatformTheme", "Close", "Zavrieť"},
+                  {"QPlatformTheme", "Cancel", "Zrušiť"},
+                  {"QPlatformTheme", "Discard", "Zahodiť"},
+                  {"QPlatformTheme", "Help", "Pomocník"},
+                  {"QPlatformTheme", "Apply", "Použiť"},
+                  {"QPlatformTheme", "Reset", "Obnoviť"},
+                  {"QPlatformTheme", "Restore Defaults", "Obnoviť predvolené"},
+                  {"QAbstractFileIconProvider", "Folder", "Priečinok"},
+                  {"QAbstractFileIconProvider", "File Folder", "Priečinok súborov"},
+                  {"QAbstractFileIconProvider", "Drive", "Jednotka"},
+                  {"QAbstractFileIconProvider", "File", "Súbor"},
+                  {"QAbstractFileIconProvider", "%1 File", "Súbor %1"},
+                  {"QAbstractFileIconProvider", "Shortcut", "Odkaz"},
+                  {"QAbstractFileIconProvider", "Alias", "Alias"},
+                  {"QAbstractFileIconProvider", "Symbolic Link", "Symbolický odkaz"}};
+    for (const auto& t : kTexty)
+      if (std::strcmp(kontext, t.kontext) == 0 && std::strcmp(text, t.anglicky) == 0)
+        return QString::fromUtf8(t.slovensky);
     return {};
   }
   bool isEmpty() const override { return false; }
@@ -61,7 +73,7 @@ class TlacidlaSlovensky final : public QTranslator {
 }  // namespace
 
 bool NacitajPrekladyQt(QCoreApplication& aplikacia) {
-  QCoreApplication::installTranslator(new TlacidlaSlovensky(&aplikacia));
+  QCoreApplication::installTranslator(new TextySlovensky(&aplikacia));
   const QLocale slovensky(QLocale::Slovak, QLocale::Slovakia);
   for (const QString& priecinok :
        {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
@@ -76,8 +88,7 @@ bool NacitajPrekladyQt(QCoreApplication& aplikacia) {
   return false;
 }
 
-TDialogPriecinka::TDialogPriecinka(QWidget* vlastnik, const QString& vyzva,
-                                   const QString& zaciatok)
+TDialogPriecinka::TDialogPriecinka(QWidget* vlastnik, const QString& vyzva, const QString& zaciatok)
     : QFileDialog(vlastnik, vyzva, ZaciatokDialogu(zaciatok)) {
   setFileMode(QFileDialog::Directory);
   // Qt's own dialog: the system's may neither speak Slovak nor choose a

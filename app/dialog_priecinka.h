@@ -19,8 +19,9 @@ QString ZaciatokDialogu(const QString& text);
 // Loads Qt's own Slovak texts (standard dialogs and buttons, context menus of
 // editors) into the application: from the folder of translations that the Qt
 // installation names, or else from the folder "translations" beside the
-// program (where Qt's deployment tool puts them on Windows); and the texts of
-// the standard buttons (Cancel, Yes, No, ...), which that catalog lacks.
+// program (where Qt's deployment tool puts them on Windows); and the texts
+// that catalog lacks: of the standard buttons (Cancel, Yes, No, ...) and of
+// the kinds of files in the file dialog (Folder, File, ...).
 // Answers whether Qt's catalog was found.
 bool NacitajPrekladyQt(QCoreApplication& aplikacia);
 

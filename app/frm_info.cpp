@@ -1,10 +1,5 @@
 #include "app/frm_info.h"
 
-#include <QFontMetrics>
-#include <QScreen>
-#include <QScrollBar>
-#include <QTextDocument>
-#include <algorithm>
 #include <string>
 
 #include "app/frm_hlavny.h"
@@ -18,7 +13,6 @@ namespace mirvano {
 
 TfrmInfo::TfrmInfo(TfrmHlavny& hlavny) : QDialog(&hlavny), ui_(std::make_unique<Ui::frmInfo>()) {
   ui_->setupUi(this);
-  setFont(hlavny.font());  // a window of its own takes no font from its parent
   // A resizable frame with the system menu and the maximize box only.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
@@ -46,22 +40,7 @@ void TfrmInfo::FormCreate(TfrmHlavny& hlavny) {
     if (i > 0) text += '\n';
     text += riadky[i];
   }
-  const QString poznamky = ZWindows1250(text);
-  ui_->Memo->setPlainText(poznamky);
-
-  // The window is made for lines of Tahoma 8; where the font draws them wider,
-  // it grows so that the lines of the notes are not broken.
-  const QFontMetrics metriky(ui_->Memo->font());
-  int najsirsi = 0;
-  for (const QString& riadok : poznamky.split(QLatin1Char('\n')))
-    najsirsi = std::max(najsirsi, metriky.horizontalAdvance(riadok));
-  const int okraje = 2 * ui_->Memo->frameWidth() +
-                     2 * static_cast<int>(ui_->Memo->document()->documentMargin()) +
-                     ui_->Memo->verticalScrollBar()->sizeHint().width() + 4;
-  int sirka = std::max(width(), najsirsi + okraje);
-  if (const QScreen* obrazovka = hlavny.screen())
-    sirka = std::min(sirka, obrazovka->availableGeometry().width() * 9 / 10);
-  resize(sirka, height());
+  ui_->Memo->setPlainText(ZWindows1250(text));
 }
 
 }  // namespace mirvano

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRunnable>
+#include <QStyle>
 #include <QThread>
 #include <QTreeView>
 #include <algorithm>
@@ -578,6 +579,16 @@ void TKartaHistorie::PrisposobStlpce() {
                           sirka(QStringLiteral("vypis_0000.txt (00000000).clr")));
   hlavicka->resizeSection(ModelHistorie::Zostatok, suma);
   stlpcePrisposobene_ = riadkov > 0;
+}
+
+QSize TKartaHistorie::sizeHint() const {
+  const QHeaderView* hlavicka = ui_->tvHistoria->header();
+  const QMargins okraje = layout()->contentsMargins();
+  const int sirka = hlavicka->sectionPosition(ModelHistorie::Vydavky) +
+                    hlavicka->sectionSize(ModelHistorie::Vydavky) +
+                    style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                    2 * ui_->tvHistoria->frameWidth() + okraje.left() + okraje.right();
+  return QWidget::sizeHint().expandedTo(QSize(sirka, 0));
 }
 
 void TKartaHistorie::ExportujCsv() {

@@ -169,6 +169,9 @@ class TKartaHistorie : public QWidget {
   // True from Nacitaj until its reading has ended.
   bool Nacitava() const { return nacitavac_ != nullptr; }
   ModelHistorie& Model() { return *model_; }
+  // Wide enough for the columns up to an export's totals and a vertical
+  // scroll bar beside them: a window of this size shows the totals.
+  QSize sizeHint() const override;
 
  private:
   void PridajBlok(std::shared_ptr<const ModelHistorie::Blok> blok, bool naKoniec, bool prvy);

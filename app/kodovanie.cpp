@@ -8,9 +8,30 @@
 #include <cerrno>
 #endif
 
+#include <QFile>
 #include <string>
 
 namespace mirvano {
+
+QString ZUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::filesystem::path CestaZTextu(const QString& text) {
+#ifdef _WIN32
+  return std::filesystem::path(text.toStdWString());
+#else
+  return std::filesystem::path(QFile::encodeName(text).toStdString());
+#endif
+}
+
+QString TextZCesty(const std::filesystem::path& cesta) {
+#ifdef _WIN32
+  return QString::fromStdWString(cesta.native());
+#else
+  return QFile::decodeName(QByteArray::fromStdString(cesta.native()));
+#endif
+}
 
 #ifdef _WIN32
 

@@ -32,7 +32,10 @@
 #include "settings/nastavenia.h"
 #include "settings/profily.h"
 #include "settings/spustenie.h"
-#include "settings/zaloha.h"
+#include "sluzby/beh_profilov.h"
+#include "sluzby/kontrola_profilov.h"
+#include "sluzby/start.h"
+#include "sluzby/suhrn.h"
 
 namespace {
 
@@ -94,8 +97,7 @@ class KonzolovyPozorovatel final : public PozorovatelBehu {
   void Postup(int poradie, int pocet, const std::string& nazov) override {
     if (!postupNaTerminal_) return;
     ZmazPostup();
-    postup_ = "Konvertujem " + std::to_string(poradie) + " z " + std::to_string(pocet) + ": " +
-              CitatelnyNazov(nazov);
+    postup_ = ZaciatokPostupu(poradie, pocet) + CitatelnyNazov(nazov);
     UkazPostup();
   }
   void Krok() override {
@@ -267,13 +269,9 @@ std::string PrikazPotvrdenia(const std::string& nazov) {
 // each line behind `odsadenie`. A stored mapping that cannot be used is
 // named with the reason.
 void VypisNastaveniaProfilu(Databaza& db, const Profil& profil, const std::string& odsadenie) {
-  const Nastavenia& ulozene = profil.Nastavenia;
-  const Vysledok<NastaveniaBehu> n = NastaveniaBehuProfilu(db, ulozene, NastaveniaBehu{});
-  std::vector<std::string> riadky = RiadkyNastaveni(n ? *n : NastaveniaBehuProfilu(ulozene, {}));
-  if (!n) riadky.insert(riadky.begin() + 3, n.dovod());
-  for (const std::string& riadok : riadky) std::cout << odsadenie << riadok << '\n';
-  std::cout << odsadenie << kCisloDalsiehoVypisu << ulozene.CisloVypisu << '\n';
-  if (const Vysledok<bool> potvrdene = CisloPotvrdene(db, profil.Id); potvrdene && !*potvrdene)
+  const UlozeneNastavenia ulozene = UlozeneNastaveniaProfilu(db, profil);
+  for (const std::string& riadok : ulozene.Riadky) std::cout << odsadenie << riadok << '\n';
+  if (ulozene.Nepotvrdene)
     std::cout << odsadenie
               << "Číslo ďalšieho výpisu treba potvrdiť (nastavenia sa obnovili zo šablóny): "
               << PrikazPotvrdenia(profil.Nazov) << '\n';
@@ -298,12 +296,7 @@ int VypisProfily(Databaza& db, std::int64_t vybrany) {
     std::cout << p.Nazov << (p.Id == vybrany ? "  (vybraný v okne)" : "") << '\n';
     VypisNastaveniaProfilu(db, p, "  ");
   }
-  for (const SpolocnyVstup& d : SpolocneVstupy(db, *profily))
-    std::cout << "Upozornenie: " << PopisSpolocnehoVstupu(d) << '\n';
-  for (const SpolocnyVystup& s : SpolocneVystupy(*profily))
-    std::cout << "Upozornenie: profily „" << s.prvy << "“ a „" << s.druhy
-              << "“ by presúvali výpisy účtu " << s.cisloUctu
-              << " do toho istého výstupného priečinka.\n";
+  for (const std::string& riadok : UpozorneniaProfilov(db, *profily)) std::cout << riadok << '\n';
   return KodVypisu();
 }
 
@@ -322,7 +315,7 @@ std::string SpolocnyVstupBehu(Databaza& db, const Profil& profil, const ZadaneNa
       p.Nastavenia.Mena = zadane.Mena;
     }
   for (const SpolocnyVstup& d : SpolocneVstupy(db, *profily))
-    if (d.prvy == profil.Nazov || d.druhy == profil.Nazov) return PopisSpolocnehoVstupu(d);
+    if (JeVDvojici(d, profil.Nazov)) return PopisSpolocnehoVstupu(d);
   return {};
 }
 
@@ -343,8 +336,9 @@ Vysledok<Profil> ProfilPodlaId(Databaza& db, std::int64_t id) {
 
 // A new profile of that name, with the template's settings, for --save.
 Vysledok<Profil> NovyProfil(Databaza& db, const std::string& nazov) {
-  const Vysledok<std::int64_t> id =
-      PridajProfil(db, nazov, Nastavenia{"", "", std::string(kKonverzie.front().Kluc), "", 1, 0});
+  Nastavenia sablona;
+  sablona.Format = kKonverzie.front().Kluc;
+  const Vysledok<std::int64_t> id = PridajProfil(db, nazov, NastaveniaNovehoProfilu(sablona));
   if (!id) return Chyba{id.dovod()};
   return ProfilPodlaId(db, *id);
 }
@@ -527,19 +521,19 @@ std::string NepotvrdeneCislo(const std::string& nazov) {
 }
 
 // After a command that changed user.dat, or met a page of it that does not
-// read, while the program folder is still locked: a verified copy of it (or
-// the mark that has the next start-up check it). A copy that fails is said,
-// and changes no exit code. Test seam: MIRVANO_TEST_ZASTAV_V_ZALOHE=N stops
-// the process dead after the copy's N-th step.
+// read, while the program folder is still locked: its verified copy (or the
+// mark that has the next start-up check it; ZalohujPoZmene). A copy that
+// fails is said, and changes no exit code. Test seam:
+// MIRVANO_TEST_ZASTAV_V_ZALOHE=N stops the process dead after the copy's
+// N-th step.
 void Zalohuj(Databaza& db, const CestyAplikacie& cesty) {
-  if (db.ZmenySpojenia() == 0 && !db.StretlaPoskodenie()) return;
   int zastavPo = 0, kroky = 0;
   if (const char* k = std::getenv("MIRVANO_TEST_ZASTAV_V_ZALOHE")) zastavPo = std::atoi(k);
   const auto krok = [&] {
     if (zastavPo > 0 && ++kroky == zastavPo) ZastavNaMieste();
   };
-  if (const Vysledok<Zaloha> zaloha = ZalohujNastavenia(db, cesty, krok); !zaloha)
-    std::cerr << "mirvano-cli: " << TextNevytvorenejZalohy(cesty, zaloha.dovod()) << '\n';
+  if (const Vysledok<void> zaloha = ZalohujPoZmene(db, cesty, krok); !zaloha)
+    std::cerr << "mirvano-cli: " << zaloha.dovod() << '\n';
 }
 
 // Opens the kept log file in the program's data folder into `dennik`; none
@@ -592,7 +586,6 @@ int KonvertujVsetky(Databaza& db, const VolbyCli& v, const fs::path& program) {
 int Konvertuj(Databaza& db, const NastaveniaBehu& n, const Profil& profil,
               const fs::path& program) {
   const int ulozeneCislo = profil.Nastavenia.CisloVypisu;
-  EvidenciaDatabazy evidencia(db, profil.Id);
   KonzolovyPozorovatel konzola;
   std::optional<DennikBehov> dennik;
   OtvorDennik(dennik);
@@ -605,7 +598,7 @@ int Konvertuj(Databaza& db, const NastaveniaBehu& n, const Profil& profil,
         "Číslo výpisu zadané voľbou --number platí len pre tento beh; uložené číslo "
         "ďalšieho výpisu (" +
         std::to_string(ulozeneCislo) + ") sa nezmení.");
-  return KodBehu(konzola, VykonajBeh(n, evidencia, pozorovatel));
+  return KodBehu(konzola, VykonajProfil(db, profil.Id, n, pozorovatel));
 }
 
 }  // namespace
@@ -653,29 +646,25 @@ int main(int argc, char** argv) {
   // changes the settings (not a trial run) may make, restore or carry
   // across user.dat: it is never changed without the lock.
   const bool zamyka = !v.Historia && !v.Nastavenia && !v.ZoznamProfilov;
-  const bool meni = zamyka && !v.Skuska;
-  ZamokSuboru zamok;
-  if (zamyka) {
-    std::error_code kod;
-    if (!zamok.Zamkni(cesty.CestaZamku, kod)) {
-      if (kod == std::errc::resource_unavailable_try_again) {
-        std::cerr << "V tomto priečinku programu už prebieha iná konverzia.\n";
-        return kKodInejKonverzie;
-      }
-      std::cerr << "mirvano-cli: zámok konverzie " << CestaUtf8(cesty.CestaZamku)
-                << " sa nepodarilo vytvoriť (" << PopisChyby(kod) << ")\n";
-      return kKodChybySuborov;
+  StartProgramu startProgramu(cesty, zamyka ? ZamokStartu::Povinny : ZamokStartu::Ziadny);
+  if (const std::optional<VysledokStartu> zamok = startProgramu.ZlyhanieZamku()) {
+    if (zamok->Stav == VysledokStartu::Stav::InyBeh) {
+      std::cerr << zamok->Sprava << '\n';
+      return kKodInejKonverzie;
     }
+    std::cerr << "mirvano-cli: " << zamok->Sprava << "\n";
+    return kKodChybySuborov;
   }
 
   // The start-up of the window: shipped files, then the user's database.
   Databaza db(HesloDatabazy());
-  const VysledokSpustenia start = SpustenieAplikacie(db, cesty, VerziaProgramu(), meni);
-  if (start.Stav == StavSpustenia::ChybneSubory) {
-    std::cerr << TextChybySuborov(start) << '\n';
+  const VysledokStartu vysledokStartu = startProgramu.Spusti(db, VerziaProgramu(), !v.Skuska);
+  const VysledokSpustenia& start = vysledokStartu.Spustenie;
+  if (vysledokStartu.Stav == VysledokStartu::Stav::ChybneSubory) {
+    std::cerr << vysledokStartu.Sprava << '\n';
     return kKodChybySuborov;
   }
-  if (start.Stav == StavSpustenia::TrebaPripravit) {
+  if (vysledokStartu.Stav == VysledokStartu::Stav::TrebaPripravit) {
     const std::string volba = v.Historia         ? "--history"
                               : v.Nastavenia     ? "--settings"
                               : v.ZoznamProfilov ? "--profiles"
@@ -685,8 +674,8 @@ int main(int argc, char** argv) {
               << " sa súbor nastavení nemení.\n";
     return kKodChybySuborov;
   }
-  if (start.Stav != StavSpustenia::Pripravene) {
-    std::cerr << "mirvano-cli: " << start.Dovod << '\n';
+  if (vysledokStartu.Stav != VysledokStartu::Stav::Pripravene) {
+    std::cerr << "mirvano-cli: " << vysledokStartu.Sprava << '\n';
     return kKodChybySuborov;
   }
   // A user.dat replaced by the template: said once, and the run goes on.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QString>
 
 namespace mirvano {
 
@@ -14,9 +15,20 @@ class SkracujuciComboBox : public QComboBox {
   explicit SkracujuciComboBox(QWidget* parent = nullptr);
 
   void showPopup() override;
+  // What the tooltip says below the selected item's whole text; none when
+  // empty.
+  void NastavPopis(const QString& popis);
+  // The selected item as the closed list shows it: whole, or shortened with
+  // "…" to the room it has.
+  QString ZobrazenyText() const;
 
  protected:
   void paintEvent(QPaintEvent* udalost) override;
+
+ private:
+  void NastavTip();
+
+  QString popis_;
 };
 
 }  // namespace mirvano

@@ -6,10 +6,8 @@
 #include "common/subory.h"
 #include "conversion/zaznam_behu.h"
 #include "settings/databaza.h"
-#include "settings/evidencia_databazy.h"
-#include "settings/profily.h"
 #include "settings/spustenie.h"
-#include "settings/zaloha.h"
+#include "sluzby/beh_profilov.h"
 
 namespace mirvano {
 
@@ -91,17 +89,17 @@ void TStartThread::Execute() {
     PozorovatelProfilovVlakna profily(*this, pozorovatel);
     vysledok_ = VykonajProfily(db, nastavenia_, profily);
   } else {
-    EvidenciaDatabazy evidencia(db, profil_);
-    vysledok_ = VykonajBeh(nastavenia_, evidencia, pozorovatel);
+    vysledok_ = VykonajProfil(db, profil_, nastavenia_, pozorovatel);
   }
   // While the window still holds the program folder: a verified copy of
   // what the run stored (or, for a page that did not read, the mark that
   // has the next start-up check it). A copy that fails is told, and the run
   // stands.
-  if (nastavenia_.Skuska || (db.ZmenySpojenia() == 0 && !db.StretlaPoskodenie())) return;
-  const CestyAplikacie cesty = CestyAplikacie::Z(databaza_.parent_path());
-  if (const mirvano::Vysledok<Zaloha> zaloha = ZalohujNastavenia(db, cesty); !zaloha)
-    pozorovatel.Riadok(TextNevytvorenejZalohy(cesty, zaloha.dovod()));
+  if (nastavenia_.Skuska) return;
+  if (const mirvano::Vysledok<void> zaloha =
+          ZalohujPoZmene(db, CestyAplikacie::Z(databaza_.parent_path()));
+      !zaloha)
+    pozorovatel.Riadok(zaloha.dovod());
 }
 
 }  // namespace mirvano

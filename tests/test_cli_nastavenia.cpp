@@ -16,6 +16,7 @@
 #include "pomocnik_nastavenia.h"
 #include "settings/mapovania.h"
 #include "settings/profily.h"
+#include "sluzby/kontrola_profilov.h"
 #include "settings/spustenie.h"
 
 namespace mirvano {

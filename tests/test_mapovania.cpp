@@ -2,10 +2,12 @@
 // the name it gives, refused with a reason, and chosen by profiles.
 #include <gtest/gtest.h>
 
+#include "conversion/konverzie.h"
 #include "conversion/mapovanie.h"
 #include "pomocnik_nastavenia.h"
 #include "settings/mapovania.h"
 #include "settings/profily.h"
+#include "sluzby/kontrola_profilov.h"
 
 namespace mirvano {
 namespace {

@@ -19,8 +19,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSettings>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTabBar>
@@ -30,6 +33,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
+#include <QWheelEvent>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -48,7 +52,7 @@
 #include "app/frm_info.h"
 #include "app/jedina_instancia.h"
 #include "app/karta_historie.h"
-#include "app/up_down.h"
+#include "app/skracujuci_combo_box.h"
 #include "common/dennik.h"
 #include "common/subory.h"
 #include "pomocnik.h"
@@ -57,6 +61,7 @@
 #include "settings/nastavenia.h"
 #include "settings/profily.h"
 #include "settings/spustenie.h"
+#include "sluzby/kontrola_profilov.h"
 
 namespace mirvano {
 namespace {
@@ -144,6 +149,9 @@ class Program {
     return widget;
   }
   QLineEdit* edit(const char* meno) const { return w<QLineEdit>(meno); }
+  // The statement number, and the editor inside it that takes what is typed.
+  QSpinBox* cislo() const { return w<QSpinBox>("edtCisloVypisu"); }
+  QLineEdit* editorCisla() const { return cislo()->findChild<QLineEdit*>(); }
   QString Stav() const { return w<QLabel>("panelStav")->text(); }
 
   QStringList Zaznam() const {
@@ -216,8 +224,9 @@ class TestOkno : public QObject {
  private slots:
   void suhrnNastaveni_data();
   void suhrnNastaveni();
-  void filterZnakov_data();
-  void filterZnakov();
+  void upravaCislaVypisu_data();
+  void upravaCislaVypisu();
+  void cisloVypisuBezSkoku();
   void pravidloUctu_data();
   void pravidloUctu();
   void opravaCislaVypisu_data();
@@ -265,6 +274,10 @@ class TestOkno : public QObject {
   void spustitVsetky();
   void mapovania();
   void odkazyOAplikacii();
+  void rozlozenieOkna();
+  void geometriaOkna();
+  void klavesnica();
+  void dlhyNazovProfilu();
 
  private:
   // One window for the editor tests, started once.
@@ -280,6 +293,8 @@ class TestOkno : public QObject {
 
 // --- Run tab: the settings summary --------------------------------------
 
+// The run tab shows the summary of the editors' settings (SuhrnBehu, whose
+// cases the service tests go through) and enables Štart as it allows.
 void TestOkno::suhrnNastaveni_data() {
   // Folder texts: "$IN" and "$OUT" existing folders, "$NIE" one that is not.
   QTest::addColumn<QString>("vstup");
@@ -299,13 +314,8 @@ void TestOkno::suhrnNastaveni_data() {
   const QString ucetOk = QStringLiteral("Číslo účtu: 2612345678/1100");
   const QString bezVstupu = QStringLiteral(
       "Nebol zadaný existujúci priečinok so vstupnými súbormi pre konverziu výpisov.");
-  const QString bezVystupu =
-      QStringLiteral("Nebol zadaný existujúci priečinok pre výstupné súbory z konverzie výpisov.");
   const QString start = QStringLiteral("Operáciu spustíte kliknutím na tlačidlo Štart!");
   const QString nieJe = QStringLiteral("Zadaný priečinok „$NIE“ neexistuje.");
-  const QString rovnaky = QStringLiteral(
-      "Priečinok pre výstupné súbory z konverzie výpisov sa musí odlišovať od "
-      "priečinka so vstupnými súbormi.");
 
   QTest::newRow("all in order") << "$IN"
                                 << "$OUT"
@@ -322,85 +332,6 @@ void TestOkno::suhrnNastaveni_data() {
       << (QStringList{
               bezVstupu, nieJe, vystupOk, formatOk,
               QStringLiteral("Nebolo zadané číslo bankového účtu spracovávaných výpisov.")} +
-          chvost)
-      << false;
-  QTest::newRow("output equal to input")
-      << "$IN"
-      << "$IN"
-      << "tatra_txt"
-      << "2612345678"
-      << (QStringList{vstupOk,
-                      QStringLiteral("Priečinok pre výstupné súbory z konverzie výpisov sa musí "
-                                     "odlišovať od priečinka so vstupnými súbormi."),
-                      formatOk, ucetOk} +
-          chvost)
-      << false;
-  QTest::newRow("output missing and equal to input")
-      << "$NIE"
-      << "$NIE"
-      << "tatra_txt"
-      << "2612345678"
-      << (QStringList{bezVstupu, nieJe, bezVystupu, nieJe, formatOk, ucetOk} + chvost) << false;
-  // The folders are compared as folders, however the texts spell them.
-  QTest::newRow("output is input with a trailing separator")
-      << "$IN"
-      << "$IN/"
-      << "tatra_txt"
-      << "2612345678" << (QStringList{vstupOk, rovnaky, formatOk, ucetOk} + chvost) << false;
-  QTest::newRow("output is input through ..")
-      << "$IN"
-      << "$OUT/../vstup"
-      << "tatra_txt"
-      << "2612345678" << (QStringList{vstupOk, rovnaky, formatOk, ucetOk} + chvost) << false;
-  QTest::newRow("no input folder typed")
-      << ""
-      << "$OUT"
-      << "tatra_txt"
-      << "2612345678" << (QStringList{bezVstupu, vystupOk, formatOk, ucetOk} + chvost) << false;
-  // A stored account that breaks the rule (an older file, one edited by
-  // hand) is named with the reason, and nothing runs on it.
-  QTest::newRow("stored account is a wrong IBAN")
-      << "$IN"
-      << "$OUT"
-      << "tatra_txt"
-      << "SK31 1100 0000 0026 2598 7654"
-      << (QStringList{vstupOk, vystupOk, formatOk,
-                      QStringLiteral("Číslo bankového účtu spracovávaných výpisov nie je platné: "
-                                     "„SK3111000000002625987654“ nie je platný IBAN (nesedí "
-                                     "kontrolný súčet alebo dĺžka).")} +
-          chvost)
-      << false;
-  QTest::newRow("stored account with a prefix for .clr")
-      << "$IN"
-      << "$OUT"
-      << "tatra_txt"
-      << "123-4567890217"
-      << (QStringList{vstupOk, vystupOk, formatOk,
-                      QStringLiteral("Číslo bankového účtu spracovávaných výpisov nie je platné: "
-                                     "„123-4567890217“ má predčíslie, ale konverzia do formátu "
-                                     ".clr zapisuje len 10-miestne číslo účtu bez predčíslia.")} +
-          chvost)
-      << false;
-  // A conversion that the list does not hold is named, and nothing runs.
-  QTest::newRow("no format selected")
-      << "$IN"
-      << "$OUT"
-      << ""
-      << "2612345678"
-      << (QStringList{vstupOk, vystupOk, QStringLiteral("Formát: "),
-                      QStringLiteral("Nie je zvolená konverzia (formát)."),
-                      QStringLiteral("Číslo účtu: 2612345678/9952")} +
-          chvost)
-      << false;
-  QTest::newRow("a key of no conversion")
-      << "$IN"
-      << "$OUT"
-      << "7"
-      << "2612345678"
-      << (QStringList{vstupOk, vystupOk, QStringLiteral("Formát: "),
-                      QStringLiteral("Nie je zvolená konverzia (formát): program nepozná "
-                                     "konverziu „7“."),
-                      QStringLiteral("Číslo účtu: 2612345678/9952")} +
           chvost)
       << false;
 }
@@ -438,84 +369,98 @@ void TestOkno::suhrnNastaveni() {
   QCOMPARE(p.w<QPushButton>("btnStart")->isEnabled(), start);
 }
 
-// --- Settings tab: the typed-character filter ---------------------------
+// --- Settings tab: the statement number ---------------------------------
 
-void TestOkno::filterZnakov_data() {
-  QTest::addColumn<QString>("editor");
+// The number edits as any number does: a digit goes where it is typed, what
+// would make no number of 1 to 999 is refused, and the store gets every
+// number it comes to.
+void TestOkno::upravaCislaVypisu_data() {
   QTest::addColumn<QString>("pred");
   QTest::addColumn<int>("zaciatok");
   QTest::addColumn<int>("vyber");  // selected characters from zaciatok; 0: the caret
   QTest::addColumn<int>("klaves");
   QTest::addColumn<int>("modifikatory");
   QTest::addColumn<QString>("po");
-  QTest::addColumn<int>("kurzor");
+  QTest::addColumn<int>("ulozene");  // CisloVypisu in the store afterwards
 
-  const QString cislo = QStringLiteral("edtCisloVypisu");
   const int ziadne = Qt::NoModifier;
   const int ctrl = Qt::ControlModifier;
-  QTest::newRow("letter") << cislo << "12" << 2 << 0 << int(Qt::Key_A) << ziadne << "12" << 2;
-  QTest::newRow("blank") << cislo << "12" << 1 << 0 << int(Qt::Key_Space) << ziadne << "12" << 1;
-  QTest::newRow("Enter") << cislo << "12" << 2 << 0 << int(Qt::Key_Return) << ziadne << "12" << 2;
+  QTest::newRow("letter") << "12" << 2 << 0 << int(Qt::Key_A) << ziadne << "12" << 12;
+  QTest::newRow("blank") << "12" << 1 << 0 << int(Qt::Key_Space) << ziadne << "12" << 12;
+  QTest::newRow("minus") << "12" << 0 << 0 << int(Qt::Key_Minus) << ziadne << "12" << 12;
+  QTest::newRow("Enter") << "12" << 2 << 0 << int(Qt::Key_Return) << ziadne << "12" << 12;
   QTest::newRow("digit inserted at the caret")
-      << cislo << "12" << 1 << 0 << int(Qt::Key_9) << ziadne << "192" << 2;
+      << "12" << 1 << 0 << int(Qt::Key_9) << ziadne << "192" << 192;
   QTest::newRow("digit replaces the selection")
-      << cislo << "123" << 1 << 1 << int(Qt::Key_9) << ziadne << "193" << 2;
-  QTest::newRow("Backspace") << cislo << "123" << 2 << 0 << int(Qt::Key_Backspace) << ziadne << "13"
-                             << 1;
+      << "123" << 1 << 1 << int(Qt::Key_9) << ziadne << "193" << 193;
+  QTest::newRow("a fourth digit is refused")
+      << "123" << 1 << 0 << int(Qt::Key_4) << ziadne << "123" << 123;
+  QTest::newRow("Backspace") << "123" << 2 << 0 << int(Qt::Key_Backspace) << ziadne << "13" << 13;
   QTest::newRow("Backspace with a selection")
-      << cislo << "123" << 1 << 2 << int(Qt::Key_Backspace) << ziadne << "1" << 1;
+      << "123" << 1 << 2 << int(Qt::Key_Backspace) << ziadne << "1" << 1;
   QTest::newRow("Backspace at the start")
-      << cislo << "123" << 0 << 0 << int(Qt::Key_Backspace) << ziadne << "123" << 0;
-  QTest::newRow("Ctrl+V dropped") << cislo << "12" << 2 << 0 << int(Qt::Key_V) << ctrl << "12" << 2;
-  QTest::newRow("Ctrl+X dropped") << cislo << "123" << 0 << 2 << int(Qt::Key_X) << ctrl << "123"
-                                  << 2;
-  QTest::newRow("Delete is not filtered")
-      << cislo << "123" << 1 << 0 << int(Qt::Key_Delete) << ziadne << "13" << 1;
-  QTest::newRow("cursor keys are not filtered")
-      << cislo << "123" << 1 << 0 << int(Qt::Key_Right) << ziadne << "123" << 2;
-  QTest::newRow("minus") << cislo << "12" << 0 << 0 << int(Qt::Key_Minus) << ziadne << "12" << 0;
-  QTest::newRow("statement number full: digit dropped")
-      << cislo << "123" << 1 << 0 << int(Qt::Key_4) << ziadne << "123" << 1;
-  QTest::newRow("statement number 12 all selected, 0 typed")
-      << cislo << "12" << 0 << 2 << int(Qt::Key_0) << ziadne << "1" << 1;
-  QTest::newRow("statement number 5, Backspace")
-      << cislo << "5" << 1 << 0 << int(Qt::Key_Backspace) << ziadne << "1" << 0;
-  QTest::newRow("statement number: up key moves the up-down")
-      << cislo << "41" << 1 << 0 << int(Qt::Key_Up) << ziadne << "42" << 2;
-  QTest::newRow("statement number: down key moves the up-down")
-      << cislo << "41" << 1 << 0 << int(Qt::Key_Down) << ziadne << "40" << 2;
+      << "123" << 0 << 0 << int(Qt::Key_Backspace) << ziadne << "123" << 123;
+  QTest::newRow("Delete") << "123" << 1 << 0 << int(Qt::Key_Delete) << ziadne << "13" << 13;
+  // The last digit deleted leaves the editor empty, and the store at the
+  // number it had, until a number is typed.
+  QTest::newRow("the last digit deleted")
+      << "5" << 1 << 0 << int(Qt::Key_Backspace) << ziadne << "" << 5;
+  QTest::newRow("0 over everything is no number yet")
+      << "12" << 0 << 2 << int(Qt::Key_0) << ziadne << "0" << 12;
+  // The clipboard holds 77.
+  QTest::newRow("Ctrl+V over everything") << "12" << 0 << 2 << int(Qt::Key_V) << ctrl << "77" << 77;
+  QTest::newRow("Ctrl+V beyond 999 is refused")
+      << "12" << 2 << 0 << int(Qt::Key_V) << ctrl << "12" << 12;
+  QTest::newRow("up key") << "41" << 1 << 0 << int(Qt::Key_Up) << ziadne << "42" << 42;
+  QTest::newRow("down key") << "41" << 1 << 0 << int(Qt::Key_Down) << ziadne << "40" << 40;
 }
 
-void TestOkno::filterZnakov() {
-  QFETCH(QString, editor);
+void TestOkno::upravaCislaVypisu() {
   QFETCH(QString, pred);
   QFETCH(int, zaciatok);
   QFETCH(int, vyber);
   QFETCH(int, klaves);
   QFETCH(int, modifikatory);
   QFETCH(QString, po);
-  QFETCH(int, kurzor);
+  QFETCH(int, ulozene);
 
   Program& p = Editory();
   p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
   QApplication::clipboard()->setText(QStringLiteral("77"));
-  QLineEdit* e = p.edit(editor.toLatin1().constData());
-  e->setText(pred);
+  QSpinBox* cislo = p.cislo();
+  cislo->setValue(pred.toInt());
+  QLineEdit* e = p.editorCisla();
   if (vyber > 0)
     e->setSelection(zaciatok, vyber);
   else
     e->setCursorPosition(zaciatok);
 
-  QTest::keyClick(e, static_cast<Qt::Key>(klaves), Qt::KeyboardModifiers(modifikatory));
+  QTest::keyClick(cislo, static_cast<Qt::Key>(klaves), Qt::KeyboardModifiers(modifikatory));
 
-  QCOMPARE(e->text(), po);
-  QCOMPARE(e->cursorPosition(), kurzor);
-  // Every change is in the store at once.
-  const Nastavenia ulozene = p.Ulozene();
-  if (editor == QStringLiteral("edtCisloUctu"))
-    QCOMPARE(QString::fromStdString(ulozene.CisloUctu), po);
-  else
-    QCOMPARE(ulozene.CisloVypisu, po.toInt());
+  QCOMPARE(cislo->text(), po);
+  QCOMPARE(p.Ulozene().CisloVypisu, ulozene);
+}
+
+// Typing 4 where the last digit was deleted gives 4; a text that is no
+// number goes back to the last number when the editor is left.
+void TestOkno::cisloVypisuBezSkoku() {
+  Program& p = Editory();
+  p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
+  QApplication::setActiveWindow(p.okno.get());
+  QVERIFY(QTest::qWaitForWindowActive(p.okno.get()));
+  QSpinBox* cislo = p.cislo();
+  cislo->setValue(5);
+  cislo->setFocus();
+  p.editorCisla()->setCursorPosition(1);
+  QTest::keyClick(cislo, Qt::Key_Backspace);
+  QTest::keyClick(cislo, Qt::Key_4);
+  QCOMPARE(cislo->text(), QStringLiteral("4"));
+  QCOMPARE(p.Ulozene().CisloVypisu, 4);
+  QTest::keyClick(cislo, Qt::Key_Backspace);
+  QCOMPARE(cislo->text(), QString());
+  QTest::keyClick(cislo, Qt::Key_Tab);
+  QCOMPARE(cislo->text(), QStringLiteral("4"));
+  QCOMPARE(p.Ulozene().CisloVypisu, 4);
 }
 
 // --- Settings tab: the account editor's rule ----------------------------
@@ -645,46 +590,49 @@ void TestOkno::pravidloUctu() {
 
 // --- Settings tab: the statement number ---------------------------------
 
+// A text pasted over the whole number: a number of 1 to 999 is taken and
+// stored; anything else is refused, or, left as no number, gives way to the
+// number before once Enter is pressed.
 void TestOkno::opravaCislaVypisu_data() {
-  QTest::addColumn<QString>("text");  // put into the editor by the program
-  QTest::addColumn<QString>("po");    // the editor's text afterwards
+  QTest::addColumn<QString>("text");  // on the clipboard
+  QTest::addColumn<QString>("po");    // the editor's text after Enter
   QTest::addColumn<int>("ulozene");   // CisloVypisu in the store
-  QTest::addColumn<int>("pozicia");   // the up-down's position
 
   QTest::newRow("0") << "0"
-                     << "1" << 1 << 1;
+                     << "33" << 33;
   QTest::newRow("negative") << "-5"
-                            << "1" << 1 << 1;
+                            << "33" << 33;
   QTest::newRow("1000") << "1000"
-                        << "999" << 999 << 999;
+                        << "33" << 33;
   QTest::newRow("far beyond") << "123456"
-                              << "999" << 999 << 999;
-  QTest::newRow("leading zeros stay") << "007"
-                                      << "007" << 7 << 7;
+                              << "33" << 33;
+  QTest::newRow("leading zeros") << "007"
+                                 << "7" << 7;
   QTest::newRow("in range") << "250"
-                            << "250" << 250 << 250;
-  // Pasted text that is no number: kept in the editor, not stored; the
-  // up-down keeps the last number it read.
+                            << "250" << 250;
   QTest::newRow("no number") << "12a"
-                             << "12a" << 33 << 33;
+                             << "33" << 33;
 }
 
 void TestOkno::opravaCislaVypisu() {
   QFETCH(QString, text);
   QFETCH(QString, po);
   QFETCH(int, ulozene);
-  QFETCH(int, pozicia);
 
   Program& p = Editory();
-  QLineEdit* e = p.edit("edtCisloVypisu");
-  e->setText(QStringLiteral("33"));
+  p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
+  QSpinBox* cislo = p.cislo();
+  cislo->setValue(33);
   QCOMPARE(p.Ulozene().CisloVypisu, 33);
+  QApplication::clipboard()->setText(text);
 
-  e->setText(text);
+  QTest::keyClick(cislo, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(cislo, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(cislo, Qt::Key_Return);
 
-  QCOMPARE(e->text(), po);
+  QCOMPARE(cislo->text(), po);
+  QCOMPARE(cislo->value(), ulozene);
   QCOMPARE(p.Ulozene().CisloVypisu, ulozene);
-  QCOMPARE(p.w<UpDown>("udCisloVypisu")->Pozicia(), pozicia);
 }
 
 // The currency of the account: typed in any case, shown and stored in
@@ -720,28 +668,38 @@ void TestOkno::menaUctu() {
   QVERIFY(!p.Zaznam().join('\n').contains(QStringLiteral("Mena")));
 }
 
+// The arrows of the number step it within 1 to 999 and store it.
 void TestOkno::upDownNaKrajochRozsahu() {
   Program& p = Editory();
   p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
-  QLineEdit* e = p.edit("edtCisloVypisu");
-  auto* ud = p.w<UpDown>("udCisloVypisu");
-  QToolButton* hore = ud->findChild<QToolButton*>(QStringLiteral("hore"));
-  QToolButton* dole = ud->findChild<QToolButton*>(QStringLiteral("dole"));
+  QSpinBox* cislo = p.cislo();
+  // Where the style draws the arrows.
+  auto sipka = [&](QStyle::SubControl ktora) {
+    QStyleOptionSpinBox moznosti;
+    moznosti.initFrom(cislo);
+    moznosti.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    moznosti.buttonSymbols = cislo->buttonSymbols();
+    moznosti.frame = cislo->hasFrame();
+    return cislo->style()->subControlRect(QStyle::CC_SpinBox, &moznosti, ktora, cislo).center();
+  };
+  auto klik = [&](QStyle::SubControl ktora) {
+    QTest::mouseClick(cislo, Qt::LeftButton, {}, sipka(ktora));
+  };
 
-  e->setText(QStringLiteral("1"));
-  QTest::mouseClick(dole, Qt::LeftButton);
-  QCOMPARE(e->text(), QStringLiteral("1"));
-  QTest::mouseClick(hore, Qt::LeftButton);
-  QCOMPARE(e->text(), QStringLiteral("2"));
+  cislo->setValue(1);
+  klik(QStyle::SC_SpinBoxDown);
+  QCOMPARE(cislo->text(), QStringLiteral("1"));
+  klik(QStyle::SC_SpinBoxUp);
+  QCOMPARE(cislo->text(), QStringLiteral("2"));
   QCOMPARE(p.Ulozene().CisloVypisu, 2);
 
-  e->setText(QStringLiteral("998"));
-  QTest::mouseClick(hore, Qt::LeftButton);
-  QCOMPARE(e->text(), QStringLiteral("999"));
+  cislo->setValue(998);
+  klik(QStyle::SC_SpinBoxUp);
+  QCOMPARE(cislo->text(), QStringLiteral("999"));
   QCOMPARE(p.Ulozene().CisloVypisu, 999);
-  QTest::mouseClick(hore, Qt::LeftButton);
-  QCOMPARE(e->text(), QStringLiteral("999"));
-  QCOMPARE(ud->Pozicia(), 999);
+  klik(QStyle::SC_SpinBoxUp);
+  QCOMPARE(cislo->text(), QStringLiteral("999"));
+  QCOMPARE(p.Ulozene().CisloVypisu, 999);
 }
 
 void TestOkno::zmenaFormatu() {
@@ -916,13 +874,16 @@ void TestOkno::behZTlacidla() {
 
   // The state of the window each time the run writes a line.
   struct Stav {
-    bool stranky, start, cakanie;
+    bool nastavenie, profil, start, zaznam, cakanie;
     QString stav;
   };
   std::vector<Stav> pocasBehu;
-  connect(p.w<QPlainTextEdit>("mmStart"), &QPlainTextEdit::textChanged, this, [&] {
+  auto* log = p.w<QPlainTextEdit>("mmStart");
+  connect(log, &QPlainTextEdit::textChanged, this, [&] {
     const QCursor* kurzor = QApplication::overrideCursor();
-    pocasBehu.push_back({stranky->isEnabled(), start->isEnabled(),
+    pocasBehu.push_back({p.w<QWidget>("tsNastavenie")->isEnabled(),
+                         p.w<QWidget>("cbProfil")->isEnabled(), start->isEnabled(),
+                         log->isEnabled() && log->verticalScrollBar()->isEnabled(),
                          kurzor && kurzor->shape() == Qt::WaitCursor, stav->text()});
   });
 
@@ -932,9 +893,13 @@ void TestOkno::behZTlacidla() {
 
   QVERIFY(!pocasBehu.empty());
   QStringList stavy;
+  // The settings, the profiles and the run buttons are locked; the log
+  // stays scrollable.
   for (const Stav& s : pocasBehu) {
-    QVERIFY(!s.stranky);
+    QVERIFY(!s.nastavenie);
+    QVERIFY(!s.profil);
     QVERIFY(!s.start);
+    QVERIFY(s.zaznam);
     QVERIFY(s.cakanie);
     if (stavy.isEmpty() || stavy.last() != s.stav) stavy << s.stav;
   }
@@ -942,7 +907,7 @@ void TestOkno::behZTlacidla() {
   QCOMPARE(stavy, (QStringList{QStringLiteral("Čakajte na dokončenie operácie... "),
                                QStringLiteral("Konvertujem 1 z 2: a.txt"),
                                QStringLiteral("Konvertujem 2 z 2: b.txt")}));
-  QVERIFY(stranky->isEnabled());
+  QVERIFY(p.w<QWidget>("tsNastavenie")->isEnabled());
   QVERIFY(start->isEnabled());
   QCOMPARE(stav->text(), QString());
   QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -961,7 +926,7 @@ void TestOkno::behZTlacidla() {
       zaznam.contains(QStringLiteral("Súbory, ktoré nie sú platnými bankovými výpismi: zly.txt")));
   QCOMPARE(zaznam.last(), QStringLiteral("Číslo ďalšieho výpisu: %1").arg(dalsie));
 
-  QCOMPARE(p.edit("edtCisloVypisu")->text(), QString::number(dalsie));
+  QCOMPARE(p.cislo()->text(), QString::number(dalsie));
   QCOMPARE(p.Ulozene().CisloVypisu, dalsie);
   QVERIFY(fs::exists(p / "vystup" / "a.txt (20110104).clr"));
   QVERIFY(fs::exists(p / "vystup" / "b.txt"));
@@ -1053,8 +1018,9 @@ void TestOkno::ponukyPoBehu() {
   QVERIFY(fs::is_regular_file(p / "dáta" / "mirvano.log"));
 }
 
-// Qt's own folder dialog, in Slovak: it opens at the nearest existing folder
-// of the editor's text, and Enter on a typed folder chooses that folder.
+// Qt's own folder dialog, in Slovak (the kinds of files too): it opens at
+// the nearest existing folder of the editor's text, and Enter on a typed
+// folder chooses that folder.
 void TestOkno::dialogPriecinka() {
   QVERIFY(NacitajPrekladyQt(*QCoreApplication::instance()));
   test::DocasnyPriecinok tmp;
@@ -1072,6 +1038,13 @@ void TestOkno::dialogPriecinka() {
 
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  // The kind of a folder in the column "Typ" is Slovak too.
+  auto* zoznam = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  QVERIFY(zoznam);
+  QCOMPARE(zoznam->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Typ"));
+  QTRY_COMPARE(zoznam->model()->rowCount(zoznam->rootIndex()), 1);
+  QCOMPARE(zoznam->model()->index(0, 2, zoznam->rootIndex()).data().toString(),
+           QStringLiteral("Priečinok"));
   auto* nazov = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   QVERIFY(nazov);
   // Typed as a person types it, the completion of the name field included.
@@ -1165,20 +1138,20 @@ void TestOkno::akordyVEditoroch() {
 
   Program& p = Editory();
   p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
-  QLineEdit* e = p.edit(editor.toLatin1().constData());
-  e->setText(QStringLiteral("12"));
-  e->setCursorPosition(2);
+  QSpinBox* cislo = p.cislo();
+  cislo->setValue(12);
+  p.editorCisla()->setCursorPosition(2);
 
-  QTest::keyClick(e, static_cast<Qt::Key>(klaves), Qt::KeyboardModifiers(modifikatory));
+  QTest::keyClick(cislo, static_cast<Qt::Key>(klaves), Qt::KeyboardModifiers(modifikatory));
 
-  QCOMPARE(e->text(), po);
+  QCOMPARE(cislo->text(), po);
   const Nastavenia ulozene = p.Ulozene();
   QCOMPARE(editor == QStringLiteral("edtCisloUctu") ? QString::fromStdString(ulozene.CisloUctu)
                                                     : QString::number(ulozene.CisloVypisu),
            po);
 }
 
-// The window's Alt shortcuts are not kept from it by the filter.
+// The window's Alt shortcuts are not kept from it by the number editors.
 void TestOkno::skratkaOknaZCiselnehoEditora() {
   Program& p = Editory();
   p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
@@ -1186,13 +1159,16 @@ void TestOkno::skratkaOknaZCiselnehoEditora() {
   QVERIFY(QTest::qWaitForWindowActive(p.okno.get()));
   QShortcut skratka(QKeySequence(Qt::ALT | Qt::Key_S), p.okno.get());
   QSignalSpy aktivovana(&skratka, &QShortcut::activated);
-  for (const char* meno : {"edtCisloUctu", "edtCisloVypisu"}) {
-    QLineEdit* e = p.edit(meno);
-    e->setFocus();
-    e->setText(QStringLiteral("12"));
-    QTest::keyClick(e, Qt::Key_S, Qt::AltModifier);
-    QCOMPARE(e->text(), QStringLiteral("12"));
-  }
+  QLineEdit* ucet = p.edit("edtCisloUctu");
+  ucet->setFocus();
+  ucet->setText(QStringLiteral("12"));
+  QTest::keyClick(ucet, Qt::Key_S, Qt::AltModifier);
+  QCOMPARE(ucet->text(), QStringLiteral("12"));
+  QSpinBox* cislo = p.cislo();
+  cislo->setFocus();
+  cislo->setValue(12);
+  QTest::keyClick(cislo, Qt::Key_S, Qt::AltModifier);
+  QCOMPARE(cislo->text(), QStringLiteral("12"));
   QCOMPARE(aktivovana.count(), 2);
 }
 
@@ -1237,7 +1213,7 @@ void TestOkno::ulozeneHodnotyPriSpusteni() {
   p.PredNastav(n);
   p.Spusti();
 
-  QCOMPARE(p.edit("edtCisloVypisu")->text(), text);
+  QCOMPARE(p.cislo()->text(), text);
   QCOMPARE(p.w<QComboBox>("cbFormat")->currentIndex(), zoznamFormat);
   QCOMPARE(p.w<QComboBox>("cbPeriodicita")->currentIndex(), zoznamPeriodicita);
   QCOMPARE(p.w<QLabel>("lblKodBanky")->text(), kod);
@@ -1246,29 +1222,47 @@ void TestOkno::ulozeneHodnotyPriSpusteni() {
   ocakavane.CisloVypisu = ulozene;
   QCOMPARE(p.Ulozene(), ocakavane);
   QCOMPARE(p.Stav(), QString());
+  // The number written back is the window's own: no change from outside.
+  p.Aktivuj();
+  QCOMPARE(p.Zaznam().filter(QStringLiteral("mimo okna")), QStringList());
 }
 
-// The up-down's own arrow keys step the number and store it, within 1..999.
+// The arrow keys step the number and store it, within 1..999; Page Up and
+// Page Down by ten; the mouse wheel once the number has the focus.
 void TestOkno::upDownKlavesami() {
   Program& p = Editory();
   p.w<QTabWidget>("PageControl")->setCurrentIndex(1);
-  QLineEdit* e = p.edit("edtCisloVypisu");
-  auto* ud = p.w<UpDown>("udCisloVypisu");
+  QSpinBox* cislo = p.cislo();
   const struct {
-    const char* pred;
+    int pred;
     Qt::Key klaves;
     const char* po;
-  } kroky[] = {{"41", Qt::Key_Up, "42"},
-               {"41", Qt::Key_Down, "40"},
-               {"999", Qt::Key_Up, "999"},
-               {"1", Qt::Key_Down, "1"},
-               {"998", Qt::Key_Up, "999"}};
+  } kroky[] = {{41, Qt::Key_Up, "42"},    {41, Qt::Key_Down, "40"}, {999, Qt::Key_Up, "999"},
+               {1, Qt::Key_Down, "1"},    {998, Qt::Key_Up, "999"}, {998, Qt::Key_PageUp, "999"},
+               {5, Qt::Key_PageDown, "1"}};
   for (const auto& k : kroky) {
-    e->setText(QString::fromLatin1(k.pred));
-    QTest::keyClick(ud, k.klaves);
-    QCOMPARE(e->text(), QString::fromLatin1(k.po));
+    cislo->setValue(k.pred);
+    QTest::keyClick(cislo, k.klaves);
+    QCOMPARE(cislo->text(), QString::fromLatin1(k.po));
     QCOMPARE(p.Ulozene().CisloVypisu, QString::fromLatin1(k.po).toInt());
   }
+  // The mouse wheel over the number steps it only while it has the focus.
+  auto koliesko = [&] {
+    const QPointF stred = QPointF(cislo->rect().center());
+    QWheelEvent udalost(stred, cislo->mapToGlobal(stred), QPoint(), QPoint(0, 120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(cislo, &udalost);
+  };
+  QApplication::setActiveWindow(p.okno.get());
+  QVERIFY(QTest::qWaitForWindowActive(p.okno.get()));
+  cislo->setValue(20);
+  p.edit("edtMena")->setFocus();
+  koliesko();
+  QCOMPARE(cislo->value(), 20);
+  cislo->setFocus();
+  koliesko();
+  QCOMPARE(cislo->value(), 21);
+  QCOMPARE(p.Ulozene().CisloVypisu, 21);
 }
 
 // A typed folder is stored when the focus leaves its editor by Tab or by a
@@ -1377,7 +1371,7 @@ void TestOkno::opakovanieAZamok() {
   spusti();
   QVERIFY(p.Zaznam().last() == QStringLiteral("Číslo ďalšieho výpisu: 40"));
   QVERIFY(p.Zaznam().filter(QStringLiteral("Súbor a(1).txt už bol skonvertovaný")).size() == 1);
-  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("40"));
+  QCOMPARE(p.cislo()->text(), QStringLiteral("40"));
   QVERIFY(fs::exists(p / "vstup" / "a(1).txt"));
 
   // A trial with the box ticked tells what the run will do, and does nothing.
@@ -1390,7 +1384,7 @@ void TestOkno::opakovanieAZamok() {
   QVERIFY(p.Zaznam().filter(QStringLiteral("Skúšobný beh")).size() == 2);
   QVERIFY(fs::exists(p / "vstup" / "a(1).txt"));
   QCOMPARE(p.Ulozene().CisloVypisu, 40);
-  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("40"));
+  QCOMPARE(p.cislo()->text(), QStringLiteral("40"));
   QVERIFY(znova->isChecked());
   spusti();
   QVERIFY(p.Zaznam().contains(QStringLiteral("Vygenerovaný výpis č. 40: a(1).txt (20110103).clr")));
@@ -1548,7 +1542,7 @@ void TestOkno::zlyhanieSpustenia() {
   // The version is shown all the same, and the editors keep their initial
   // state.
   QCOMPARE(p.w<QLabel>("lblVerziaCislo")->text(), QStringLiteral("1.1.21.1"));
-  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("1"));
+  QCOMPARE(p.cislo()->text(), QStringLiteral("1"));
   QCOMPARE(p.w<QComboBox>("cbFormat")->currentIndex(), -1);
   QCOMPARE(p.w<QLabel>("lblKodBanky")->text(), QString());
 }
@@ -1635,7 +1629,7 @@ void TestOkno::poskodenaDatabaza() {
   QCOMPARE(stranky->currentWidget()->objectName(), QStringLiteral("tsSpustenie"));
   QVERIFY(stranky->isTabEnabled(1));
   QCOMPARE(p.edit("edtCisloUctu")->text(), QString());
-  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("1"));
+  QCOMPARE(p.cislo()->text(), QStringLiteral("1"));
   stranky->setCurrentIndex(1);
   QTest::keyClick(p.edit("edtCisloUctu"), Qt::Key_7);
   QCOMPARE(p.Ulozene().CisloUctu, std::string("7"));
@@ -1754,12 +1748,12 @@ void TestOkno::nepotvrdeneCislo() {
   QVERIFY(potvrdit->isVisible());
   QVERIFY(potvrdit->toolTip().contains(QStringLiteral("pôvodné číslovanie výpisov sa stratilo")));
   // Beside the number, clear of its neighbours, the number still whole.
-  QLineEdit* cislo = p.edit("edtCisloVypisu");
-  for (QWidget* sused : {static_cast<QWidget*>(cislo), p.w<QWidget>("udCisloVypisu"),
-                         p.w<QWidget>("lblPeriodicita"), p.w<QWidget>("cbPeriodicita")})
+  QSpinBox* cislo = p.cislo();
+  for (QWidget* sused : {static_cast<QWidget*>(cislo), p.w<QWidget>("lblPeriodicita"),
+                         p.w<QWidget>("cbPeriodicita")})
     QVERIFY2(!potvrdit->geometry().intersects(sused->geometry()), qPrintable(sused->objectName()));
-  QVERIFY(cislo->width() > cislo->fontMetrics().horizontalAdvance(QStringLiteral("999")));
-  cislo->setText(QStringLiteral("57"));
+  QVERIFY(p.editorCisla()->width() > cislo->fontMetrics().horizontalAdvance(QStringLiteral("999")));
+  cislo->setValue(57);
   QCOMPARE(p.Ulozene().CisloVypisu, 57);
   QVERIFY(!potvrdene(p.userDat()));
   QVERIFY(potvrdit->isVisible());
@@ -1804,8 +1798,7 @@ void TestOkno::zmenyMimoOkna() {
   // Every kind of edit that the window stores itself.
   stranky->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
   p.edit("edtCisloUctu")->setText(QStringLiteral("2699999999"));
-  QTest::mouseClick(p.w<UpDown>("udCisloVypisu")->findChild<QToolButton*>(QStringLiteral("hore")),
-                    Qt::LeftButton);
+  p.cislo()->stepUp();
   for (auto* zoznam : {p.w<QComboBox>("cbFormat"), p.w<QComboBox>("cbPeriodicita")}) {
     zoznam->setCurrentIndex(1);
     emit zoznam->activated(1);
@@ -1838,7 +1831,7 @@ void TestOkno::zmenyMimoOkna() {
   p.Aktivuj();
   QCOMPARE(verzia(), pred);
   QCOMPARE(p.edit("edtCisloUctu")->text(), QStringLiteral("1111111111"));
-  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("40"));
+  QCOMPARE(p.cislo()->text(), QStringLiteral("40"));
   QCOMPARE(p.edit("edtPriecinokVstup")->text(), QStringLiteral("/tmp/písané"));
   const QString riadok =
       ZmenaMimoOkna(QStringLiteral("Hlavný"), QStringLiteral("číslo účtu, číslo ďalšieho výpisu"));
@@ -1879,7 +1872,7 @@ void TestOkno::zmenaPredBehom() {
   QVERIFY(p.Zaznam().contains(QStringLiteral("Číslo ďalšieho výpisu: 40")));
   QCOMPARE(p.Zaznam().last(),
            ZmenaMimoOkna(QStringLiteral("Hlavný"), QStringLiteral("číslo ďalšieho výpisu")));
-  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("40"));
+  QCOMPARE(p.cislo()->text(), QStringLiteral("40"));
 
   QTest::mouseClick(tlacidloBehu, Qt::LeftButton);
   QVERIFY(p.okno->BehPrebieha());
@@ -1957,7 +1950,7 @@ void TestOkno::nahradenySuborNastaveni() {
   QCOMPARE(p.edit("edtCisloUctu")->text(), QStringLiteral("1111111111"));
   QCOMPARE(p.Zaznam().last(),
            ZmenaMimoOkna(QStringLiteral("Hlavný"), QStringLiteral("číslo účtu")));
-  p.edit("edtCisloVypisu")->setText(QStringLiteral("30"));
+  p.cislo()->setValue(30);
   QCOMPARE(p.Ulozene().CisloVypisu, 30);
 
   test::ZapisSubor(kopia, "nie je to databáza");
@@ -2057,7 +2050,7 @@ void TestOkno::poznamkyVydania() {
   connect(&zatvor, &QTimer::timeout, this, [&] {
     QWidget* okno = QApplication::activeModalWidget();
     if (!okno) return;
-    modalne = okno == p.info.get() && okno->windowTitle() == QStringLiteral("Release Info");
+    modalne = okno == p.info.get() && okno->windowTitle() == QStringLiteral("Poznámky k vydaniu");
     text = p.info->findChild<QPlainTextEdit*>(QStringLiteral("Memo"))->toPlainText();
     okno->close();
     zatvor.stop();
@@ -2080,9 +2073,14 @@ void TestOkno::odkazyOAplikacii() {
                                         QUrl(kAdresaVyrobcu), QUrl(kAdresaVyrobcu)}));
   QTest::mouseClick(p.w<QLabel>("lblVzdialenaPomoc"), Qt::LeftButton);
   QCOMPARE(p.programy, QStringList{Q(p.priecinok() / "TeamViewerQS_sk.exe")});
-  QCOMPARE(p.w<QLabel>("lblVerziaCislo")->toolTip(), QStringLiteral("Release Info"));
+  QCOMPARE(p.w<QLabel>("lblVerziaCislo")->toolTip(), QStringLiteral("Poznámky k vydaniu"));
   QCOMPARE(p.w<QLabel>("lblVzdialenaPomoc")->toolTip(), QStringLiteral("TeamViewer"));
   QCOMPARE(p.w<QLabel>("lblPohoda")->toolTip(), QStringLiteral("https://www.stormware.sk/pohoda/"));
+  // "… systém POHODA." with one blank before the link and none after it.
+  QVERIFY(!p.w<QLabel>("lblText2")->text().endsWith(QLatin1Char(' ')));
+  QCOMPARE(p.w<QLabel>("lblPohoda")->x(), p.w<QLabel>("lblText2")->geometry().right() + 1);
+  QCOMPARE(p.w<QLabel>("lblBodka")->x(), p.w<QLabel>("lblPohoda")->geometry().right() + 1);
+  QCOMPARE(p.w<QLabel>("lblBodka")->text(), QStringLiteral("."));
 
   // The system's own way of starting the remote-support program does
   // nothing when the program is not there.
@@ -2118,7 +2116,7 @@ void TestOkno::profily() {
   QCOMPARE(p.edit("edtPriecinokVstup")->text(), QString());
   QCOMPARE(p.edit("edtPriecinokVystup")->text(), QString());
   QCOMPARE(p.edit("edtCisloUctu")->text(), QString());
-  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("1"));
+  QCOMPARE(p.cislo()->text(), QStringLiteral("1"));
   QVERIFY(p.w<QPushButton>("btnOdstranitProfil")->isEnabled());
   const std::int64_t druhy = p.okno->Profil();
   QVERIFY(druhy != hlavny);
@@ -2155,7 +2153,7 @@ void TestOkno::profily() {
   QCOMPARE(p.Zaznam().first(), QStringLiteral("Profil: Druhý"));
   spusti();
   QVERIFY(p.Zaznam().contains(QStringLiteral("Vygenerovaný výpis č. 1: a.txt (20110103).clr")));
-  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("2"));
+  QCOMPARE(p.cislo()->text(), QStringLiteral("2"));
   QCOMPARE(cislo(druhy), 2);
   QCOMPARE(cislo(hlavny), 12);
 
@@ -2163,7 +2161,7 @@ void TestOkno::profily() {
   profil->setCurrentIndex(profil->findText(QStringLiteral("Hlavný")));
   emit profil->activated(profil->currentIndex());
   QCOMPARE(p.edit("edtCisloUctu")->text(), QStringLiteral("2612345678"));
-  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("12"));
+  QCOMPARE(p.cislo()->text(), QStringLiteral("12"));
   QCOMPARE(p.Zaznam().first(), QStringLiteral("Profil: Hlavný"));
   test::ZapisSubor(p / "vstup" / "b.txt", test::SuborTatraTxt({"04.01.2011"}));
   spusti();
@@ -2210,7 +2208,7 @@ void TestOkno::profily() {
   QCOMPARE(profil->count(), 1);
   QCOMPARE(profil->currentText(), QStringLiteral("Hlavný"));
   QCOMPARE(p.okno->Profil(), hlavny);
-  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("13"));
+  QCOMPARE(p.cislo()->text(), QStringLiteral("13"));
   QVERIFY(!p.w<QPushButton>("btnOdstranitProfil")->isEnabled());
   const std::vector<ExportVEvidencii> zostala = historia();
   QCOMPARE(zostala.size(), std::size_t{2});
@@ -2271,7 +2269,7 @@ void TestOkno::spustitVsetky() {
   QVERIFY(fs::exists(p / "trustpay" / "t.csv"));
   QVERIFY(fs::exists(p / "csv" / "n.csv"));
   // The editors show the selected profile, whose numbering moved on.
-  QCOMPARE(p.edit("edtCisloVypisu")->text(), QStringLiteral("13"));
+  QCOMPARE(p.cislo()->text(), QStringLiteral("13"));
   Databaza db(HesloDatabazy());
   QVERIFY(db.Pripoj(p.userDat()));
   const auto profily = NacitajProfily(db);
@@ -2327,13 +2325,13 @@ void TestOkno::mapovania() {
   const int vstavane = static_cast<int>(kKonverzie.size());
   auto akcia = [&](const char* meno) { return p.w<QAction>(meno); };
   QStringList texty;
-  for (const QAction* a : p.w<QToolButton>("btnMapovania")->menu()->actions())
+  for (const QAction* a : p.w<QPushButton>("btnMapovania")->menu()->actions())
     if (!a->isSeparator()) texty << a->text();
-  QCOMPARE(
-      texty,
-      (QStringList{QStringLiteral("Nové mapovanie…"), QStringLiteral("Upraviť mapovanie…"),
-                   QStringLiteral("Importovať mapovanie…"), QStringLiteral("Exportovať mapovanie…"),
-                   QStringLiteral("Odstrániť mapovanie")}));
+  QCOMPARE(texty,
+           (QStringList{QStringLiteral("&Nové mapovanie…"), QStringLiteral("&Upraviť mapovanie…"),
+                        QStringLiteral("&Importovať mapovanie…"),
+                        QStringLiteral("&Exportovať mapovanie…"),
+                        QStringLiteral("&Odstrániť mapovanie")}));
   QCOMPARE(cb->count(), vstavane);
   for (const char* meno :
        {"actUpravitMapovanie", "actExportovatMapovanie", "actOdstranitMapovanie"})
@@ -2470,6 +2468,191 @@ void TestOkno::mapovania() {
   QCOMPARE(cb->currentIndex(), -1);
   QCOMPARE(p.Ulozene().Format, "");
   QVERIFY(!akcia("actOdstranitMapovanie")->isEnabled());
+}
+
+// --- The window on layouts -------------------------------------------------
+
+namespace {
+
+// The name of a widget, or of the nearest ancestor that has one of the
+// window's own (a spin box's editor, a tab widget's tab row).
+QString MenoOvladaca(const QWidget* w) {
+  while (w && (w->objectName().isEmpty() || w->objectName().startsWith(QStringLiteral("qt_"))))
+    w = w->parentWidget();
+  return w ? w->objectName() : QString();
+}
+
+// The Alt letter of a control's text, in lower case; empty when it has none.
+QString Mnemotechnika(const QString& text) {
+  const qsizetype i = text.indexOf(QLatin1Char('&'));
+  return i >= 0 && i + 1 < text.size() ? text.mid(i + 1, 1).toLower() : QString();
+}
+
+}  // namespace
+
+// Resizable from today's size on, which holds every control whole; the log
+// grows with the window. At the smallest size and at a large one every
+// button's and label's text fits on every tab.
+void TestOkno::rozlozenieOkna() {
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  p.PredNastav(VsetkoVPoriadku(p));
+  {
+    Databaza db(HesloDatabazy());
+    QVERIFY(db.Pripoj(p.userDat()));
+    QVERIFY(ZrusPotvrdenieCisel(db));  // "Potvrdiť číslo" shows too
+  }
+  p.Spusti();
+  TfrmHlavny& okno = *p.okno;
+  QCOMPARE(okno.minimumSize(), QSize(444, 362));
+  QVERIFY(okno.maximumSize().width() >= 1280 && okno.maximumSize().height() >= 800);
+  QVERIFY2(okno.minimumSizeHint().width() <= 444 && okno.minimumSizeHint().height() <= 362,
+           qPrintable(QStringLiteral("%1x%2")
+                          .arg(okno.minimumSizeHint().width())
+                          .arg(okno.minimumSizeHint().height())));
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  auto* zaznam = p.w<QPlainTextEdit>("mmStart");
+  std::vector<QSize> velkostiZaznamu;
+  for (const QSize velkost : {QSize(444, 362), QSize(1280, 800)}) {
+    okno.resize(velkost);
+    QTRY_COMPARE(okno.size(), velkost);
+    for (int i = 0; i < stranky->count(); ++i) {
+      stranky->setCurrentIndex(i);
+      QCoreApplication::processEvents();
+      for (QWidget* w : okno.findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        const QString text = qobject_cast<QAbstractButton*>(w)
+                                 ? qobject_cast<QAbstractButton*>(w)->text()
+                             : qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
+                                                        : QString();
+        if (text.isEmpty()) continue;
+        QVERIFY2(w->width() >= w->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 at %2x%3: %4 < %5")
+                                .arg(w->objectName())
+                                .arg(velkost.width())
+                                .arg(velkost.height())
+                                .arg(w->width())
+                                .arg(w->sizeHint().width())));
+      }
+    }
+    velkostiZaznamu.push_back(zaznam->size());
+  }
+  QVERIFY(velkostiZaznamu[1].width() > velkostiZaznamu[0].width() + 700);
+  QVERIFY(velkostiZaznamu[1].height() > velkostiZaznamu[0].height() + 300);
+}
+
+// The size and place of the window are kept from one start to the next,
+// and a place off every screen comes back onto the screen.
+void TestOkno::geometriaOkna() {
+  Program p;
+  p.Spusti();
+  const QRect plocha = p.okno->screen()->availableGeometry();
+  p.okno->resize(700, 500);
+  p.okno->move(plocha.topLeft() + QPoint(30, 40));
+  QTRY_COMPARE(p.okno->size(), QSize(700, 500));
+  const QRect pred = p.okno->geometry();
+  QVERIFY(p.okno->close());
+  p.Zavri();
+  QVERIFY(fs::is_regular_file(p / "dáta" / "okno.ini"));
+
+  p.Spusti();
+  QCOMPARE(p.okno->geometry(), pred);
+  p.okno->move(plocha.right() + 3000, plocha.bottom() + 3000);
+  QVERIFY(p.okno->close());
+  p.Zavri();
+  p.Spusti();
+  QCOMPARE(p.okno->size(), pred.size());
+  QVERIFY2(plocha.contains(p.okno->geometry()),
+           qPrintable(QStringLiteral("%1,%2").arg(p.okno->x()).arg(p.okno->y())));
+}
+
+// The keyboard reaches the controls in the order they show, Enter presses
+// the focused button, and the buttons of what shows have each an Alt letter
+// of its own.
+void TestOkno::klavesnica() {
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  p.PredNastav(VsetkoVPoriadku(p));
+  p.Konzola([&](Databaza& db) { QVERIFY(PridajProfil(db, "Druhý", Nastavenia{}).ok()); });
+  p.Spusti();
+  QApplication::setActiveWindow(p.okno.get());
+  QVERIFY(QTest::qWaitForWindowActive(p.okno.get()));
+  auto* stranky = p.w<QTabWidget>("PageControl");
+  auto poradie = [&](QWidget* prvy, int pocet) {
+    prvy->setFocus();
+    QStringList mena;
+    for (int i = 0; i < pocet; ++i) {
+      mena << MenoOvladaca(QApplication::focusWidget());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return mena;
+  };
+  stranky->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  QCOMPARE(poradie(p.w<QWidget>("cbProfil"), 12),
+           (QStringList{"cbProfil", "btnNovyProfil", "btnPremenovatProfil", "btnOdstranitProfil",
+                        "PageControl", "mmStart", "btnOtvorit", "btnSkuska", "btnStart",
+                        "btnSpustitVsetky", "chbZnova", "cbProfil"}));
+  stranky->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
+  QCOMPARE(poradie(p.edit("edtPriecinokVstup"), 11),
+           (QStringList{"edtPriecinokVstup", "btnPriecinokVstup", "edtPriecinokVystup",
+                        "btnPriecinokVystup", "cbFormat", "btnMapovania", "edtCisloUctu",
+                        "edtCisloVypisu", "cbPeriodicita", "edtMena", "cbProfil"}));
+
+  // Every button and check box has its Alt letter, and none of what shows
+  // at once shares it (nor takes Alt+S, which the tests of the number use).
+  for (int i = 0; i < stranky->count(); ++i) {
+    stranky->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    QStringList pismena;
+    for (QAbstractButton* b : p.okno->findChildren<QAbstractButton*>()) {
+      if (!b->isVisible() || b->text().isEmpty()) continue;
+      const QString pismeno = Mnemotechnika(b->text());
+      QVERIFY2(!pismeno.isEmpty(), qPrintable(b->text()));
+      QVERIFY2(!pismena.contains(pismeno), qPrintable(b->text()));
+      pismena << pismeno;
+    }
+    QVERIFY(!pismena.contains(QStringLiteral("s")));
+  }
+
+  // Alt+N asks for a new profile's name, from any tab.
+  QTest::keyClick(p.okno.get(), Qt::Key_N, Qt::AltModifier);
+  QTRY_COMPARE(p.vyzvy, QStringList{QStringLiteral("Názov nového profilu:")});
+  // Enter on a focused button presses it: "Premenovať" asks for the name,
+  // Skúška runs the trial.
+  auto* premenovat = p.w<QPushButton>("btnPremenovatProfil");
+  premenovat->setFocus();
+  QTest::keyClick(premenovat, Qt::Key_Return);
+  QCOMPARE(p.vyzvy.last(), QStringLiteral("Nový názov profilu:"));
+  stranky->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  auto* skuska = p.w<QPushButton>("btnSkuska");
+  skuska->setFocus();
+  QTest::keyClick(skuska, Qt::Key_Enter);
+  QVERIFY(p.okno->BehPrebieha());
+  QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
+  QVERIFY(p.Zaznam().filter(QStringLiteral("Skúšobný beh")).size() >= 1);
+}
+
+// A long profile name is shortened with "…" in the selector, which keeps
+// the window at its smallest size, and shown whole in its tooltip.
+void TestOkno::dlhyNazovProfilu() {
+  Program p;
+  const QString dlhy =
+      QStringLiteral("Klient s veľmi dlhým názvom, účet pre platby od odberateľov z celého sveta");
+  p.PredNastav(VsetkoVPoriadku(p));
+  p.Konzola([&](Databaza& db) {
+    QVERIFY(PremenujProfil(db, *VybranyProfil(db), dlhy.toStdString()).ok());
+  });
+  p.Spusti();
+  p.okno->resize(444, 362);
+  QTRY_COMPARE(p.okno->width(), 444);
+  auto* cb = p.w<SkracujuciComboBox>("cbProfil");
+  QCOMPARE(cb->currentText(), dlhy);
+  QVERIFY2(cb->ZobrazenyText().endsWith(QChar(0x2026)), qPrintable(cb->ZobrazenyText()));
+  QVERIFY(cb->ZobrazenyText().size() < dlhy.size());
+  QVERIFY(cb->toolTip().startsWith(dlhy + QLatin1Char('\n')));
+  QVERIFY(p.okno->minimumSizeHint().width() <= 444);
 }
 
 }  // namespace mirvano

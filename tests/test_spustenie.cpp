@@ -16,6 +16,7 @@
 #include "settings/evidencia_databazy.h"
 #include "settings/mapovania.h"
 #include "settings/profily.h"
+#include "sluzby/kontrola_profilov.h"
 #include "settings/spustenie.h"
 #include "settings/zaloha.h"
 
