@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QRunnable>
 #include <QStyle>
 #include <QThread>
@@ -546,6 +547,7 @@ void TKartaHistorie::NaplnProfily() {
   cb->clear();
   cb->addItem(QStringLiteral("Všetky profily"), qint64{0});
   for (const auto& [id, nazov] : profily_) cb->addItem(ZUtf8(nazov), qint64{id});
+  RozdelMiesto();  // the longest name may have changed
   const int index = cb->findData(vybrany);
   cb->setCurrentIndex(index >= 0 ? index : 0);
   if (index < 0 && vybrany != 0) Filtruj();
@@ -579,6 +581,40 @@ void TKartaHistorie::PrisposobStlpce() {
                           sirka(QStringLiteral("vypis_0000.txt (00000000).clr")));
   hlavicka->resizeSection(ModelHistorie::Zostatok, suma);
   stlpcePrisposobene_ = riadkov > 0;
+  zakladneSirky_.clear();
+  for (int s = 0; s < hlavicka->count(); ++s) zakladneSirky_.push_back(hlavicka->sectionSize(s));
+  RozdelMiesto();
+}
+
+void TKartaHistorie::resizeEvent(QResizeEvent* udalost) {
+  QWidget::resizeEvent(udalost);
+  RozdelMiesto();
+}
+
+// The room beyond the columns' own widths: first what shows the closing
+// balance's heading and the longest profile name whole, then the rest to
+// the file's name.
+void TKartaHistorie::RozdelMiesto() {
+  QHeaderView* hlavicka = ui_->tvHistoria->header();
+  if (zakladneSirky_.size() != static_cast<std::size_t>(hlavicka->count())) return;
+  int zvysok = ui_->tvHistoria->viewport()->width();
+  for (const int sirka : zakladneSirky_) zvysok -= sirka;
+  const QFontMetrics pismo(ui_->tvHistoria->font());
+  const int okraj = pismo.horizontalAdvance(QLatin1Char('0'));
+  auto pridaj = [&](int stlpec, int chce) {
+    const int navyse = std::clamp(chce - zakladneSirky_[stlpec], 0, std::max(zvysok, 0));
+    hlavicka->resizeSection(stlpec, zakladneSirky_[stlpec] + navyse);
+    zvysok -= navyse;
+  };
+  const QString nadpis = model_->headerData(ModelHistorie::Zostatok, Qt::Horizontal).toString();
+  pridaj(ModelHistorie::Zostatok,
+         std::max(zakladneSirky_[ModelHistorie::Zostatok],
+                  hlavicka->fontMetrics().horizontalAdvance(nadpis) + 2 * okraj));
+  int profil = 0;
+  for (const auto& [id, nazov] : profily_)
+    profil = std::max(profil, pismo.horizontalAdvance(ZUtf8(nazov)) + okraj);
+  pridaj(ModelHistorie::Profil, profil);
+  pridaj(ModelHistorie::Subor, zakladneSirky_[ModelHistorie::Subor] + std::max(zvysok, 0));
 }
 
 QSize TKartaHistorie::sizeHint() const {

@@ -173,6 +173,11 @@ class TKartaHistorie : public QWidget {
   // scroll bar beside them: a window of this size shows the totals.
   QSize sizeHint() const override;
 
+ protected:
+  // The room that the tab gains over its default size goes to the columns
+  // that show text elided: the profile, the file and the closing balance.
+  void resizeEvent(QResizeEvent* udalost) override;
+
  private:
   void PridajBlok(std::shared_ptr<const ModelHistorie::Blok> blok, bool naKoniec, bool prvy);
   using Profily = std::vector<std::pair<std::int64_t, std::string>>;
@@ -180,6 +185,7 @@ class TKartaHistorie : public QWidget {
   void NaplnProfily();
   void Filtruj();
   void PrisposobStlpce();
+  void RozdelMiesto();
   void ExportujCsv();
 
   std::unique_ptr<Ui::KartaHistorie> ui_;
@@ -189,6 +195,9 @@ class TKartaHistorie : public QWidget {
   std::shared_ptr<std::atomic<bool>> zastav_;
   Profily profily_;  // Id and name, as NacitajProfily orders them
   bool stlpcePrisposobene_ = false;
+  // The widths that PrisposobStlpce gave the columns, before RozdelMiesto
+  // adds the room beyond them.
+  std::vector<int> zakladneSirky_;
 };
 
 }  // namespace mirvano
