@@ -547,7 +547,7 @@ Vysledok<bool> TfrmHlavny::PrevezmiZmenyMimoOkna() {
     identitaDatabazy_ = identita;
   }
   const Vysledok<std::vector<mirvano::Profil>> profily = NacitajProfily(db_);
-  if (!profily) return Chyba{profily.dovod()};
+  if (!profily) return profily.chyba();
   if (profily->empty()) return Chyba{"súbor nemá žiaden profil"};
   auto najdi = [&](std::int64_t id) {
     return std::ranges::find(*profily, id, &mirvano::Profil::Id);

@@ -328,7 +328,7 @@ int ChybaNastaveni(const Databaza& db) {
 // The profile of that Id with its name.
 Vysledok<Profil> ProfilPodlaId(Databaza& db, std::int64_t id) {
   const Vysledok<std::vector<Profil>> profily = NacitajProfily(db);
-  if (!profily) return Chyba{profily.dovod()};
+  if (!profily) return profily.chyba();
   for (const Profil& p : *profily)
     if (p.Id == id) return p;
   return Chyba{"vybraný profil neexistuje"};
@@ -339,7 +339,7 @@ Vysledok<Profil> NovyProfil(Databaza& db, const std::string& nazov) {
   Nastavenia sablona;
   sablona.Format = kKonverzie.front().Kluc;
   const Vysledok<std::int64_t> id = PridajProfil(db, nazov, NastaveniaNovehoProfilu(sablona));
-  if (!id) return Chyba{id.dovod()};
+  if (!id) return id.chyba();
   return ProfilPodlaId(db, *id);
 }
 
@@ -439,7 +439,7 @@ Vysledok<std::optional<std::string>> UkladanyUcet(Databaza& db, const Profil& ul
       MapovanieBehu(db, zadane, ulozeny.Nastavenia, std::move(mapovanie));
   const Vysledok<VlastnyUcet> ucet =
       CitajVlastnyUcet(*v.Ucet, CielUctuKonverzie(zadane.Format, m.get()));
-  if (!ucet) return Chyba{ucet.dovod()};
+  if (!ucet) return ucet.chyba();
   return std::optional<std::string>(ucet->Text());
 }
 

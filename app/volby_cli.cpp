@@ -223,7 +223,7 @@ Vysledok<void> Skontroluj(const Hodnoty& h, VolbyCli& v) {
         Volba{h.Profil, &v.Profil}, Volba{h.Mapovanie, &v.Mapovanie}, Volba{h.Mena, &v.Mena},
         Volba{h.Od, &od}, Volba{h.Do, &po}}) {
     Vysledok<std::optional<std::string>> text = Hodnota(*volba.Moznost);
-    if (!text) return Chyba{text.dovod()};
+    if (!text) return text.chyba();
     *volba.Text = std::move(*text);
   }
   if (h.KontrolaMapovania->count() > 0) {
@@ -376,10 +376,10 @@ Vysledok<VolbyCli> NacitajVolbyCli(int argc, const char* const* argv) {
   }
   if (!app.remaining().empty()) return Nadbytocne(app.remaining());
   if (v.Verzia) return v;
-  if (Vysledok<void> k = Skontroluj(h, v); !k) return Chyba{k.dovod()};
-  if (Vysledok<void> k = SkontrolujMapovanie(v); !k) return Chyba{k.dovod()};
-  if (Vysledok<void> k = SkontrolujProfily(v); !k) return Chyba{k.dovod()};
-  if (Vysledok<void> k = SkontrolujSpojenia(v); !k) return Chyba{k.dovod()};
+  if (Vysledok<void> k = Skontroluj(h, v); !k) return k.chyba();
+  if (Vysledok<void> k = SkontrolujMapovanie(v); !k) return k.chyba();
+  if (Vysledok<void> k = SkontrolujProfily(v); !k) return k.chyba();
+  if (Vysledok<void> k = SkontrolujSpojenia(v); !k) return k.chyba();
   return v;
 }
 

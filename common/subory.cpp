@@ -275,7 +275,7 @@ fs::path NovyDocasnyNazov(const fs::path& priecinok) {
 Vysledok<fs::path> ZapisDocasnySubor(const fs::path& priecinok, std::string_view obsah,
                                      bool synchronizovat) {
   const fs::path cesta = NovyDocasnyNazov(priecinok);
-  if (Vysledok<void> v = ZapisSubor(cesta, obsah, synchronizovat); !v) return Chyba{v.dovod()};
+  if (Vysledok<void> v = ZapisSubor(cesta, obsah, synchronizovat); !v) return v.chyba();
   return cesta;
 }
 
@@ -284,7 +284,7 @@ Vysledok<fs::path> ZapisSukromnyDocasnySubor(const fs::path& priecinok, std::str
   std::error_code kod;
   if (!PlatformaVytvorSukromny(cesta, kod)) return Chyba{PopisChyby(kod)};
   // Cut to nothing and written, the file keeps its mode.
-  if (Vysledok<void> v = ZapisSubor(cesta, obsah, true); !v) return Chyba{v.dovod()};
+  if (Vysledok<void> v = ZapisSubor(cesta, obsah, true); !v) return v.chyba();
   return cesta;
 }
 
@@ -317,7 +317,7 @@ Vysledok<void> ZapisSubor(const fs::path& cesta, std::string_view obsah, bool sy
 Vysledok<void> NahradSubor(const fs::path& ciel, std::string_view obsah) {
   const fs::path priecinok = ciel.has_parent_path() ? ciel.parent_path() : fs::path(".");
   const Vysledok<fs::path> docasny = ZapisDocasnySubor(priecinok, obsah);
-  if (!docasny) return Chyba{docasny.dovod()};
+  if (!docasny) return docasny.chyba();
   std::error_code kod;
   fs::rename(*docasny, ciel, kod);
   if (kod) {

@@ -1,5 +1,7 @@
-// One way to answer "done" or "failed": a value, or the reason why there is
-// none, in Slovak words for a bookkeeper.
+// One way to answer "done" or "failed": a value, or why there is none, as a
+// code that a caller acts on and a reason in Slovak words for a bookkeeper.
+// Every call that can fail answers this way; none answers by an empty value,
+// a -1, a false with the reason kept elsewhere, or an exception.
 #pragma once
 
 #include <string>
@@ -9,9 +11,23 @@
 
 namespace mirvano {
 
-// Why something failed.
+// What kind of failure it is, for a caller that acts on it (refuses to go
+// on, waits, says what to do); the reason says it to a person.
+enum class KodChyby {
+  Ine,          // any other failure
+  Obsadene,     // another program or run holds the file or folder locked
+  Necitatelne,  // a file that reads as nothing it should be: no database under the
+                // password, damaged pages, text that is no mapping
+  Subor,        // a file or folder that cannot be opened, read, written or made
+  Odmietnute,   // the store refused a statement: a missing table or column, an error of ours
+  Neexistuje,   // what was asked for is not there: a profile, a mapping, a row
+  Neplatne,     // a value that the call does not take
+};
+
+// Why something failed: the reason, and what kind of failure it is.
 struct Chyba {
   std::string dovod;
+  KodChyby kod = KodChyby::Ine;
 };
 
 // Either a value of T or a Chyba. Vysledok<void> carries no value.
@@ -28,9 +44,13 @@ class [[nodiscard]] Vysledok {
   T* operator->() { return &std::get<0>(obsah_); }
   const T* operator->() const { return &std::get<0>(obsah_); }
   // The reason; empty for a success.
-  const std::string& dovod() const {
-    static const std::string kZiadny;
-    return ok() ? kZiadny : std::get<1>(obsah_).dovod;
+  const std::string& dovod() const { return chyba().dovod; }
+  // The kind of failure; KodChyby::Ine for a success too.
+  KodChyby kod() const { return chyba().kod; }
+  // The failure, to be handed on as it is; an empty one for a success.
+  const Chyba& chyba() const {
+    static const Chyba kZiadna;
+    return ok() ? kZiadna : std::get<1>(obsah_);
   }
 
  private:
@@ -41,14 +61,16 @@ template <>
 class [[nodiscard]] Vysledok<void> {
  public:
   Vysledok() = default;
-  Vysledok(Chyba chyba) : dovod_(std::move(chyba.dovod)), ok_(false) {}
+  Vysledok(Chyba chyba) : chyba_(std::move(chyba)), ok_(false) {}
 
   bool ok() const { return ok_; }
   explicit operator bool() const { return ok_; }
-  const std::string& dovod() const { return dovod_; }
+  const std::string& dovod() const { return chyba_.dovod; }
+  KodChyby kod() const { return chyba_.kod; }
+  const Chyba& chyba() const { return chyba_; }
 
  private:
-  std::string dovod_;
+  Chyba chyba_;
   bool ok_ = true;
 };
 

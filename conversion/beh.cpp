@@ -434,7 +434,7 @@ class RamecKonverzie {
   Vysledok<bool> Zaznamenany(const Zamer& zamer) {
     const Vysledok<std::vector<ExportVEvidencii>> zaznamy =
         evidencia_.PodlaOdtlacku(zamer.Odtlacok);
-    if (!zaznamy) return Chyba{zaznamy.dovod()};
+    if (!zaznamy) return zaznamy.chyba();
     std::set<std::string> nazvy;
     for (const VypisVEvidencii& v : zamer.Vypisy) nazvy.insert(v.Nazov);
     for (const ExportVEvidencii& e : *zaznamy) {
@@ -903,7 +903,7 @@ class RamecKonverzie {
       RozlisPolozky(ine[i].Polozky, kluce, pocty);
       const Vysledok<std::vector<ZaznamenanaPolozka>> zaznamenane =
           evidencia_.Polozky(kluce, nastavenia_.Format, prijemcovia_[ine[i].Prijemca].CisloUctu);
-      if (!zaznamenane) return Chyba{zaznamenane.dovod()};
+      if (!zaznamenane) return zaznamenane.chyba();
       for (std::size_t k = 0; k < kluce.size(); ++k)
         if ((*zaznamenane)[k].Pocet < pocty[k]) {
           chybajuce.push_back(i);
@@ -1444,7 +1444,7 @@ class RamecKonverzie {
           NovyVypisVEvidencii(vypisy[i].Cislo, vypisy[i].Nazov, vypisy[i].Datum, odtlacky[i]));
     const fs::path subor = NovyNazovZameru(vystup_);
     if (const Vysledok<void> v = ZapisSubor(subor, TextZameru(zamerData_), false); !v)
-      return Chyba{v.dovod()};
+      return v.chyba();
     zamer_ = subor;
     return subor;
   }

@@ -752,13 +752,13 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia,
   const Pole pole{*this, polia};
   PolozkaVypisu p;
   Vysledok<std::string> datum = pole("dátum", m_.Datum);
-  if (!datum) return Chyba{datum.dovod()};
+  if (!datum) return datum.chyba();
   Vysledok<std::string> d = CitajDatumMapovania(*datum, m_.FormatyDatumu);
   if (!d) return pole.Zle("dátum", m_.Datum, d.dovod());
   p.DatumSpracovania = p.DatumZuctovania = *d;
   if (m_.DatumZuctovania) {
     Vysledok<std::string> z = pole("dátum zúčtovania", *m_.DatumZuctovania);
-    if (!z) return Chyba{z.dovod()};
+    if (!z) return z.chyba();
     if (!z->empty()) {
       Vysledok<std::string> dz = CitajDatumMapovania(*z, m_.FormatyDatumu);
       if (!dz) return pole.Zle("dátum zúčtovania", *m_.DatumZuctovania, dz.dovod());
@@ -768,7 +768,7 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia,
 
   if (m_.Mena) {
     Vysledok<std::string> mena = pole("mena", *m_.Mena);
-    if (!mena) return Chyba{mena.dovod()};
+    if (!mena) return mena.chyba();
     const std::string kod = VelkeAscii(*mena);
     if (!JeKodMeny(kod))
       return pole.Zle("mena", *m_.Mena, Citat(*mena) + " nie je kód meny (napríklad EUR)");
@@ -780,7 +780,7 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia,
   auto suma = [&](std::string_view rola, const StlpecMapovania& s,
                   bool prazdnaJeNula) -> Vysledok<std::int64_t> {
     Vysledok<std::string> h = pole(rola, s);
-    if (!h) return Chyba{h.dovod()};
+    if (!h) return h.chyba();
     if (h->empty() && prazdnaJeNula) return std::int64_t{0};
     Vysledok<std::int64_t> v = CitajSumuMapovania(*h, m_.DesatinnaCiarka, m_.Tisicky, p.Mena);
     if (!v) return pole.Zle(rola, s, v.dovod());
@@ -789,11 +789,11 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia,
   std::int64_t hodnota = 0;
   if (m_.Suma) {
     Vysledok<std::int64_t> s = suma("suma", *m_.Suma, false);
-    if (!s) return Chyba{s.dovod()};
+    if (!s) return s.chyba();
     hodnota = *s;
     if (m_.Smer) {
       Vysledok<std::string> smer = pole("smer", m_.Smer->Stlpec);
-      if (!smer) return Chyba{smer.dovod()};
+      if (!smer) return smer.chyba();
       auto je = [&](const std::vector<std::string>& slova) {
         return std::any_of(slova.begin(), slova.end(), [&](const std::string& slovo) {
           return RoznePismena(slovo) == RoznePismena(*smer);
@@ -808,9 +808,9 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia,
     }
   } else {
     Vysledok<std::int64_t> debet = suma("debet", *m_.Debet, true);
-    if (!debet) return Chyba{debet.dovod()};
+    if (!debet) return debet.chyba();
     Vysledok<std::int64_t> kredit = suma("kredit", *m_.Kredit, true);
-    if (!kredit) return Chyba{kredit.dovod()};
+    if (!kredit) return kredit.chyba();
     if (*debet != 0 && *kredit != 0)
       return Chyba{"suma: riadok má sumu v stĺpci debet aj v stĺpci kredit"};
     hodnota = *debet != 0 ? -std::abs(*debet) : std::abs(*kredit);
@@ -819,7 +819,7 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia,
   std::vector<std::int64_t> sumyPoplatkov;
   for (const StlpecMapovania& s : m_.Poplatky) {
     Vysledok<std::int64_t> poplatok = suma("poplatok", s, true);
-    if (!poplatok) return Chyba{poplatok.dovod()};
+    if (!poplatok) return poplatok.chyba();
     if (*poplatok == 0) continue;
     if (m_.PoplatokDoSumy)
       hodnota -= std::abs(*poplatok);
@@ -830,7 +830,7 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia,
   p.Suma = std::to_string(hodnota < 0 ? -hodnota : hodnota);
 
   const Vysledok<std::string> textProtiuctu = ProtiucetRiadku(m_, pole, p, protiucetVTexte);
-  if (!textProtiuctu) return Chyba{textProtiuctu.dovod()};
+  if (!textProtiuctu) return textProtiuctu.chyba();
 
   struct Symbol {
     std::string_view rola;
@@ -843,7 +843,7 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia,
                           Symbol{"špecifický symbol", m_.Ss, 10, p.SpecifickySymbol}}) {
     if (!s.stlpec) continue;
     Vysledok<std::string> h = pole(s.rola, *s.stlpec);
-    if (!h) return Chyba{h.dovod()};
+    if (!h) return h.chyba();
     if (!h->empty() && (!LenCislice(*h) || BezNul(*h).size() > s.dlzka))
       return pole.Zle(
           s.rola, *s.stlpec,
@@ -853,14 +853,14 @@ Vysledok<PolozkaVypisu> Citanie::Polozka(const std::vector<std::string>& polia,
 
   if (m_.IdTransakcie) {
     Vysledok<std::string> id = pole("ID transakcie", *m_.IdTransakcie);
-    if (!id) return Chyba{id.dovod()};
+    if (!id) return id.chyba();
     p.IdTransakcie = *id;
   }
 
   std::string text;
   for (const StlpecMapovania& s : m_.Text) {
     Vysledok<std::string> h = pole("text", s);
-    if (!h) return Chyba{h.dovod()};
+    if (!h) return h.chyba();
     if (h->empty()) continue;
     if (!text.empty()) text += ' ';
     text += *h;
@@ -892,7 +892,7 @@ Vysledok<void> Citanie::VlastnyUcet(const std::vector<std::string>& polia,
   const Pole pole{*this, polia};
   const StlpecMapovania& s = *m_.VlastnyUcet;
   Vysledok<std::string> h = pole("vlastný účet", s);
-  if (!h) return Chyba{h.dovod()};
+  if (!h) return h.chyba();
   if (h->empty()) return Chyba{"chýba vlastný účet (" + s.Popis() + ")"};
   if (Vysledok<Protiucet> u = CitajProtiucet(*h); !u) return pole.Zle("vlastný účet", s, u.dovod());
   if (ucet.empty())
@@ -908,7 +908,7 @@ Vysledok<std::optional<std::int64_t>> Citanie::Zostatok(const std::vector<std::s
   if (!m_.Zostatok) return std::optional<std::int64_t>();
   const Pole pole{*this, polia};
   Vysledok<std::string> h = pole("zostatok", *m_.Zostatok);
-  if (!h) return Chyba{h.dovod()};
+  if (!h) return h.chyba();
   if (h->empty()) return std::optional<std::int64_t>();
   Vysledok<std::int64_t> suma = CitajSumuMapovania(*h, m_.DesatinnaCiarka, m_.Tisicky, mena);
   if (!suma) return pole.Zle("zostatok", *m_.Zostatok, suma.dovod());
@@ -1007,7 +1007,7 @@ Vysledok<std::string> UcetZRiadku(const Mapovanie& m, const Riadky& riadky,
   }
   Vysledok<std::pair<std::string, std::size_t>> h =
       HodnotaUdaja(m, riadky, r, 1, predHlavickou, 0, "vlastný účet");
-  if (!h) return Chyba{h.dovod()};
+  if (!h) return h.chyba();
   if (Vysledok<Protiucet> u = CitajProtiucet(h->first); !u)
     return Chyba{"vlastný účet: " + u.dovod()};
   return h->first;
@@ -1110,17 +1110,17 @@ void CitajRiadok(const Mapovanie& m, const Citanie& citanie, Zaznam& z, std::siz
     p = Chyba{"riadok je za koncom záznamov (riadok " + std::to_string(koniec) +
               " zodpovedá vzoru " + Citat(m.KoniecZaznamov->VzorText) +
               "), no dá sa prečítať ako položka; súhrn nemôže obsahovať platbu"};
-  if (!vynechany) p = Chyba{vynechany.dovod()};
+  if (!vynechany) p = vynechany.chyba();
   // A row of another account is no row of this statement, whatever it holds.
   if (m.VlastnyUcet)
     if (Vysledok<void> u = citanie.VlastnyUcet(z.Polia, rozbor.VlastnyUcet); !u)
-      p = Chyba{u.dovod()};
+      p = u.chyba();
   std::optional<std::int64_t> zostatok;
   if (p) {
     if (Vysledok<std::optional<std::int64_t>> b = citanie.Zostatok(z.Polia, p->Mena); b)
       zostatok = *b;
     else
-      p = Chyba{b.dovod()};
+      p = b.chyba();
   }
   if (!p) {
     protiucetVTexte.clear();

@@ -67,7 +67,7 @@ Vysledok<std::string> Text(const Json& j, std::string_view rodic, const char* kl
 Vysledok<char> Znak(const Json& j, const char* kluc, std::optional<std::string> predvolene,
                     bool mozePrazdny = false) {
   Vysledok<std::string> t = Text(j, "", kluc, std::move(predvolene));
-  if (!t) return Chyba{t.dovod()};
+  if (!t) return t.chyba();
   if (t->size() == 1 && static_cast<unsigned char>((*t)[0]) < 0x80 && (*t)[0] != '\n' &&
       (*t)[0] != '\r')
     return (*t)[0];
@@ -90,7 +90,7 @@ Vysledok<std::shared_ptr<const PrelozenyVzor>> Vzor(const Json& j, const std::st
 Vysledok<StlpecMapovania> Stlpec(const Json& j, const std::string& cesta, bool hlavicka) {
   StlpecMapovania s;
   if (j.is_object()) {
-    if (Vysledok<void> v = LenZname(j, cesta, {"column", "pattern"}); !v) return Chyba{v.dovod()};
+    if (Vysledok<void> v = LenZname(j, cesta, {"column", "pattern"}); !v) return v.chyba();
     if (!j.contains("column")) return Chybajuci(cesta + ".column");
     if (j["column"].is_object()) return Zly(cesta + ".column", "názov alebo číslo stĺpca");
     Vysledok<StlpecMapovania> vnutorny = Stlpec(j["column"], cesta + ".column", hlavicka);
@@ -98,7 +98,7 @@ Vysledok<StlpecMapovania> Stlpec(const Json& j, const std::string& cesta, bool h
     s = std::move(*vnutorny);
     if (j.contains("pattern")) {
       Vysledok<std::shared_ptr<const PrelozenyVzor>> vzor = Vzor(j["pattern"], cesta + ".pattern");
-      if (!vzor) return Chyba{vzor.dovod()};
+      if (!vzor) return vzor.chyba();
       s.VzorText = j["pattern"].get<std::string>();
       s.Vzor = std::move(*vzor);
     }
@@ -125,7 +125,7 @@ Vysledok<void> Volitelny(const Json& stlpce, const char* kluc, bool hlavicka,
                          std::optional<StlpecMapovania>& ciel) {
   if (!stlpce.contains(kluc)) return {};
   Vysledok<StlpecMapovania> s = Stlpec(stlpce[kluc], Cesta("columns", kluc), hlavicka);
-  if (!s) return Chyba{s.dovod()};
+  if (!s) return s.chyba();
   ciel = std::move(*s);
   return {};
 }
@@ -162,11 +162,11 @@ Vysledok<void> Suma(const Json& c, bool hlavicka, Mapovanie& m) {
   for (const char* k : {"column", "debit", "credit"})
     if (!d.contains(k)) return Chybajuci(Cesta("columns.direction", k));
   Vysledok<StlpecMapovania> s = Stlpec(d["column"], "columns.direction.column", hlavicka);
-  if (!s) return Chyba{s.dovod()};
+  if (!s) return s.chyba();
   Vysledok<std::vector<std::string>> de = Slova(d["debit"], "columns.direction.debit");
-  if (!de) return Chyba{de.dovod()};
+  if (!de) return de.chyba();
   Vysledok<std::vector<std::string>> kr = Slova(d["credit"], "columns.direction.credit");
-  if (!kr) return Chyba{kr.dovod()};
+  if (!kr) return kr.chyba();
   m.Smer = SmerMapovania{std::move(*s), std::move(*de), std::move(*kr)};
   return {};
 }
@@ -194,14 +194,14 @@ Vysledok<void> StlpecAleboZoznam(const Json& c, const char* kluc, bool hlavicka,
   const std::string cesta = Cesta("columns", kluc);
   if (!j.is_array()) {
     Vysledok<StlpecMapovania> s = Stlpec(j, cesta, hlavicka);
-    if (!s) return Chyba{s.dovod()};
+    if (!s) return s.chyba();
     ciel.push_back(std::move(*s));
     return {};
   }
   if (std::optional<Chyba> zla = dlzka(j.size())) return *zla;
   for (std::size_t i = 0; i < j.size(); ++i) {
     Vysledok<StlpecMapovania> s = Stlpec(j[i], cesta + "[" + std::to_string(i + 1) + "]", hlavicka);
-    if (!s) return Chyba{s.dovod()};
+    if (!s) return s.chyba();
     ciel.push_back(std::move(*s));
   }
   return {};
@@ -235,12 +235,12 @@ Vysledok<void> Uctovanie(const Json& j, Mapovanie& m) {
   if (!f.is_object()) return Zly("fees", "objekt s kľúčmi booking a text");
   if (Vysledok<void> v = LenZname(f, "fees", {"booking", "text"}); !v) return v;
   Vysledok<std::string> uctovanie = Text(f, "fees", "booking", "item");
-  if (!uctovanie) return Chyba{uctovanie.dovod()};
+  if (!uctovanie) return uctovanie.chyba();
   if (*uctovanie != "item" && *uctovanie != "amount")
     return Zly("fees.booking", "„item“ (vlastná položka) alebo „amount“ (odpočíta sa zo sumy)");
   m.PoplatokDoSumy = *uctovanie == "amount";
   Vysledok<std::string> text = Text(f, "fees", "text", m.TextPoplatku);
-  if (!text) return Chyba{text.dovod()};
+  if (!text) return text.chyba();
   if (Trim(*text).empty()) return Zly("fees.text", "neprázdny text");
   m.TextPoplatku = *text;
   return {};
@@ -253,7 +253,7 @@ Vysledok<void> Stlpce(const Json& j, Mapovanie& m) {
   if (Vysledok<void> v = LenZname(c, "columns", kKluceStlpcov); !v) return v;
   if (!c.contains("date")) return Chybajuci("columns.date");
   Vysledok<StlpecMapovania> datum = Stlpec(c["date"], "columns.date", m.Hlavicka);
-  if (!datum) return Chyba{datum.dovod()};
+  if (!datum) return datum.chyba();
   m.Datum = std::move(*datum);
   if (Vysledok<void> v = Suma(c, m.Hlavicka, m); !v) return v;
   if (Vysledok<void> v = Mena(c, m.Hlavicka, m); !v) return v;
@@ -293,17 +293,17 @@ Vysledok<void> FormatyDatumu(const Json& j, Mapovanie& m) {
 
 Vysledok<void> Zaklad(const Json& j, Mapovanie& m) {
   Vysledok<std::string> nazov = Text(j, "", "name");
-  if (!nazov) return Chyba{nazov.dovod()};
+  if (!nazov) return nazov.chyba();
   if (Trim(*nazov).empty()) return Zly("name", "neprázdny text");
   m.Nazov = *nazov;
   Vysledok<std::string> pripona = Text(j, "", "extension");
-  if (!pripona) return Chyba{pripona.dovod()};
+  if (!pripona) return pripona.chyba();
   if (pripona->size() < 2 || (*pripona)[0] != '.' ||
       pripona->find_first_of("/\\*?:<>|\" ", 1) != std::string::npos)
     return Zly("extension", "prípona súboru s bodkou, napríklad .csv");
   m.Pripona = *pripona;
   Vysledok<std::string> kodovanie = Text(j, "", "encoding");
-  if (!kodovanie) return Chyba{kodovanie.dovod()};
+  if (!kodovanie) return kodovanie.chyba();
   if (*kodovanie == "utf-8")
     m.Kodovanie = KodovanieMapovania::Utf8;
   else if (*kodovanie == "windows-1250")
@@ -315,9 +315,9 @@ Vysledok<void> Zaklad(const Json& j, Mapovanie& m) {
 
 Vysledok<void> Citanie(const Json& j, Mapovanie& m) {
   Vysledok<char> oddelovac = Znak(j, "separator", std::nullopt);
-  if (!oddelovac) return Chyba{oddelovac.dovod()};
+  if (!oddelovac) return oddelovac.chyba();
   Vysledok<char> uvodzovka = Znak(j, "quote", "\"", true);
-  if (!uvodzovka) return Chyba{uvodzovka.dovod()};
+  if (!uvodzovka) return uvodzovka.chyba();
   if (*uvodzovka == *oddelovac) return Chyba{"kľúče „separator“ a „quote“ musia byť rôzne znaky"};
   m.Oddelovac = *oddelovac;
   m.Uvodzovka = *uvodzovka;
@@ -339,11 +339,11 @@ Vysledok<void> Citanie(const Json& j, Mapovanie& m) {
           "kľúč „find_header“ hľadá hlavičku, ale export nemá hlavičku (\"header\": false)"};
   }
   Vysledok<char> desatinna = Znak(j, "decimal", ",");
-  if (!desatinna) return Chyba{desatinna.dovod()};
+  if (!desatinna) return desatinna.chyba();
   if (*desatinna != ',' && *desatinna != '.') return Zly("decimal", "„,“ alebo „.“");
   m.DesatinnaCiarka = *desatinna;
   Vysledok<std::string> tisicky = Text(j, "", "thousands", "");
-  if (!tisicky) return Chyba{tisicky.dovod()};
+  if (!tisicky) return tisicky.chyba();
   if (tisicky->size() > 1 ||
       (!tisicky->empty() &&
        ((*tisicky)[0] == *desatinna || std::isdigit(static_cast<unsigned char>((*tisicky)[0])))))
@@ -358,13 +358,13 @@ Vysledok<void> Citanie(const Json& j, Mapovanie& m) {
 Vysledok<UdajExportu> Udaj(const Json& r, const std::string& cesta, const Mapovanie& m) {
   if (!r.is_object()) return Zly(cesta, "objekt {\"line\": …, \"pattern\": …} alebo {\"key\": …}");
   if (Vysledok<void> v = LenZname(r, cesta, {"line", "key", "pattern"}); !v)
-    return Chyba{v.dovod()};
+    return v.chyba();
   if (r.contains("line") == r.contains("key"))
     return Chyba{Kluc(cesta) + " musí mať buď kľúč „line“ (s kľúčom „pattern“), alebo kľúč „key“"};
   UdajExportu u;
   if (r.contains("key")) {
     Vysledok<std::string> kluc = Text(r, cesta, "key");
-    if (!kluc) return Chyba{kluc.dovod()};
+    if (!kluc) return kluc.chyba();
     if (Trim(*kluc).empty()) return Zly(Cesta(cesta, "key"), "neprázdny text");
     u.Kluc = *kluc;
   } else {
@@ -382,7 +382,7 @@ Vysledok<UdajExportu> Udaj(const Json& r, const std::string& cesta, const Mapova
   if (r.contains("pattern")) {
     Vysledok<std::shared_ptr<const PrelozenyVzor>> vzor =
         Vzor(r["pattern"], Cesta(cesta, "pattern"));
-    if (!vzor) return Chyba{vzor.dovod()};
+    if (!vzor) return vzor.chyba();
     u.VzorText = r["pattern"].get<std::string>();
     u.Vzor = std::move(*vzor);
   }
@@ -395,7 +395,7 @@ Vysledok<void> RiadokUctu(const Json& j, Mapovanie& m) {
   if (!j.contains("own_account_line")) return {};
   if (m.VlastnyUcet) return Chyba{"kľúče „columns.own_account“ a „own_account_line“ sa vylučujú"};
   Vysledok<UdajExportu> u = Udaj(j["own_account_line"], "own_account_line", m);
-  if (!u) return Chyba{u.dovod()};
+  if (!u) return u.chyba();
   m.RiadokVlastnehoUctu = std::move(*u);
   return {};
 }
@@ -412,7 +412,7 @@ Vysledok<void> Zostatky(const Json& j, Mapovanie& m) {
        {std::pair{"opening", &m.PociatocnyZostatok}, std::pair{"closing", &m.KonecnyZostatok}}) {
     if (!z.contains(kluc)) continue;
     Vysledok<UdajExportu> u = Udaj(z[kluc], Cesta("balances", kluc), m);
-    if (!u) return Chyba{u.dovod()};
+    if (!u) return u.chyba();
     *ciel = std::move(*u);
   }
   return {};
@@ -427,23 +427,23 @@ Vysledok<VynechanieMapovania> PravidloVynechania(const Json& j, const std::strin
                "objekt {\"column\": …, \"values\": […]} alebo {\"column\": …, "
                "\"pattern\": \"…\"}");
   if (Vysledok<void> v = LenZname(j, cesta, {"column", "values", "pattern"}); !v)
-    return Chyba{v.dovod()};
+    return v.chyba();
   if (!j.contains("column")) return Chybajuci(cesta + ".column");
   if (j["column"].is_object()) return Zly(cesta + ".column", "názov alebo číslo stĺpca");
   if (j.contains("values") == j.contains("pattern"))
     return Chyba{Kluc(cesta) + " musí mať buď kľúč „values“, alebo kľúč „pattern“"};
   Vysledok<StlpecMapovania> s = Stlpec(j["column"], cesta + ".column", hlavicka);
-  if (!s) return Chyba{s.dovod()};
+  if (!s) return s.chyba();
   VynechanieMapovania r;
   r.Stlpec = std::move(*s);
   if (j.contains("values")) {
     Vysledok<std::vector<std::string>> hodnoty = Slova(j["values"], cesta + ".values");
-    if (!hodnoty) return Chyba{hodnoty.dovod()};
+    if (!hodnoty) return hodnoty.chyba();
     r.Hodnoty = std::move(*hodnoty);
     return r;
   }
   auto vzor = Vzor(j["pattern"], cesta + ".pattern");
-  if (!vzor) return Chyba{vzor.dovod()};
+  if (!vzor) return vzor.chyba();
   r.VzorText = j["pattern"].get<std::string>();
   r.Vzor = std::move(*vzor);
   return r;
@@ -458,20 +458,20 @@ Vysledok<void> Vynechanie(const Json& j, Mapovanie& m) {
     for (std::size_t i = 0; i < pravidla.size(); ++i) {
       Vysledok<VynechanieMapovania> r =
           PravidloVynechania(pravidla[i], "skip_rows[" + std::to_string(i + 1) + "]", m.Hlavicka);
-      if (!r) return Chyba{r.dovod()};
+      if (!r) return r.chyba();
       m.Vynechat.push_back(std::move(*r));
     }
   }
   if (!j.contains("rows_end")) return {};
   auto vzor = Vzor(j["rows_end"], "rows_end");
-  if (!vzor) return Chyba{vzor.dovod()};
+  if (!vzor) return vzor.chyba();
   m.KoniecZaznamov = KoniecZaznamovMapovania{j["rows_end"].get<std::string>(), std::move(*vzor)};
   return {};
 }
 
 Vysledok<void> Vystup(const Json& j, Mapovanie& m) {
   Vysledok<std::string> vystup = Text(j, "", "output");
-  if (!vystup) return Chyba{vystup.dovod()};
+  if (!vystup) return vystup.chyba();
   if (*vystup == "abo")
     m.Vystup = VystupMapovania::Abo;
   else if (*vystup == "clr")
@@ -482,7 +482,7 @@ Vysledok<void> Vystup(const Json& j, Mapovanie& m) {
     return Chyba{"chýba kľúč „bank_code“ (vlastný kód banky pre výstup „clr“)"};
   if (!j.contains("bank_code")) return {};
   Vysledok<std::string> kod = Text(j, "", "bank_code");
-  if (!kod) return Chyba{kod.dovod()};
+  if (!kod) return kod.chyba();
   if (!JeKodBanky(*kod)) return Zly("bank_code", "štvorciferný kód banky");
   m.KodBanky = *kod;
   return {};
@@ -526,7 +526,7 @@ std::vector<std::string> KluceMapovania() {
 }
 
 Vysledok<Mapovanie> NacitajMapovanie(std::string_view text) {
-  if (Vysledok<void> v = VMedziach(text); !v) return Chyba{v.dovod()};
+  if (Vysledok<void> v = VMedziach(text); !v) return v.chyba();
   Json j;
   try {
     j = Json::parse(text.begin(), text.end());
@@ -537,7 +537,7 @@ Vysledok<Mapovanie> NacitajMapovanie(std::string_view text) {
     return Chyba{"mapovanie nie je platný JSON (číslo mimo rozsahu)"};
   }
   if (!j.is_object()) return Chyba{"mapovanie musí byť objekt JSON { … }"};
-  if (Vysledok<void> v = LenZname(j, "", kKluceMapovania); !v) return Chyba{v.dovod()};
+  if (Vysledok<void> v = LenZname(j, "", kKluceMapovania); !v) return v.chyba();
   Mapovanie m;
   if (j.contains("comment")) m.Komentar = j["comment"].dump();
   if (j.contains("sample")) {
@@ -546,7 +546,7 @@ Vysledok<Mapovanie> NacitajMapovanie(std::string_view text) {
   }
   for (auto krok :
        {&Zaklad, &Citanie, &Stlpce, &Uctovanie, &RiadokUctu, &Zostatky, &Vynechanie, &Vystup})
-    if (Vysledok<void> v = krok(j, m); !v) return Chyba{v.dovod()};
+    if (Vysledok<void> v = krok(j, m); !v) return v.chyba();
   return m;
 }
 

@@ -230,7 +230,7 @@ Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<Stl
     const StlpecEditora& e = stlpce[i];
     if (e.Rola == RolaStlpca::Ziadna) continue;
     Vysledok<StlpecMapovania> s = stlpec(e);
-    if (!s) return Chyba{s.dovod()};
+    if (!s) return s.chyba();
     if (e.Rola == RolaStlpca::Text) {
       texty.emplace_back(e.PoradieTextu == 0 ? stlpce.size() + i : e.PoradieTextu, std::move(*s));
       continue;
@@ -303,7 +303,7 @@ Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<Stl
 
   // Whatever else a mapping file may not hold, its reader says.
   Vysledok<Mapovanie> overene = NacitajMapovanie(ZapisMapovanie(m));
-  if (!overene) return Chyba{overene.dovod()};
+  if (!overene) return overene.chyba();
   return m;
 }
 

@@ -50,7 +50,7 @@ Vysledok<VlastnyUcet> CitajVlastnyUcet(std::string_view text, const CielUctu& ci
   VlastnyUcet u;
   if (t.size() >= 2 && JePismeno(t[0]) && JePismeno(t[1])) {
     const Vysledok<Protiucet> iban = CitajProtiucet(t);
-    if (!iban) return Chyba{iban.dovod()};
+    if (!iban) return iban.chyba();
     // A valid IBAN of another country gives no account.
     if (iban->KodBanky.empty()) return Chyba{zadany + " nie je slovenský ani český IBAN"};
     if (iban->Cislo.empty()) return Chyba{"IBAN " + zadany + " neuvádza číslo účtu"};

@@ -220,11 +220,11 @@ Vysledok<std::vector<ExportVEvidencii>> EvidenciaDatabazy::PodlaOdtlacku(
   Vysledok<void> v = db_.Dotaz(kExportyPodlaOdtlacku, {odtlacok}, [&](const Databaza::Riadok& r) {
     exporty.push_back(ExportZRiadku(r));
   });
-  if (!v) return Chyba{v.dovod()};
+  if (!v) return v.chyba();
   for (ExportVEvidencii& e : exporty) {
     v = db_.Dotaz(kVypisyExportu, {std::to_string(e.Id)},
                   [&](const Databaza::Riadok& r) { e.Vypisy.push_back(VypisZRiadku(r, 0)); });
-    if (!v) return Chyba{v.dovod()};
+    if (!v) return v.chyba();
   }
   return exporty;
 }
@@ -254,7 +254,7 @@ Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
       [&](const Databaza::Riadok& r) {
         Porovnaj(hladane, PolozkyZBajtov(r.Bajty(kStlpcovVypisu)), VypisZRiadku(r, 0), vysledok);
       });
-  if (!v) return Chyba{v.dovod()};
+  if (!v) return v.chyba();
   // Only the items that a statement kept here may hold are compared with
   // them: the same answer as all of them, for the others match nothing.
   std::erase_if(hladane, [&](const auto& h) { return !OdtlacokVPamati(h.first.Odtlacok); });
@@ -323,7 +323,7 @@ Vysledok<std::int64_t> EvidenciaDatabazy::Zapis(const ExportVEvidencii& vypis, i
   std::vector<std::int64_t> idVypisov;
   const Vysledok<void> v = db_.Transakcia(
       [&] { return ZapisVTransakcii(vypis, zoradene, dalsieCislo, presunute, id, idVypisov); });
-  if (!v) return Chyba{v.dovod()};
+  if (!v) return v.chyba();
   const auto [prvyVypis, poslednyVypis] = std::minmax_element(idVypisov.begin(), idVypisov.end());
   if (prvyVypis != idVypisov.end())
     ZapamatajUlozene(vypis, std::move(zoradene), *prvyVypis, *poslednyVypis);
@@ -429,7 +429,7 @@ Vysledok<int> EvidenciaDatabazy::PoslednyVypis() {
   const Vysledok<void> v =
       db_.Dotaz(kPoslednyVypis, {std::to_string(profil_)},
                 [&](const Databaza::Riadok& r) { cislo = static_cast<int>(r.Cislo(0)); });
-  if (!v) return Chyba{v.dovod()};
+  if (!v) return v.chyba();
   return cislo;
 }
 
@@ -504,7 +504,7 @@ Vysledok<std::vector<ExportVEvidencii>> HistoriaKonverzii(Databaza& db) {
     exporty.push_back(std::move(e));
     return true;
   });
-  if (!v) return Chyba{v.dovod()};
+  if (!v) return v.chyba();
   return exporty;
 }
 

@@ -19,7 +19,7 @@ UlozeneMapovanie MapovanieZRiadku(const Databaza::Riadok& r) {
 // a mapping other than `okrem`.
 Vysledok<std::string> NazovMapovania(Databaza& db, const std::string& json, std::int64_t okrem) {
   const Vysledok<Mapovanie> m = NacitajMapovanie(json);
-  if (!m) return Chyba{m.dovod()};
+  if (!m) return m.chyba();
   const std::string nazov(Trim(m->Nazov));
   for (const char c : nazov)
     if (static_cast<unsigned char>(c) < 32 || c == 127)
@@ -28,7 +28,7 @@ Vysledok<std::string> NazovMapovania(Databaza& db, const std::string& json, std:
   const Vysledok<void> v =
       db.Dotaz("SELECT 1 FROM Mapovania WHERE Nazov = ?1 AND Id <> ?2;",
                {nazov, std::to_string(okrem)}, [&](const Databaza::Riadok&) { obsadeny = true; });
-  if (!v) return Chyba{v.dovod()};
+  if (!v) return v.chyba();
   if (obsadeny) return Chyba{"mapovanie s názvom „" + nazov + "“ už existuje"};
   return nazov;
 }
@@ -39,7 +39,7 @@ Vysledok<std::optional<UlozeneMapovanie>> MapovanieAkJe(Databaza& db, std::int64
   const Vysledok<void> v =
       db.Dotaz("SELECT Id, Nazov, Json FROM Mapovania WHERE Id = ?1;", {std::to_string(id)},
                [&](const Databaza::Riadok& r) { mapovanie = MapovanieZRiadku(r); });
-  if (!v) return Chyba{v.dovod()};
+  if (!v) return v.chyba();
   return mapovanie;
 }
 
@@ -50,29 +50,29 @@ Vysledok<std::vector<UlozeneMapovanie>> NacitajMapovania(Databaza& db) {
   const Vysledok<void> v =
       db.Dotaz("SELECT Id, Nazov, Json FROM Mapovania ORDER BY Nazov COLLATE NOCASE, Id;", {},
                [&](const Databaza::Riadok& r) { mapovania.push_back(MapovanieZRiadku(r)); });
-  if (!v) return Chyba{v.dovod()};
+  if (!v) return v.chyba();
   return mapovania;
 }
 
 Vysledok<UlozeneMapovanie> NajdiMapovanie(Databaza& db, std::int64_t id) {
   Vysledok<std::optional<UlozeneMapovanie>> mapovanie = MapovanieAkJe(db, id);
-  if (!mapovanie) return Chyba{mapovanie.dovod()};
+  if (!mapovanie) return mapovanie.chyba();
   if (!*mapovanie) return Chyba{"také mapovanie neexistuje"};
   return std::move(**mapovanie);
 }
 
 Vysledok<std::int64_t> PridajMapovanie(Databaza& db, const std::string& json) {
   const Vysledok<std::string> nazov = NazovMapovania(db, json, 0);
-  if (!nazov) return Chyba{nazov.dovod()};
+  if (!nazov) return nazov.chyba();
   const Vysledok<void> v =
       db.Vykonaj("INSERT INTO Mapovania (Nazov, Json) VALUES (?1, ?2);", {*nazov, json});
-  if (!v) return Chyba{v.dovod()};
+  if (!v) return v.chyba();
   return db.PoslednyRiadok();
 }
 
 Vysledok<void> NahradMapovanie(Databaza& db, std::int64_t id, const std::string& json) {
   const Vysledok<std::string> nazov = NazovMapovania(db, json, id);
-  if (!nazov) return Chyba{nazov.dovod()};
+  if (!nazov) return nazov.chyba();
   return db.Zmen("UPDATE Mapovania SET Nazov = ?1, Json = ?2 WHERE Id = ?3;",
                  {*nazov, json, std::to_string(id)}, "také mapovanie neexistuje");
 }

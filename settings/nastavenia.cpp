@@ -96,7 +96,7 @@ Vysledok<void> UlozNastavenie(Databaza& db, std::int64_t profil, Stlpec stlpec,
   const Vysledok<int> zmenene =
       db.Prikaz("UPDATE Profily SET " + std::string(nazov) + " = ?1 WHERE Id = ?2;",
                 {*hodnotaStlpca, std::to_string(profil)});
-  if (!zmenene) return Chyba{zmenene.dovod()};
+  if (!zmenene) return zmenene.chyba();
   if (*zmenene == 0) return Chyba{"databáza nastavení nemá profil " + std::to_string(profil)};
   return {};
 }
@@ -110,7 +110,7 @@ Vysledok<bool> CisloPotvrdene(Databaza& db, std::int64_t profil) {
   const Vysledok<void> v =
       db.Dotaz("SELECT 1 FROM NepotvrdeneCisla WHERE IdProfilu = ?1;", {std::to_string(profil)},
                [&](const Databaza::Riadok&) { nepotvrdene = true; });
-  if (!v) return Chyba{v.dovod()};
+  if (!v) return v.chyba();
   return !nepotvrdene;
 }
 
@@ -198,7 +198,7 @@ Vysledok<void> VytvorDatabazuNastaveni(const std::filesystem::path& subor, const
   prikazy.insert(prikazy.end(), kSchemaEvidencie.begin(), kSchemaEvidencie.end());
   Vysledok<void> v = db.Transakcia([&]() -> Vysledok<void> {
     for (const std::string& prikaz : prikazy)
-      if (const Vysledok<int> p = db.Prikaz(prikaz); !p) return Chyba{p.dovod()};
+      if (const Vysledok<int> p = db.Prikaz(prikaz); !p) return p.chyba();
     for (const auto& [prikaz, hodnoty] :
          {std::pair<std::string, std::vector<std::string>>{
               "INSERT INTO Verzia (Cislo) VALUES (?1);", {std::string(verzia)}},
@@ -206,7 +206,7 @@ Vysledok<void> VytvorDatabazuNastaveni(const std::filesystem::path& subor, const
            "CisloVypisu, Periodicita) VALUES (?1, '', '', ?2, '', 1, 0);",
            {std::string(kPrvyProfil), std::string(kKonverzie.front().Kluc)}},
           {"UPDATE VybranyProfil SET IdProfilu = (SELECT Id FROM Profily);", {}}})
-      if (const Vysledok<int> p = db.Prikaz(prikaz, hodnoty); !p) return Chyba{p.dovod()};
+      if (const Vysledok<int> p = db.Prikaz(prikaz, hodnoty); !p) return p.chyba();
     return {};
   });
   db.Zavri();

@@ -36,7 +36,7 @@ Vysledok<bool> NazovObsadeny(Databaza& db, const std::string& nazov, std::int64_
   const Vysledok<void> v =
       db.Dotaz("SELECT 1 FROM Profily WHERE Nazov = ?1 AND Id <> ?2;",
                {nazov, std::to_string(okrem)}, [&](const Databaza::Riadok&) { obsadeny = true; });
-  if (!v) return Chyba{v.dovod()};
+  if (!v) return v.chyba();
   return obsadeny;
 }
 
@@ -44,7 +44,7 @@ Vysledok<std::string> VolnyNazov(Databaza& db, const std::string& nazov, std::in
   Vysledok<std::string> platny = NazovProfilu(nazov);
   if (!platny) return platny;
   const Vysledok<bool> obsadeny = NazovObsadeny(db, *platny, okrem);
-  if (!obsadeny) return Chyba{obsadeny.dovod()};
+  if (!obsadeny) return obsadeny.chyba();
   if (*obsadeny) return Chyba{"profil s názvom „" + *platny + "“ už existuje"};
   return platny;
 }
@@ -56,7 +56,7 @@ Vysledok<std::vector<Profil>> NacitajProfily(Databaza& db) {
   const Vysledok<void> v = db.Dotaz(
       "SELECT " + kCitaneStlpce + " FROM Profily ORDER BY Nazov COLLATE NOCASE, Id;",
       {}, [&](const Databaza::Riadok& r) { profily.push_back(ProfilZRiadku(r)); });
-  if (!v) return Chyba{v.dovod()};
+  if (!v) return v.chyba();
   return profily;
 }
 
@@ -65,7 +65,7 @@ Vysledok<Profil> NajdiProfil(Databaza& db, const std::string& nazov) {
   const Vysledok<void> v =
       db.Dotaz("SELECT " + kCitaneStlpce + " FROM Profily WHERE Nazov = ?1;", {nazov},
                [&](const Databaza::Riadok& r) { profil = ProfilZRiadku(r); });
-  if (!v) return Chyba{v.dovod()};
+  if (!v) return v.chyba();
   if (!profil) return Chyba{"profil s názvom „" + nazov + "“ neexistuje"};
   return *profil;
 }
@@ -85,7 +85,7 @@ Vysledok<std::string> NazovProfilu(const std::string& nazov) {
 Vysledok<std::int64_t> PridajProfil(Databaza& db, const std::string& nazov,
                                     const Nastavenia& nastavenia) {
   const Vysledok<std::string> platny = VolnyNazov(db, nazov, 0);
-  if (!platny) return Chyba{platny.dovod()};
+  if (!platny) return platny.chyba();
   const std::optional<std::string> mena = HodnotaStlpca(Stlpec::Mena, nastavenia.Mena);
   if (!mena) return Chyba{"mena „" + nastavenia.Mena + "“ nie je kód meny"};
   const Vysledok<void> v = db.Vykonaj(
@@ -94,13 +94,13 @@ Vysledok<std::int64_t> PridajProfil(Databaza& db, const std::string& nazov,
       {*platny, nastavenia.PriecinokVstup, nastavenia.PriecinokVystup, nastavenia.Format,
        nastavenia.CisloUctu, std::to_string(nastavenia.CisloVypisu),
        std::to_string(nastavenia.Periodicita), *mena});
-  if (!v) return Chyba{v.dovod()};
+  if (!v) return v.chyba();
   return db.PoslednyRiadok();
 }
 
 Vysledok<void> PremenujProfil(Databaza& db, std::int64_t profil, const std::string& nazov) {
   const Vysledok<std::string> platny = VolnyNazov(db, nazov, profil);
-  if (!platny) return Chyba{platny.dovod()};
+  if (!platny) return platny.chyba();
   return db.Zmen("UPDATE Profily SET Nazov = ?1 WHERE Id = ?2;", {*platny, std::to_string(profil)},
                  "taký profil neexistuje");
 }

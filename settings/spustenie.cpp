@@ -75,7 +75,7 @@ std::string KlucZoStarehoCisla(const std::string& cislo) {
 // belongs to.
 Vysledok<std::int64_t> PrenesNastavenia(Databaza& db, const fs::path& stara, const Prenos& prenos) {
   if (prenos.druh == Prenos::Druh::Profily) {
-    if (Vysledok<void> v = PrenesProfily(db, stara); !v) return Chyba{v.dovod()};
+    if (Vysledok<void> v = PrenesProfily(db, stara); !v) return v.chyba();
     return std::int64_t{0};
   }
   const std::optional<std::int64_t> profil = VybranyProfil(db);
@@ -88,7 +88,7 @@ Vysledok<std::int64_t> PrenesNastavenia(Databaza& db, const fs::path& stara, con
     if (kVsetkyStlpce[i] == Stlpec::Format) hodnota = KlucZoStarehoCisla(hodnota);
     if (!HodnotaStlpca(kVsetkyStlpce[i], hodnota)) continue;
     if (Vysledok<void> v = UlozNastavenie(db, *profil, kVsetkyStlpce[i], hodnota); !v)
-      return Chyba{v.dovod()};
+      return v.chyba();
   }
   // The one profile is named after its account; a name that no profile can
   // take leaves the template's.
@@ -483,9 +483,9 @@ std::string TextChybySuborov(const VysledokSpustenia& vysledok) {
 
 Vysledok<fs::path> ZalohujSubor(const fs::path& subor, std::chrono::system_clock::time_point cas) {
   std::string obsah;
-  if (Vysledok<void> v = NacitajSubor(subor, obsah); !v) return Chyba{v.dovod()};
+  if (Vysledok<void> v = NacitajSubor(subor, obsah); !v) return v.chyba();
   const Vysledok<fs::path> zapisany = ZapisSukromnyDocasnySubor(subor.parent_path(), obsah);
-  if (!zapisany) return Chyba{zapisany.dovod()};
+  if (!zapisany) return zapisany.chyba();
   const fs::path& docasny = *zapisany;
   const std::string kedy = "." + CasVNazve(cas);
   std::error_code kod;

@@ -91,7 +91,7 @@ Vysledok<std::int64_t> Cislo(Databaza& db, const std::string& dotaz,
   std::int64_t cislo = 0;
   const Vysledok<void> v =
       db.Dotaz(dotaz, parametre, [&](const Databaza::Riadok& r) { cislo = r.Cislo(0); });
-  if (!v) return Chyba{v.dovod()};
+  if (!v) return v.chyba();
   return cislo;
 }
 
@@ -102,7 +102,7 @@ Vysledok<bool> RovnakeRiadky(Databaza& db, const std::string& a, const std::stri
   const Vysledok<std::int64_t> rozdiel = Cislo(
       db, "SELECT EXISTS (" + a + " EXCEPT " + b + ") OR EXISTS (" + b + " EXCEPT " + a + ");",
       parametre);
-  if (!rozdiel) return Chyba{rozdiel.dovod()};
+  if (!rozdiel) return rozdiel.chyba();
   return *rozdiel == 0;
 }
 
@@ -110,9 +110,9 @@ Vysledok<bool> RovnakeRiadky(Databaza& db, const std::string& a, const std::stri
 Vysledok<bool> RovnakeCislo(Databaza& db,
                             const std::function<std::string(const std::string&)>& dotaz) {
   const Vysledok<std::int64_t> a = Cislo(db, dotaz("main") + ";");
-  if (!a) return Chyba{a.dovod()};
+  if (!a) return a.chyba();
   const Vysledok<std::int64_t> b = Cislo(db, dotaz("kopia") + ";");
-  if (!b) return Chyba{b.dovod()};
+  if (!b) return b.chyba();
   return *a == *b;
 }
 
@@ -124,7 +124,7 @@ Vysledok<std::vector<std::string>> TabulkyNastaveni(Databaza& db) {
       "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT IN ('Konverzie', "
       "'VypisyKonverzii', 'PoctyZaznamu') ORDER BY name = 'sqlite_sequence', name;",
       {}, [&](const Databaza::Riadok& r) { tabulky.push_back(r.Text(0)); });
-  if (!v) return Chyba{v.dovod()};
+  if (!v) return v.chyba();
   return tabulky;
 }
 
@@ -140,18 +140,18 @@ Vysledok<Rozhrania> DoplnVTransakcii(Databaza& db, const std::vector<std::string
     for (const std::string& prikaz :
          {"DELETE FROM " + Tabulka("kopia", t) + ";",
           "INSERT INTO " + Tabulka("kopia", t) + " SELECT * FROM " + Tabulka("main", t) + ";"})
-      if (Vysledok<void> v = db.Vykonaj(prikaz); !v) return Chyba{v.dovod()};
+      if (Vysledok<void> v = db.Vykonaj(prikaz); !v) return v.chyba();
   }
   krok();
-  if (Vysledok<void> v = db.Vykonaj(kPresunuteOdvtedy); !v) return Chyba{v.dovod()};
+  if (Vysledok<void> v = db.Vykonaj(kPresunuteOdvtedy); !v) return v.chyba();
   Rozhrania rozhrania{};
   for (std::size_t i = 0; i < rozhrania.size(); ++i) {
     const char* t = kTabulkyZaznamu[i];
     const Vysledok<std::int64_t> posledne = Cislo(db, DotazNajvyssiehoId("kopia", t) + ";");
-    if (!posledne) return Chyba{posledne.dovod()};
+    if (!posledne) return posledne.chyba();
     rozhrania[i] = *posledne;
     if (Vysledok<void> v = db.Vykonaj(PrikazNovychRiadkov(t), {std::to_string(*posledne)}); !v)
-      return Chyba{v.dovod()};
+      return v.chyba();
   }
   krok();
   return rozhrania;
@@ -217,9 +217,9 @@ std::optional<SposobZalohy> DoplnStarsiu(Databaza& db, const CestyAplikacie& ces
   krok();
   const Vysledok<void> v = spojenie.Transakcia([&]() -> Vysledok<void> {
     const Vysledok<Rozhrania> rozhrania = DoplnVTransakcii(spojenie, *tabulky, krok);
-    if (!rozhrania) return Chyba{rozhrania.dovod()};
+    if (!rozhrania) return rozhrania.chyba();
     const Vysledok<bool> zhoda = KopiaSaZhoduje(spojenie, *tabulky, *rozhrania);
-    if (!zhoda) return Chyba{zhoda.dovod()};
+    if (!zhoda) return zhoda.chyba();
     if (!*zhoda) return Chyba{"kópia sa nezhoduje so súborom nastavení"};
     krok();
     return {};
@@ -353,13 +353,13 @@ Vysledok<std::string> OverZalohu(const fs::path& cesta, const std::string& heslo
   const Vysledok<void> v = db.Dotaz("PRAGMA quick_check(1);", {}, [&](const Databaza::Riadok& r) {
     if (kontrola.empty()) kontrola = r.Text(0);
   });
-  if (!v) return Chyba{v.dovod()};
+  if (!v) return v.chyba();
   if (kontrola != "ok") return Chyba{"databáza je poškodená"};
   std::string verzia;
   const Vysledok<void> r =
       db.Dotaz("SELECT Cislo FROM Verzia;", {},
                [&](const Databaza::Riadok& riadok) { verzia = riadok.Text(0); });
-  if (!r) return Chyba{r.dovod()};
+  if (!r) return r.chyba();
   if (verzia.empty()) return Chyba{"databáza nemá verziu"};
   return verzia;
 }
@@ -385,10 +385,10 @@ Vysledok<Zaloha> ZalohujNastavenia(Databaza& db, const CestyAplikacie& cesty,
   else
     celu = DoplnStarsiu(db, cesty, dalsiKrok);
   if (!celu) {
-    if (Vysledok<void> v = VymenKopie(cesty, dalsiKrok); !v) return Chyba{v.dovod()};
+    if (Vysledok<void> v = VymenKopie(cesty, dalsiKrok); !v) return v.chyba();
     return Zaloha{najnovsia, SposobZalohy::PoRiadkoch};
   }
-  if (Vysledok<void> v = ZalohujCelu(db, cesty, dalsiKrok); !v) return Chyba{v.dovod()};
+  if (Vysledok<void> v = ZalohujCelu(db, cesty, dalsiKrok); !v) return v.chyba();
   return Zaloha{najnovsia, *celu};
 }
 

@@ -85,7 +85,7 @@ NastaveniaBehu NastaveniaBehuProfilu(const Nastavenia& n, const NastaveniaBehu& 
 Vysledok<NastaveniaBehu> NastaveniaBehuProfilu(Databaza& db, const Nastavenia& n,
                                                const NastaveniaBehu& volby) {
   Vysledok<std::shared_ptr<const Mapovanie>> mapovanie = MapovanieNastaveni(db, n);
-  if (!mapovanie) return Chyba{mapovanie.dovod()};
+  if (!mapovanie) return mapovanie.chyba();
   return NastaveniaBehuProfilu(n, volby, std::move(*mapovanie));
 }
 

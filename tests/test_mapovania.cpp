@@ -79,7 +79,7 @@ TEST_F(MapovaniaTest, RefusalsSayWhyAndChangeNothing) {
   };
   auto pridaj = [&](const std::string& json) -> Vysledok<void> {
     const auto v = PridajMapovanie(db_, json);
-    if (!v) return Chyba{v.dovod()};
+    if (!v) return v.chyba();
     return {};
   };
   const std::string zly =
