@@ -41,12 +41,6 @@ struct OdmietnutySubor {
 // at most; a folder of many files costs no more than that.
 constexpr int kNajviacNahliadnutych = 50;
 
-bool MaPriponu(const std::string& nazov, std::string_view pripona) {
-  return nazov.size() >= pripona.size() &&
-         MaleAscii(std::string_view(nazov).substr(nazov.size() - pripona.size())) ==
-             MaleAscii(pripona);
-}
-
 // "257 MB": a size in whole megabytes, rounded up.
 std::string Megabajty(std::uintmax_t bajty) {
   return std::to_string((bajty >> 20) + ((bajty & ((1u << 20) - 1)) != 0)) + " MB";
