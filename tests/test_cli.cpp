@@ -238,3 +238,88 @@ TEST_F(Cli, HelpListsTheTableOfConversions) {
 
 }  // namespace
 }  // namespace mirvano
+
+namespace mirvano {
+namespace {
+
+std::string Vzorka(const std::string& nazov) {
+  return test::CitajSubor(fs::path(MIRVANO_VZORKY) / nazov);
+}
+
+// A bank's standard statements through mirvano-cli, by their keys: an ABO
+// statement of the booked items, named after the export without its
+// extension, the export moved, the entries left out named in the log.
+TEST_F(Cli, ConvertsTheBanksStandardStatements) {
+  struct Pripad {
+    const char* format;
+    const char* vzorka;
+    std::string periodicita;
+    std::vector<std::string> vypisy;  // the statement files, each with its number of items
+    std::vector<std::size_t> polozky;
+    std::vector<std::string> riadky;  // lines the log holds (a file's notes indented)
+  };
+  for (const Pripad& p : {
+           Pripad{"camt053",
+                  "camt053_001_02_sk.xml",
+                  "0",
+                  {"camt053_001_02_sk (20240307).gpc"},
+                  {7},
+                  {"Vygenerovaný výpis č. 7: camt053_001_02_sk (20240307).gpc",
+                   "  Vynechané položky, ktoré nie sú zaúčtované: 1 (PDNG: 1)"}},
+           // Daily statements: one per booking day, the one of 2 January
+           // with the item booked there in the new year.
+           Pripad{"mt940",
+                  "mt940_sk.sta",
+                  "1",
+                  {"mt940_sk (20231229).gpc", "mt940_sk (20240102).gpc", "mt940_sk (20240103).gpc",
+                   "mt940_sk (20240104).gpc"},
+                  {1, 2, 1, 1},
+                  {"Vygenerovaný výpis č. 7: mt940_sk (20231229).gpc",
+                   "Vygenerovaný výpis č. 10: mt940_sk (20240104).gpc",
+                   "  Kódovanie súboru: Windows-1250"}},
+       }) {
+    SCOPED_TRACE(p.format);
+    for (const fs::path& priecinok : {tmp / "vstup", tmp / "výstup s medzerou"}) {
+      fs::remove_all(priecinok);
+      fs::create_directories(priecinok);
+    }
+    for (const std::string& nazov : Subory(tmp / "program"))
+      if (nazov.starts_with("user.dat")) fs::remove(tmp / "program" / nazov);
+    ZapisSubor(tmp / "vstup" / p.vzorka, Vzorka(p.vzorka));
+    const Vystup v =
+        Spusti(tmp / "program", Volby("--number 7 --periodicity " + p.periodicita + " --format " +
+                                      p.format + " --account SK9709000000000012345678"));
+    EXPECT_EQ(v.kod, 0) << v.text;
+    for (const std::string& riadok : p.riadky)
+      EXPECT_NE(v.text.find("\n" + riadok + "\n"), std::string::npos) << riadok << "\n" << v.text;
+    std::vector<std::string> ocakavane = p.vypisy;
+    ocakavane.push_back(p.vzorka);
+    std::sort(ocakavane.begin(), ocakavane.end());
+    EXPECT_EQ(Subory(tmp / "výstup s medzerou"), ocakavane);
+    EXPECT_TRUE(Subory(tmp / "vstup").empty());
+    for (std::size_t i = 0; i < p.vypisy.size(); ++i) {
+      const std::string gpc = test::CitajSubor(tmp / "výstup s medzerou" / p.vypisy[i]);
+      ASSERT_EQ(gpc.size(), 130 * (p.polozky[i] + 1)) << p.vypisy[i];
+      // The own account of the IBAN in every record: 12345678, no prefix.
+      for (std::size_t r = 0; r < gpc.size(); r += 130)
+        EXPECT_EQ(gpc.substr(r + 3, 16), "8674001235000000") << p.vypisy[i];
+    }
+  }
+}
+
+// A file of another account than the profile's stays where it is, named
+// with its account.
+TEST_F(Cli, LeavesAStandardStatementOfAnotherAccount) {
+  ZapisSubor(tmp / "vstup" / "ine.sta", Vzorka("mt940_sk.sta"));
+  const Vystup v = Spusti(tmp / "program", Volby("--number 7 --periodicity 0 --format mt940"));
+  EXPECT_EQ(v.kod, 3) << v.text;
+  EXPECT_NE(v.text.find("je to výpis účtu SK9709000000000012345678, tento profil konvertuje účet "
+                        "2612345678"),
+            std::string::npos)
+      << v.text;
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"ine.sta"});
+  EXPECT_TRUE(Subory(tmp / "výstup s medzerou").empty());
+}
+
+}  // namespace
+}  // namespace mirvano
