@@ -307,6 +307,33 @@ TEST_F(Cli, ConvertsTheBanksStandardStatements) {
   }
 }
 
+// Hostile and malformed statements are refused with their reason, and
+// nothing is written, moved or stored.
+TEST_F(Cli, RefusesHostileStandardStatementsAndChangesNothing) {
+  std::string xml = Vzorka("camt053_001_02_sk.xml");
+  xml.insert(xml.find("<Document"),
+             "<!DOCTYPE Document [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]>\n");
+  ZapisSubor(tmp / "vstup" / "smiech.xml", xml);
+  std::string sta = Vzorka("mt940_sk.sta");
+  sta.erase(sta.find(":86:Poplatok"),
+            std::string_view(":86:Poplatok za vedenie \xFA\xE8tu\r\n").size());
+  ZapisSubor(tmp / "vstup" / "bez86.sta", sta);
+  for (const auto& [format, dovod] :
+       {std::pair{"camt053",
+                  "  smiech.xml: riadok 13: súbor obsahuje deklaráciu DOCTYPE, ktorú výpis ISO "
+                  "20022 nemá"},
+        std::pair{"mt940", "  bez86.sta: riadok 30: pole :61: nemá za sebou pole :86:"}}) {
+    const Vystup v =
+        Spusti(tmp / "program", Volby(std::string("--number 7 --periodicity 0 --format ") + format +
+                                      " --account SK9709000000000012345678"));
+    EXPECT_EQ(v.kod, 3) << v.text;
+    EXPECT_NE(v.text.find("\n" + std::string(dovod) + "\n"), std::string::npos) << v.text;
+    EXPECT_NE(v.text.find("Číslo ďalšieho výpisu: 7\n"), std::string::npos) << v.text;
+  }
+  EXPECT_EQ(Subory(tmp / "vstup"), (std::vector<std::string>{"bez86.sta", "smiech.xml"}));
+  EXPECT_TRUE(Subory(tmp / "výstup s medzerou").empty());
+}
+
 // A file of another account than the profile's stays where it is, named
 // with its account.
 TEST_F(Cli, LeavesAStandardStatementOfAnotherAccount) {
