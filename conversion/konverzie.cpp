@@ -55,9 +55,9 @@ const std::array<PopisKonverzie, 5> kKonverzie = {{
      &Novy<CitacTatraCsv>, &NovyAbo},
     // The banks' standard statements name any Slovak or Czech bank's account.
     {kKlucCamt053, "Výpis ISO 20022 camt.053 *.xml -> formát ABO *.gpc", ".xml", "", kBezXml,
-     &Novy<CitacCamt053>, &NovyAbo},
+     &Novy<CitacCamt053>, &NovyAbo, true},
     {kKlucMt940, "Výpis MT940 *.sta -> formát ABO *.gpc", ".sta|.mt940|.txt", "", kBezMt940,
-     &Novy<CitacMt940>, &NovyAboPoBodku},
+     &Novy<CitacMt940>, &NovyAboPoBodku, true},
 }};
 
 Konverzia PopisKonverzie::Vytvor(const std::string& kodBanky, const std::string& cisloUctu) const {

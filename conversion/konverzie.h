@@ -56,6 +56,9 @@ struct PopisKonverzie {
   std::unique_ptr<mirvano::Citac> (*NovyCitac)();
   std::unique_ptr<mirvano::Zapisovac> (*NovyZapisovac)(const std::string& kodBanky,
                                                        const std::string& cisloUctu);
+  // Its files state the own account they are of, so that profiles of
+  // different accounts can share an input folder.
+  bool UvadzaVlastnyUcet = false;
 
   // The reader and a new writer of this conversion for one run.
   Konverzia Vytvor(const std::string& kodBanky, const std::string& cisloUctu) const;

@@ -67,8 +67,9 @@ struct SpolocnyVstup {
 };
 // Every such pair of `profily`, whose mappings are read from `db`. Input
 // folders are the same as SpolocneVystupy compares them; an empty folder
-// pairs with nothing, and so does a mapping that reads the account each
-// export states (each profile then takes its own account's exports).
+// pairs with nothing, and so does a conversion whose exports state their
+// account (a bank's standard statement, a mapping that reads it): each
+// profile then takes its own account's exports.
 std::vector<SpolocnyVstup> SpolocneVstupy(Databaza& db, const std::vector<Profil>& profily);
 // The line that refuses such a pair, naming both.
 std::string PopisSpolocnehoVstupu(const SpolocnyVstup& dvojica);
