@@ -138,11 +138,7 @@ std::optional<std::string> DatumIso(std::string_view t) {
   if (t.size() < 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
   const std::string_view r = t.substr(0, 4), m = t.substr(5, 2), d = t.substr(8, 2);
   if (!LenCislice(r) || !LenCislice(m) || !LenCislice(d)) return std::nullopt;
-  const int mesiac = *CeleCislo(m), den = *CeleCislo(d), rok = *CeleCislo(r);
-  static constexpr int kDni[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (mesiac < 1 || mesiac > 12 || den < 1 || den > kDni[mesiac - 1]) return std::nullopt;
-  const bool prestupny = (rok % 4 == 0 && rok % 100 != 0) || rok % 400 == 0;
-  if (mesiac == 2 && den == 29 && !prestupny) return std::nullopt;
+  if (!JeDenKalendara(*CeleCislo(r), *CeleCislo(m), *CeleCislo(d))) return std::nullopt;
   const std::string_view zvysok = t.substr(10);
   if (!zvysok.empty() && zvysok.front() != 'T' && zvysok.front() != 'Z' && zvysok.front() != '+' &&
       zvysok.front() != '-')

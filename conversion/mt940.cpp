@@ -189,11 +189,8 @@ std::vector<Sprava> Spravy(const Riadky& riadky) {
 std::optional<std::string> DatumYymmdd(std::string_view t) {
   if (t.size() != 6 || !LenCislice(t)) return std::nullopt;
   const std::string datum = "20" + std::string(t);
-  const int rok = *CeleCislo(datum.substr(0, 4)), mesiac = *CeleCislo(datum.substr(4, 2)),
-            den = *CeleCislo(datum.substr(6, 2));
-  static constexpr int kDni[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (mesiac < 1 || mesiac > 12 || den < 1 || den > kDni[mesiac - 1]) return std::nullopt;
-  if (mesiac == 2 && den == 29 && !((rok % 4 == 0 && rok % 100 != 0) || rok % 400 == 0))
+  if (!JeDenKalendara(*CeleCislo(datum.substr(0, 4)), *CeleCislo(datum.substr(4, 2)),
+                      *CeleCislo(datum.substr(6, 2))))
     return std::nullopt;
   return datum;
 }

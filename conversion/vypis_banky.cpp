@@ -163,6 +163,12 @@ Vysledok<std::string> SumaVStotinach(std::string_view text, char oddelovac) {
 
 std::int64_t HodnotaStotin(std::string_view stotiny) { return CitajSumu(stotiny); }
 
+bool JeDenKalendara(int rok, int mesiac, int den) {
+  static constexpr int kDni[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (mesiac < 1 || mesiac > 12 || den < 1 || den > kDni[mesiac - 1]) return false;
+  return mesiac != 2 || den != 29 || (rok % 4 == 0 && rok % 100 != 0) || rok % 400 == 0;
+}
+
 std::string TextPolozky(std::string_view utf8) {
   const std::string text = Utf8NaWindows1250(Trim(utf8));
   return std::string(Trim(Copy(text, 1, 20)));

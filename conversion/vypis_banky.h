@@ -94,6 +94,9 @@ Vysledok<std::string> SumaVStotinach(std::string_view text, char oddelovac);
 // The value of SumaVStotinach's digits.
 std::int64_t HodnotaStotin(std::string_view stotiny);
 
+// True for a day of the calendar (29 February in a leap year only).
+bool JeDenKalendara(int rok, int mesiac, int den);
+
 // UTF-8 text as a statement's item text: Windows-1250, its first 20 bytes,
 // blanks at both ends removed.
 std::string TextPolozky(std::string_view utf8);
