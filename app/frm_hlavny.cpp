@@ -17,10 +17,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -29,6 +29,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 #include <system_error>
@@ -38,6 +39,7 @@
 #include "app/dialog_mapovania.h"
 #include "app/dialog_priecinka.h"
 #include "app/frm_info.h"
+#include "app/karta_historie.h"
 #include "app/start_thread.h"
 #include "app/up_down.h"
 #include "app/validator_uctu.h"
@@ -138,7 +140,7 @@ SluzbyOkna SluzbyOkna::Systemove() {
                                  QMessageBox::No) == QMessageBox::Yes;
   };
   sluzby.ZadajText = [](QWidget* vlastnik, const QString& nadpis, const QString& vyzva,
-                       const QString& text) -> std::optional<QString> {
+                        const QString& text) -> std::optional<QString> {
     QInputDialog dialog(vlastnik);
     dialog.setWindowTitle(nadpis);
     dialog.setLabelText(vyzva);
@@ -277,28 +279,36 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
     connect(editor, &QLineEdit::textChanged, this, &TfrmHlavny::OznacPriecinky);
   ui_->tsNastavenie->installEventFilter(this);
   OznacPriecinky();
-  connect(ui_->btnPriecinokVstup, &QPushButton::clicked, this,
-          &TfrmHlavny::btnPriecinokVstupClick);
+  connect(ui_->btnPriecinokVstup, &QPushButton::clicked, this, &TfrmHlavny::btnPriecinokVstupClick);
   connect(ui_->btnPriecinokVystup, &QPushButton::clicked, this,
           &TfrmHlavny::btnPriecinokVystupClick);
   connect(ui_->cbFormat, &QComboBox::activated, this, &TfrmHlavny::cbFormatChange);
   connect(ui_->cbPeriodicita, &QComboBox::activated, this, &TfrmHlavny::cbPeriodicitaChange);
   connect(ui_->edtCisloUctu, &QLineEdit::textChanged, this, &TfrmHlavny::edtCisloUctuChange);
   connect(ui_->edtCisloVypisu, &QLineEdit::textChanged, this, &TfrmHlavny::edtCisloVypisuChange);
+  // A currency is three letters, written in capitals; it is stored once it
+  // is whole (or empty: any currency).
+  ui_->edtMena->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[A-Za-z]{0,3}")), ui_->edtMena));
+  connect(ui_->edtMena, &QLineEdit::textEdited, this, &TfrmHlavny::edtMenaChange);
 
   // History tab.
-  modelHistorie_ = new QStandardItemModel(this);
-  filterHistorie_ = new QSortFilterProxyModel(this);
-  filterHistorie_->setSourceModel(modelHistorie_);
-  filterHistorie_->setFilterKeyColumn(-1);
-  filterHistorie_->setFilterCaseSensitivity(Qt::CaseInsensitive);
-  filterHistorie_->setRecursiveFilteringEnabled(true);
-  filterHistorie_->setAutoAcceptChildRows(true);
-  ui_->tvHistoria->setModel(filterHistorie_);
-  ui_->tsHistoria->installEventFilter(this);
-  connect(ui_->edtHladat, &QLineEdit::textChanged, filterHistorie_,
-          &QSortFilterProxyModel::setFilterFixedString);
-  connect(ui_->tvHistoria, &QTreeView::doubleClicked, this, &TfrmHlavny::tvHistoriaDoubleClick);
+  {
+    SluzbyHistorie historia;
+    historia.OtvorAdresu = [this](const QUrl& adresa) { sluzby_.OtvorAdresu(adresa); };
+    historia.UlozSubor = [this](QWidget* vlastnik, const QString& nadpis, const QString& navrh,
+                                const QString& filter) {
+      return sluzby_.UlozSubor(vlastnik, nadpis, navrh, filter);
+    };
+    historia.ZobrazChybu = [this](QWidget* vlastnik, const QString& nadpis, const QString& text) {
+      sluzby_.ZobrazChybu(vlastnik, nadpis, text);
+    };
+    auto* rozlozenie = new QVBoxLayout(ui_->tsHistoria);
+    rozlozenie->setContentsMargins(0, 0, 0, 0);
+    kartaHistorie_ = new TKartaHistorie(std::move(historia), ui_->tsHistoria);
+    rozlozenie->addWidget(kartaHistorie_);
+    ui_->tsHistoria->installEventFilter(this);
+  }
 
   // Profiles.
   connect(ui_->cbProfil, &QComboBox::activated, this, &TfrmHlavny::cbProfilChange);
@@ -310,8 +320,7 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
 
   // Run tab.
   ui_->tsSpustenie->installEventFilter(this);
-  connect(ui_->btnSpustitVsetky, &QPushButton::clicked, this,
-          &TfrmHlavny::btnSpustitVsetkyClick);
+  connect(ui_->btnSpustitVsetky, &QPushButton::clicked, this, &TfrmHlavny::btnSpustitVsetkyClick);
   connect(ui_->btnStart, &QPushButton::clicked, this, &TfrmHlavny::btnStartClick);
   connect(ui_->btnSkuska, &QPushButton::clicked, this, &TfrmHlavny::btnSkuskaClick);
   // Left of the run buttons: what there is to open, the log of runs and,
@@ -322,11 +331,10 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
   btnOtvorit->setToolTip(
       QStringLiteral("Otvorí záznam všetkých behov alebo výstupný priečinok posledného behu."));
   btnOtvorit->setPopupMode(QToolButton::InstantPopup);
-  btnOtvorit->setGeometry(3, ui_->btnStart->y(), ui_->btnSkuska->x() - 9,
-                          ui_->btnStart->height());
+  btnOtvorit->setGeometry(3, ui_->btnStart->y(), ui_->btnSkuska->x() - 9, ui_->btnStart->height());
   auto* ponuka = new QMenu(btnOtvorit);
-  actZaznamBehov_ = ponuka->addAction(QStringLiteral("Záznam behov"), this,
-                                      &TfrmHlavny::OtvorDennik);
+  actZaznamBehov_ =
+      ponuka->addAction(QStringLiteral("Záznam behov"), this, &TfrmHlavny::OtvorDennik);
   actZaznamBehov_->setObjectName(QStringLiteral("actZaznamBehov"));
   actVystupnyPriecinok_ = ponuka->addAction(QStringLiteral("Výstupný priečinok posledného behu"),
                                             this, &TfrmHlavny::OtvorVystupnyPriecinok);
@@ -350,7 +358,6 @@ TfrmHlavny::TfrmHlavny(SluzbyOkna sluzby, QWidget* parent)
 TfrmHlavny::~TfrmHlavny() {
   // A run in progress needs this window's thread to finish.
   while (behBezi_) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  if (nacitavacHistorie_) nacitavacHistorie_->wait();
   if (kurzorCakania_) QApplication::restoreOverrideCursor();
   FormDestroy();
 }
@@ -419,11 +426,14 @@ void TfrmHlavny::PrisposobRozlozenie() {
   // boxes stand at the same x).
   int stlpec = 0;
   for (QLabel* stitok : {ui_->lblPriecinokVstup, ui_->lblPriecinokVystup, ui_->lblFormat,
-                         ui_->lblCisloUctu, ui_->lblCisloVypisu})
+                         ui_->lblCisloUctu, ui_->lblCisloVypisu, ui_->lblMena}) {
+    const QRect g = stitok->geometry();
+    stitok->setGeometry(g.x(), g.y(), std::max(g.width(), stitok->sizeHint().width()), g.height());
     stlpec = std::max(stlpec, stitok->geometry().right() + 1 + kMedzera);
-  for (QWidget* editor :
-       std::initializer_list<QWidget*>{ui_->edtPriecinokVstup, ui_->edtPriecinokVystup,
-                                       ui_->cbFormat, ui_->edtCisloUctu, ui_->edtCisloVypisu})
+  }
+  for (QWidget* editor : std::initializer_list<QWidget*>{
+           ui_->edtPriecinokVstup, ui_->edtPriecinokVystup, ui_->cbFormat, ui_->edtCisloUctu,
+           ui_->edtCisloVypisu, ui_->edtMena})
     zacniOd(editor, stlpec);
   for (auto [editor, tlacidlo] : {std::pair{ui_->edtPriecinokVstup, ui_->btnPriecinokVstup},
                                   std::pair{ui_->edtPriecinokVystup, ui_->btnPriecinokVystup}}) {
@@ -578,6 +588,7 @@ void TfrmHlavny::NaplnEditory(const Nastavenia& n) {
   ui_->edtPriecinokVstup->setCursorPosition(0);
   ui_->edtPriecinokVystup->setCursorPosition(0);
   ui_->edtCisloUctu->setText(ZUtf8(n.CisloUctu));
+  ui_->edtMena->setText(ZUtf8(n.Mena));
   ui_->udCisloVypisu->NastavPoziciu(n.CisloVypisu);
   ulozene_ = n;
   VyberKonverziuProfilu();
@@ -638,9 +649,9 @@ void TfrmHlavny::showEvent(QShowEvent* udalost) {
 void TfrmHlavny::closeEvent(QCloseEvent* udalost) {
   if (behBezi_) {
     // The run must end first; asked, the window closes as soon as it has.
-    const bool zatvorit = sluzby_.Otazka(
-        this, QApplication::applicationName(),
-        QStringLiteral("Konverzia ešte prebieha. Zatvoriť program, keď sa skončí?"));
+    const bool zatvorit =
+        sluzby_.Otazka(this, QApplication::applicationName(),
+                       QStringLiteral("Konverzia ešte prebieha. Zatvoriť program, keď sa skončí?"));
     if (!zatvorit || behBezi_) {
       zatvorPoBehu_ = zatvorit;
       udalost->ignore();
@@ -716,6 +727,7 @@ bool TfrmHlavny::KontrolaNastaveni(bool suhrn) {
   const Nastavenia zEditorov = NastaveniaZEditorov();
   zadane.Format = zEditorov.Format;
   zadane.Periodicita = ui_->cbPeriodicita->currentIndex();
+  zadane.Mena = zEditorov.Mena;
   // A profile that converts by a stored mapping names it, or why it cannot
   // be used.
   const Vysledok<std::shared_ptr<const Mapovanie>> mapovanie = MapovanieNastaveni(db_, zEditorov);
@@ -744,6 +756,8 @@ bool TfrmHlavny::KontrolaNastaveni(bool suhrn) {
   if (!problem(Nastavenie::CisloUctu))
     pridaj(QStringLiteral("Číslo účtu: ") + ui_->edtCisloUctu->text() + QLatin1Char('/') +
            ui_->lblKodBanky->text());
+  if (!problem(Nastavenie::Mena) && !ui_->edtMena->text().isEmpty())
+    pridaj(QStringLiteral("Mena účtu: ") + ui_->edtMena->text());
   pridaj(QStringLiteral("Periodicita výpisov: ") + ui_->cbPeriodicita->currentText());
   pridaj(QStringLiteral("Číslo ďalšieho výpisu: ") +
          QString::number(ui_->udCisloVypisu->Pozicia()));
@@ -851,9 +865,8 @@ void TfrmHlavny::SpustiBeh(bool skuska, bool vsetky) {
   profilBehu_ = profil_;
   if (vsetky) ui_->mmStart->clear();
   vystupPoslednehoBehu_ = ui_->edtPriecinokVystup->text();
-  auto* vlakno =
-      new TStartThread(std::move(nastavenia), profil_, cesty_.CestaDatabaza, db_.Heslo(),
-                       suborDennika_, cesty_.CestaDatabaza.parent_path(), vsetky);
+  auto* vlakno = new TStartThread(std::move(nastavenia), profil_, cesty_.CestaDatabaza, db_.Heslo(),
+                                  suborDennika_, cesty_.CestaDatabaza.parent_path(), vsetky);
   connect(vlakno, &TStartThread::riadok, this, &TfrmHlavny::PridajRiadok);
   connect(vlakno, &TStartThread::profilBehu, this, &TfrmHlavny::ProfilBehu);
   connect(vlakno, &TStartThread::vypisZapisany, this, &TfrmHlavny::VypisZapisany);
@@ -886,7 +899,9 @@ void TfrmHlavny::KoniecBehu(TStartThread* vlakno) {
   if (zatvorPoBehu_) close();
 }
 
-void TfrmHlavny::OtvorDennik() { sluzby_.OtvorAdresu(QUrl::fromLocalFile(TextZCesty(suborDennika_))); }
+void TfrmHlavny::OtvorDennik() {
+  sluzby_.OtvorAdresu(QUrl::fromLocalFile(TextZCesty(suborDennika_)));
+}
 
 void TfrmHlavny::OtvorVystupnyPriecinok() {
   sluzby_.OtvorAdresu(QUrl::fromLocalFile(vystupPoslednehoBehu_));
@@ -967,6 +982,7 @@ Nastavenia TfrmHlavny::NastaveniaZEditorov() const {
                  : ulozene_.Format;
   n.CisloUctu = ui_->edtCisloUctu->text().toStdString();
   n.Periodicita = ui_->cbPeriodicita->currentIndex();
+  n.Mena = ui_->edtMena->text().toStdString();
   return n;
 }
 
@@ -981,6 +997,7 @@ Vysledok<NastaveniaBehu> TfrmHlavny::NastaveniaBehuZEditorov() {
   n.CisloUctu = zEditorov.CisloUctu;
   n.KodBanky = ui_->lblKodBanky->text().toStdString();
   n.Periodicita = zEditorov.Periodicita;
+  n.Mena = zEditorov.Mena;
   if (*mapovanie) {
     n.KodBanky = (*mapovanie)->KodBanky;
     n.Mapovanie = std::move(*mapovanie);
@@ -1013,6 +1030,9 @@ bool TfrmHlavny::Uloz(Stlpec stlpec, const QString& hodnota) {
       break;
     case Stlpec::Periodicita:
       ulozene_.Periodicita = cislo;
+      break;
+    case Stlpec::Mena:
+      ulozene_.Mena = text;
       break;
   }
   return true;
@@ -1058,8 +1078,8 @@ void TfrmHlavny::OznacPriecinky() {
   for (auto [editor, chyba] :
        {std::pair{ui_->edtPriecinokVstup, &vstup}, std::pair{ui_->edtPriecinokVystup, &vystup}}) {
     QPalette farby = editor->palette();
-    farby.setColor(QPalette::Text, chyba->isEmpty() ? palette().color(QPalette::Text)
-                                                    : QColor(0xC0, 0x00, 0x00));
+    farby.setColor(QPalette::Text,
+                   chyba->isEmpty() ? palette().color(QPalette::Text) : QColor(0xC0, 0x00, 0x00));
     editor->setPalette(farby);
   }
   actChybaVstup_->setVisible(!vstup.isEmpty());
@@ -1068,8 +1088,8 @@ void TfrmHlavny::OznacPriecinky() {
   actChybaVystup_->setVisible(!vystup.isEmpty());
   actChybaVystup_->setToolTip(vystup);
   actVytvoritVystup_->setVisible(!vystup.isEmpty());
-  actVytvoritVystup_->setToolTip(QStringLiteral("Vytvoriť priečinok „%1“")
-                                     .arg(ui_->edtPriecinokVystup->text()));
+  actVytvoritVystup_->setToolTip(
+      QStringLiteral("Vytvoriť priečinok „%1“").arg(ui_->edtPriecinokVystup->text()));
   ui_->edtPriecinokVystup->setToolTip(
       vystup.isEmpty() ? QString()
                        : vystup + QStringLiteral(" Vytvoríte ho tlačidlom na konci editora."));
@@ -1401,6 +1421,16 @@ void TfrmHlavny::edtCisloVypisuChange() {
   Uloz(Stlpec::CisloVypisu, editor->text());
 }
 
+void TfrmHlavny::edtMenaChange(const QString& text) {
+  const QString kod = text.toUpper();
+  if (kod != text) {
+    const int kurzor = ui_->edtMena->cursorPosition();
+    ui_->edtMena->setText(kod);
+    ui_->edtMena->setCursorPosition(kurzor);
+  }
+  if (kod.isEmpty() || kod.size() == 3) Uloz(Stlpec::Mena, kod);
+}
+
 void TfrmHlavny::cbPeriodicitaChange(int index) {
   Uloz(Stlpec::Periodicita, QString::number(index));
 }
@@ -1506,6 +1536,10 @@ Vysledok<bool> TfrmHlavny::PrevezmiZmenyMimoOkna() {
       zmeny << QStringLiteral("číslo účtu");
       ui_->edtCisloUctu->setText(ZUtf8(n.CisloUctu));
     }
+    if (n.Mena != ulozene_.Mena) {
+      zmeny << QStringLiteral("mena účtu");
+      ui_->edtMena->setText(ZUtf8(n.Mena));
+    }
     if (n.Periodicita != ulozene_.Periodicita) {
       zmeny << QStringLiteral("periodicita výpisov");
       ui_->cbPeriodicita->setCurrentIndex(
@@ -1547,8 +1581,8 @@ Vysledok<bool> TfrmHlavny::PrevezmiZmenyMimoOkna() {
 }
 
 void TfrmHlavny::ChybaProfilu(const QString& co, const std::string& dovod) {
-  sluzby_.ZobrazChybu(this, QStringLiteral("Profil"), co + QStringLiteral(": ") + ZUtf8(dovod) +
-                                                          QLatin1Char('.'));
+  sluzby_.ZobrazChybu(this, QStringLiteral("Profil"),
+                      co + QStringLiteral(": ") + ZUtf8(dovod) + QLatin1Char('.'));
 }
 
 void TfrmHlavny::btnNovyProfilClick() {
@@ -1603,93 +1637,8 @@ void TfrmHlavny::btnOdstranitProfilClick() {
 // --- History tab --------------------------------------------------------
 
 void TfrmHlavny::tsHistoriaShow() {
-  if (nacitavacHistorie_ || !spustenieUspesne_) return;
-  const std::filesystem::path databaza = cesty_.CestaDatabaza;
-  const std::string heslo = db_.Heslo();
-  nacitavacHistorie_ = QThread::create([this, databaza, heslo] {
-    Databaza db(heslo);
-    std::vector<ExportVEvidencii> historia;
-    QString chyba;
-    if (!db.Pripoj(databaza)) {
-      chyba = QStringLiteral("Databázu nastavení sa nepodarilo otvoriť.");
-    } else if (Vysledok<std::vector<ExportVEvidencii>> v = HistoriaKonverzii(db); v) {
-      historia = std::move(*v);
-    } else {
-      chyba = ZUtf8(v.dovod());
-    }
-    QMetaObject::invokeMethod(
-        this, [this, historia = std::move(historia), chyba] { ZobrazHistoriu(historia, chyba); },
-        Qt::QueuedConnection);
-  });
-  connect(nacitavacHistorie_, &QThread::finished, nacitavacHistorie_, &QObject::deleteLater);
-  ui_->tvHistoria->setCursor(Qt::BusyCursor);
-  nacitavacHistorie_->start();
-}
-
-void TfrmHlavny::ZobrazHistoriu(const std::vector<ExportVEvidencii>& historia,
-                                const QString& chyba) {
-  nacitavacHistorie_ = nullptr;
-  ui_->tvHistoria->unsetCursor();
-  NaplnModelHistorie(*modelHistorie_, historia, chyba);
-  ui_->tvHistoria->expandAll();
-  ui_->tvHistoria->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-}
-
-void NaplnModelHistorie(QStandardItemModel& model, const std::vector<ExportVEvidencii>& historia,
-                        const QString& chyba) {
-  model.clear();
-  model.setHorizontalHeaderLabels({QStringLiteral("Kedy / výpis"), QStringLiteral("Súbor"),
-                                   QStringLiteral("Položky"), QStringLiteral("Príjmy"),
-                                   QStringLiteral("Výdavky"), QStringLiteral("Konečný zostatok")});
-  if (!chyba.isEmpty()) {
-    model.appendRow(
-        new QStandardItem(QStringLiteral("Záznam o konverziách sa nepodarilo načítať: ") + chyba));
-    return;
-  }
-  auto riadok = [](const QStringList& texty, const QString& priecinok) {
-    QList<QStandardItem*> bunky;
-    for (const QString& text : texty) {
-      auto* bunka = new QStandardItem(text);
-      bunka->setData(priecinok, Qt::UserRole);
-      if (bunky.size() >= 2) bunka->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      bunky << bunka;
-    }
-    return bunky;
-  };
-  auto suma = [](std::int64_t stotiny, const std::string& mena) {
-    return ZUtf8(SumaSlovensky(stotiny) + " " + mena);
-  };
-  for (const ExportVEvidencii& e : historia) {
-    const QString priecinok = ZUtf8(e.PriecinokVystup);
-    // The export's own row sums its statements when they share a currency.
-    int polozky = 0;
-    std::int64_t kredit = 0, debet = 0;
-    bool jednaMena = true;
-    for (const VypisVEvidencii& v : e.Vypisy) {
-      polozky += v.PocetPoloziek;
-      kredit = SucetBezPretecenia(kredit, v.Kredit);
-      debet = SucetBezPretecenia(debet, v.Debet);
-      jednaMena = jednaMena && v.Mena == e.Vypisy.front().Mena;
-    }
-    const std::string mena = e.Vypisy.empty() ? std::string() : e.Vypisy.front().Mena;
-    QList<QStandardItem*> export_ =
-        riadok({ZUtf8(ZobrazenyCas(e.Kedy)), ZUtf8(CitatelnyNazov(e.Nazov)),
-                QString::number(polozky), jednaMena ? suma(kredit, mena) : QString(),
-                jednaMena ? suma(debet, mena) : QString(), QString()},
-               priecinok);
-    for (const VypisVEvidencii& v : e.Vypisy)
-      export_.front()->appendRow(
-          riadok({QStringLiteral("č. %1").arg(v.Cislo), ZUtf8(CitatelnyNazov(v.Nazov)),
-                  QString::number(v.PocetPoloziek), suma(v.Kredit, v.Mena), suma(v.Debet, v.Mena),
-                  suma(v.Zostatok, v.Mena)},
-                 priecinok));
-    model.appendRow(export_);
-  }
-}
-
-void TfrmHlavny::tvHistoriaDoubleClick(const QModelIndex& index) {
-  const QString priecinok = index.data(Qt::UserRole).toString();
-  if (!priecinok.isEmpty()) sluzby_.OtvorAdresu(QUrl::fromLocalFile(priecinok));
+  if (!spustenieUspesne_) return;
+  kartaHistorie_->Nacitaj(cesty_.CestaDatabaza, db_.Heslo());
 }
 
 // --- About tab ----------------------------------------------------------

@@ -32,8 +32,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QModelIndex;
-class QSortFilterProxyModel;
-class QStandardItemModel;
 class QThread;
 
 namespace Ui {
@@ -43,6 +41,7 @@ class frmHlavny;
 namespace mirvano {
 
 class TfrmInfo;
+class TKartaHistorie;
 class TStartThread;
 
 // What the window asks of the desktop. The program takes the system's own
@@ -106,14 +105,6 @@ extern const QString kPoznamkaVyrobcu;
 // title of the box that tells of a user.dat replaced at start-up.
 extern const QString kNeulozene;
 extern const QString kNadpisUpozornenia;
-
-// The record of conversions as the history tab shows it: a row per export
-// (when, its name, its items and, in one currency, its credits and debits)
-// with a row per statement below it (number, name, items, credits, debits,
-// closing balance); every cell holds the output folder as Qt::UserRole. With
-// `chyba` not empty, one row says why the record could not be read.
-void NaplnModelHistorie(QStandardItemModel& model, const std::vector<ExportVEvidencii>& historia,
-                        const QString& chyba);
 
 class TfrmHlavny : public QWidget {
   Q_OBJECT
@@ -299,6 +290,8 @@ class TfrmHlavny : public QWidget {
   // Stores the number shown as the next statement number and confirms it; a
   // store that fails is told as every setting's.
   void btnPotvrditCisloClick();
+  // Stores the currency once it is a whole code, in capitals, or empty.
+  void edtMenaChange(const QString& text);
   void cbPeriodicitaChange(int index);
   // Stores one setting; a store that fails puts kNeulozene into the status
   // bar's run panel (the editor keeps its text), one that goes through takes
@@ -308,11 +301,10 @@ class TfrmHlavny : public QWidget {
   // taken away again when one goes through. Answers `ulozene`.
   bool OznacUlozenie(bool ulozene);
 
-  // History tab: the record of conversions, loaded on a thread of its own
-  // each time the tab is shown.
+  // History tab: the record of conversions, read on a thread of its own
+  // when the tab is first shown, and what was recorded since each time
+  // after (TKartaHistorie).
   void tsHistoriaShow();
-  void ZobrazHistoriu(const std::vector<ExportVEvidencii>& historia, const QString& chyba);
-  void tvHistoriaDoubleClick(const QModelIndex& index);
 
   // About tab.
   void lblVerziaCisloClick();
@@ -344,10 +336,10 @@ class TfrmHlavny : public QWidget {
   QLabel* panelStav_ = nullptr;
   QAction* actZaznamBehov_ = nullptr;
   QAction* actVystupnyPriecinok_ = nullptr;
-  QAction* actChybaVstup_ = nullptr;          // the input folder does not exist
-  QAction* actChybaVystup_ = nullptr;         // the output folder does not exist
-  QAction* actVytvoritVystup_ = nullptr;      // creates the output folder
-  QPushButton* btnPotvrditCislo_ = nullptr;   // confirms an unconfirmed number
+  QAction* actChybaVstup_ = nullptr;         // the input folder does not exist
+  QAction* actChybaVystup_ = nullptr;        // the output folder does not exist
+  QAction* actVytvoritVystup_ = nullptr;     // creates the output folder
+  QPushButton* btnPotvrditCislo_ = nullptr;  // confirms an unconfirmed number
   // The number editor and its up-down, without and with that button shown.
   std::pair<QRect, QRect> geometriaCisla_, geometriaCislaSPotvrdenim_;
   // The "Mapovania" button's menu.
@@ -392,7 +384,7 @@ class TfrmHlavny : public QWidget {
   bool behBezi_ = false;
   bool zatvorPoBehu_ = false;
   bool zatvara_ = false;
-  bool skuska_ = false;  // the run in progress is a trial
+  bool skuska_ = false;          // the run in progress is a trial
   std::int64_t profil_ = 0;      // the profile selected
   std::int64_t profilBehu_ = 0;  // the profile whose run is in progress
   QPointer<TfrmInfo> frmInfo_;
@@ -401,9 +393,7 @@ class TfrmHlavny : public QWidget {
   // Held during the start-up, and from the click on the start button until
   // the run has ended.
   ZamokSuboru zamok_;
-  QStandardItemModel* modelHistorie_ = nullptr;
-  QSortFilterProxyModel* filterHistorie_ = nullptr;
-  QThread* nacitavacHistorie_ = nullptr;  // while the record loads
+  TKartaHistorie* kartaHistorie_ = nullptr;
 };
 
 }  // namespace mirvano

@@ -175,6 +175,8 @@ int OverNastavenia(ZadaneNastavenia& n) {
                             " uloženú v nastaveniach (--format KONVERZIA)");
     case Nastavenie::Periodicita:
       return ChybnePouzitie("v nastaveniach nie je zvolená periodicita (--periodicity 0|1)");
+    case Nastavenie::Mena:
+      return ChybnePouzitie("mena účtu v nastaveniach nie je kód meny (--currency): " + p.Zadane);
   }
   return 0;
 }
@@ -205,25 +207,38 @@ int SkontrolujMapovanie(const VolbyCli& v) {
       Nahlad(**m, std::move(vzorka), v.Ucet.value_or(""), v.Cislo.value_or(1));
   for (const std::string& riadok : RiadkyNahladu(**m, nahlad)) std::cout << riadok << '\n';
   if (const int kod = KodVypisu()) return kod;
-  return nahlad.Rozbor.Test().JePlatny ? 0 : kKodVynimiek;
+  return nahlad.Rozbor.Test().JePlatny && nahlad.ZostatkyNesedia.empty() ? 0 : kKodVynimiek;
 }
 
-// The record of conversions, newest first.
-int VypisHistoriu(Databaza& db) {
-  const Vysledok<std::vector<ExportVEvidencii>> historia = HistoriaKonverzii(db);
+// The record of conversions, newest first: of every profile, or of
+// `profil`, and with `od`/`po` only the exports with a statement in those
+// days. Printed as it is read, page by page, so that its memory does not
+// grow with the record.
+int VypisHistoriu(Databaza& db, std::int64_t profil, const VolbyCli& v) {
+  VyberHistorie vyber;
+  vyber.IdProfilu = profil;
+  vyber.Od = v.Od.value_or(0);
+  vyber.Do = v.Do.value_or(0);
+  bool nieco = false;
+  const Vysledok<void> historia = CitajHistoriu(db, vyber, [&](ExportVEvidencii&& e) {
+    nieco = true;
+    std::cout << ZobrazenyCas(e.Kedy) << "  " << CitatelnyNazov(e.Nazov) << "  ("
+              << (e.Profil.empty() ? "" : "profil " + e.Profil + ", ") << "účet " << e.CisloUctu
+              << ")\n";
+    for (const VypisVEvidencii& s : e.Vypisy)
+      std::cout << "    č. " << s.Cislo << ": " << CitatelnyNazov(s.Nazov) << '\n';
+    // A closed pipe ends the listing.
+    return static_cast<bool>(std::cout);
+  });
   if (!historia) {
     std::cerr << "mirvano-cli: záznam o konverziách sa nepodarilo prečítať (" << historia.dovod()
               << ")\n";
     return kKodChybySuborov;
   }
-  if (historia->empty()) std::cout << "Záznam o konverziách je prázdny.\n";
-  for (const ExportVEvidencii& e : *historia) {
-    std::cout << ZobrazenyCas(e.Kedy) << "  " << CitatelnyNazov(e.Nazov) << "  ("
-              << (e.Profil.empty() ? "" : "profil " + e.Profil + ", ") << "účet " << e.CisloUctu
-              << ")\n";
-    for (const VypisVEvidencii& v : e.Vypisy)
-      std::cout << "    č. " << v.Cislo << ": " << CitatelnyNazov(v.Nazov) << '\n';
-  }
+  if (!nieco)
+    std::cout << (profil == 0 && !v.Od && !v.Do
+                      ? "Záznam o konverziách je prázdny.\n"
+                      : "V zázname o konverziách nie je nič, čo by zodpovedalo voľbám.\n");
   return KodVypisu();
 }
 
@@ -302,6 +317,7 @@ std::string SpolocnyVstupBehu(Databaza& db, const Profil& profil, const ZadaneNa
     if (p.Id == profil.Id) {
       p.Nastavenia.PriecinokVstup = zadane.PriecinokVstup;
       p.Nastavenia.Format = zadane.Format;
+      p.Nastavenia.Mena = zadane.Mena;
     }
   for (const SpolocnyVstup& d : SpolocneVstupy(db, *profily))
     if (d.prvy == profil.Nazov || d.druhy == profil.Nazov) return PopisSpolocnehoVstupu(d);
@@ -396,6 +412,7 @@ ZadaneNastavenia ZadaneZVolieb(const VolbyCli& v, const Nastavenia& ulozene) {
   zadane.Format = v.Format.value_or(ulozene.Format);
   zadane.CisloUctu = v.Ucet.value_or(ulozene.CisloUctu);
   zadane.Periodicita = v.Periodicita.value_or(ulozene.Periodicita);
+  zadane.Mena = v.Mena.value_or(ulozene.Mena);
   return zadane;
 }
 
@@ -457,7 +474,8 @@ int UlozVolby(Databaza& db, const Profil& ulozeny, const VolbyCli& v,
       {Stlpec::Format, format},
       {Stlpec::CisloUctu, *ucet},
       {Stlpec::CisloVypisu, text(v.Cislo)},
-      {Stlpec::Periodicita, text(v.Periodicita)}};
+      {Stlpec::Periodicita, text(v.Periodicita)},
+      {Stlpec::Mena, v.Mena}};
   bool ulozene = true;
   for (const auto& [stlpec, hodnota] : dane)
     if (hodnota) ulozene = UlozNastavenie(db, profil, stlpec, *hodnota) && ulozene;
@@ -487,6 +505,7 @@ Vysledok<NastaveniaBehu> NastaveniaZVolieb(Databaza& db, const VolbyCli& v,
   n.CisloUctu = zadane.CisloUctu;
   n.CisloVypisu = v.Cislo.value_or(ulozene.CisloVypisu);
   n.Periodicita = zadane.Periodicita;
+  n.Mena = zadane.Mena;
   NastaveniaBehu volby;
   volby.Znova = v.Znova;
   volby.Skuska = v.Skuska;
@@ -505,11 +524,12 @@ std::string NepotvrdeneCislo(const std::string& nazov) {
          PrikazPotvrdenia(nazov);
 }
 
-// After a command that changed user.dat, while the program folder is still
-// locked: a verified copy of it. A copy that fails is said, and changes no
-// exit code.
+// After a command that changed user.dat, or met a page of it that does not
+// read, while the program folder is still locked: a verified copy of it (or
+// the mark that has the next start-up check it). A copy that fails is said,
+// and changes no exit code.
 void Zalohuj(Databaza& db, const CestyAplikacie& cesty) {
-  if (db.ZmenySpojenia() == 0) return;
+  if (db.ZmenySpojenia() == 0 && !db.StretlaPoskodenie()) return;
   if (const Vysledok<fs::path> zaloha = ZalohujNastavenia(db, cesty); !zaloha)
     std::cerr << "mirvano-cli: " << TextNevytvorenejZalohy(cesty, zaloha.dovod()) << '\n';
 }
@@ -663,7 +683,7 @@ int main(int argc, char** argv) {
   }
   // A user.dat replaced by the template: said once, and the run goes on.
   if (!start.Upozornenie.empty()) std::cerr << "mirvano-cli: " << start.Upozornenie << '\n';
-  if (v.Historia) return VypisHistoriu(db);
+  if (v.Historia && !v.Profil) return VypisHistoriu(db, 0, v);
   if (v.ZoznamProfilov) return VypisProfily(db, start.Profil);
   if (v.VsetkyProfily) {
     const int kod = KonvertujVsetky(db, v, program);
@@ -678,6 +698,7 @@ int main(int argc, char** argv) {
   if (!profil && v.Profil) return ChybnePouzitie(NeznamyProfil(db, v, profil.dovod()));
   if (!profil) return ChybaNastaveni(db);
   if (v.Nastavenia) return VypisNastavenia(db, *profil);
+  if (v.Historia) return VypisHistoriu(db, profil->Id, v);
   if (v.Uloz) {
     const int kod = UlozVolby(db, *profil, v, mapovanie);
     Zalohuj(db, cesty);
@@ -707,6 +728,7 @@ int main(int argc, char** argv) {
   if (const Vysledok<std::vector<Profil>> profily = NacitajProfily(db); profily) {
     Profil behu = *profil;
     behu.Nastavenia.PriecinokVstup = zadane.PriecinokVstup;
+    behu.Nastavenia.Mena = zadane.Mena;
     n->KonverzieInychProfilov = KonverzieInychProfilov(*profily, behu);
   }
   const int kod = Konvertuj(db, *n, *profil, program);

@@ -95,8 +95,10 @@ void TStartThread::Execute() {
     vysledok_ = VykonajBeh(nastavenia_, evidencia, pozorovatel);
   }
   // While the window still holds the program folder: a verified copy of
-  // what the run stored. A copy that fails is told, and the run stands.
-  if (nastavenia_.Skuska || db.ZmenySpojenia() == 0) return;
+  // what the run stored (or, for a page that did not read, the mark that
+  // has the next start-up check it). A copy that fails is told, and the run
+  // stands.
+  if (nastavenia_.Skuska || (db.ZmenySpojenia() == 0 && !db.StretlaPoskodenie())) return;
   const CestyAplikacie cesty = CestyAplikacie::Z(databaza_.parent_path());
   if (const mirvano::Vysledok<std::filesystem::path> zaloha = ZalohujNastavenia(db, cesty); !zaloha)
     pozorovatel.Riadok(TextNevytvorenejZalohy(cesty, zaloha.dovod()));

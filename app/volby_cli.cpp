@@ -1,26 +1,30 @@
 #include "app/volby_cli.h"
 
 #include <CLI/CLI.hpp>
+#include <tuple>
 #include <utility>
 
 #include "common/text.h"
 #include "conversion/konverzie.h"
+#include "conversion/mapovanie.h"
 #include "conversion/vlastny_ucet.h"
 
 namespace mirvano {
 
 const std::string_view kPomocCli =
     R"(Použitie: mirvano-cli [--input PRIEČINOK] [--output PRIEČINOK] [--format KONVERZIA]
-                   [--account ČÍSLO] [--number N] [--periodicity 0|1] [--again]
-                   [--dry-run] [--profile NÁZOV] [--mapping SÚBOR]
+                   [--account ČÍSLO] [--currency MENA] [--number N]
+                   [--periodicity 0|1] [--again] [--dry-run] [--profile NÁZOV]
+                   [--mapping SÚBOR]
        mirvano-cli --all-profiles [--again] [--dry-run]
        mirvano-cli --save [--profile NÁZOV [--new-profile]] [--input PRIEČINOK]
                    [--output PRIEČINOK] [--format KONVERZIA | --mapping SÚBOR]
-                   [--account ČÍSLO] [--number N] [--periodicity 0|1]
+                   [--account ČÍSLO] [--currency MENA] [--number N]
+                   [--periodicity 0|1]
        mirvano-cli --settings [--profile NÁZOV]
        mirvano-cli --profiles
        mirvano-cli --check-mapping SÚBOR VZORKA [--account ČÍSLO]
-       mirvano-cli --history
+       mirvano-cli --history [--profile NÁZOV] [--from DD.MM.RRRR] [--to DD.MM.RRRR]
        mirvano-cli --version
 
 Skonvertuje bankové výpisy zo vstupného priečinka do výstupného priečinka
@@ -77,6 +81,11 @@ do súboru mirvano.log v priečinku údajov programu (v Linuxe
   --account ČÍSLO       číslo vlastného bankového účtu: [predčíslie-]číslo
                         (do 6 a do 10 číslic) alebo slovenský či český IBAN;
                         výpisy *.clr berú číslo bez predčíslia
+  --currency MENA       mena účtu v účtovníctve, kód z troch písmen (EUR):
+                        profil vezme z každého exportu len položky v nej,
+                        takže export vo viacerých menách skonvertujú profily
+                        s tým istým vstupným priečinkom, každý svoju menu;
+                        "-" položky v ktorejkoľvek (jednej) mene
   --number N            číslo prvého výpisu len pre tento beh, 1 až 999
                         (s voľbou --save číslo ďalšieho výpisu, ktoré sa uloží
                         a potvrdí)
@@ -101,6 +110,9 @@ do súboru mirvano.log v priečinku údajov programu (v Linuxe
                         mapovanie a profil bude konvertovať podľa neho)
   --settings            vypíše uložené nastavenia
   --history             vypíše záznam o konverziách, najnovšie najskôr
+                        (s voľbou --profile len konverzie toho profilu)
+  --from DD.MM.RRRR     s voľbou --history len konverzie s výpisom, ktorého
+  --to DD.MM.RRRR       položky patria do dní od --from do --to (vrátane)
   --version             vypíše verziu programu
   --help                zobrazí tento text
 
@@ -180,19 +192,39 @@ Chyba ChybaParsera(const CLI::ParseError& chyba, int argc, const char* const* ar
 
 struct Hodnoty {
   const CLI::Option *Vstup, *Vystup, *Ucet, *Format, *Cislo, *Periodicita, *Profil, *Mapovanie,
-      *KontrolaMapovania;
+      *KontrolaMapovania, *Mena, *Od, *Do;
 };
+
+// A day as a bookkeeper writes it, DD.MM.YYYY (a day or month of one digit
+// too): yyyymmdd, or nothing when it is no day of the calendar.
+std::optional<std::int32_t> DenZTextu(const std::string& text) {
+  const std::size_t b1 = text.find('.'), b2 = text.find('.', b1 == std::string::npos ? 0 : b1 + 1);
+  if (b1 == std::string::npos || b2 == std::string::npos) return std::nullopt;
+  const std::string d = text.substr(0, b1), m = text.substr(b1 + 1, b2 - b1 - 1),
+                    r = text.substr(b2 + 1);
+  if (d.empty() || d.size() > 2 || m.empty() || m.size() > 2 || r.size() != 4 || !LenCislice(d) ||
+      !LenCislice(m) || !LenCislice(r))
+    return std::nullopt;
+  const int den = *CeleCislo(d), mesiac = *CeleCislo(m), rok = *CeleCislo(r);
+  static constexpr int kDni[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool prestupny = rok % 4 == 0 && (rok % 100 != 0 || rok % 400 == 0);
+  if (mesiac < 1 || mesiac > 12 || den < 1 || den > kDni[mesiac - 1] ||
+      (mesiac == 2 && den == 29 && !prestupny))
+    return std::nullopt;
+  return rok * 10000 + mesiac * 100 + den;
+}
 
 Vysledok<void> Skontroluj(const Hodnoty& h, VolbyCli& v) {
   struct Volba {
     const CLI::Option* Moznost;
     std::optional<std::string>* Text;
   };
-  std::optional<std::string> format, cislo, periodicita;
+  std::optional<std::string> format, cislo, periodicita, od, po;
   for (const Volba& volba :
        {Volba{h.Vstup, &v.Vstup}, Volba{h.Vystup, &v.Vystup}, Volba{h.Ucet, &v.Ucet},
         Volba{h.Format, &format}, Volba{h.Cislo, &cislo}, Volba{h.Periodicita, &periodicita},
-        Volba{h.Profil, &v.Profil}, Volba{h.Mapovanie, &v.Mapovanie}}) {
+        Volba{h.Profil, &v.Profil}, Volba{h.Mapovanie, &v.Mapovanie}, Volba{h.Mena, &v.Mena},
+        Volba{h.Od, &od}, Volba{h.Do, &po}}) {
     Vysledok<std::optional<std::string>> text = Hodnota(*volba.Moznost);
     if (!text) return Chyba{text.dovod()};
     *volba.Text = std::move(*text);
@@ -218,13 +250,30 @@ Vysledok<void> Skontroluj(const Hodnoty& h, VolbyCli& v) {
     return Chyba{"číslo výpisu musí byť od 1 do 999: " + *cislo};
   if (periodicita && !(v.Periodicita = CisloVRozsahu(*periodicita, 0, 1)))
     return Chyba{"periodicita musí byť 0 alebo 1: " + *periodicita};
+  if (v.Mena) {
+    if (*v.Mena == "-") {
+      v.Mena = "";
+    } else if (JeKodMeny(VelkeAscii(*v.Mena))) {
+      v.Mena = VelkeAscii(*v.Mena);
+    } else {
+      return Chyba{"mena musí byť kód z troch písmen (napríklad EUR) alebo \"-\": " + *v.Mena};
+    }
+  }
+  for (const auto& [text, den, nazov] :
+       {std::tuple{&od, &v.Od, "--from"}, std::tuple{&po, &v.Do, "--to"}}) {
+    if (!*text) continue;
+    if (!v.Historia) return Chyba{std::string("voľba ") + nazov + " ide len s voľbou --history"};
+    if (!(*den = DenZTextu(**text)))
+      return Chyba{std::string("dátum voľby ") + nazov +
+                   " musí byť deň v tvare DD.MM.RRRR: " + **text};
+  }
+  if (v.Od && v.Do && *v.Od > *v.Do) return Chyba{"dátum voľby --from je po dátume voľby --to"};
   return {};
 }
 
 // --all-profiles runs the stored profiles as they are, and --profiles only
 // lists them: what does not go with them.
 Vysledok<void> SkontrolujProfily(const VolbyCli& v) {
-  if (v.Historia && v.Profil) return Chyba{"voľby --history a --profile sa nedajú použiť spolu"};
   if (!v.VsetkyProfily && !v.ZoznamProfilov) return {};
   if (v.VsetkyProfily && v.ZoznamProfilov)
     return Chyba{"voľby --all-profiles a --profiles sa nedajú použiť spolu"};
@@ -235,7 +284,7 @@ Vysledok<void> SkontrolujProfily(const VolbyCli& v) {
     if (zadana) return Chyba{"voľby " + prikaz + " a " + nazov + " sa nedajú použiť spolu"};
   if (v.ZoznamProfilov && (v.Znova || v.Skuska))
     return Chyba{"voľba --profiles len vypíše profily"};
-  if (v.Vstup || v.Vystup || v.Ucet || v.Format || v.Cislo || v.Periodicita)
+  if (v.Vstup || v.Vystup || v.Ucet || v.Format || v.Cislo || v.Periodicita || v.Mena)
     return Chyba{"voľba " + prikaz +
                  " pracuje s uloženými nastaveniami profilov; zmení ich voľba --save "
                  "s voľbou --profile"};
@@ -252,8 +301,9 @@ Vysledok<void> SkontrolujMapovanie(const VolbyCli& v) {
     if (zadana && v.Mapovanie)
       return Chyba{std::string("voľby --mapping a ") + nazov + " sa nedajú použiť spolu"};
   if (!v.KontrolaMapovania) return {};
-  if (v.Vstup || v.Vystup || v.Format || v.Periodicita || v.Profil || v.Mapovanie || v.Znova ||
-      v.Skuska || v.Uloz || v.Nastavenia || v.Historia || v.VsetkyProfily || v.ZoznamProfilov)
+  if (v.Vstup || v.Vystup || v.Format || v.Periodicita || v.Mena || v.Profil || v.Mapovanie ||
+      v.Znova || v.Skuska || v.Uloz || v.Nastavenia || v.Historia || v.VsetkyProfily ||
+      v.ZoznamProfilov)
     return Chyba{"voľba --check-mapping nič neskonvertuje; ide s ňou len --account a --number"};
   return {};
 }
@@ -269,7 +319,8 @@ Vysledok<void> SkontrolujSpojenia(const VolbyCli& v) {
        {std::pair{v.Historia, "--history"}, std::pair{v.Znova, "--again"},
         std::pair{v.Skuska, "--dry-run"}})
     if (zadana) return Chyba{"voľby " + prikaz + " a " + nazov + " sa nedajú použiť spolu"};
-  const bool hodnoty = v.Vstup || v.Vystup || v.Ucet || v.Format || v.Cislo || v.Periodicita;
+  const bool hodnoty =
+      v.Vstup || v.Vystup || v.Ucet || v.Format || v.Cislo || v.Periodicita || v.Mena;
   if (v.Nastavenia && hodnoty)
     return Chyba{"voľba --settings len vypíše uložené nastavenia; zmení ich voľba --save"};
   return {};
@@ -297,7 +348,10 @@ Vysledok<VolbyCli> NacitajVolbyCli(int argc, const char* const* argv) {
                   hodnota("--mapping"),
                   app.add_option("--check-mapping")
                       ->expected(0, 2)
-                      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)};
+                      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll),
+                  hodnota("--currency"),
+                  hodnota("--from"),
+                  hodnota("--to")};
   const std::vector<std::pair<std::string, bool*>> prepinace = {
       {"--version", &v.Verzia},
       {"--again", &v.Znova},

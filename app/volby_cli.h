@@ -2,6 +2,7 @@
 // and "--name=value"), their values checked, and the help text.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,16 +19,22 @@ struct VolbyCli {
   // one of the numbers 0 to 2 of earlier versions.
   std::optional<std::string> Format;
   std::optional<int> Cislo, Periodicita;
-  bool Pomoc = false;       // --help, -h
-  bool Verzia = false;      // --version
-  bool Znova = false;       // --again
-  bool Skuska = false;      // --dry-run
-  bool Historia = false;    // --history
+  // --currency CODE: the currency of the account, in capitals; "" for
+  // "-", which takes items of any currency.
+  std::optional<std::string> Mena;
+  bool Pomoc = false;     // --help, -h
+  bool Verzia = false;    // --version
+  bool Znova = false;     // --again
+  bool Skuska = false;    // --dry-run
+  bool Historia = false;  // --history
+  // --from DD.MM.YYYY and --to DD.MM.YYYY (yyyymmdd): with --history, only
+  // the exports with a statement whose items' days meet them.
+  std::optional<std::int32_t> Od, Do;
   bool Nastavenia = false;  // --settings: print the stored settings
   bool Uloz = false;        // --save: store the settings given
   // --profile NAME: the profile to run, store into (--save; a new one is
-  // made) or print (--settings); unset: the profile last selected in the
-  // window.
+  // made), print (--settings) or list the record of (--history); unset: the profile last selected
+  // in the window.
   std::optional<std::string> Profil;
   // --new-profile: with --save --profile NAME, makes the profile when no
   // profile has that name (without it, an unknown name is refused).

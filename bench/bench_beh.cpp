@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@
 #include "conversion/tatra_txt.h"
 #include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
+#include "settings/nastavenia.h"
+#include "settings/profily.h"
+#include "settings/spustenie.h"
 
 namespace fs = std::filesystem;
 
@@ -385,6 +389,182 @@ void BM_Spustenie(benchmark::State& state) {
   state.counters["flushe"] = static_cast<double>(p.flushe);
 }
 #endif
+
+// --- A day's work on a long record -----------------------------------------
+// A program folder whose user.dat holds the record of an office: 20 profiles
+// of Tatra banka text exports, each with a folder of its own, one export a
+// working day each with 20 to 176 items (98 on average) in one statement.
+// 25,000 exports are stored through the record's store, a transaction each,
+// as runs store them; 100,000 are those copied three times over in SQL (new
+// Ids, the same rows). Beside user.dat a copy of it, as every run leaves one.
+// Each iteration starts from a copy of that program folder (not timed).
+
+constexpr int kProfilov = 20;
+
+fs::path PriecinokProfilu(const char* druh, int p) {
+  return Koren() / ("zaznam-" + std::string(druh) + "-" + std::to_string(p));
+}
+
+std::string UcetProfilu(int p) { return std::to_string(2612345600LL + p); }
+
+// An export of `poloziek` items of the day `datum` (dd.mm.yyyy).
+void ZapisDen(const fs::path& cesta, const std::string& datum, int poloziek, int zaciatok) {
+  ZapisVypis(cesta, poloziek, [&](int i) { return Riadok(datum, zaciatok + i); });
+}
+
+// The program folder with a record of `exportov` exports, made once per size.
+const fs::path& ProgramSoZaznamom(int exportov) {
+  static std::map<int, fs::path> programy;
+  if (auto it = programy.find(exportov); it != programy.end()) return it->second;
+  const fs::path program = Koren() / ("program-zaznam-" + std::to_string(exportov));
+  const fs::path bin = fs::path(MIRVANO_CLI).parent_path();
+  fs::create_directories(program);
+  for (const char* subor : {"mirvano-cli", "default.dat", "release.nfo"})
+    fs::copy_file(bin / subor, program / subor, fs::copy_options::overwrite_existing);
+#ifdef MIRVANO_GUI
+  fs::copy_file(MIRVANO_GUI, program / "mirvano", fs::copy_options::overwrite_existing);
+#endif
+  const fs::path userDat = program / "user.dat";
+  fs::remove(userDat);
+  using namespace mirvano;
+  if (!VytvorDatabazuNastaveni(userDat, HesloDatabazy(), VerziaProgramu())) std::abort();
+  Databaza db(HesloDatabazy());
+  if (!db.Pripoj(userDat)) std::abort();
+  std::vector<std::int64_t> profily;
+  for (int p = 0; p < kProfilov; ++p) {
+    fs::create_directories(PriecinokProfilu("vstup", p));
+    fs::create_directories(PriecinokProfilu("vystup", p));
+    Nastavenia n{PriecinokProfilu("vstup", p).string(),
+                 PriecinokProfilu("vystup", p).string(),
+                 0,
+                 UcetProfilu(p),
+                 1,
+                 0};
+    profily.push_back(*PridajProfil(db, "Klient " + std::to_string(p + 1), n));
+  }
+  // The template's own profile has no folders: it goes, so that every
+  // profile runs.
+  if (!OdstranProfil(db, *VybranyProfil(db)) || !UlozVybranyProfil(db, profily[0])) std::abort();
+  const int zapisanych = std::min(exportov, 25000);
+  for (int i = 0; i < zapisanych; ++i) {
+    const int p = i % kProfilov;
+    EvidenciaDatabazy evidencia(db, profily[static_cast<std::size_t>(p)]);
+    const int den = i / kProfilov;
+    const std::string datum = Den(den);
+    const std::string yyyymmdd = datum.substr(6, 4) + datum.substr(3, 2) + datum.substr(0, 2);
+    ExportVEvidencii e;
+    e.Nazov = "vypis" + std::to_string(den) + ".txt";
+    e.Odtlacok = evidencia.Odtlacok(std::to_string(i));
+    e.CisloUctu = UcetProfilu(p);
+    e.PriecinokVystup = PriecinokProfilu("vystup", p).string();
+    const int poloziek = 20 + (i * 7919) % 157;
+    std::vector<PolozkaVEvidencii> polozky;
+    for (int k = 0; k < poloziek; ++k)
+      polozky.push_back(
+          {std::stoi(yyyymmdd), evidencia.OdtlacokPolozky(std::to_string(i * 1000 + k))});
+    VypisVEvidencii v = NovyVypisVEvidencii(den % 250 + 1, e.Nazov + " (" + yyyymmdd + ").clr",
+                                            yyyymmdd, e.Odtlacok, std::move(polozky));
+    v.PocetPoloziek = poloziek;
+    v.Kredit = 1234567;
+    v.Debet = 765432;
+    v.Zostatok = v.Kredit - v.Debet;
+    v.Mena = "EUR";
+    e.Vypisy.push_back(std::move(v));
+    if (!evidencia.Zapis(e, den % 250 + 2, {})) std::abort();
+  }
+  for (int kopia = 1; kopia * 25000 < exportov; ++kopia) {
+    const std::string posun = std::to_string(kopia * 25000);
+    if (!db.Vykonaj("INSERT INTO Konverzie (Id, Nazov, Odtlacok, Format, CisloUctu, Kedy, "
+                    "Presunuty, PriecinokVystup, IdProfilu) SELECT Id + " +
+                    posun + ", Nazov, Odtlacok || '" + posun +
+                    "', Format, CisloUctu, Kedy, Presunuty, "
+                    "PriecinokVystup, IdProfilu FROM Konverzie WHERE Id <= 25000;") ||
+        !db.Vykonaj("INSERT INTO VypisyKonverzii (IdKonverzie, Cislo, Nazov, Datum, Odtlacok, "
+                    "DatumOd, DatumDo, Polozky, PocetPoloziek, Kredit, Debet, Zostatok, Mena) "
+                    "SELECT IdKonverzie + " +
+                    posun +
+                    ", Cislo, Nazov, Datum, Odtlacok, DatumOd, "
+                    "DatumDo, Polozky, PocetPoloziek, Kredit, Debet, Zostatok, Mena FROM "
+                    "VypisyKonverzii WHERE IdKonverzie <= 25000;"))
+      std::abort();
+  }
+  db.Zavri();
+  fs::copy_file(userDat, program / "user.dat.zaloha", fs::copy_options::overwrite_existing);
+  return programy[exportov] = program;
+}
+
+// A fresh copy of the program folder with `exportov` exports recorded, the
+// profiles' input folders holding `dnes` exports each (of a day after the
+// record's), their output folders empty. Answers mirvano-cli in it.
+std::string PripravDen(int exportov, int dnes, int profilov) {
+  const fs::path program = Koren() / "program-den";
+  fs::remove_all(program);
+  fs::copy(ProgramSoZaznamom(exportov), program);
+  for (int p = 0; p < kProfilov; ++p) {
+    fs::remove_all(PriecinokProfilu("vstup", p));
+    fs::remove_all(PriecinokProfilu("vystup", p));
+    fs::create_directories(PriecinokProfilu("vstup", p));
+    fs::create_directories(PriecinokProfilu("vystup", p));
+    for (int d = 0; p < profilov && d < dnes; ++d)
+      ZapisDen(PriecinokProfilu("vstup", p) / ("dnes" + std::to_string(d) + ".txt"),
+               "0" + std::to_string(1 + d) + ".03.2030", 98, 900000 + p * 1000 + d * 100);
+  }
+  ::sync();
+  return (program / "mirvano-cli").string();
+}
+
+// range(0): exports recorded; range(1): 0 an empty input folder of one
+// profile, 1 one new export of one profile, 2 a day of 20 new exports under
+// --all-profiles.
+void BM_DenNaZazname(benchmark::State& state) {
+  const int exportov = static_cast<int>(state.range(0));
+  const int druh = static_cast<int>(state.range(1));
+  Proces p;
+  double najlepsi = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string cli = PripravDen(exportov, druh == 0 ? 0 : 1, druh == 2 ? kProfilov : 1);
+    state.ResumeTiming();
+    p = ZmerajUspesne(druh == 2 ? std::vector<std::string>{cli, "--all-profiles"}
+                                : std::vector<std::string>{cli, "--profile", "Klient 1"},
+                      najlepsi);
+  }
+  state.counters["najlepsi_s"] = najlepsi;
+  state.counters["pamat_MB"] = p.pamatMB;
+  state.counters["flushe"] = static_cast<double>(p.flushe);
+  state.counters["user_dat_MB"] =
+      static_cast<double>(fs::file_size(ProgramSoZaznamom(exportov) / "user.dat")) /
+      (1024.0 * 1024.0);
+}
+
+#ifdef MIRVANO_GUI
+// The window's start to its first paint on the same program folders.
+void BM_SpustenieNaZazname(benchmark::State& state) {
+  const int exportov = static_cast<int>(state.range(0));
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  ::setenv("MIRVANO_MERAJ_SPUSTENIE", "1", 1);
+  PripravDen(exportov, 0, 0);
+  const std::string okno = (Koren() / "program-den" / "mirvano").string();
+  Proces p;
+  double najlepsi = 0;
+  for (auto _ : state) p = ZmerajUspesne({okno}, najlepsi);
+  state.counters["najlepsi_s"] = najlepsi;
+  state.counters["pamat_MB"] = p.pamatMB;
+}
+BENCHMARK(BM_SpustenieNaZazname)
+    ->Arg(0)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+#endif
+
+BENCHMARK(BM_DenNaZazname)
+    ->ArgsProduct({{0, 25000, 100000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 BENCHMARK(BM_KopiaCpR)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_CitanieDvakrat)

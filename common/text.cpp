@@ -97,6 +97,13 @@ std::string MaleAscii(std::string_view text) {
   return vysledok;
 }
 
+std::string VelkeAscii(std::string_view text) {
+  std::string vysledok(text);
+  for (char& c : vysledok)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return vysledok;
+}
+
 namespace {
 
 const std::locale& LokalitaPouzivatela() {

@@ -46,6 +46,8 @@ bool LenCislice(std::string_view text);
 
 // ASCII letters in lower case; every other byte unchanged.
 std::string MaleAscii(std::string_view text);
+// ASCII letters in capitals; every other byte unchanged.
+std::string VelkeAscii(std::string_view text);
 
 // Orders file names without regard to case, by the collation of the user's
 // locale; ties are broken by the bytes, so the order is total.

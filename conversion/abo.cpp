@@ -46,8 +46,8 @@ std::string Stotiny(std::int64_t hodnota) {
 // A balance as the header writes it: its magnitude in hundredths, then its
 // sign.
 std::string ZostatokAbo(std::int64_t hodnota) {
-  const std::uint64_t velkost = hodnota < 0 ? 0 - static_cast<std::uint64_t>(hodnota)
-                                            : static_cast<std::uint64_t>(hodnota);
+  const std::uint64_t velkost =
+      hodnota < 0 ? 0 - static_cast<std::uint64_t>(hodnota) : static_cast<std::uint64_t>(hodnota);
   return AboZapisovac::VyplnNulami(std::to_string(velkost), kSirkaSumy) + (hodnota < 0 ? '-' : '+');
 }
 

@@ -16,6 +16,7 @@
 #include "common/vedla.h"
 #include "conversion/kontrola_nastaveni.h"
 #include "conversion/mapovanie.h"
+#include "conversion/vlastny_ucet.h"
 #include "conversion/zamer.h"
 
 namespace mirvano {
@@ -27,6 +28,9 @@ struct KlucZoradenia {
   std::string Datum;
   char Znacka = '<';
   std::string Nazov;
+  // The own account that the file states for all its items, when it states
+  // one; empty otherwise.
+  std::string Ucet;
 };
 
 // A file that is not a statement of the chosen kind, and why.
@@ -81,18 +85,59 @@ struct Preruseny {
 // items go to `polozka`, the lines for the log into `poznamky`.
 class PrijemcaBehu final : public PrijemcaExportu {
  public:
-  PrijemcaBehu(std::vector<std::string>& poznamky, PrijemcaPoloziek polozka)
-      : poznamky_(poznamky), polozka_(std::move(polozka)) {}
+  PrijemcaBehu(std::vector<std::string>& poznamky, PrijemcaPoloziek polozka,
+               std::function<void(const ZostatokExportu&)> zostatok)
+      : poznamky_(poznamky), polozka_(std::move(polozka)), zostatok_(std::move(zostatok)) {}
   void Polozka(std::string_view den, const PolozkaVypisu& polozka) override {
     polozka_(den, polozka);
   }
-  void Zostatok(const ZostatokExportu&) override {}
+  void Zostatok(const ZostatokExportu& zostatok) override { zostatok_(zostatok); }
   void Poznamka(std::string riadok) override { poznamky_.push_back(std::move(riadok)); }
 
  private:
   std::vector<std::string>& poznamky_;
   PrijemcaPoloziek polozka_;
+  std::function<void(const ZostatokExportu&)> zostatok_;
 };
+
+// The balance of one currency of a run's part of an export, as the building
+// of its statements follows it.
+struct StavZostatku {
+  std::optional<std::int64_t> Beziaci;  // after the items so far; once the file states one
+  std::int64_t Sucet = 0;               // of the items so far
+  std::int64_t PoPoslednej = 0;         // after the last item taken into a statement
+  bool MaPolozky = false;
+};
+
+// The items of an export that another profile of the folder takes.
+struct CastExportu {
+  std::size_t Prijemca = 0;  // which of the run's takers
+  std::vector<PolozkaVEvidencii> Polozky;
+};
+
+// An item's amount as it changes the balance: negative for a debit.
+std::int64_t HodnotaPolozky(const PolozkaVypisu& p) {
+  const std::int64_t suma = CitajSumu(p.Suma);
+  const std::int64_t velkost = suma < 0 ? -suma : suma;
+  return p.Debet ? -velkost : velkost;
+}
+
+// Why a file whose balance `z` is not the `podlaPoloziek` of its items is
+// refused: both figures, and the difference.
+std::string ZostatokNesedi(const ZostatokExportu& z, std::int64_t podlaPoloziek) {
+  const std::string mena = " " + CitatelnyNazov(z.Mena);
+  return "zostatok nesedí s položkami: " + (z.Kde.empty() ? std::string("export") : z.Kde) +
+         " uvádza zostatok " + SumaSlovensky(z.Suma) + mena + ", položky pred ním dávajú " +
+         SumaSlovensky(podlaPoloziek) + mena + " (rozdiel " +
+         SumaSlovensky(SucetBezPretecenia(z.Suma, -podlaPoloziek)) + mena +
+         "); výpis by nesúhlasil s bankou, preto sa nekonvertuje";
+}
+
+// How a bookkeeper sets profiles for an export of several currencies.
+constexpr std::string_view kAkoMeny =
+    "Pre každú menu nastavte profil s týmto vstupným priečinkom a touto konverziou a na záložke "
+    "Nastavenie mu zadajte menu účtu (alebo mirvano-cli --save --profile NÁZOV --currency "
+    "KÓD); každý profil potom skonvertuje položky svojej meny.";
 
 // Thrown to stop the building of an export's statements that are not needed.
 struct Zrusenie {};
@@ -257,7 +302,16 @@ class RamecKonverzie {
         evidencia_(evidencia),
         pozorovatel_(pozorovatel),
         vysledok_(vysledok),
-        cislo_(vysledok.DalsieCislo) {}
+        cislo_(vysledok.DalsieCislo) {
+    // The run takes its own part first; the other profiles of its
+    // conversion in the folder take theirs.
+    prijemcovia_.push_back({{}, nastavenia.CisloUctu, nastavenia.Mena});
+    for (const ProfilPriecinka& p : nastavenia.KonverzieInychProfilov)
+      if (p.Format == nastavenia.Format) {
+        const Vysledok<VlastnyUcet> ucet = CitajVlastnyUcet(p.CisloUctu);
+        prijemcovia_.push_back({p.Nazov, ucet ? ucet->Text() : p.CisloUctu, p.Mena});
+      }
+  }
 
   void Spusti() {
     if (skuska_) {
@@ -529,7 +583,7 @@ class RamecKonverzie {
           odmietnute_.push_back(
               {polozka.Nazov,
                Kontrola::Neplatny(0, (prehliadka.VlastneUcty.size() == 1 ? "je to výpis účtu "
-                                                                          : "je to výpis účtov ") +
+                                                                         : "je to výpis účtov ") +
                                          ZoznamUctov(prehliadka.VlastneUcty) +
                                          ", tento profil konvertuje účet " +
                                          CitatelnyNazov(nastavenia_.CisloUctu)),
@@ -545,7 +599,8 @@ class RamecKonverzie {
           continue;
         }
         kluce.push_back(
-            {std::move(prehliadka.Kluc->Datum), prehliadka.Kluc->Znacka, polozka.Nazov});
+            {std::move(prehliadka.Kluc->Datum), prehliadka.Kluc->Znacka, polozka.Nazov,
+             prehliadka.VlastneUcty.size() == 1 ? prehliadka.VlastneUcty.front() : std::string()});
       } catch (const std::exception&) {
         Preskoc(polozka.Nazov, "pri jeho čítaní nastala neočakávaná chyba");
       }
@@ -553,11 +608,56 @@ class RamecKonverzie {
     return kluce;
   }
 
+  // A profile that takes a part of the exports of the run's folder: the run
+  // itself (the first), or another profile of its conversion.
+  struct Prijemca {
+    std::string Nazov;      // empty for the run itself
+    std::string CisloUctu;  // as the record keeps it
+    std::string Mena;       // empty: any
+  };
+
+  // Which taker (an index of prijemcovia_) takes the items of own account
+  // `ucet` (as the export writes it; empty: the file states none, so it is
+  // every taker's) in currency `mena`: one that takes that currency before
+  // one that takes any, the run before the others; -1 when none does.
+  int PrijemcaPolozky(const std::string& ucet, const std::string& mena) const {
+    for (const bool lenMena : {true, false})
+      for (std::size_t i = 0; i < prijemcovia_.size(); ++i) {
+        const Prijemca& p = prijemcovia_[i];
+        if (lenMena ? p.Mena != mena : !p.Mena.empty()) continue;
+        if (ucet.empty() || TenIstyUcet(ucet, p.CisloUctu)) return static_cast<int>(i);
+      }
+    return -1;
+  }
+
+  // Why a file is refused whose items of these own accounts and currencies
+  // (with their counts) no profile of the folder takes.
+  std::string BezPrijemcu(const std::map<std::pair<std::string, std::string>, int>& bez) const {
+    std::string casti;
+    for (const auto& [kde, pocet] : bez) {
+      const auto& [ucet, mena] = kde;
+      const bool znamyUcet =
+          ucet.empty() || std::any_of(prijemcovia_.begin(), prijemcovia_.end(), [&](const auto& p) {
+            return TenIstyUcet(ucet, p.CisloUctu);
+          });
+      casti += (casti.empty() ? "" : ", ") +
+               (znamyUcet ? std::string() : "účtu " + CitatelnyNazov(ucet) + " ") + "v mene " +
+               CitatelnyNazov(mena.empty() ? "bez meny" : mena) + " (" +
+               Pocet(pocet, "položka", "položky", "položiek") + ")";
+    }
+    return "obsahuje položky, ktoré neberie žiadny profil tohto vstupného priečinka s touto "
+           "konverziou: " +
+           casti +
+           "; výpis nesmie vynechať žiadnu položku, preto sa nekonvertuje. Pre každý účet a menu "
+           "nastavte profil s týmto vstupným priečinkom, touto konverziou a jeho číslom účtu a na "
+           "záložke Nastavenie mu zadajte menu účtu (alebo mirvano-cli --save --profile NÁZOV "
+           "--account ČÍSLO --currency KÓD)";
+  }
+
   // True when one of the own accounts that a file states is the run's.
   bool MaVlastnyUcet(const std::vector<std::string>& ucty) const {
-    return std::any_of(ucty.begin(), ucty.end(), [&](const std::string& u) {
-      return TenIstyUcet(u, nastavenia_.CisloUctu);
-    });
+    return std::any_of(ucty.begin(), ucty.end(),
+                       [&](const std::string& u) { return TenIstyUcet(u, nastavenia_.CisloUctu); });
   }
 
   // "SK31…, 2000145399/2010": accounts as an export writes them.
@@ -644,6 +744,7 @@ class RamecKonverzie {
     IdentitaSuboru Identita;  // of the export as it was read
     std::vector<HotovyVypis> Vypisy;
     std::vector<std::string> Poznamky;  // the reader's lines about the export
+    std::vector<CastExportu> Ine;       // its items that other profiles take
     Vysledok<void> Odpoved = Chyba{};   // what PripravVypisy answered
     std::exception_ptr Vynimka;        // what it threw
     bool Zrusena = false;              // stopped unfinished
@@ -663,7 +764,8 @@ class RamecKonverzie {
     Stavba* s = stavba.get();
     s->Praca.emplace([this, s, bajty = citane_.Bajty()] {
       try {
-        s->Odpoved = PripravVypisy(*s->Kluc, bajty, s->Cislo, s->Vypisy, s->Poznamky, &s->Zrus);
+        s->Odpoved =
+            PripravVypisy(*s->Kluc, bajty, s->Cislo, s->Vypisy, s->Poznamky, s->Ine, &s->Zrus);
       } catch (const Zrusenie&) {
         s->Zrusena = true;
       } catch (...) {
@@ -694,6 +796,7 @@ class RamecKonverzie {
     std::unique_ptr<Stavba> stavba = std::move(dalsia_);
     if (stavba && (stavba->Kluc != &kluc || stavba->Cislo != cislo_)) stavba.reset();
     std::string odtlacok;
+    Vysledok<std::vector<ExportVEvidencii>> zaznamy = Chyba{};
     try {
       if (!stavba) {
         if (const Vysledok<void> v =
@@ -702,12 +805,17 @@ class RamecKonverzie {
           return Preskoc(kluc.Nazov, "nepodarilo sa ho prečítať (" + v.dovod() + ")");
         stavba = ZacniStavbu(kluc, cislo_);
       }
-      const Vysledok<std::vector<ExportVEvidencii>> zaznamy = Vyhladaj(*stavba, odtlacok);
-      if (!PosudZaznam(kluc.Nazov, stavba->Identita, odtlacok, zaznamy)) return;
+      zaznamy = Vyhladaj(*stavba, odtlacok);
+      if (!zaznamy) {
+        Zastav("Záznam o konverziách sa nepodarilo prečítať (" + zaznamy.dovod() + ").");
+        return;
+      }
+      if (stavba->Vynimka) std::rethrow_exception(stavba->Vynimka);
+      if (!PosudZaznam(kluc, *stavba, odtlacok, *zaznamy)) return;
       if (stavba->Zrusena) {
         stavba->Vypisy.clear();
-        stavba->Odpoved =
-            PripravVypisy(kluc, citane_.Bajty(), cislo_, stavba->Vypisy, stavba->Poznamky);
+        stavba->Odpoved = PripravVypisy(kluc, citane_.Bajty(), cislo_, stavba->Vypisy,
+                                        stavba->Poznamky, stavba->Ine);
       }
       if (stavba->Vynimka) std::rethrow_exception(stavba->Vynimka);
       const bool konvertovat =
@@ -719,6 +827,8 @@ class RamecKonverzie {
       return Preskoc(kluc.Nazov, "pri jeho konverzii nastala neočakávaná chyba");
     }
     std::vector<HotovyVypis>& vypisy = stavba->Vypisy;
+    // Other profiles take every item of it: nothing of this run's to write.
+    if (vypisy.empty()) return PresunCeleho(kluc, *stavba, odtlacok, *zaznamy, std::nullopt);
     if (vypisy.back().Cislo > kNajvyssieCisloVypisu) return Vycerpane();
     // The fingerprints of the statements, computed while they are written.
     std::vector<std::string> odtlacky(vypisy.size());
@@ -745,13 +855,95 @@ class RamecKonverzie {
     // Recorded: the intents have done their work.
     zamery.push_back(std::exchange(zamer_, fs::path()));
     for (const fs::path& z : zamery) OdstranZamer(z);
-    if (PresunExport(kluc.Nazov, stavba->Identita, odtlacok)) presunute_.push_back(*id);
+    PresunCeleho(kluc, *stavba, odtlacok, *zaznamy, *id);
+  }
+
+  // The export whose part this run has recorded (as export `id`; none when
+  // the run took no item of it) moves once every item of it stands in
+  // recorded statements, and every record of it counts as moved; until the
+  // other profiles of its folder have converted their parts it waits in the
+  // input folder, with a line that names them.
+  void PresunCeleho(const KlucZoradenia& kluc, const Stavba& stavba, const std::string& odtlacok,
+                    const std::vector<ExportVEvidencii>& zaznamy, std::optional<std::int64_t> id) {
+    const Vysledok<std::vector<std::size_t>> chybajuce = ChybajuceCasti(stavba.Ine);
+    if (!chybajuce) {
+      Zastav("Záznam o konverziách sa nepodarilo prečítať (" + chybajuce.dovod() + ").");
+      return;
+    }
+    if (!chybajuce->empty()) return Riadok(CakaNa(kluc.Nazov, stavba.Ine, *chybajuce));
+    if (!PresunExport(kluc.Nazov, stavba.Identita, odtlacok)) return;
+    if (id) presunute_.push_back(*id);
+    if (prijemcovia_.size() > 1)
+      for (const ExportVEvidencii& z : zaznamy)
+        if (!z.Presunuty) presunute_.push_back(z.Id);
+  }
+
+  // A moved export: its record `zaznam` is marked, and where other profiles
+  // took parts of it, every record of it (`zaznamy`).
+  void OznacPresunute(const ExportVEvidencii& zaznam,
+                      const std::vector<ExportVEvidencii>& zaznamy) {
+    if (prijemcovia_.size() == 1) return presunute_.push_back(zaznam.Id);
+    for (const ExportVEvidencii& z : zaznamy)
+      if (!z.Presunuty) presunute_.push_back(z.Id);
+  }
+
+  // The parts of `ine` (their indices) not all of whose items stand in the
+  // record of their profile's account.
+  Vysledok<std::vector<std::size_t>> ChybajuceCasti(const std::vector<CastExportu>& ine) {
+    std::vector<std::size_t> chybajuce;
+    for (std::size_t i = 0; i < ine.size(); ++i) {
+      std::vector<PolozkaVEvidencii> kluce;
+      std::vector<int> pocty;
+      RozlisPolozky(ine[i].Polozky, kluce, pocty);
+      const Vysledok<std::vector<ZaznamenanaPolozka>> zaznamenane =
+          evidencia_.Polozky(kluce, nastavenia_.Format, prijemcovia_[ine[i].Prijemca].CisloUctu);
+      if (!zaznamenane) return Chyba{zaznamenane.dovod()};
+      for (std::size_t k = 0; k < kluce.size(); ++k)
+        if ((*zaznamenane)[k].Pocet < pocty[k]) {
+          chybajuce.push_back(i);
+          break;
+        }
+    }
+    return chybajuce;
+  }
+
+  // The distinct items of `polozky` into `kluce`, sorted, with how often
+  // each stands there.
+  static void RozlisPolozky(std::vector<PolozkaVEvidencii> polozky,
+                            std::vector<PolozkaVEvidencii>& kluce, std::vector<int>& pocty) {
+    std::sort(polozky.begin(), polozky.end());
+    for (const PolozkaVEvidencii& p : polozky) {
+      if (kluce.empty() || kluce.back() != p) {
+        kluce.push_back(p);
+        pocty.push_back(0);
+      }
+      ++pocty.back();
+    }
+  }
+
+  // The line of an export that waits for the parts `chybajuce` of `ine`.
+  std::string CakaNa(const std::string& nazov, const std::vector<CastExportu>& ine,
+                     const std::vector<std::size_t>& chybajuce) const {
+    std::string kto;
+    for (const std::size_t i : chybajuce) {
+      const Prijemca& p = prijemcovia_[ine[i].Prijemca];
+      kto +=
+          (kto.empty() ? "" : ", ") + std::string("profil „") + p.Nazov + "“ (" +
+          Pocet(static_cast<long long>(ine[i].Polozky.size()), "položka", "položky", "položiek") +
+          (p.Mena.empty() ? " účtu " + p.CisloUctu : " v mene " + p.Mena) + ")";
+    }
+    return "Súbor " + CitatelnyNazov(nazov) +
+           " zostáva vo vstupnom priečinku, kým ďalšie jeho položky neskonvertuje " + kto +
+           "; potom sa presunie do výstupného priečinka.";
   }
 
   // Takes the fingerprint of the export being built (its bytes in citane_)
   // into `odtlacok` and answers its records, then waits for the building.
-  // An export that the record knows is seldom converted again, so finding
-  // it stops the building.
+  // An export that the record knows as moved is seldom converted again, so
+  // finding it stops the building; not in a folder where other profiles
+  // take parts of the run's exports, whose records do not tell this run's
+  // part, nor for an export not yet moved, whose parts tell whether it may
+  // move.
   Vysledok<std::vector<ExportVEvidencii>> Vyhladaj(Stavba& stavba, std::string& odtlacok) {
     Vysledok<std::vector<ExportVEvidencii>> zaznamy = Chyba{};
     try {
@@ -761,31 +953,70 @@ class RamecKonverzie {
       stavba.Zrus = true;
       throw;
     }
-    if (!zaznamy || !zaznamy->empty()) stavba.Zrus = true;
+    if (!zaznamy ||
+        (!zaznamy->empty() && prijemcovia_.size() == 1 &&
+         std::all_of(zaznamy->begin(), zaznamy->end(),
+                     [](const ExportVEvidencii& z) { return z.Presunuty; })))
+      stavba.Zrus = true;
     stavba.Praca->Pockaj();
     return zaznamy;
   }
 
+  // True when a record of the export is of another profile's part: of the
+  // conversion, account and currency of another taker, and not of the
+  // run's own.
+  bool JeCastInehoProfilu(const ExportVEvidencii& zaznam) const {
+    auto jeho = [&](const Prijemca& p) {
+      return zaznam.Format == nastavenia_.Format && zaznam.CisloUctu == p.CisloUctu &&
+             (p.Mena.empty() ||
+              std::all_of(zaznam.Vypisy.begin(), zaznam.Vypisy.end(),
+                          [&](const VypisVEvidencii& v) { return v.Mena == p.Mena; }));
+    };
+    if (jeho(prijemcovia_.front())) return false;
+    return std::any_of(prijemcovia_.begin() + 1, prijemcovia_.end(), jeho);
+  }
+
   // Looks the export up in the record (its `zaznamy`): an interrupted run is
   // completed, a repeat held back. Answers true when the export is to be
-  // converted.
-  bool PosudZaznam(const std::string& nazov, const IdentitaSuboru& identita,
-                   const std::string& odtlacok,
-                   const Vysledok<std::vector<ExportVEvidencii>>& zaznamy) {
-    if (!zaznamy) {
-      Zastav("Záznam o konverziách sa nepodarilo prečítať (" + zaznamy.dovod() + ").");
-      return false;
+  // converted. Where other profiles of the folder take parts of the export,
+  // only the records of the run's part count, and the export is complete
+  // only once every part stands: until then a repeat of the run's part only
+  // waits for the others.
+  bool PosudZaznam(const KlucZoradenia& kluc, const Stavba& stavba, const std::string& odtlacok,
+                   const std::vector<ExportVEvidencii>& zaznamy) {
+    const std::string& nazov = kluc.Nazov;
+    std::vector<const ExportVEvidencii*> moje;
+    for (const ExportVEvidencii& z : zaznamy)
+      if (!JeCastInehoProfilu(z)) moje.push_back(&z);
+    if (moje.empty()) return true;
+    // A move is completed only once every part of the export stands, which
+    // its building tells; so is a repeat told from a part that waits.
+    const bool nepresunuty = std::any_of(moje.begin(), moje.end(),
+                                         [](const ExportVEvidencii* z) { return !z->Presunuty; });
+    if (prijemcovia_.size() > 1 || nepresunuty) {
+      // Its parts cannot be told now (items that no profile takes, say):
+      // the building says why.
+      if (!stavba.Odpoved || nastavenia_.Znova) return true;
+      const Vysledok<std::vector<std::size_t>> chybajuce = ChybajuceCasti(stavba.Ine);
+      if (!chybajuce) {
+        Zastav("Záznam o konverziách sa nepodarilo prečítať (" + chybajuce.dovod() + ").");
+        return false;
+      }
+      if (!chybajuce->empty()) {
+        Riadok(CakaNa(nazov, stavba.Ine, *chybajuce));
+        return false;
+      }
     }
-    for (const ExportVEvidencii& zaznam : *zaznamy) {
-      if (zaznam.Nazov != nazov || zaznam.Presunuty || !VypisyStoja(zaznam)) continue;
-      Riadok("Súbor " + CitatelnyNazov(nazov) + " sa skonvertoval " + ZobrazenyCas(zaznam.Kedy) +
-             " " + DoVypisov(zaznam.Vypisy) +
+    for (const ExportVEvidencii* zaznam : moje) {
+      if (zaznam->Nazov != nazov || zaznam->Presunuty || !VypisyStoja(*zaznam)) continue;
+      Riadok("Súbor " + CitatelnyNazov(nazov) + " sa skonvertoval " + ZobrazenyCas(zaznam->Kedy) +
+             " " + DoVypisov(zaznam->Vypisy) +
              ", ale beh sa prerušil pred jeho presunom; presun sa teraz dokončí.");
-      if (PresunExport(nazov, identita, odtlacok)) presunute_.push_back(zaznam.Id);
+      if (PresunExport(nazov, stavba.Identita, odtlacok)) OznacPresunute(*zaznam, zaznamy);
       return false;
     }
-    if (zaznamy->empty() || nastavenia_.Znova) return true;
-    const ExportVEvidencii& posledny = zaznamy->front();
+    if (nastavenia_.Znova) return true;
+    const ExportVEvidencii& posledny = *moje.front();
     Zadrz("Súbor " + CitatelnyNazov(nazov) + " už bol skonvertovaný " +
           ZobrazenyCas(posledny.Kedy) + " " + DoVypisov(posledny.Vypisy) +
           "; znova sa nekonvertuje.");
@@ -818,16 +1049,9 @@ class RamecKonverzie {
     std::vector<PolozkaVEvidencii> vsetky;
     for (const HotovyVypis& vypis : stavba.Vypisy)
       vsetky.insert(vsetky.end(), vypis.Polozky.begin(), vypis.Polozky.end());
-    std::sort(vsetky.begin(), vsetky.end());
     std::vector<PolozkaVEvidencii> kluce;  // distinct, with how often the export holds each
     std::vector<int> pocty;
-    for (const PolozkaVEvidencii& p : vsetky) {
-      if (kluce.empty() || kluce.back() != p) {
-        kluce.push_back(p);
-        pocty.push_back(0);
-      }
-      ++pocty.back();
-    }
+    RozlisPolozky(vsetky, kluce, pocty);
     const Vysledok<std::vector<ZaznamenanaPolozka>> zaznamenane =
         evidencia_.Polozky(kluce, nastavenia_.Format, nastavenia_.CisloUctu);
     if (!zaznamenane) {
@@ -855,28 +1079,48 @@ class RamecKonverzie {
                            PocetPoloziek(opakovane) +
                            ", ktoré už boli skonvertované z iného súboru " + DoVypisov(kde);
     if (opakovane == static_cast<int>(vsetky.size())) {
-      Zadrz(uz + "; nekonvertuje sa.");
+      // The run's part is converted already; the export as a whole, only
+      // once the other profiles' parts are too.
+      const Vysledok<std::vector<std::size_t>> chybajuce = ChybajuceCasti(stavba.Ine);
+      if (!chybajuce) {
+        Zastav("Záznam o konverziách sa nepodarilo prečítať (" + chybajuce.dovod() + ").");
+      } else if (!chybajuce->empty()) {
+        Riadok(uz + ".");
+        Riadok(CakaNa(kluc.Nazov, stavba.Ine, *chybajuce));
+      } else {
+        Zadrz(uz + "; nekonvertuje sa.");
+      }
       return false;
     }
     Riadok(uz + "; skonvertujú sa len jeho ďalšie položky (" +
            std::to_string(vsetky.size() - static_cast<std::size_t>(opakovane)) + ").");
     stavba.Vypisy.clear();
     stavba.Odpoved = PripravVypisy(kluc, citane_.Bajty(), stavba.Cislo, stavba.Vypisy,
-                                   stavba.Poznamky, nullptr, &vynechat);
+                                   stavba.Poznamky, stavba.Ine, nullptr, &vynechat);
     return stavba.Odpoved.ok();
   }
 
-  // Builds every statement of one file (its bytes) in memory, numbered from
-  // the run's next number, and takes the reader's lines about the file into
-  // `poznamky`. Fails with why the file cannot be converted, an export's name
-  // or a statement's date that no file name is made of among them.
+  // Builds the statements of the run's part of one file (its bytes) in
+  // memory, numbered from `prveCislo`: the items that PrijemcaPolozky gives
+  // this run, each statement with the opening balance that the file states
+  // (NastavPociatocnyZostatok). The items that other profiles of the folder
+  // take go into `ine`, by profile; the reader's lines about the file into
+  // `poznamky`. Fails with why the file cannot be converted: an export's name
+  // or a statement's date that no file name is made of, items that no
+  // profile of the folder takes, several currencies in the run's part, a
+  // balance that the file states and its items before it do not give. A
+  // part without items fails only when no other profile takes any either.
   // `zrus`, when given and set meanwhile, stops it by throwing Zrusenie.
   // `vynechat`, when given, holds items (with how many of each) that are
-  // left out, the first ones of the file's order.
+  // left out, the first ones of the file's order; they count in the balances
+  // all the same. `pociatocne`: the opening balance of each currency of the
+  // part whose file states only a later one (found by a first building).
   Vysledok<void> PripravVypisy(const KlucZoradenia& kluc, std::string_view bajty, int prveCislo,
                                std::vector<HotovyVypis>& vypisy, std::vector<std::string>& poznamky,
+                               std::vector<CastExportu>& ine,
                                const std::atomic<bool>* zrus = nullptr,
-                               std::map<PolozkaVEvidencii, int>* vynechat = nullptr) {
+                               const std::map<PolozkaVEvidencii, int>* vynechat = nullptr,
+                               const std::map<std::string, std::int64_t>* pociatocne = nullptr) {
     // A statement's file name is made of the export's name and the
     // statement's date alone, and both are checked first.
     if (const Vysledok<void> v = SkontrolujNazovExportu(kluc.Nazov); !v) return v;
@@ -890,10 +1134,38 @@ class RamecKonverzie {
     std::string klucPolozky;  // one buffer for the key of every item
     // A statement holds one currency: an account in the books has one.
     std::set<std::string> meny;
+    std::map<PolozkaVEvidencii, int> zvysok;  // what is still to be left out
+    if (vynechat) zvysok = *vynechat;
+    ine.clear();
+    std::map<std::size_t, std::size_t> castiPrijemcov;               // taker -> its part in `ine`
+    std::map<std::pair<std::string, std::string>, int> bezPrijemcu;  // (account, currency)
+    // The balances of the run's part, by currency, as the file states them.
+    std::map<std::string, StavZostatku> zostatky;
+    if (pociatocne)
+      for (const auto& [mena, suma] : *pociatocne) zostatky[mena].Beziaci = suma;
+    std::map<std::string, std::int64_t> odvodene;  // openings found from a later balance
+    // Who takes what, by account and currency: asked once per pair, and the
+    // last pair kept at hand, as an export's items mostly share theirs.
+    std::map<std::pair<std::string, std::string>, int> prijemcovia;
+    const std::pair<std::string, std::string>* posledny = nullptr;
+    int poslednyPrijemca = 0;
+    auto prijemca = [&](const std::string& ucet, const std::string& mena) {
+      if (posledny && posledny->first == ucet && posledny->second == mena) return poslednyPrijemca;
+      const auto [i, novy] = prijemcovia.try_emplace({ucet, mena}, 0);
+      if (novy) i->second = PrijemcaPolozky(ucet, mena);
+      posledny = &i->first;
+      poslednyPrijemca = i->second;
+      return poslednyPrijemca;
+    };
+    Vysledok<void> nesedi;                         // the first balance the items do not give
     Vysledok<void> datumy;  // the first date that no name may be made of
     auto uzavri = [&] {
       if (const Vysledok<void> v = SkontrolujDatumVypisu(zapisovac_.DatumVypisu()); !v && datumy)
         datumy = v;
+      const Vypis& stav = zapisovac_.StavVypisu();
+      if (const auto z = zostatky.find(stav.MenaVypisu); z != zostatky.end() && z->second.Beziaci)
+        zapisovac_.NastavPociatocnyZostatok(z->second.PoPoslednej -
+                                            (stav.ObratKredit - stav.ObratDebet));
       HotovyVypis vypis;
       vypis.Text = std::move(zapisovac_.Uzavri(cislo));
       vypis.Stav = zapisovac_.StavVypisu();
@@ -908,36 +1180,74 @@ class RamecKonverzie {
 
     zapisovac_.Zacni();
     poznamky.clear();
-    PrijemcaBehu prijemca(poznamky, [&](std::string_view den, const PolozkaVypisu& p) {
+    PrijemcaBehu citane(
+        poznamky,
+        [&](std::string_view den, const PolozkaVypisu& p) {
           if (zrus && zrus->load(std::memory_order_relaxed)) throw Zrusenie{};
-          if (meny.empty() || *meny.begin() != p.Mena || meny.size() > 1) meny.insert(p.Mena);
+          const std::string& ucet = p.VlastnyUcet.empty() ? kluc.Ucet : p.VlastnyUcet;
+          const int kto = prijemca(ucet, p.Mena);
+          if (kto < 0) {
+            ++bezPrijemcu[{ucet, p.Mena}];
+            return;
+          }
           KlucPolozky(p, klucPolozky);
           const PolozkaVEvidencii polozka =
               PolozkaDoEvidencie(p, evidencia_.OdtlacokPolozky(klucPolozky));
-          if (vynechat) {
-            const auto v = vynechat->find(polozka);
-            if (v != vynechat->end() && v->second > 0) {
-              --v->second;
-              return;
-            }
+          if (kto > 0) {
+            const auto [cast, nova] =
+                castiPrijemcov.try_emplace(static_cast<std::size_t>(kto), ine.size());
+            if (nova) ine.push_back({static_cast<std::size_t>(kto), {}});
+            ine[cast->second].Polozky.push_back(polozka);
+            return;
+          }
+          if (meny.empty() || *meny.begin() != p.Mena || meny.size() > 1) meny.insert(p.Mena);
+          StavZostatku& zostatok = zostatky[p.Mena];
+          const std::int64_t suma = HodnotaPolozky(p);
+          zostatok.MaPolozky = true;
+          zostatok.Sucet = SucetBezPretecenia(zostatok.Sucet, suma);
+          if (zostatok.Beziaci) zostatok.Beziaci = SucetBezPretecenia(*zostatok.Beziaci, suma);
+          if (const auto v = zvysok.find(polozka); v != zvysok.end() && v->second > 0) {
+            --v->second;
+            return;
           }
           if (denne_ && !polozky.empty() && den != predchadzajuciDen) uzavri();
           predchadzajuciDen = den;
+          zostatok.PoPoslednej = zostatok.Beziaci.value_or(0);
           zapisovac_.Pridaj(p);
           polozky.push_back(polozka);
+        },
+        [&](const ZostatokExportu& z) {
+          if (prijemca(z.VlastnyUcet.empty() ? kluc.Ucet : z.VlastnyUcet, z.Mena) != 0) return;
+          StavZostatku& zostatok = zostatky[z.Mena];
+          if (zostatok.Beziaci) {
+            if (*zostatok.Beziaci != z.Suma && nesedi)
+              nesedi = Chyba{ZostatokNesedi(z, *zostatok.Beziaci)};
+          } else if (!zostatok.MaPolozky) {
+            zostatok.Beziaci = z.Suma;
+          } else if (!odvodene.count(z.Mena)) {
+            odvodene[z.Mena] = SucetBezPretecenia(z.Suma, -zostatok.Sucet);
+          }
         });
-    const Vysledok<void> citanie = citac_.Citaj(riadky, kluc.Znacka, prijemca);
+    const Vysledok<void> citanie = citac_.Citaj(riadky, kluc.Znacka, citane);
     if (!citanie) return citanie;
+    if (!bezPrijemcu.empty()) return Chyba{BezPrijemcu(bezPrijemcu)};
     if (meny.size() > 1) {
       std::string zoznam;
       for (const std::string& m : meny)
         zoznam += (zoznam.empty() ? "" : ", ") + CitatelnyNazov(m.empty() ? "bez meny" : m);
       return Chyba{"obsahuje položky vo viacerých menách (" + zoznam +
-                   "); výpis má len jednu menu, preto sa nekonvertuje. Stiahnite export "
-                   "zvlášť pre každú menu."};
+                   "); výpis má len jednu menu, preto sa nekonvertuje. " + std::string(kAkoMeny)};
+    }
+    if (!nesedi) return nesedi;
+    // A file that states its balances only after its items: built again from
+    // the opening balance they give.
+    if (!odvodene.empty() && !pociatocne) {
+      vypisy.clear();
+      return PripravVypisy(kluc, bajty, prveCislo, vypisy, poznamky, ine, zrus, vynechat,
+                           &odvodene);
     }
     if (!polozky.empty()) uzavri();
-    if (vypisy.empty()) return Chyba{"neobsahuje žiadnu položku"};
+    if (vypisy.empty() && ine.empty()) return Chyba{"neobsahuje žiadnu položku"};
     return datumy;
   }
 
@@ -1337,6 +1647,7 @@ class RamecKonverzie {
   Zamer zamerData_;
   fs::path zamer_;
   const bool skuska_ = nastavenia_.Skuska;
+  std::vector<Prijemca> prijemcovia_;
   int pocetVypisov_ = 0;
   int vratene_ = 0;  // statements told, then taken back
   long long pocetPoloziek_ = 0;
@@ -1570,7 +1881,7 @@ VysledokBehu VykonajBeh(const NastaveniaBehu& nastavenia, EvidenciaKonverzii& ev
   // since they were shown.
   const KontrolaNastaveni kontrola = SkontrolujNastavenia(
       {nastavenia.PriecinokVstup, nastavenia.PriecinokVystup, nastavenia.CisloUctu,
-       nastavenia.Format, nastavenia.Periodicita, nastavenia.Mapovanie});
+       nastavenia.Format, nastavenia.Periodicita, nastavenia.Mapovanie, nastavenia.Mena});
   if (!kontrola.Spustitelne()) {
     for (const ProblemNastavenia& p : kontrola.Problemy) {
       if (const std::string sprava = SpravaSuhrnu(p); !sprava.empty()) pozorovatel.Riadok(sprava);

@@ -27,6 +27,11 @@ struct Mapovanie;
 struct ProfilPriecinka {
   std::string Nazov;  // as the profile list shows it, UTF-8
   std::string Format;  // the key of its conversion (konverzie.h)
+  // Its own account as its settings give it, and the currency it takes
+  // (empty: any). Of an export of its conversion, it takes the items of
+  // that account and currency.
+  std::string CisloUctu = {};
+  std::string Mena = {};
 };
 
 // What a run works on. Texts are UTF-8.
@@ -41,6 +46,9 @@ struct NastaveniaBehu {
   std::shared_ptr<const mirvano::Mapovanie> Mapovanie;
   // Own account as entered; the run takes it as CitajVlastnyUcet reads it.
   std::string CisloUctu;
+  // The currency of the account: of every export, only the items in it.
+  // Empty: items of any currency, one per export.
+  std::string Mena = {};
   std::string KodBanky;   // own bank code as the settings tab shows it
   int Periodicita = 0;    // 0 per input file, 1 per day
   int CisloVypisu = 1;    // number of the run's first statement, 1 to 999
@@ -54,7 +62,10 @@ struct NastaveniaBehu {
   bool Skuska = false;
   // The other profiles that take exports of the same input folder, with
   // their conversions: a file that one of their conversions accepts is
-  // named as that profile's, never suggested for another conversion.
+  // named as that profile's, never suggested for another conversion. Those
+  // of the run's own conversion take the items of an export that are of
+  // their accounts and currencies; the run takes the rest, and moves an
+  // export once all of its items stand in recorded statements.
   std::vector<ProfilPriecinka> KonverzieInychProfilov;
 };
 

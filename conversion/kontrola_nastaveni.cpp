@@ -75,6 +75,8 @@ KontrolaNastaveni SkontrolujNastavenia(const ZadaneNastavenia& n) {
   if (!ZnamyKluc(n.Format)) problem(Nastavenie::Format, Nedostatok::Neznamy, n.Format);
   if (n.Periodicita != 0 && n.Periodicita != 1)
     problem(Nastavenie::Periodicita, Nedostatok::Neznamy, std::to_string(n.Periodicita));
+  if (!n.Mena.empty() && !JeKodMeny(n.Mena))
+    problem(Nastavenie::Mena, Nedostatok::Neplatny, n.Mena);
   return k;
 }
 
@@ -103,6 +105,9 @@ std::string SpravaSuhrnu(const ProblemNastavenia& p) {
       if (p.Co == Nedostatok::Neplatny)
         return "Číslo bankového účtu spracovávaných výpisov nie je platné: " + p.Dovod + ".";
       return "Nebolo zadané číslo bankového účtu spracovávaných výpisov.";
+    case Nastavenie::Mena:
+      return "Mena účtu „" + CitatelnyNazov(p.Zadane) +
+             "“ nie je kód meny z troch veľkých písmen (napríklad EUR).";
     case Nastavenie::Format:
       if (p.Zadane.empty()) return "Nie je zvolená konverzia (formát).";
       return "Nie je zvolená konverzia (formát): program nepozná konverziu „" +

@@ -28,6 +28,8 @@ struct ZadaneNastavenia {
   // whether the statements are .clr and names the own bank. Without it the
   // account is only read as an account.
   std::shared_ptr<const mirvano::Mapovanie> Mapovanie;
+  // The currency the profile takes; empty: any.
+  std::string Mena;
 };
 
 // What the conversion does with the own account: the own bank code and
@@ -38,7 +40,7 @@ struct ZadaneNastavenia {
 CielUctu CielUctuKonverzie(std::string_view format, const mirvano::Mapovanie* mapovanie);
 
 // Which setting a problem is about.
-enum class Nastavenie { PriecinokVstup, PriecinokVystup, Format, CisloUctu, Periodicita };
+enum class Nastavenie { PriecinokVstup, PriecinokVystup, Format, CisloUctu, Periodicita, Mena };
 
 // What is wrong with it.
 enum class Nedostatok {
@@ -47,7 +49,8 @@ enum class Nedostatok {
   RovnakyAkoVstup,  // the output folder is the input folder, however spelled
   Neznamy,          // a conversion key or periodicity number the program does not know
                     // (a mapping's key is known: which mapping is the store's matter)
-  Neplatny,         // an account text that CitajVlastnyUcet refuses for the conversion
+  Neplatny,         // an account text that CitajVlastnyUcet refuses for the conversion,
+                    // or a currency that is no code of three capital letters
 };
 
 struct ProblemNastavenia {
@@ -58,7 +61,7 @@ struct ProblemNastavenia {
 };
 
 struct KontrolaNastaveni {
-  // In this order: input, output, account, conversion, periodicity.
+  // In this order: input, output, account, conversion, periodicity, currency.
   std::vector<ProblemNastavenia> Problemy;
   // The account as statements take it (VlastnyUcet::Text), when it reads;
   // empty otherwise.
@@ -84,8 +87,8 @@ KontrolaNastaveni SkontrolujNastavenia(const ZadaneNastavenia& nastavenia);
 bool RovnakyPriecinok(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The line of the run-tab summary that tells a problem with a folder, the
-// account number (a refused account with the reason) or the conversion;
-// empty for the periodicity, which the summary only reports.
+// account number (a refused account with the reason), the conversion or the
+// currency; empty for the periodicity, which the summary only reports.
 std::string SpravaSuhrnu(const ProblemNastavenia& problem);
 // The further line for a folder that does not exist: the text as typed.
 std::string ZadanyPriecinok(const ProblemNastavenia& problem);

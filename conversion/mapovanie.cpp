@@ -3,6 +3,9 @@
 #include <re2/re2.h>
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
+#include <tuple>
 #include <utility>
 
 #include "common/text.h"
@@ -111,13 +114,6 @@ std::string VynechanieMapovania::Popis(std::string_view hodnota) const {
 namespace {
 
 bool JeCislica(char c) { return c >= '0' && c <= '9'; }
-
-std::string VelkeAscii(std::string_view text) {
-  std::string v(text);
-  for (char& c : v)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return v;
-}
 
 // The digits of `text` from `i`, at least `od` and at most `po` of them.
 std::optional<int> Cislice(std::string_view text, std::size_t& i, std::size_t od, std::size_t po) {
@@ -598,6 +594,32 @@ class Citanie {
     return {};
   }
 
+  // True when the cells `riadok` name every column that the mapping names
+  // by its header.
+  bool JeHlavicka(const std::vector<std::string>& riadok) const {
+    Citanie skuska(m_);
+    skuska.hlavicka_ = &riadok;
+    const std::vector<const StlpecMapovania*> vsetky = Vsetky();
+    return std::all_of(vsetky.begin(), vsetky.end(), [&](const StlpecMapovania* s) {
+      return s->Index != 0 || skuska.Najdi(*s).has_value();
+    });
+  }
+
+  // The columns named by their header, as a message names them.
+  std::string NazvaneStlpce() const {
+    std::string nazvy;
+    for (const StlpecMapovania* s : Vsetky())
+      if (s->Index == 0 && nazvy.find(Citat(s->Nazov)) == std::string::npos)
+        nazvy += (nazvy.empty() ? "" : ", ") + Citat(s->Nazov);
+    return nazvy;
+  }
+
+  // The balance after the row that the row states; none when the mapping
+  // reads none or the cell is empty. Fails when the cell is no amount in
+  // the item's currency `mena`.
+  Vysledok<std::optional<std::int64_t>> Zostatok(const std::vector<std::string>& polia,
+                                                 const std::string& mena) const;
+
   // The item of a row; `protiucetVTexte` takes why the counter-account
   // cell went into the item's text, or stays empty; the items of its fees
   // booked on their own go to `poplatky`.
@@ -617,9 +639,9 @@ class Citanie {
  private:
   std::vector<const StlpecMapovania*> Vsetky() const {
     std::vector<const StlpecMapovania*> v{&m_.Datum};
-    for (const auto* o :
-         {&m_.DatumZuctovania, &m_.Suma, &m_.Debet, &m_.Kredit, &m_.Mena, &m_.Protiucet,
-          &m_.BankaProtiuctu, &m_.Vs, &m_.Ks, &m_.Ss, &m_.IdTransakcie, &m_.VlastnyUcet})
+    for (const auto* o : {&m_.DatumZuctovania, &m_.Suma, &m_.Debet, &m_.Kredit, &m_.Mena,
+                          &m_.Protiucet, &m_.BankaProtiuctu, &m_.Vs, &m_.Ks, &m_.Ss,
+                          &m_.IdTransakcie, &m_.VlastnyUcet, &m_.Zostatok})
       if (*o) v.push_back(&**o);
     if (m_.Smer) v.push_back(&m_.Smer->Stlpec);
     for (const StlpecMapovania& s : m_.Text) v.push_back(&s);
@@ -881,26 +903,178 @@ Vysledok<void> Citanie::VlastnyUcet(const std::vector<std::string>& polia,
   return {};
 }
 
+Vysledok<std::optional<std::int64_t>> Citanie::Zostatok(const std::vector<std::string>& polia,
+                                                        const std::string& mena) const {
+  if (!m_.Zostatok) return std::optional<std::int64_t>();
+  const Pole pole{*this, polia};
+  Vysledok<std::string> h = pole("zostatok", *m_.Zostatok);
+  if (!h) return Chyba{h.dovod()};
+  if (h->empty()) return std::optional<std::int64_t>();
+  Vysledok<std::int64_t> suma = CitajSumuMapovania(*h, m_.DesatinnaCiarka, m_.Tisicky, mena);
+  if (!suma) return pole.Zle("zostatok", *m_.Zostatok, suma.dovod());
+  return std::optional<std::int64_t>(*suma);
+}
+
 std::string DoUtf8(const Mapovanie& m, std::string_view bajty) {
   return m.Kodovanie == KodovanieMapovania::Windows1250 ? Windows1250NaUtf8(bajty)
                                                         : std::string(bajty);
 }
 
-// The own account on the mapping's line of the export, or the file's fault
-// with that line.
-Vysledok<std::string> UcetZRiadku(const Mapovanie& m, const Riadky& riadky) {
-  const RiadokUctuMapovania& r = *m.RiadokVlastnehoUctu;
-  if (r.Riadok > riadky.size()) return Chyba{"súbor končí pred riadkom s vlastným účtom"};
-  const std::string riadok =
-      DoUtf8(m, r.Riadok == 1 ? BezBom(riadky.Riadok(1)) : riadky.Riadok(r.Riadok));
-  const Vysledok<std::optional<std::string>> ucet = VyberVzorom(*r.Vzor, riadok);
-  if (!ucet)
-    return Chyba{"vzor vlastného účtu " + Citat(r.VzorText) + " sa nedá použiť: " + ucet.dovod()};
-  if (!*ucet || (*ucet)->empty())
-    return Chyba{"riadok nezodpovedá vzoru vlastného účtu " + Citat(r.VzorText)};
-  if (Vysledok<Protiucet> u = CitajProtiucet(**ucet); !u)
+// A line of the export as text, UTF-8, without a byte-order mark.
+std::string TextRiadku(const Mapovanie& m, const Riadky& riadky, std::size_t cislo) {
+  return DoUtf8(m, cislo == 1 ? BezBom(riadky.Riadok(1)) : riadky.Riadok(cislo));
+}
+
+// The value of `u` on the lines `od` to `po` (1-based, both included) and,
+// when `suhrn` is not 0, from line `suhrn` to the end (the summary below the
+// rows); answers it with its line. `co` names the value in the reason of a
+// failure: a line beyond those, a key on none of them, a pattern that does
+// not match.
+Vysledok<std::pair<std::string, std::size_t>> HodnotaUdaja(const Mapovanie& m, const Riadky& riadky,
+                                                           const UdajExportu& u, std::size_t od,
+                                                           std::size_t po, std::size_t suhrn,
+                                                           std::string_view co) {
+  auto vzorom = [&](std::string hodnota,
+                    std::size_t riadok) -> Vysledok<std::pair<std::string, std::size_t>> {
+    if (!u.Vzor) return std::pair{std::string(Trim(hodnota)), riadok};
+    const Vysledok<std::optional<std::string>> v = VyberVzorom(*u.Vzor, hodnota);
+    if (!v)
+      return Chyba{std::string(co) + ": vzor " + Citat(u.VzorText) +
+                   " sa nedá použiť: " + v.dovod()};
+    if (!*v || (*v)->empty())
+      return Chyba{std::string(co) + ": riadok " + std::to_string(riadok) + " nezodpovedá vzoru " +
+                   Citat(u.VzorText)};
+    return std::pair{**v, riadok};
+  };
+  auto vRozsahu = [&](std::size_t r) { return (r >= od && r <= po) || (suhrn != 0 && r >= suhrn); };
+  if (u.Kluc.empty()) {
+    if (u.Riadok > riadky.size())
+      return Chyba{std::string(co) + ": súbor končí pred riadkom " + std::to_string(u.Riadok)};
+    if (!vRozsahu(u.Riadok))
+      return Chyba{std::string(co) + ": riadok " + std::to_string(u.Riadok) +
+                   " nie je pred hlavičkou"};
+    return vzorom(TextRiadku(m, riadky, u.Riadok), u.Riadok);
+  }
+  const std::string kluc = RoznePismena(u.Kluc);
+  auto hladaj = [&](std::size_t prvy,
+                    std::size_t posledny) -> std::optional<std::pair<std::string, std::size_t>> {
+    for (std::size_t r = prvy; r <= posledny && r <= riadky.size();) {
+      const std::size_t cislo = r;
+      Vysledok<Zaznam> z = DalsiZaznam(riadky, r, m.Oddelovac, m.Uvodzovka);
+      if (!z) return std::nullopt;
+      std::vector<std::string> polia;
+      for (const std::string& pole : z->Polia)
+        if (!Trim(pole).empty()) polia.push_back(DoUtf8(m, Trim(pole)));
+      if (polia.empty()) continue;
+      std::string prva = RoznePismena(polia[0]);
+      // "Key: value" in one cell, or the key in a cell of its own.
+      if (prva.starts_with(kluc)) {
+        std::string zvysok(Trim(std::string_view(polia[0]).substr(kluc.size())));
+        if (zvysok.starts_with(':')) zvysok = std::string(Trim(std::string_view(zvysok).substr(1)));
+        if (prva.size() == kluc.size() || (prva.size() == kluc.size() + 1 && prva.back() == ':'))
+          return std::pair{polia.size() > 1 ? polia[1] : std::string(), cislo};
+        if (prva[kluc.size()] == ':' || prva[kluc.size()] == ' ') return std::pair{zvysok, cislo};
+      }
+    }
+    return std::nullopt;
+  };
+  std::optional<std::pair<std::string, std::size_t>> najdeny = hladaj(od, po);
+  if (!najdeny && suhrn != 0) najdeny = hladaj(suhrn, riadky.size());
+  if (!najdeny)
+    return Chyba{std::string(co) + ": súbor nemá riadok s kľúčom " + Citat(u.Kluc) +
+                 (suhrn != 0 ? " pred hlavičkou ani v súhrne za záznamami" : " pred hlavičkou")};
+  return vzorom(std::move(najdeny->first), najdeny->second);
+}
+
+// The own account on the mapping's line of the export (among the lines
+// `1` to `predHlavickou`), or the file's fault with that line.
+Vysledok<std::string> UcetZRiadku(const Mapovanie& m, const Riadky& riadky,
+                                  std::size_t predHlavickou) {
+  const UdajExportu& r = *m.RiadokVlastnehoUctu;
+  if (r.Kluc.empty() && r.Riadok > riadky.size())
+    return Chyba{"súbor končí pred riadkom s vlastným účtom"};
+  if (r.Kluc.empty() && r.Riadok <= predHlavickou) {
+    // The form that mappings have always had, with its own words.
+    const Vysledok<std::optional<std::string>> ucet =
+        VyberVzorom(*r.Vzor, TextRiadku(m, riadky, r.Riadok));
+    if (!ucet)
+      return Chyba{"vzor vlastného účtu " + Citat(r.VzorText) + " sa nedá použiť: " + ucet.dovod()};
+    if (!*ucet || (*ucet)->empty())
+      return Chyba{"riadok nezodpovedá vzoru vlastného účtu " + Citat(r.VzorText)};
+    if (Vysledok<Protiucet> u = CitajProtiucet(**ucet); !u)
+      return Chyba{"vlastný účet: " + u.dovod()};
+    return **ucet;
+  }
+  Vysledok<std::pair<std::string, std::size_t>> h =
+      HodnotaUdaja(m, riadky, r, 1, predHlavickou, 0, "vlastný účet");
+  if (!h) return Chyba{h.dovod()};
+  if (Vysledok<Protiucet> u = CitajProtiucet(h->first); !u)
     return Chyba{"vlastný účet: " + u.dovod()};
-  return **ucet;
+  return h->first;
+}
+
+// The line (1-based) of the header that the mapping finds by its columns:
+// the first record from the line after the skipped ones that names every
+// column the mapping names by its header. Fails with the columns sought.
+Vysledok<std::size_t> NajdiHlavicku(const Mapovanie& m, const Citanie& citanie,
+                                    const Riadky& riadky) {
+  for (std::size_t od = m.PreskocRiadky + 1; od <= riadky.size();) {
+    const std::size_t cislo = od;
+    Vysledok<Zaznam> z = DalsiZaznam(riadky, od, m.Oddelovac, m.Uvodzovka);
+    if (!z) break;
+    for (std::string& pole : z->Polia) pole = DoUtf8(m, pole);
+    if (citanie.JeHlavicka(z->Polia)) return cislo;
+  }
+  return Chyba{"súbor nemá hlavičku so stĺpcami " + citanie.NazvaneStlpce()};
+}
+
+// The currency of the balances on lines of their own: the mapping's fixed
+// one, or that of every row that reads; empty when no row reads. Fails when
+// the rows are in several currencies.
+Vysledok<std::string> MenaZostatkov(const Mapovanie& m, const RozborMapovania& rozbor) {
+  if (!m.PevnaMena.empty()) return m.PevnaMena;
+  std::set<std::string> meny;
+  for (const RiadokMapovania& r : rozbor.Riadky)
+    if (r.Polozka) meny.insert(r.Polozka->Mena);
+  if (meny.size() <= 1) return meny.empty() ? std::string() : *meny.begin();
+  std::string zoznam;
+  for (const std::string& mena : meny) zoznam += (zoznam.empty() ? "" : ", ") + mena;
+  return Chyba{"export uvádza zostatok mimo záznamov, ale jeho položky sú v menách " + zoznam +
+               "; zostatok patrí jednej mene"};
+}
+
+// The balances that the export states on lines of their own into `rozbor`:
+// above the header (the lines `1` to `predHlavickou`), a closing one also in
+// the summary from line `koniec` (0: no summary). A missing or wrong one is
+// the file's fault.
+void CitajZostatky(const Mapovanie& m, const Riadky& riadky, std::size_t predHlavickou,
+                   std::size_t koniec, RozborMapovania& rozbor) {
+  if (!m.PociatocnyZostatok && !m.KonecnyZostatok) return;
+  const Vysledok<std::string> mena = MenaZostatkov(m, rozbor);
+  if (!mena) {
+    rozbor.Subor = Kontrola::Neplatny(0, mena.dovod());
+    return;
+  }
+  rozbor.MenaZostatkov = *mena;
+  for (const auto& [udaj, ciel, co, suhrn] :
+       {std::tuple{&m.PociatocnyZostatok, &rozbor.PociatocnyZostatok, "počiatočný zostatok",
+                   std::size_t{0}},
+        std::tuple{&m.KonecnyZostatok, &rozbor.KonecnyZostatok, "konečný zostatok", koniec}}) {
+    if (!*udaj) continue;
+    const Vysledok<std::pair<std::string, std::size_t>> h =
+        HodnotaUdaja(m, riadky, **udaj, 1, predHlavickou, suhrn, co);
+    if (!h) {
+      rozbor.Subor = Kontrola::Neplatny((*udaj)->Riadok, h.dovod());
+      return;
+    }
+    const Vysledok<std::int64_t> suma =
+        CitajSumuMapovania(h->first, m.DesatinnaCiarka, m.Tisicky, *mena);
+    if (!suma) {
+      rozbor.Subor = Kontrola::Neplatny(h->second, std::string(co) + ": " + suma.dovod());
+      return;
+    }
+    *ciel = ZostatokRozboru{*suma, "riadok " + std::to_string(h->second)};
+  }
 }
 
 // True when line `cislo` is where the mapping's rows end.
@@ -941,6 +1115,13 @@ void CitajRiadok(const Mapovanie& m, const Citanie& citanie, Zaznam& z, std::siz
   if (m.VlastnyUcet)
     if (Vysledok<void> u = citanie.VlastnyUcet(z.Polia, rozbor.VlastnyUcet); !u)
       p = Chyba{u.dovod()};
+  std::optional<std::int64_t> zostatok;
+  if (p) {
+    if (Vysledok<std::optional<std::int64_t>> b = citanie.Zostatok(z.Polia, p->Mena); b)
+      zostatok = *b;
+    else
+      p = Chyba{b.dovod()};
+  }
   if (!p) {
     protiucetVTexte.clear();
     poplatky.clear();
@@ -950,7 +1131,8 @@ void CitajRiadok(const Mapovanie& m, const Citanie& citanie, Zaznam& z, std::siz
                            std::move(p),
                            std::move(protiucetVTexte),
                            {},
-                           std::move(poplatky)});
+                           std::move(poplatky),
+                           zostatok});
 }
 
 // An export in another encoding than the mapping's is refused rather than
@@ -1026,16 +1208,28 @@ RozborMapovania RozoberExport(const Mapovanie& m, const Riadky& riadky) {
   RozborMapovania rozbor;
   rozbor.Subor = SkontrolujKodovanie(m, riadky);
   if (!rozbor.Subor.JePlatny) return rozbor;
+  Citanie citanie(m);
+  // The header (or the first row) after the lines skipped, or where the
+  // mapping finds it by its columns; the lines above it state values of
+  // their own.
+  std::size_t od = m.PreskocRiadky + 1;
+  if (m.HladatHlavicku) {
+    const Vysledok<std::size_t> riadok = NajdiHlavicku(m, citanie, riadky);
+    if (!riadok) {
+      rozbor.Subor = Kontrola::Neplatny(0, riadok.dovod());
+      return rozbor;
+    }
+    od = *riadok;
+  }
+  const std::size_t predHlavickou = od - 1;
   if (m.RiadokVlastnehoUctu) {
-    Vysledok<std::string> ucet = UcetZRiadku(m, riadky);
+    Vysledok<std::string> ucet = UcetZRiadku(m, riadky, predHlavickou);
     if (!ucet) {
       rozbor.Subor = Kontrola::Neplatny(m.RiadokVlastnehoUctu->Riadok, ucet.dovod());
       return rozbor;
     }
     rozbor.VlastnyUcet = std::move(*ucet);
   }
-  Citanie citanie(m);
-  std::size_t od = m.PreskocRiadky + 1;
   bool hlavicka = m.Hlavicka;
   std::size_t koniec = 0;  // the line where the rows end; 0 until it is found
   while (od <= riadky.size()) {
@@ -1058,7 +1252,11 @@ RozborMapovania RozoberExport(const Mapovanie& m, const Riadky& riadky) {
     }
     CitajRiadok(m, citanie, *z, koniec, rozbor);
   }
-  if (hlavicka) rozbor.Subor = Kontrola::Neplatny(0, "súbor nemá hlavičku");
+  if (hlavicka) {
+    rozbor.Subor = Kontrola::Neplatny(0, "súbor nemá hlavičku");
+    return rozbor;
+  }
+  CitajZostatky(m, riadky, predHlavickou, koniec, rozbor);
   return rozbor;
 }
 
@@ -1093,7 +1291,110 @@ void VPoradi(const RozborMapovania& r, char znacka, F&& f) {
     for (const RiadokMapovania& jeden : r.Riadky) riadok(jeden);
 }
 
+// What a row changes the balance by: its item and the items of its fees.
+std::int64_t ZmenaRiadku(const RiadokMapovania& r) {
+  auto hodnota = [](const PolozkaVypisu& p) {
+    const std::int64_t suma = CitajSumu(p.Suma);
+    return p.Debet ? -suma : suma;
+  };
+  std::int64_t zmena = hodnota(*r.Polozka);
+  for (const PolozkaVypisu& poplatok : r.Poplatky) zmena -= CitajSumu(poplatok.Suma);
+  return zmena;
+}
+
+// The items of the rows that read, in the order a run processes them, each
+// row's followed by its balance, with the export's opening balance before
+// them (or, where the export states only later ones, the balance before the
+// first row of a currency that one gives) and its closing balance after.
+void PodajSoZostatkami(const RozborMapovania& r, char znacka, PrijemcaExportu& prijemca) {
+  std::set<std::string> otvorene;  // currencies whose opening balance is handed on
+  const std::string& mena = r.MenaZostatkov;
+  if (r.PociatocnyZostatok) {
+    prijemca.Zostatok({"", mena, r.PociatocnyZostatok->Suma,
+                       r.PociatocnyZostatok->Kde + " (počiatočný zostatok)"});
+    otvorene.insert(mena);
+  } else if (r.KonecnyZostatok && std::none_of(r.Riadky.begin(), r.Riadky.end(),
+                                               [](const auto& i) { return i.Zostatok; })) {
+    std::int64_t zmena = 0;
+    for (const RiadokMapovania& riadok : r.Riadky)
+      if (riadok.Polozka) zmena += ZmenaRiadku(riadok);
+    prijemca.Zostatok({"", mena, r.KonecnyZostatok->Suma - zmena,
+                       r.KonecnyZostatok->Kde + " (konečný zostatok bez položiek)"});
+    otvorene.insert(mena);
+  }
+  auto riadok = [&](const RiadokMapovania& jeden) {
+    if (!jeden.Polozka) return;
+    const PolozkaVypisu& p = *jeden.Polozka;
+    const std::string kde = "riadok " + std::to_string(jeden.Riadok);
+    if (jeden.Zostatok && otvorene.insert(p.Mena).second)
+      prijemca.Zostatok(
+          {"", p.Mena, *jeden.Zostatok - ZmenaRiadku(jeden), kde + " (zostatok pred ním)"});
+    prijemca.Polozka(p.DatumSpracovania, p);
+    for (const PolozkaVypisu& poplatok : jeden.Poplatky)
+      prijemca.Polozka(poplatok.DatumSpracovania, poplatok);
+    if (jeden.Zostatok) prijemca.Zostatok({"", p.Mena, *jeden.Zostatok, kde});
+  };
+  if (znacka == '>')
+    for (auto i = r.Riadky.rbegin(); i != r.Riadky.rend(); ++i) riadok(*i);
+  else
+    for (const RiadokMapovania& jeden : r.Riadky) riadok(jeden);
+  if (r.KonecnyZostatok)
+    prijemca.Zostatok(
+        {"", mena, r.KonecnyZostatok->Suma, r.KonecnyZostatok->Kde + " (konečný zostatok)"});
+}
+
+// Follows the balances of a preview, as a run checks them, each currency
+// by itself: the opening balance of each, and the first balance that the
+// items before it do not give.
+class KontrolaZostatkov final : public PrijemcaExportu {
+ public:
+  explicit KontrolaZostatkov(Zapisovac& zapisovac) : zapisovac_(zapisovac) {}
+  void Polozka(std::string_view, const PolozkaVypisu& p) override {
+    zapisovac_.Pridaj(p);
+    Mena& m = meny_[p.Mena];
+    const std::int64_t suma = p.Debet ? -CitajSumu(p.Suma) : CitajSumu(p.Suma);
+    m.zmena += suma;
+    if (m.beziaci) *m.beziaci += suma;
+  }
+  void Zostatok(const ZostatokExportu& z) override {
+    Mena& m = meny_[z.Mena];
+    if (!m.beziaci) {
+      m.pociatocny = z.Suma - m.zmena;
+      m.beziaci = z.Suma;
+    } else if (*m.beziaci != z.Suma && nesedi_.empty()) {
+      nesedi_ = z.Kde + " uvádza zostatok " + SumaSlovensky(z.Suma) + " " + z.Mena +
+                ", položky pred ním dávajú " + SumaSlovensky(*m.beziaci) + " " + z.Mena;
+    }
+  }
+  void Poznamka(std::string) override {}
+  // The opening balance of the statement: of its one currency, when the
+  // export states one.
+  std::optional<std::int64_t> Pociatocny() const {
+    if (meny_.size() != 1) return std::nullopt;
+    return meny_.begin()->second.pociatocny;
+  }
+  const std::string& Nesedi() const { return nesedi_; }
+
+ private:
+  struct Mena {
+    std::int64_t zmena = 0;
+    std::optional<std::int64_t> beziaci, pociatocny;
+  };
+  Zapisovac& zapisovac_;
+  std::map<std::string, Mena> meny_;
+  std::string nesedi_;
+};
+
 }  // namespace
+
+std::optional<std::size_t> RiadokHlavicky(const Mapovanie& m, const Riadky& riadky) {
+  const Vysledok<std::size_t> riadok = NajdiHlavicku(m, Citanie(m), riadky);
+  return riadok ? std::optional<std::size_t>(*riadok) : std::nullopt;
+}
+
+std::string UdajExportu::Popis() const {
+  return Kluc.empty() ? "riadok " + std::to_string(Riadok) : Citat(Kluc);
+}
 
 NahladMapovania Nahlad(const Mapovanie& m, std::string obsah, const std::string& cisloUctu,
                        int cisloVypisu) {
@@ -1104,10 +1405,15 @@ NahladMapovania Nahlad(const Mapovanie& m, std::string obsah, const std::string&
   for (const RiadokMapovania& r : n.Rozbor.Riadky)
     if (r.Polozka) platne.Riadky.push_back(r);
   if (platne.Riadky.empty()) return n;
+  platne.PociatocnyZostatok = n.Rozbor.PociatocnyZostatok;
+  platne.KonecnyZostatok = n.Rozbor.KonecnyZostatok;
+  platne.MenaZostatkov = n.Rozbor.MenaZostatkov;
   const std::unique_ptr<Zapisovac> zapisovac = ZapisovacMapovania(m, cisloUctu);
   zapisovac->Zacni();
-  VPoradi(platne, KlucRozboru(platne).Znacka,
-          [&](const PolozkaVypisu& p) { zapisovac->Pridaj(p); });
+  KontrolaZostatkov zostatky(*zapisovac);
+  PodajSoZostatkami(platne, KlucRozboru(platne).Znacka, zostatky);
+  if (zostatky.Pociatocny()) zapisovac->NastavPociatocnyZostatok(*zostatky.Pociatocny());
+  n.ZostatkyNesedia = zostatky.Nesedi();
   n.Vypis = zapisovac->Uzavri(cisloVypisu);
   return n;
 }
@@ -1161,6 +1467,25 @@ std::vector<std::string> RiadkyNahladu(const Mapovanie& m, const NahladMapovania
                    (vynechane == 0 ? "" : ", vynechaných: " + std::to_string(vynechane)));
   if (!n.Rozbor.VlastnyUcet.empty())
     riadky.push_back("Vlastný účet: " + CitatelnyNazov(n.Rozbor.VlastnyUcet));
+  for (const auto& [nazov, zostatok] :
+       {std::pair{"Počiatočný zostatok: ", &n.Rozbor.PociatocnyZostatok},
+        std::pair{"Konečný zostatok: ", &n.Rozbor.KonecnyZostatok}})
+    if (*zostatok)
+      riadky.push_back(nazov + SumaSlovensky((*zostatok)->Suma) + " " +
+                       CitatelnyNazov(n.Rozbor.MenaZostatkov) + " (" + (*zostatok)->Kde + ")");
+  if (!n.ZostatkyNesedia.empty())
+    riadky.push_back("CHYBA zostatok nesedí s položkami: " + CitatelnyNazov(n.ZostatkyNesedia) +
+                     "; beh by súbor odmietol");
+  std::set<std::string> meny;
+  for (const RiadokMapovania& r : n.Rozbor.Riadky)
+    if (r.Polozka) meny.insert(r.Polozka->Mena);
+  if (meny.size() > 1) {
+    std::string zoznam;
+    for (const std::string& mena : meny) zoznam += (zoznam.empty() ? "" : ", ") + mena;
+    riadky.push_back("Položky sú v menách " + CitatelnyNazov(zoznam) +
+                     ": výpis má jednu menu, preto každú skonvertuje profil, ktorý ju má ako "
+                     "menu účtu; ukážka ich ukazuje spolu");
+  }
   if (n.Vypis.empty()) return riadky;
   riadky.push_back(m.Vystup == VystupMapovania::Abo ? "Výpis ABO:" : "Výpis .clr:");
   const Riadky vypis(Windows1250NaUtf8(n.Vypis));
@@ -1196,7 +1521,7 @@ Vysledok<void> CitacMapovania::Citaj(const Riadky& riadky, char znacka,
                                      PrijemcaExportu& prijemca) const {
   const RozborMapovania r = RozoberExport(*mapovanie_, riadky);
   if (const Kontrola k = r.Test(); !k.JePlatny) return Chyba{k.Popis()};
-  VPoradi(r, znacka, [&](const PolozkaVypisu& p) { prijemca.Polozka(p.DatumSpracovania, p); });
+  PodajSoZostatkami(r, znacka, prijemca);
   for (std::string& poznamka : r.Poznamky()) prijemca.Poznamka(std::move(poznamka));
   return {};
 }

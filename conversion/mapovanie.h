@@ -64,16 +64,25 @@ struct SmerMapovania {
   bool operator==(const SmerMapovania&) const = default;
 };
 
-// Where an export states its own account on a line above its rows: a line of
-// those that precede the header (or the first row when there is none), and
-// the pattern that takes the account out of it.
-struct RiadokUctuMapovania {
-  std::size_t Riadok = 0;  // 1-based line of the file, at most Mapovanie::PreskocRiadky
-  std::string VzorText;    // the pattern as written
-  std::shared_ptr<const PrelozenyVzor> Vzor;  // its first group, or the whole match, is the account
-  // Equal when they name the same line with the same pattern text.
-  bool operator==(const RiadokUctuMapovania& iny) const {
-    return Riadok == iny.Riadok && VzorText == iny.VzorText;
+// A value that an export states on a line of its own rather than in its
+// rows (its own account, a balance): on line `Riadok`, taken out by the
+// pattern; or on the line whose first cell is the key `Kluc`, its value the
+// rest of that cell after the key or else the next cell that is not empty,
+// taken out by the pattern when there is one. The lines searched are those
+// above the header (or the first row), for a closing balance also those of
+// the summary below the rows.
+struct UdajExportu {
+  std::size_t Riadok = 0;  // 1-based line of the file; 0 when found by its key
+  // Compared trimmed, ASCII letters in any case, a colon after it aside;
+  // empty when found by its line.
+  std::string Kluc;
+  std::string VzorText;  // the pattern as written; empty when none (only with a key)
+  std::shared_ptr<const PrelozenyVzor> Vzor;  // its first group, or the whole match, is the value
+  // "riadok 3" or „openingBalance“, as messages name it.
+  std::string Popis() const;
+  // Equal when they name the same line or key with the same pattern text.
+  bool operator==(const UdajExportu& iny) const {
+    return Riadok == iny.Riadok && Kluc == iny.Kluc && VzorText == iny.VzorText;
   }
 };
 
@@ -120,6 +129,10 @@ struct Mapovanie {
   char Uvodzovka = '"';           // '\0': the export quotes nothing
   std::size_t PreskocRiadky = 0;  // lines before the header (or the first row)
   bool Hlavicka = true;           // the first line after those names the columns
+  // The header is the first line after those that holds every column the
+  // mapping names by its header: a block of changing length above it needs
+  // no count.
+  bool HladatHlavicku = false;
   char DesatinnaCiarka = ',';
   std::string Tisicky;                             // separator of thousands, empty when none
   std::vector<std::string> FormatyDatumu;          // "dd.mm.yyyy", "yyyy-mm-dd", "d. m. yyyy"…
@@ -135,7 +148,13 @@ struct Mapovanie {
   // The own account that the export states: in a column of every row, or
   // on a line above the rows; at most one of the two.
   std::optional<StlpecMapovania> VlastnyUcet;
-  std::optional<RiadokUctuMapovania> RiadokVlastnehoUctu;
+  std::optional<UdajExportu> RiadokVlastnehoUctu;
+  // The balances that the export states: the opening and the closing one on
+  // lines of their own, and the balance after each row in a column. A run
+  // checks that the items lead from one to the next, and the statements
+  // carry them.
+  std::optional<UdajExportu> PociatocnyZostatok, KonecnyZostatok;
+  std::optional<StlpecMapovania> Zostatok;
   std::vector<StlpecMapovania> Text;  // joined by a blank each
   // Fee columns beside the amount, at most kNajviacPoplatkov. A fee that is
   // not zero is money out, whatever its sign: an item of its own (a debit
@@ -166,6 +185,10 @@ inline constexpr std::size_t kNajhlbsieMapovanie = 32;
 // The most columns that "columns.text" may list, each with a pattern of its
 // own at most, so that the patterns of one mapping are few.
 inline constexpr std::size_t kNajviacTextov = 16;
+
+// Every key that a mapping file may hold at its top and in its "columns"
+// ("columns.date"), as the file writes them.
+std::vector<std::string> KluceMapovania();
 
 // Reads a mapping file's text. Fails, before parsing, for a text larger than
 // kNajvacsieMapovanie or nested deeper than kNajhlbsieMapovanie; then with the
@@ -253,6 +276,15 @@ struct RiadokMapovania {
   // The items of the row's fees booked on their own, in the order of the
   // fee columns; a run takes them right after the row's item.
   std::vector<PolozkaVypisu> Poplatky;
+  // The balance after the row (its item and fees), where the mapping reads
+  // one and the row states it.
+  std::optional<std::int64_t> Zostatok;
+};
+
+// A balance that an export states on a line of its own.
+struct ZostatokRozboru {
+  std::int64_t Suma = 0;  // hundredths
+  std::string Kde;        // "riadok 3"
 };
 
 // An export read by a mapping, row by row.
@@ -267,6 +299,11 @@ struct RozborMapovania {
   // from its line, or from the first row that states one; empty when the
   // mapping reads none or no row states one.
   std::string VlastnyUcet;
+  // The opening and the closing balance that the export states on lines of
+  // their own, and the currency they are in (that of every row); none when
+  // the mapping reads none.
+  std::optional<ZostatokRozboru> PociatocnyZostatok, KonecnyZostatok;
+  std::string MenaZostatkov;
   // The validity test: the file's own fault, or the first row that does not
   // parse, or that it has no row (or that every row is left out).
   Kontrola Test() const;
@@ -276,11 +313,19 @@ struct RozborMapovania {
   std::vector<std::string> Poznamky() const;
 };
 
+// The line (1-based) of the header that `mapovanie` finds by its columns
+// (HladatHlavicku) in an export; none when no line names them all.
+std::optional<std::size_t> RiadokHlavicky(const Mapovanie& mapovanie, const Riadky& riadky);
+
 // The rows and the rows left out, in the order of their lines.
 std::vector<const RiadokMapovania*> RiadkyVPoradi(const RozborMapovania& rozbor);
 
 // Reads an export's bytes by a mapping: every row, each with its item or the
-// reason it does not parse, or left out by the mapping's rules. Where the
+// reason it does not parse, or left out by the mapping's rules; the
+// balances it states. A header that the mapping finds by its columns and
+// does not find, a balance or own account line that is missing or does not
+// read, and balances on lines of their own in an export of rows in several
+// currencies are the file's fault. Where the
 // mapping reads the own account, a row that states none, or another than the
 // rows before it, does not parse; a line of the account that is missing or
 // does not match is the file's fault. A line at or after the end of the rows
@@ -292,10 +337,15 @@ RozborMapovania RozoberExport(const Mapovanie& mapovanie, const Riadky& riadky);
 
 // What the mapping makes of a sample export: its rows, and the statement text
 // the mapping's writer builds from the rows that parse, in the order a run
-// processes them, as one statement numbered `cisloVypisu`.
+// processes them, as one statement numbered `cisloVypisu` with the opening
+// balance that the export states.
 struct NahladMapovania {
   RozborMapovania Rozbor;
   std::string Vypis;  // empty when no row parses
+  // The first balance that the export states and its items before it do
+  // not give, as a run would refuse it; empty when they agree (or none is
+  // stated).
+  std::string ZostatkyNesedia;
 };
 NahladMapovania Nahlad(const Mapovanie& mapovanie, std::string obsah, const std::string& cisloUctu,
                        int cisloVypisu = 1);
@@ -321,12 +371,16 @@ class CitacMapovania final : public Citac {
 
   Kontrola Skontroluj(const Riadky& riadky) const override;
   // The own account that the export states (RozborMapovania::VlastnyUcet)
-  // as the one of VlastneUcty, and the key from the first and the last row's dates: a later first row marks
-  // a file newest first (">"), a later last row one oldest first ("<"),
-  // equal dates file order (" ").
+  // as the one of VlastneUcty, and the key from the first and the last row's dates: a later first
+  // row marks a file newest first (">"), a later last row one oldest first ("<"), equal dates file
+  // order (" ").
   Prehliadka Prezri(const Riadky& riadky) const override;
   // Items oldest first: a file marked ">" is read from its last row up. The
-  // day text is the processing date.
+  // day text is the processing date. Citaj hands on the balances too: the
+  // opening one before the items (where the export states only the balance
+  // after its rows, the one before the first of them: that balance less the
+  // row's items), the balance after each row that states one, the closing
+  // one after the items.
   Vysledok<void> Polozky(const Riadky& riadky, char znacka,
                          const PrijemcaPoloziek& prijemca) const override;
   // The same, then the lines of RozborMapovania::Poznamky of the same

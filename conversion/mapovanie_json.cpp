@@ -1,8 +1,10 @@
 // Reading a mapping file: every key checked, the first fault named by its path.
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <span>
 
 #include "conversion/mapovanie.h"
 
@@ -20,16 +22,29 @@ Chyba Zly(std::string_view cesta, std::string_view aky) {
   return Chyba{Kluc(cesta) + " musí byť " + std::string(aky)};
 }
 
+// The keys of a mapping file, and of its "columns".
+constexpr std::string_view kKluceMapovania[] = {
+    "name",        "extension", "encoding",         "separator", "quote",
+    "skip_lines",  "header",    "find_header",      "decimal",   "thousands",
+    "date_format", "columns",   "own_account_line", "balances",  "rows_end",
+    "skip_rows",   "fees",      "output",           "bank_code", "comment",
+    "sample"};
+constexpr std::string_view kKluceStlpcov[] = {
+    "date",     "settlement_date", "amount",       "debit", "credit", "direction",
+    "currency", "counter_account", "counter_bank", "vs",    "ks",     "ss",
+    "id",       "own_account",     "text",         "fee",   "balance"};
+
 // Keys that the object at `cesta` may hold; any other is a typo worth saying.
 Vysledok<void> LenZname(const Json& j, std::string_view cesta,
-                        std::initializer_list<std::string_view> zname) {
-  for (const auto& [kluc, hodnota] : j.items()) {
-    bool znamy = false;
-    for (const std::string_view z : zname) znamy = znamy || kluc == z;
-    if (!znamy)
+                        std::span<const std::string_view> zname) {
+  for (const auto& [kluc, hodnota] : j.items())
+    if (std::find(zname.begin(), zname.end(), kluc) == zname.end())
       return Chyba{"neznámy " + Kluc(cesta.empty() ? kluc : std::string(cesta) + "." + kluc)};
-  }
   return {};
+}
+Vysledok<void> LenZname(const Json& j, std::string_view cesta,
+                        std::initializer_list<std::string_view> zname) {
+  return LenZname(j, cesta, std::span<const std::string_view>(zname.begin(), zname.size()));
 }
 
 std::string Cesta(std::string_view rodic, std::string_view kluc) {
@@ -235,12 +250,7 @@ Vysledok<void> Stlpce(const Json& j, Mapovanie& m) {
   if (!j.contains("columns")) return Chybajuci("columns");
   const Json& c = j["columns"];
   if (!c.is_object()) return Zly("columns", "objekt");
-  if (Vysledok<void> v = LenZname(c, "columns",
-                                  {"date", "settlement_date", "amount", "debit", "credit",
-                                   "direction", "currency", "counter_account", "counter_bank", "vs",
-                                   "ks", "ss", "id", "own_account", "text", "fee"});
-      !v)
-    return v;
+  if (Vysledok<void> v = LenZname(c, "columns", kKluceStlpcov); !v) return v;
   if (!c.contains("date")) return Chybajuci("columns.date");
   Vysledok<StlpecMapovania> datum = Stlpec(c["date"], "columns.date", m.Hlavicka);
   if (!datum) return Chyba{datum.dovod()};
@@ -251,7 +261,8 @@ Vysledok<void> Stlpce(const Json& j, Mapovanie& m) {
        {std::pair{"settlement_date", &m.DatumZuctovania},
         std::pair{"counter_account", &m.Protiucet}, std::pair{"counter_bank", &m.BankaProtiuctu},
         std::pair{"vs", &m.Vs}, std::pair{"ks", &m.Ks}, std::pair{"ss", &m.Ss},
-        std::pair{"id", &m.IdTransakcie}, std::pair{"own_account", &m.VlastnyUcet}})
+        std::pair{"id", &m.IdTransakcie}, std::pair{"own_account", &m.VlastnyUcet},
+        std::pair{"balance", &m.Zostatok}})
     if (Vysledok<void> v = Volitelny(c, kluc, m.Hlavicka, *ciel); !v) return v;
   if (Vysledok<void> v = Poplatky(c, m.Hlavicka, m); !v) return v;
   return Text(c, m.Hlavicka, m);
@@ -320,6 +331,13 @@ Vysledok<void> Citanie(const Json& j, Mapovanie& m) {
     if (!j["header"].is_boolean()) return Zly("header", "true alebo false");
     m.Hlavicka = j["header"].get<bool>();
   }
+  if (j.contains("find_header")) {
+    if (!j["find_header"].is_boolean()) return Zly("find_header", "true alebo false");
+    m.HladatHlavicku = j["find_header"].get<bool>();
+    if (m.HladatHlavicku && !m.Hlavicka)
+      return Chyba{
+          "kľúč „find_header“ hľadá hlavičku, ale export nemá hlavičku (\"header\": false)"};
+  }
   Vysledok<char> desatinna = Znak(j, "decimal", ",");
   if (!desatinna) return Chyba{desatinna.dovod()};
   if (*desatinna != ',' && *desatinna != '.') return Zly("decimal", "„,“ alebo „.“");
@@ -334,28 +352,69 @@ Vysledok<void> Citanie(const Json& j, Mapovanie& m) {
   return FormatyDatumu(j, m);
 }
 
-// "own_account_line": {"line": N, "pattern": …}, N one of the lines that
-// "skip_lines" passes over; never beside "columns.own_account".
+// A value on a line of its own at `cesta`: {"line": N, "pattern": …}, N one
+// of the lines that "skip_lines" passes over (any line when the header is
+// found by its columns), or {"key": …} with an optional "pattern".
+Vysledok<UdajExportu> Udaj(const Json& r, const std::string& cesta, const Mapovanie& m) {
+  if (!r.is_object()) return Zly(cesta, "objekt {\"line\": …, \"pattern\": …} alebo {\"key\": …}");
+  if (Vysledok<void> v = LenZname(r, cesta, {"line", "key", "pattern"}); !v)
+    return Chyba{v.dovod()};
+  if (r.contains("line") == r.contains("key"))
+    return Chyba{Kluc(cesta) + " musí mať buď kľúč „line“ (s kľúčom „pattern“), alebo kľúč „key“"};
+  UdajExportu u;
+  if (r.contains("key")) {
+    Vysledok<std::string> kluc = Text(r, cesta, "key");
+    if (!kluc) return Chyba{kluc.dovod()};
+    if (Trim(*kluc).empty()) return Zly(Cesta(cesta, "key"), "neprázdny text");
+    u.Kluc = *kluc;
+  } else {
+    if (!r.contains("pattern")) return Chybajuci(Cesta(cesta, "pattern"));
+    if (!r["line"].is_number_integer() || r["line"].get<long long>() < 1 ||
+        r["line"].get<long long>() > 100000)
+      return Zly(Cesta(cesta, "line"), "číslo riadku od 1");
+    u.Riadok = r["line"].get<std::size_t>();
+    if (!m.HladatHlavicku && u.Riadok > m.PreskocRiadky)
+      return Chyba{Kluc(Cesta(cesta, "line")) + " musí byť jeden z riadkov pred " +
+                   (m.Hlavicka ? "hlavičkou" : "prvým riadkom s údajmi") +
+                   ", ktoré preskakuje kľúč „skip_lines“ (" + std::to_string(m.PreskocRiadky) +
+                   ")"};
+  }
+  if (r.contains("pattern")) {
+    Vysledok<std::shared_ptr<const PrelozenyVzor>> vzor =
+        Vzor(r["pattern"], Cesta(cesta, "pattern"));
+    if (!vzor) return Chyba{vzor.dovod()};
+    u.VzorText = r["pattern"].get<std::string>();
+    u.Vzor = std::move(*vzor);
+  }
+  return u;
+}
+
+// "own_account_line": a value on a line of its own; never beside
+// "columns.own_account".
 Vysledok<void> RiadokUctu(const Json& j, Mapovanie& m) {
   if (!j.contains("own_account_line")) return {};
   if (m.VlastnyUcet) return Chyba{"kľúče „columns.own_account“ a „own_account_line“ sa vylučujú"};
-  const Json& r = j["own_account_line"];
-  if (!r.is_object()) return Zly("own_account_line", "objekt s kľúčmi line a pattern");
-  if (Vysledok<void> v = LenZname(r, "own_account_line", {"line", "pattern"}); !v) return v;
-  for (const char* k : {"line", "pattern"})
-    if (!r.contains(k)) return Chybajuci(Cesta("own_account_line", k));
-  if (!r["line"].is_number_integer() || r["line"].get<long long>() < 1)
-    return Zly("own_account_line.line", "číslo riadku od 1");
-  const auto riadok = r["line"].get<long long>();
-  if (static_cast<unsigned long long>(riadok) > m.PreskocRiadky)
-    return Chyba{Kluc("own_account_line.line") + " musí byť jeden z riadkov pred " +
-                 (m.Hlavicka ? "hlavičkou" : "prvým riadkom s údajmi") +
-                 ", ktoré preskakuje kľúč „skip_lines“ (" + std::to_string(m.PreskocRiadky) + ")"};
-  Vysledok<std::shared_ptr<const PrelozenyVzor>> vzor =
-      Vzor(r["pattern"], "own_account_line.pattern");
-  if (!vzor) return Chyba{vzor.dovod()};
-  m.RiadokVlastnehoUctu = RiadokUctuMapovania{static_cast<std::size_t>(riadok),
-                                              r["pattern"].get<std::string>(), std::move(*vzor)};
+  Vysledok<UdajExportu> u = Udaj(j["own_account_line"], "own_account_line", m);
+  if (!u) return Chyba{u.dovod()};
+  m.RiadokVlastnehoUctu = std::move(*u);
+  return {};
+}
+
+// "balances": {"opening": …, "closing": …}, each a value on a line of its
+// own, one of them at least.
+Vysledok<void> Zostatky(const Json& j, Mapovanie& m) {
+  if (!j.contains("balances")) return {};
+  const Json& z = j["balances"];
+  if (!z.is_object() || z.empty())
+    return Zly("balances", "objekt s kľúčom opening, closing alebo oboma");
+  if (Vysledok<void> v = LenZname(z, "balances", {"opening", "closing"}); !v) return v;
+  for (const auto& [kluc, ciel] :
+       {std::pair{"opening", &m.PociatocnyZostatok}, std::pair{"closing", &m.KonecnyZostatok}}) {
+    if (!z.contains(kluc)) continue;
+    Vysledok<UdajExportu> u = Udaj(z[kluc], Cesta("balances", kluc), m);
+    if (!u) return Chyba{u.dovod()};
+    *ciel = std::move(*u);
+  }
   return {};
 }
 
@@ -460,6 +519,12 @@ Vysledok<void> VMedziach(std::string_view text) {
 
 }  // namespace
 
+std::vector<std::string> KluceMapovania() {
+  std::vector<std::string> kluce(std::begin(kKluceMapovania), std::end(kKluceMapovania));
+  for (const std::string_view k : kKluceStlpcov) kluce.push_back("columns." + std::string(k));
+  return kluce;
+}
+
 Vysledok<Mapovanie> NacitajMapovanie(std::string_view text) {
   if (Vysledok<void> v = VMedziach(text); !v) return Chyba{v.dovod()};
   Json j;
@@ -472,20 +537,15 @@ Vysledok<Mapovanie> NacitajMapovanie(std::string_view text) {
     return Chyba{"mapovanie nie je platný JSON (číslo mimo rozsahu)"};
   }
   if (!j.is_object()) return Chyba{"mapovanie musí byť objekt JSON { … }"};
-  if (Vysledok<void> v =
-          LenZname(j, "",
-                   {"name", "extension", "encoding", "separator", "quote", "skip_lines", "header",
-                    "decimal", "thousands", "date_format", "own_account_line", "rows_end",
-                    "skip_rows", "columns", "output", "bank_code", "comment", "fees", "sample"});
-      !v)
-    return Chyba{v.dovod()};
+  if (Vysledok<void> v = LenZname(j, "", kKluceMapovania); !v) return Chyba{v.dovod()};
   Mapovanie m;
   if (j.contains("comment")) m.Komentar = j["comment"].dump();
   if (j.contains("sample")) {
     if (!j["sample"].is_string()) return Chyba{Kluc("sample") + " musí byť text (cesta k vzorke)"};
     m.Vzorka = j["sample"].get<std::string>();
   }
-  for (auto krok : {&Zaklad, &Citanie, &Stlpce, &Uctovanie, &RiadokUctu, &Vynechanie, &Vystup})
+  for (auto krok :
+       {&Zaklad, &Citanie, &Stlpce, &Uctovanie, &RiadokUctu, &Zostatky, &Vynechanie, &Vystup})
     if (Vysledok<void> v = krok(j, m); !v) return Chyba{v.dovod()};
   return m;
 }
@@ -527,7 +587,8 @@ Zapis ZapisStlpcov(const Mapovanie& m) {
   for (const auto& [kluc, stlpec] :
        {std::pair{"counter_account", &m.Protiucet}, std::pair{"counter_bank", &m.BankaProtiuctu},
         std::pair{"vs", &m.Vs}, std::pair{"ks", &m.Ks}, std::pair{"ss", &m.Ss},
-        std::pair{"id", &m.IdTransakcie}, std::pair{"own_account", &m.VlastnyUcet}})
+        std::pair{"id", &m.IdTransakcie}, std::pair{"own_account", &m.VlastnyUcet},
+        std::pair{"balance", &m.Zostatok}})
     if (*stlpec) c[kluc] = ZapisStlpca(**stlpec);
   // One column as a value, more as a list.
   for (const auto& [kluc, stlpce] : {std::pair{"text", &m.Text}, std::pair{"fee", &m.Poplatky}}) {
@@ -540,6 +601,16 @@ Zapis ZapisStlpcov(const Mapovanie& m) {
     }
   }
   return c;
+}
+
+Zapis ZapisUdaja(const UdajExportu& u) {
+  Zapis j = Zapis::object();
+  if (u.Kluc.empty())
+    j["line"] = u.Riadok;
+  else
+    j["key"] = u.Kluc;
+  if (!u.VzorText.empty()) j["pattern"] = u.VzorText;
+  return j;
 }
 
 Zapis ZapisVynechania(const std::vector<VynechanieMapovania>& pravidla) {
@@ -575,11 +646,13 @@ std::string ZapisMapovanie(const Mapovanie& m) {
   j["thousands"] = m.Tisicky;
   j["date_format"] =
       m.FormatyDatumu.size() == 1 ? Zapis(m.FormatyDatumu.front()) : Zapis(m.FormatyDatumu);
-  if (m.RiadokVlastnehoUctu) {
-    Zapis riadok = Zapis::object();
-    riadok["line"] = m.RiadokVlastnehoUctu->Riadok;
-    riadok["pattern"] = m.RiadokVlastnehoUctu->VzorText;
-    j["own_account_line"] = std::move(riadok);
+  if (m.HladatHlavicku) j["find_header"] = true;
+  if (m.RiadokVlastnehoUctu) j["own_account_line"] = ZapisUdaja(*m.RiadokVlastnehoUctu);
+  if (m.PociatocnyZostatok || m.KonecnyZostatok) {
+    Zapis zostatky = Zapis::object();
+    if (m.PociatocnyZostatok) zostatky["opening"] = ZapisUdaja(*m.PociatocnyZostatok);
+    if (m.KonecnyZostatok) zostatky["closing"] = ZapisUdaja(*m.KonecnyZostatok);
+    j["balances"] = std::move(zostatky);
   }
   if (m.KoniecZaznamov) j["rows_end"] = m.KoniecZaznamov->VzorText;
   if (!m.Vynechat.empty()) j["skip_rows"] = ZapisVynechania(m.Vynechat);

@@ -26,6 +26,7 @@ const std::vector<RolaStlpca>& VsetkyRoly() {
                                                 RolaStlpca::Ss,
                                                 RolaStlpca::IdTransakcie,
                                                 RolaStlpca::VlastnyUcet,
+                                                RolaStlpca::Zostatok,
                                                 RolaStlpca::Text};
   return kRoly;
 }
@@ -66,6 +67,8 @@ std::string_view NazovRoly(RolaStlpca rola) {
       return "Text";
     case RolaStlpca::Poplatok:
       return "Poplatok";
+    case RolaStlpca::Zostatok:
+      return "Zostatok";
   }
   return "";
 }
@@ -97,7 +100,8 @@ std::vector<StlpecEditora> Priradenia(const Mapovanie& m) {
         std::pair{&m.BankaProtiuctu, RolaStlpca::BankaProtiuctu}, std::pair{&m.Vs, RolaStlpca::Vs},
         std::pair{&m.Ks, RolaStlpca::Ks}, std::pair{&m.Ss, RolaStlpca::Ss},
         std::pair{&m.IdTransakcie, RolaStlpca::IdTransakcie},
-        std::pair{&m.VlastnyUcet, RolaStlpca::VlastnyUcet}})
+        std::pair{&m.VlastnyUcet, RolaStlpca::VlastnyUcet},
+        std::pair{&m.Zostatok, RolaStlpca::Zostatok}})
     if (*stlpec) p.push_back(Priradenie(**stlpec, rola));
   if (m.Smer) p.push_back(Priradenie(m.Smer->Stlpec, RolaStlpca::Smer));
   for (std::size_t i = 0; i < m.Text.size(); ++i)
@@ -185,7 +189,10 @@ Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<Stl
   m.DesatinnaCiarka = zaklad.DesatinnaCiarka;
   m.Tisicky = zaklad.Tisicky;
   m.FormatyDatumu = zaklad.FormatyDatumu;
+  m.HladatHlavicku = zaklad.HladatHlavicku;
   m.RiadokVlastnehoUctu = zaklad.RiadokVlastnehoUctu;
+  m.PociatocnyZostatok = zaklad.PociatocnyZostatok;
+  m.KonecnyZostatok = zaklad.KonecnyZostatok;
   m.Vynechat = zaklad.Vynechat;
   m.KoniecZaznamov = zaklad.KoniecZaznamov;
   m.Vystup = zaklad.Vystup;
@@ -283,6 +290,7 @@ Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<Stl
   m.Ss = vezmi(RolaStlpca::Ss);
   m.IdTransakcie = vezmi(RolaStlpca::IdTransakcie);
   m.VlastnyUcet = vezmi(RolaStlpca::VlastnyUcet);
+  m.Zostatok = vezmi(RolaStlpca::Zostatok);
   if (m.VlastnyUcet && m.RiadokVlastnehoUctu)
     return Chyba{"mapovanie berie vlastný účet z riadku " +
                  std::to_string(m.RiadokVlastnehoUctu->Riadok) + " nad záznamami, preto rolu " +
@@ -362,6 +370,9 @@ RolaStlpca RolaPodlaNazvu(const std::string& n) {
        {"idpohybu", "idtransakce", "idtransakcie", "transactionid", "idoperace", "reference",
         "referencia"}},
       {RolaStlpca::Poplatok, {"poplatok", "poplatek", "fee", "fees", "poplatky"}},
+      {RolaStlpca::Zostatok,
+       {"zostatok", "zustatek", "balance", "zostatokpopohybe", "zustatekpopohybu",
+        "zustatekpotransakci", "runningbalance"}},
       {RolaStlpca::Text,
        {"popis", "poznamka", "zprava", "sprava", "zpravaproprijemce", "spravapreprijemcu",
         "description", "text", "note", "details", "nazovprotiuctu", "nazevprotiuctu"}},
@@ -402,6 +413,11 @@ RozborMapovania RozdelVzorku(const Mapovanie& mapovanie, std::string obsah) {
   citanie.Hlavicka = mapovanie.Hlavicka;
   citanie.Datum.Index = 1;
   const Riadky riadky(std::move(obsah));
+  // A header that the mapping finds by its columns: the lines above it are
+  // skipped as they are by the mapping.
+  if (mapovanie.HladatHlavicku)
+    if (const std::optional<std::size_t> riadok = RiadokHlavicky(mapovanie, riadky))
+      citanie.PreskocRiadky = *riadok - 1;
   return RozoberExport(citanie, riadky);
 }
 

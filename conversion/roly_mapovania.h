@@ -31,7 +31,8 @@ enum class RolaStlpca {
   IdTransakcie,
   VlastnyUcet,
   Text,
-  Poplatok
+  Poplatok,
+  Zostatok
 };
 
 // Every role in the order the editor offers it, "no role" first.
@@ -73,8 +74,9 @@ std::vector<StlpecEditora> RozlozStlpce(const std::vector<StlpecEditora>& stlpce
                                         std::size_t pocet);
 
 // The mapping that `zaklad` (name, formats, fixed currency, output, the
-// comment, the line of the own account and the rules that leave rows out,
-// which the editor keeps without showing them; its own columns are ignored)
+// comment, the line of the own account, the balances on lines of their own,
+// the finding of the header and the rules that leave rows out, which the
+// editor keeps without showing them; its own columns are ignored)
 // makes with the roles of `stlpce`; a "Smer" column
 // tells a debit by one of `debet` and a credit by one of `kredit`. A column
 // is named by its header name when the export has a header and no other
@@ -97,9 +99,10 @@ Vysledok<Mapovanie> MapovanieZRol(const Mapovanie& zaklad, const std::vector<Stl
 std::vector<RolaStlpca> NavrhniRoly(const std::vector<std::string>& hlavicka);
 
 // An export's rows as `mapovanie`'s reading settings (encoding, separator,
-// quote, skipped lines, header) split them, whatever its columns: the header's
-// cells and every row's cells, UTF-8. `Subor` holds why the export cannot be
-// read (a quote never closed, no header).
+// quote, skipped lines, header, the header found by the mapping's columns)
+// split them, whatever its columns: the header's cells and every row's
+// cells, UTF-8. `Subor` holds why the export cannot be read (a quote never
+// closed, no header).
 RozborMapovania RozdelVzorku(const Mapovanie& mapovanie, std::string obsah);
 
 }  // namespace mirvano

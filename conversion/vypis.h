@@ -37,7 +37,7 @@ struct PolozkaVypisu {
   // one account for all its items (Prehliadka::VlastneUcty) or none. No
   // statement format writes it, and it is no part of the item's key: the
   // record keeps items by account already.
-  std::string VlastnyUcet;
+  std::string VlastnyUcet = {};
   friend bool operator==(const PolozkaVypisu&, const PolozkaVypisu&) = default;
 };
 

@@ -36,9 +36,13 @@ std::string NazovKonverzie(const NastaveniaBehu& n) {
 }  // namespace
 
 std::vector<std::string> RiadkyNastaveni(const NastaveniaBehu& n) {
-  return {"Vstupný priečinok: " + n.PriecinokVstup, "Výstupný priečinok: " + n.PriecinokVystup,
-          "Formát: " + NazovKonverzie(n), "Číslo účtu: " + n.CisloUctu + "/" + n.KodBanky,
-          "Periodicita výpisov: " + std::string(NazovPeriodicity(n.Periodicita))};
+  std::vector<std::string> riadky = {
+      "Vstupný priečinok: " + n.PriecinokVstup, "Výstupný priečinok: " + n.PriecinokVystup,
+      "Formát: " + NazovKonverzie(n), "Číslo účtu: " + n.CisloUctu + "/" + n.KodBanky,
+      "Periodicita výpisov: " + std::string(NazovPeriodicity(n.Periodicita))};
+  // A profile of one currency says so; one of any currency adds nothing.
+  if (!n.Mena.empty()) riadky.insert(riadky.begin() + 4, "Mena účtu: " + CitatelnyNazov(n.Mena));
+  return riadky;
 }
 
 std::vector<std::string> RiadkyNastaveniBehu(const NastaveniaBehu& n) {

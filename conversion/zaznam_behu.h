@@ -18,8 +18,8 @@ std::string_view NazovPeriodicity(int periodicita);
 // The settings of a run, one line each: the input and output folder, the
 // conversion (a mapping by its name, shown as CitatelnyNazov shows it;
 // "mapovanie" alone for settings whose mapping could not be read; nothing
-// for a key of no conversion), the
-// account with its bank code and the periodicity; the statement number is
+// for a key of no conversion), the account with its bank code, its currency
+// when the profile has one, and the periodicity; the statement number is
 // left to the caller, which knows what it means.
 std::vector<std::string> RiadkyNastaveni(const NastaveniaBehu& n);
 // The same, followed by "Číslo prvého výpisu: N": what a run works on.

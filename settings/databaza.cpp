@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <system_error>
 
 // sqlite3_key and the other calls of the cipher are declared only with this.
@@ -10,6 +11,10 @@
 #define SQLITE_HAS_CODEC 1
 #endif
 #include <sqlcipher/sqlite3.h>
+
+// The one-call SHA-256 of libcrypto, which SQLCipher itself is built on.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 
 #include "common/subory.h"
 #include "common/text.h"
@@ -97,9 +102,57 @@ std::string PopisChybySqlite(sqlite3* db) {
   return PopisKoduSqlite(sqlite3_errcode(db), sqlite3_errmsg(db));
 }
 
+// The settings of each encryption, given to the connection after its key
+// and before its first read, and as the defaults that ATTACH takes (the
+// engine reads an attached file before any statement can set it). Every
+// setting is named, so that SQLCipher 4, whose defaults differ (4096-byte
+// pages but SHA-512 and 256,000 iterations), reads and writes the same
+// files as SQLCipher 3.4; SQLCipher 3.4 knows neither algorithm setting,
+// uses SHA-1 for both, and passes the statements over. The iterations do
+// not matter for a raw key, which is used as it is, but are named all
+// the same; HMAC on every page is the default of both. `schema` is "" for
+// the connection's own file, "name." for an attached one, "default_" for the
+// defaults.
+std::string NastaveniaSifrovania(Databaza::Sifrovanie sifrovanie, const std::string& schema) {
+  const std::string strana = sifrovanie == Databaza::Sifrovanie::Nove ? "4096" : "1024";
+  const std::string p =
+      "PRAGMA " + (schema == "default_" ? std::string("cipher_default_") : schema);
+  const std::string c = schema == "default_" ? p : p + "cipher_";
+  return c + "page_size = " + strana + "; " + p + "kdf_iter = 64000; " + c +
+         "hmac_algorithm = HMAC_SHA1; " + c + "kdf_algorithm = PBKDF2_HMAC_SHA1;";
+}
+
+// Serialises the changes of the engine's defaults that attaching a file of
+// either encryption needs; a connection of another thread may attach meanwhile.
+std::mutex& ZamokPredvolenych() {
+  static std::mutex zamok;
+  return zamok;
+}
+
+// The raw key of Sifrovanie::Nove for a password: SHA-256 of it, as the
+// engine takes a raw key ("x'…'", 64 hexadecimal digits).
+std::string SurovyKluc(const std::string& heslo) {
+  const std::string text = "Mirvano user.dat\n" + heslo;
+  unsigned char odtlacok[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), odtlacok);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string kluc = "x'";
+  for (const unsigned char b : odtlacok) {
+    kluc += kHex[b >> 4];
+    kluc += kHex[b & 15];
+  }
+  return kluc + "'";
+}
+
+// Sets the defaults that ATTACH takes to `sifrovanie`, on connection `db`.
+int NastavPredvolene(sqlite3* db, Databaza::Sifrovanie sifrovanie) {
+  return sqlite3_exec(db, NastaveniaSifrovania(sifrovanie, "default_").c_str(), nullptr, nullptr,
+                      nullptr);
+}
+
 }  // namespace
 
-Databaza::Databaza(std::string heslo) : heslo_(std::move(heslo)) {}
+Databaza::Databaza(std::string heslo) : heslo_(std::move(heslo)), kluc_(SurovyKluc(heslo_)) {}
 
 Databaza::~Databaza() { Zavri(); }
 
@@ -125,13 +178,21 @@ std::string Databaza::VerziaSifrovania() {
   return verzia;
 }
 
-bool Databaza::Pripoj(const fs::path& subor) { return Otvor(subor, false); }
+bool Databaza::Pripoj(const fs::path& subor) {
+  // A file of an earlier version does not read with the raw key; then it is
+  // opened as they wrote it, paying their key derivation.
+  if (Otvor(subor, false, Sifrovanie::Nove) || stav_ != Stav::Necitatelna) return JePripojena();
+  return Otvor(subor, false, Sifrovanie::Povodne);
+}
 
-bool Databaza::Vytvor(const fs::path& subor) { return Otvor(subor, true); }
+bool Databaza::Vytvor(const fs::path& subor, Sifrovanie sifrovanie) {
+  return Otvor(subor, true, sifrovanie);
+}
 
-bool Databaza::Otvor(const fs::path& subor, bool vytvorit) {
+bool Databaza::Otvor(const fs::path& subor, bool vytvorit, Sifrovanie sifrovanie) {
   Zavri();
   zmeneneRiadky_ = 0;
+  poskodenie_ = false;
   // An empty key would give a plain, unencrypted file.
   if (heslo_.empty() || subor.empty() || VerziaSifrovania().empty())
     return Zaznamenaj(SQLITE_MISUSE);
@@ -141,8 +202,11 @@ bool Databaza::Otvor(const fs::path& subor, bool vytvorit) {
   const int priznaky = SQLITE_OPEN_READWRITE | (vytvorit ? SQLITE_OPEN_CREATE : 0);
   sqlite3* db = nullptr;
   int vysledok = sqlite3_open_v2(CestaUtf8(subor).c_str(), &db, priznaky, nullptr);
+  const std::string& kluc = sifrovanie == Sifrovanie::Nove ? kluc_ : heslo_;
+  if (vysledok == SQLITE_OK) vysledok = sqlite3_key(db, kluc.data(), static_cast<int>(kluc.size()));
   if (vysledok == SQLITE_OK)
-    vysledok = sqlite3_key(db, heslo_.data(), static_cast<int>(heslo_.size()));
+    vysledok =
+        sqlite3_exec(db, NastaveniaSifrovania(sifrovanie, "").c_str(), nullptr, nullptr, nullptr);
   if (vysledok == SQLITE_OK) {
     // Another program writing the file at this moment must not make it look
     // unreadable.
@@ -158,11 +222,70 @@ bool Databaza::Otvor(const fs::path& subor, bool vytvorit) {
   }
   spojenie_ = db;
   subor_ = subor;
+  sifrovanie_ = sifrovanie;
+  poskodenie_ = false;
   return Zaznamenaj(SQLITE_OK);
+}
+
+Vysledok<void> Databaza::Priloz(const fs::path& subor, const std::string& nazov) {
+  if (spojenie_ == nullptr) return Chyba{"databáza nastavení nie je otvorená"};
+  const std::lock_guard<std::mutex> zamok(ZamokPredvolenych());
+  const bool poskodenie = poskodenie_;
+  Vysledok<void> v;
+  for (const Sifrovanie sifrovanie : {Sifrovanie::Nove, Sifrovanie::Povodne}) {
+    if (NastavPredvolene(spojenie_, sifrovanie) != SQLITE_OK) {
+      v = Chyba{PopisChybySqlite(spojenie_)};
+      break;
+    }
+    v = Vykonaj("ATTACH DATABASE ?1 AS " + nazov + " KEY ?2;",
+                {CestaUtf8(subor), sifrovanie == Sifrovanie::Nove ? kluc_ : heslo_});
+    if (v || stav_ != Stav::Necitatelna) break;
+  }
+  // What a failed attempt met is no damage of this connection's file.
+  poskodenie_ = poskodenie;
+  NastavPredvolene(spojenie_, Sifrovanie::Nove);
+  return v;
+}
+
+Vysledok<void> Databaza::PrevedNaNove(const fs::path& ciel) {
+  if (spojenie_ == nullptr) return Chyba{"databáza nastavení nie je otvorená"};
+  std::error_code kod;
+  if (fs::exists(fs::symlink_status(ciel, kod)) &&
+      (!fs::is_regular_file(ciel, kod) || fs::file_size(ciel, kod) != 0))
+    return Chyba{"súbor " + CestaUtf8(ciel) + " už existuje"};
+  Vysledok<void> v;
+  {
+    // A file that is empty or does not exist yet is not read by ATTACH: its settings
+    // are set after it, before the export writes the first page.
+    const std::lock_guard<std::mutex> zamok(ZamokPredvolenych());
+    NastavPredvolene(spojenie_, Sifrovanie::Nove);
+    v = Vykonaj("ATTACH DATABASE ?1 AS nova KEY ?2;", {CestaUtf8(ciel), kluc_});
+  }
+  if (v && sqlite3_exec(spojenie_, NastaveniaSifrovania(Sifrovanie::Nove, "nova.").c_str(), nullptr,
+                        nullptr, nullptr) != SQLITE_OK)
+    v = Chyba{PopisChybySqlite(spojenie_)};
+  if (v) v = Dotaz("SELECT sqlcipher_export('nova');", {}, {});
+  if (v)
+    (void)Vykonaj("DETACH DATABASE nova;");
+  else if (spojenie_ != nullptr)
+    sqlite3_exec(spojenie_, "DETACH DATABASE nova;", nullptr, nullptr, nullptr);
+  // Read back as it will be read.
+  if (v) {
+    Databaza kopia(heslo_);
+    if (!kopia.Otvor(ciel, false, Sifrovanie::Nove) ||
+        !kopia.Dotaz("SELECT count(*) FROM sqlite_master;", {}, {}))
+      v = Chyba{"prevedenú databázu nastavení nemožno prečítať"};
+  }
+  if (!v) {
+    fs::remove(ciel, kod);
+    fs::remove(fs::path(ciel) += "-journal", kod);
+  }
+  return v;
 }
 
 bool Databaza::Zaznamenaj(int kodSqlite) {
   stav_ = StavZKodu(kodSqlite);
+  if (stav_ == Stav::Necitatelna) poskodenie_ = true;
   return stav_ == Stav::Uspech;
 }
 
@@ -363,7 +486,10 @@ Vysledok<void> Databaza::Zalohuj(const fs::path& ciel) {
       if (kontrola.empty()) kontrola = r.Text(0);
     });
     if (!k) return k;
-    if (kontrola != "ok") return Chyba{"databáza nastavení je poškodená"};
+    if (kontrola != "ok") {
+      poskodenie_ = true;
+      return Chyba{"databáza nastavení je poškodená"};
+    }
     return KopirujSubor(subor_, ciel);
   });
   if (v) return {};

@@ -50,21 +50,52 @@ class Databaza {
     Odmietnuty,
   };
 
+  // How a file is encrypted.
+  enum class Sifrovanie {
+    // As this program writes every file: pages of 4096 bytes, HMAC-SHA1 on
+    // every page, the key given as a raw key (SHA-256 of the password, so
+    // that no opening pays a key derivation), every setting named so that
+    // SQLCipher 3.4 (Debian) and SQLCipher 4 (vcpkg) read the same file.
+    Nove,
+    // As every version before 1.1.21.1 wrote it, SQLCipher 3's defaults:
+    // pages of 1024 bytes, the key derived from the password by
+    // PBKDF2-HMAC-SHA1 (64,000 iterations) at every opening.
+    Povodne,
+  };
+
   explicit Databaza(std::string heslo);
   ~Databaza();
   Databaza(const Databaza&) = delete;
   Databaza& operator=(const Databaza&) = delete;
 
-  // Closes the connection, then opens `subor` with the password. Never creates
-  // a file. False when the file cannot be opened or read with the password
+  // Closes the connection, then opens `subor` with the password, encrypted
+  // as this program writes files (Sifrovanie::Nove) or as earlier versions
+  // did (Povodne; SifrovanieSuboru then says so). Never creates a file.
+  // False when the file cannot be opened or read with the password
   // (a missing file, no database, another password, a file held locked by
   // another program for longer than a few seconds); the connection is then
   // closed and PoslednyStav says why.
   bool Pripoj(const std::filesystem::path& subor);
-  // Creates a new, empty database file with the password and stays connected
-  // to it. False when a file or anything else already exists at the path or
-  // the file cannot be made.
-  bool Vytvor(const std::filesystem::path& subor);
+  // Creates a new, empty database file with the password, encrypted as
+  // `sifrovanie` says (Povodne only to make files of earlier versions), and
+  // stays connected to it. False when a file or anything else already
+  // exists at the path or the file cannot be made.
+  bool Vytvor(const std::filesystem::path& subor, Sifrovanie sifrovanie = Sifrovanie::Nove);
+  // How the file of the open connection is encrypted.
+  Sifrovanie SifrovanieSuboru() const { return sifrovanie_; }
+  // Attaches the database file `subor`, encrypted either way, with the
+  // password under the schema name `nazov` (a name of letters), to be read
+  // as `nazov`.Table until DETACH. Fails with the reason when there is no
+  // connection or the file does not open with the password.
+  Vysledok<void> Priloz(const std::filesystem::path& subor, const std::string& nazov);
+  // Writes the whole database of the open connection into the new file
+  // `ciel` (nothing, or an empty file, may stand there) encrypted as this program writes
+  // files (sqlcipher_export), not yet flushed. Fails with the reason, and
+  // removes what it wrote, when the copy cannot be made or read back.
+  Vysledok<void> PrevedNaNove(const std::filesystem::path& ciel);
+  // True when a statement or an opening of this connection met a page that
+  // does not read (SQLITE_CORRUPT or SQLITE_NOTADB) since it was opened.
+  bool StretlaPoskodenie() const { return poskodenie_; }
   void Zavri();
   bool JePripojena() const;
   // The password the files are opened with.
@@ -157,7 +188,7 @@ class Databaza {
     std::string Text;
   };
 
-  bool Otvor(const std::filesystem::path& subor, bool vytvorit);
+  bool Otvor(const std::filesystem::path& subor, bool vytvorit, Sifrovanie sifrovanie);
   // Records how an open or statement ended; answers whether it went through.
   bool Zaznamenaj(int kodSqlite);
   // A prepared statement for `prikaz`, kept until the connection closes;
@@ -168,7 +199,10 @@ class Databaza {
   const Hodnota* NajdiStlpec(std::string_view stlpec) const;
 
   std::string heslo_;
+  std::string kluc_;  // the raw key of Sifrovanie::Nove, "x'…'"
   sqlite3* spojenie_ = nullptr;
+  Sifrovanie sifrovanie_ = Sifrovanie::Nove;
+  bool poskodenie_ = false;
   std::filesystem::path subor_;
   Stav stav_ = Stav::Uspech;
   int zmeneneRiadky_ = 0;

@@ -20,6 +20,8 @@ const std::vector<std::string> kSchemaEvidencie = {
     "Kedy TEXT NOT NULL, Presunuty INTEGER NOT NULL DEFAULT 0, "
     "PriecinokVystup TEXT NOT NULL DEFAULT '', IdProfilu INTEGER NOT NULL DEFAULT 0);",
     "CREATE INDEX KonverzieOdtlacok ON Konverzie (Odtlacok);",
+    // A profile's exports, newest first: its last statement and its history.
+    "CREATE INDEX KonverzieProfil ON Konverzie (IdProfilu);",
     // Polozky: the statement's items, 12 bytes each (the date as 4 bytes,
     // the fingerprint as 8, both little-endian), sorted; DatumOd and DatumDo
     // the first and last of their dates.
@@ -31,7 +33,10 @@ const std::vector<std::string> kSchemaEvidencie = {
     "Debet INTEGER NOT NULL DEFAULT 0, Zostatok INTEGER NOT NULL DEFAULT 0, "
     "Mena TEXT NOT NULL DEFAULT '');",
     "CREATE INDEX VypisyKonverziiKonverzia ON VypisyKonverzii (IdKonverzie);",
-    "CREATE INDEX VypisyKonverziiDatum ON VypisyKonverzii (DatumDo);",
+    // The statements whose days meet a range: the look-up of an export's
+    // items reads the index entries from its first day on and fetches only
+    // the statements that begin by its last.
+    "CREATE INDEX VypisyKonverziiDni ON VypisyKonverzii (DatumDo, DatumOd);",
 };
 
 namespace {
@@ -49,6 +54,28 @@ constexpr int kStlpcovExportu = 9;
 
 constexpr char kVypisyExportu[] =
     "SELECT " MIRVANO_STLPCE_VYPISU("") " FROM VypisyKonverzii WHERE IdKonverzie = ?1 ORDER BY Id;";
+
+constexpr char kExportyPodlaOdtlacku[] =
+    "SELECT " MIRVANO_STLPCE_EXPORTU("") " FROM Konverzie WHERE Odtlacok = ?1 ORDER BY Id DESC;";
+
+// The statements of one conversion and account whose days meet ?1 to ?2,
+// outside the Ids ?5 to ?6. The index is named: without statistics the
+// engine's planner would rather walk the whole table in the order of Id
+// than sort the few statements it finds.
+constexpr char kPolozkyVDnoch[] =
+    "SELECT " MIRVANO_STLPCE_VYPISU("v.") ", v.Polozky FROM VypisyKonverzii v "
+    "INDEXED BY VypisyKonverziiDni JOIN Konverzie k ON k.Id = v.IdKonverzie "
+    "WHERE v.DatumDo >= ?1 AND v.DatumOd <= ?2 "
+    "AND (k.Format = ?3 OR (?3 = ?7 AND k.Format GLOB ?8)) AND k.CisloUctu = ?4 "
+    "AND (v.Id < ?5 OR v.Id > ?6) ORDER BY v.Id;";
+
+// The last statement of profile ?1: the last of the newest of its exports
+// that gave statements. Ids only grow, and an export's statements are
+// stored with it in one transaction, so no older export holds a later one.
+constexpr char kPoslednyVypis[] =
+    "SELECT v.Cislo FROM VypisyKonverzii v WHERE v.IdKonverzie = (SELECT k.Id FROM Konverzie k "
+    "WHERE k.IdProfilu = ?1 AND EXISTS (SELECT 1 FROM VypisyKonverzii s WHERE s.IdKonverzie = "
+    "k.Id) ORDER BY k.Id DESC LIMIT 1) ORDER BY v.Id DESC LIMIT 1;";
 
 ExportVEvidencii ExportZRiadku(const Databaza::Riadok& r) {
   ExportVEvidencii e;
@@ -175,9 +202,9 @@ std::int64_t EvidenciaDatabazy::OdtlacokPolozky(std::string_view kluc) const {
 Vysledok<std::vector<ExportVEvidencii>> EvidenciaDatabazy::PodlaOdtlacku(
     const std::string& odtlacok) {
   std::vector<ExportVEvidencii> exporty;
-  Vysledok<void> v = db_.Dotaz(
-      "SELECT " MIRVANO_STLPCE_EXPORTU("") " FROM Konverzie WHERE Odtlacok = ?1 ORDER BY Id DESC;",
-      {odtlacok}, [&](const Databaza::Riadok& r) { exporty.push_back(ExportZRiadku(r)); });
+  Vysledok<void> v = db_.Dotaz(kExportyPodlaOdtlacku, {odtlacok}, [&](const Databaza::Riadok& r) {
+    exporty.push_back(ExportZRiadku(r));
+  });
   if (!v) return Chyba{v.dovod()};
   for (ExportVEvidencii& e : exporty) {
     v = db_.Dotaz(kVypisyExportu, {std::to_string(e.Id)},
@@ -205,10 +232,7 @@ Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
   // ("mapping", and "mapping:N" of any N).
   const std::string rodina(RodinaKonverzie(format));
   const Vysledok<void> v = db_.Dotaz(
-      "SELECT " MIRVANO_STLPCE_VYPISU("v.") ", v.Polozky FROM VypisyKonverzii v "
-      "JOIN Konverzie k ON k.Id = v.IdKonverzie WHERE v.DatumDo >= ?1 AND v.DatumOd <= ?2 "
-      "AND (k.Format = ?3 OR (?3 = ?7 AND k.Format GLOB ?8)) AND k.CisloUctu = ?4 "
-      "AND (v.Id < ?5 OR v.Id > ?6) ORDER BY v.Id;",
+      kPolozkyVDnoch,
       {std::to_string(od), std::to_string(po), rodina, cisloUctu, std::to_string(vlastneOd),
        std::to_string(poslednyUlozeny_), std::string(kKlucMapovania),
        std::string(kKlucMapovania) + ":*"},
@@ -331,36 +355,91 @@ Vysledok<void> EvidenciaDatabazy::OznacPresunute(const std::vector<std::int64_t>
 
 Vysledok<int> EvidenciaDatabazy::PoslednyVypis() {
   int cislo = 0;
-  const Vysledok<void> v = db_.Dotaz(
-      "SELECT v.Cislo FROM VypisyKonverzii v JOIN Konverzie k ON k.Id = v.IdKonverzie "
-      "WHERE k.IdProfilu = ?1 ORDER BY v.Id DESC LIMIT 1;",
-      {std::to_string(profil_)},
-      [&](const Databaza::Riadok& r) { cislo = static_cast<int>(r.Cislo(0)); });
+  const Vysledok<void> v =
+      db_.Dotaz(kPoslednyVypis, {std::to_string(profil_)},
+                [&](const Databaza::Riadok& r) { cislo = static_cast<int>(r.Cislo(0)); });
   if (!v) return Chyba{v.dovod()};
   return cislo;
 }
 
-Vysledok<std::vector<ExportVEvidencii>> HistoriaKonverzii(Databaza& db) {
+namespace {
+
+// A page of the record, newest export first: the exports below Id ?1 and
+// above ?6, at most ?2 of them, with their profiles' names; of profile ?3
+// and with a
+// statement whose days meet ?4 to ?5 when `vyber` asks for them. Each
+// reading walks the Ids downwards (or a profile's, on its index), so no
+// page reads what the pages before it read.
+std::string DotazStranyHistorie(const VyberHistorie& vyber) {
+  std::string dotaz = "SELECT " MIRVANO_STLPCE_EXPORTU(
+      "k.") ", p.Nazov FROM Konverzie k LEFT JOIN Profily p ON p.Id = k.IdProfilu "
+            "WHERE k.Id < ?1 AND k.Id > ?6";
+  dotaz += vyber.IdProfilu != 0 ? " AND k.IdProfilu = ?3" : " AND ?3 = ?3";
+  if (vyber.Od != 0 || vyber.Do != 0)
+    dotaz +=
+        " AND EXISTS (SELECT 1 FROM VypisyKonverzii v WHERE v.IdKonverzie = k.Id AND "
+        "v.DatumDo >= ?4 AND v.DatumOd <= ?5)";
+  else
+    dotaz += " AND ?4 = ?4 AND ?5 = ?5";
+  return dotaz + " ORDER BY k.Id DESC LIMIT ?2;";
+}
+
+}  // namespace
+
+std::vector<std::string> DotazyEvidencie() {
+  std::vector<std::string> dotazy = {kExportyPodlaOdtlacku, kVypisyExportu, kPolozkyVDnoch,
+                                     kPoslednyVypis};
+  for (const VyberHistorie& vyber :
+       {VyberHistorie{}, VyberHistorie{1, 0, 0, 0}, VyberHistorie{0, 20250301, 20250331, 0},
+        VyberHistorie{1, 20250301, 20250331, 7}})
+    dotazy.push_back(DotazStranyHistorie(vyber));
+  return dotazy;
+}
+
+Vysledok<void> CitajHistoriu(Databaza& db, const VyberHistorie& vyber,
+                             const std::function<bool(ExportVEvidencii&&)>& export_, int strana) {
+  const std::string dotaz = DotazStranyHistorie(vyber);
+  const std::int32_t od = vyber.Od != 0 ? vyber.Od : 0;
+  const std::int32_t po = vyber.Do != 0 ? vyber.Do : std::numeric_limits<std::int32_t>::max();
+  std::int64_t pod = std::numeric_limits<std::int64_t>::max();
   std::vector<ExportVEvidencii> exporty;
-  const Vysledok<void> v = db.Dotaz(
-      "SELECT " MIRVANO_STLPCE_EXPORTU("k.") ", p.Nazov, " MIRVANO_STLPCE_VYPISU(
-          "v.") " FROM Konverzie k LEFT JOIN VypisyKonverzii v ON v.IdKonverzie = k.Id "
-                "LEFT JOIN Profily p ON p.Id = k.IdProfilu ORDER BY k.Id DESC, v.Id;",
-      {}, [&](const Databaza::Riadok& r) {
-        if (exporty.empty() || exporty.back().Id != r.Cislo(0)) {
+  while (true) {
+    exporty.clear();
+    Vysledok<void> v = db.Dotaz(
+        dotaz,
+        {std::to_string(pod), std::to_string(std::max(strana, 1)), std::to_string(vyber.IdProfilu),
+         std::to_string(od), std::to_string(po), std::to_string(vyber.NovsieAko)},
+        [&](const Databaza::Riadok& r) {
           exporty.push_back(ExportZRiadku(r));
           exporty.back().Profil = r.Text(kStlpcovExportu);
-        }
-        if (!r.Text(kStlpcovExportu + 2).empty())
-          exporty.back().Vypisy.push_back(VypisZRiadku(r, kStlpcovExportu + 1));
-      });
+        });
+    if (!v) return v;
+    for (ExportVEvidencii& e : exporty) {
+      v = db.Dotaz(kVypisyExportu, {std::to_string(e.Id)},
+                   [&](const Databaza::Riadok& r) { e.Vypisy.push_back(VypisZRiadku(r, 0)); });
+      if (!v) return v;
+    }
+    for (ExportVEvidencii& e : exporty) {
+      pod = e.Id;
+      if (!export_(std::move(e))) return {};
+    }
+    if (exporty.size() < static_cast<std::size_t>(std::max(strana, 1))) return {};
+  }
+}
+
+Vysledok<std::vector<ExportVEvidencii>> HistoriaKonverzii(Databaza& db) {
+  std::vector<ExportVEvidencii> exporty;
+  const Vysledok<void> v = CitajHistoriu(db, {}, [&](ExportVEvidencii&& e) {
+    exporty.push_back(std::move(e));
+    return true;
+  });
   if (!v) return Chyba{v.dovod()};
   return exporty;
 }
 
 Vysledok<void> PrenesEvidenciu(Databaza& db, const std::filesystem::path& stara,
-                               const std::string& heslo, std::int64_t profil) {
-  Vysledok<void> v = db.Vykonaj("ATTACH DATABASE ?1 AS stara KEY ?2;", {CestaUtf8(stara), heslo});
+                               std::int64_t profil) {
+  Vysledok<void> v = db.Priloz(stara, "stara");
   if (!v) return v;
   std::int64_t tabulky = 0;
   v = db.Dotaz(

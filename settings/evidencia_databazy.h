@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,15 +81,39 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
   bool plna_ = false;
 };
 
-// The whole record, newest export first, each with its statements and the
-// name of its profile (empty for a profile removed since).
+// Which exports a reading of the record takes: those of profile IdProfilu
+// (0: of every profile), with Od or Do set (yyyymmdd, 0: no bound) those
+// with a statement whose items' days meet Od to Do, and only those recorded
+// after the export NovsieAko (its Id; 0: all).
+struct VyberHistorie {
+  std::int64_t IdProfilu = 0;
+  std::int32_t Od = 0, Do = 0;
+  std::int64_t NovsieAko = 0;
+};
+
+// Reads the record newest export first, each with its statements and the
+// name of its profile (empty for a profile removed since), and hands the
+// exports that `vyber` takes to `export_` one by one, until it answers
+// false. Reads `strana` exports at a time: its memory does not grow with
+// the record. Fails with the reason when a read fails; the exports handed
+// over before stand.
+Vysledok<void> CitajHistoriu(Databaza& db, const VyberHistorie& vyber,
+                             const std::function<bool(ExportVEvidencii&&)>& export_,
+                             int strana = 256);
+
+// The whole record, newest export first (CitajHistoriu of every export).
 Vysledok<std::vector<ExportVEvidencii>> HistoriaKonverzii(Databaza& db);
 
-// Copies the record of the database file `stara` (with the password of `db`)
+// The statements of every look-up of the record, as they run (with their
+// parameters unbound), so that a test can check how the engine plans them.
+std::vector<std::string> DotazyEvidencie();
+
+// Copies the record of the database file `stara` (with the password of `db`,
+// encrypted either way)
 // into the database open in `db`, which has empty record tables, then closes
 // `db`. A file without a record carries nothing across and is no failure.
 // Exports of a record kept before profiles become exports of `profil`.
 Vysledok<void> PrenesEvidenciu(Databaza& db, const std::filesystem::path& stara,
-                               const std::string& heslo, std::int64_t profil);
+                               std::int64_t profil);
 
 }  // namespace mirvano

@@ -5,6 +5,7 @@
 #include "common/subory.h"
 #include "common/text.h"
 #include "conversion/konverzie.h"
+#include "conversion/mapovanie.h"
 #include "settings/evidencia_databazy.h"
 
 namespace mirvano {
@@ -15,8 +16,8 @@ constexpr char kSchemaNepotvrdenych[] =
     "CREATE TABLE NepotvrdeneCisla (IdProfilu INTEGER PRIMARY KEY);";
 
 constexpr char kCitajNastavenia[] =
-    "SELECT PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita "
-    "FROM Profily WHERE Id = ?1;";
+    "SELECT PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita, "
+    "Mena FROM Profily WHERE Id = ?1;";
 
 // AUTOINCREMENT: the Id of a removed profile is never given to a new one, so
 // the record of conversions never names the wrong profile.
@@ -25,7 +26,7 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE Profily (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "Nazov TEXT NOT NULL UNIQUE COLLATE NOCASE CHECK (trim(Nazov) <> ''), "
     "PriecinokVstup TEXT, PriecinokVystup TEXT, Format TEXT, CisloUctu TEXT, "
-    "CisloVypisu INTEGER, Periodicita INTEGER);",
+    "CisloVypisu INTEGER, Periodicita INTEGER, Mena TEXT NOT NULL DEFAULT '');",
     // A mapping's text as it was imported or edited; its name is the one
     // that the text gives.
     "CREATE TABLE Mapovania (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -54,11 +55,18 @@ std::string_view NazovStlpca(Stlpec stlpec) {
       return "CisloVypisu";
     case Stlpec::Periodicita:
       return "Periodicita";
+    case Stlpec::Mena:
+      return "Mena";
   }
   return {};
 }
 
 std::optional<std::string> HodnotaStlpca(Stlpec stlpec, const std::string& hodnota) {
+  if (stlpec == Stlpec::Mena) {
+    const std::string kod = VelkeAscii(Trim(hodnota));
+    if (!kod.empty() && !JeKodMeny(kod)) return std::nullopt;
+    return kod;
+  }
   if (stlpec != Stlpec::CisloVypisu && stlpec != Stlpec::Periodicita) return hodnota;
   // An integer column takes a whole number only: any other value (an empty
   // text, say) is refused, as a typed column refuses it. The database would
@@ -125,7 +133,8 @@ Vysledok<void> UlozNastavenia(Databaza& db, std::int64_t profil, const Nastaveni
         std::pair{Stlpec::PriecinokVystup, n.PriecinokVystup}, std::pair{Stlpec::Format, n.Format},
         std::pair{Stlpec::CisloUctu, n.CisloUctu},
         std::pair{Stlpec::CisloVypisu, std::to_string(n.CisloVypisu)},
-        std::pair{Stlpec::Periodicita, std::to_string(n.Periodicita)}})
+        std::pair{Stlpec::Periodicita, std::to_string(n.Periodicita)},
+        std::pair{Stlpec::Mena, n.Mena}})
     if (Vysledok<void> v = UlozNastavenie(db, profil, stlpec, hodnota); !v && vysledok)
       vysledok = v;
   return vysledok;
@@ -145,7 +154,9 @@ std::optional<Nastavenia> NacitajNastavenia(Databaza& db, std::int64_t profil) {
   auto format = db.Text("Format");
   const auto cislo = db.CeleCislo("CisloVypisu");
   const auto periodicita = db.CeleCislo("Periodicita");
-  if (!vstup || !vystup || !ucet || !cislo || !format || !periodicita) return std::nullopt;
+  auto mena = db.Text("Mena");
+  if (!vstup || !vystup || !ucet || !cislo || !format || !periodicita || !mena)
+    return std::nullopt;
   Nastavenia n;
   n.PriecinokVstup = std::move(*vstup);
   n.PriecinokVystup = std::move(*vystup);
@@ -153,6 +164,7 @@ std::optional<Nastavenia> NacitajNastavenia(Databaza& db, std::int64_t profil) {
   n.CisloUctu = std::move(*ucet);
   n.CisloVypisu = *cislo;
   n.Periodicita = *periodicita;
+  n.Mena = std::move(*mena);
   return n;
 }
 
@@ -178,9 +190,9 @@ bool UlozVybranyProfil(Databaza& db, std::int64_t profil) {
 }
 
 Vysledok<void> VytvorDatabazuNastaveni(const std::filesystem::path& subor, const std::string& heslo,
-                                       std::string_view verzia) {
+                                       std::string_view verzia, Databaza::Sifrovanie sifrovanie) {
   Databaza db(heslo);
-  if (!db.Vytvor(subor))
+  if (!db.Vytvor(subor, sifrovanie))
     return Chyba{"súbor " + CestaUtf8(subor) + " sa nepodarilo vytvoriť ako databázu nastavení"};
   std::vector<std::string> prikazy(std::begin(kSchema), std::end(kSchema));
   prikazy.insert(prikazy.end(), kSchemaEvidencie.begin(), kSchemaEvidencie.end());

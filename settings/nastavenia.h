@@ -22,6 +22,10 @@ struct Nastavenia {
   std::string CisloUctu;
   int CisloVypisu = 0;
   int Periodicita = 0;
+  // The currency of the account in the books (an account there has one):
+  // the profile takes only the items of an export in it. Empty: items of
+  // any one currency.
+  std::string Mena = {};
   friend bool operator==(const Nastavenia&, const Nastavenia&) = default;
 };
 
@@ -39,8 +43,16 @@ struct Profil {
 inline constexpr std::string_view kPrvyProfil = "Hlavný";
 
 // The settings columns of a profile: the six that every version kept, in the
-// order in which the program lists them.
-enum class Stlpec { PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita };
+// order in which the program lists them, and the currency of its account.
+enum class Stlpec {
+  PriecinokVstup,
+  PriecinokVystup,
+  Format,
+  CisloUctu,
+  CisloVypisu,
+  Periodicita,
+  Mena
+};
 // The six, which a version without profiles kept as well.
 inline constexpr Stlpec kVsetkyStlpce[] = {Stlpec::PriecinokVstup, Stlpec::PriecinokVystup,
                                            Stlpec::Format,         Stlpec::CisloUctu,
@@ -49,8 +61,10 @@ inline constexpr Stlpec kVsetkyStlpce[] = {Stlpec::PriecinokVstup, Stlpec::Priec
 std::string_view NazovStlpca(Stlpec stlpec);
 
 // The value that column `stlpec` takes for the text `hodnota`: the text
-// itself, or for an integer column the whole number it writes; nullopt when
-// the column does not take it (a text that is no whole number).
+// itself, for an integer column the whole number it writes, for the
+// currency a code of three letters in capitals (or the empty text); nullopt
+// when the column does not take it (a text that is no whole number, no
+// currency code).
 std::optional<std::string> HodnotaStlpca(Stlpec stlpec, const std::string& hodnota);
 
 // The key of the conversion that a version before keys stored as a number
@@ -80,8 +94,9 @@ Vysledok<void> PotvrdCislo(Databaza& db, std::int64_t profil, int cislo);
 // statement of a profile until its number is confirmed. Fails with the
 // reason.
 Vysledok<void> ZrusPotvrdenieCisel(Databaza& db);
-// Stores the six settings of `profil`, one statement per setting, each tried
-// even when one before failed; fails with the first reason.
+// Stores the six settings of `profil` and its currency, one statement per
+// setting, each tried even when one before failed; fails with the first
+// reason.
 Vysledok<void> UlozNastavenia(Databaza& db, std::int64_t profil, const Nastavenia& n);
 // The same for the profile last selected in the window.
 Vysledok<void> UlozNastavenia(Databaza& db, const Nastavenia& n);
@@ -102,10 +117,12 @@ bool UlozVybranyProfil(Databaza& db, std::int64_t profil);
 // Makes a new settings database at `subor` (nothing may exist there yet):
 // table Verzia with the one row `verzia`, table Profily with the one profile
 // kPrvyProfil (empty folders and account number, the first built-in
-// conversion, CisloVypisu 1, Periodicita 0) selected with its number
-// confirmed, no mappings, and the empty record of conversions. Fails, and
-// leaves no file, when it cannot be made and read back.
-Vysledok<void> VytvorDatabazuNastaveni(const std::filesystem::path& subor, const std::string& heslo,
-                                       std::string_view verzia);
+// conversion, CisloVypisu 1, Periodicita 0, any currency) selected with its
+// number confirmed, no mappings, and the empty record of conversions,
+// encrypted as `sifrovanie` says. Fails, and leaves no file, when it cannot
+// be made and read back.
+Vysledok<void> VytvorDatabazuNastaveni(
+    const std::filesystem::path& subor, const std::string& heslo, std::string_view verzia,
+    Databaza::Sifrovanie sifrovanie = Databaza::Sifrovanie::Nove);
 
 }  // namespace mirvano

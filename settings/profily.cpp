@@ -1,6 +1,8 @@
 #include "settings/profily.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <system_error>
 
 #include "common/subory.h"
@@ -19,6 +21,8 @@ namespace {
 // The columns of a profile, as every version with profiles kept them.
 constexpr char kStlpceProfilu[] =
     "Id, Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita";
+// The columns of a profile as this version reads them: those and its currency.
+const std::string kCitaneStlpce = std::string(kStlpceProfilu) + ", Mena";
 
 Profil ProfilZRiadku(const Databaza::Riadok& r) {
   Profil p;
@@ -30,6 +34,7 @@ Profil ProfilZRiadku(const Databaza::Riadok& r) {
   p.Nastavenia.CisloUctu = r.Text(5);
   p.Nastavenia.CisloVypisu = static_cast<int>(r.Cislo(6));
   p.Nastavenia.Periodicita = static_cast<int>(r.Cislo(7));
+  p.Nastavenia.Mena = r.Text(8);
   return p;
 }
 
@@ -73,17 +78,25 @@ void Pripocitaj(VysledokBehu& spolu, const VysledokBehu& beh) {
 }
 
 // The files that some profile refused and no profile of the same input
-// folder took.
+// folder took. Folders are few (one per profile) and compared among
+// themselves once; files are then looked up by folder and name.
 std::vector<SuborVPriecinku> NikymNeprijate(const std::vector<SuborVPriecinku>& odmietnute,
                                             const std::vector<SuborVPriecinku>& prijate) {
+  std::vector<std::string> priecinky;  // each folder once, by its first text
+  std::map<std::string, std::size_t> triedy;
+  auto trieda = [&](const std::string& text) {
+    if (const auto it = triedy.find(text); it != triedy.end()) return it->second;
+    std::size_t i = 0;
+    while (i < priecinky.size() && !TenIstyPriecinok(priecinky[i], text)) ++i;
+    if (i == priecinky.size()) priecinky.push_back(text);
+    return triedy[text] = i;
+  };
+  std::set<std::pair<std::size_t, std::string>> prijaty, uvedeny;
+  for (const SuborVPriecinku& s : prijate) prijaty.emplace(trieda(s.Priecinok), s.Nazov);
   std::vector<SuborVPriecinku> zostali;
   for (const SuborVPriecinku& o : odmietnute) {
-    auto rovnaky = [&](const SuborVPriecinku& s) {
-      return s.Nazov == o.Nazov && TenIstyPriecinok(s.Priecinok, o.Priecinok);
-    };
-    if (std::none_of(prijate.begin(), prijate.end(), rovnaky) &&
-        std::none_of(zostali.begin(), zostali.end(), rovnaky))
-      zostali.push_back(o);
+    std::pair<std::size_t, std::string> kluc{trieda(o.Priecinok), o.Nazov};
+    if (!prijaty.contains(kluc) && uvedeny.insert(std::move(kluc)).second) zostali.push_back(o);
   }
   return zostali;
 }
@@ -96,14 +109,15 @@ std::vector<ProfilPriecinka> KonverzieInychProfilov(const std::vector<Profil>& p
   for (const Profil& iny : profily)
     if (iny.Id != profil.Id && !iny.Nastavenia.PriecinokVstup.empty() &&
         TenIstyPriecinok(iny.Nastavenia.PriecinokVstup, profil.Nastavenia.PriecinokVstup))
-      ine.push_back({iny.Nazov, iny.Nastavenia.Format});
+      ine.push_back({iny.Nazov, iny.Nastavenia.Format, iny.Nastavenia.CisloUctu,
+                     iny.Nastavenia.Mena});
   return ine;
 }
 
 Vysledok<std::vector<Profil>> NacitajProfily(Databaza& db) {
   std::vector<Profil> profily;
   const Vysledok<void> v = db.Dotaz(
-      std::string("SELECT ") + kStlpceProfilu + " FROM Profily ORDER BY Nazov COLLATE NOCASE, Id;",
+      "SELECT " + kCitaneStlpce + " FROM Profily ORDER BY Nazov COLLATE NOCASE, Id;",
       {}, [&](const Databaza::Riadok& r) { profily.push_back(ProfilZRiadku(r)); });
   if (!v) return Chyba{v.dovod()};
   return profily;
@@ -112,7 +126,7 @@ Vysledok<std::vector<Profil>> NacitajProfily(Databaza& db) {
 Vysledok<Profil> NajdiProfil(Databaza& db, const std::string& nazov) {
   std::optional<Profil> profil;
   const Vysledok<void> v =
-      db.Dotaz(std::string("SELECT ") + kStlpceProfilu + " FROM Profily WHERE Nazov = ?1;", {nazov},
+      db.Dotaz("SELECT " + kCitaneStlpce + " FROM Profily WHERE Nazov = ?1;", {nazov},
                [&](const Databaza::Riadok& r) { profil = ProfilZRiadku(r); });
   if (!v) return Chyba{v.dovod()};
   if (!profil) return Chyba{"profil s názvom „" + nazov + "“ neexistuje"};
@@ -189,12 +203,14 @@ Vysledok<std::int64_t> PridajProfil(Databaza& db, const std::string& nazov,
                                     const Nastavenia& nastavenia) {
   const Vysledok<std::string> platny = VolnyNazov(db, nazov, 0);
   if (!platny) return Chyba{platny.dovod()};
+  const std::optional<std::string> mena = HodnotaStlpca(Stlpec::Mena, nastavenia.Mena);
+  if (!mena) return Chyba{"mena „" + nastavenia.Mena + "“ nie je kód meny"};
   const Vysledok<void> v = db.Vykonaj(
       "INSERT INTO Profily (Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, "
-      "CisloVypisu, Periodicita) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7);",
+      "CisloVypisu, Periodicita, Mena) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8);",
       {*platny, nastavenia.PriecinokVstup, nastavenia.PriecinokVystup, nastavenia.Format,
        nastavenia.CisloUctu, std::to_string(nastavenia.CisloVypisu),
-       std::to_string(nastavenia.Periodicita)});
+       std::to_string(nastavenia.Periodicita), *mena});
   if (!v) return Chyba{v.dovod()};
   return db.PoslednyRiadok();
 }
@@ -254,7 +270,9 @@ std::vector<SpolocnyVstup> SpolocneVstupy(Databaza& db, const std::vector<Profil
     for (std::size_t j = i + 1; j < profily.size(); ++j) {
       const Nastavenia& b = profily[j].Nastavenia;
       // One key: the same built-in conversion, or the same stored mapping.
-      if (ZnamyKluc(a.Format) && a.Format == b.Format && !b.PriecinokVstup.empty() &&
+      // Two currencies set apart what each takes of an export.
+      const bool inaMena = !a.Mena.empty() && !b.Mena.empty() && a.Mena != b.Mena;
+      if (ZnamyKluc(a.Format) && a.Format == b.Format && !inaMena && !b.PriecinokVstup.empty() &&
           TenIstyPriecinok(a.PriecinokVstup, b.PriecinokVstup))
         dvojice.push_back({profily[i].Nazov, profily[j].Nazov});
     }
@@ -266,14 +284,15 @@ std::string PopisSpolocnehoVstupu(const SpolocnyVstup& d) {
   return "Profily „" + d.prvy + "“ a „" + d.druhy +
          "“ berú výpisy z toho istého vstupného priečinka tou istou konverziou, takže ani jeden "
          "nerozozná výpisy svojho účtu. Zmeňte vstupný priečinok jedného z nich (alebo v "
-         "mapovaní určte, kde výpis uvádza vlastný účet).";
+         "mapovaní určte, kde výpis uvádza vlastný účet, alebo profilom účtov v rôznych menách "
+         "nastavte ich menu).";
 }
 
 std::vector<std::string> ChybyProfilu(Databaza& db, const Nastavenia& n) {
   const Vysledok<std::shared_ptr<const Mapovanie>> mapovanie = MapovanieNastaveni(db, n);
   const KontrolaNastaveni kontrola =
       SkontrolujNastavenia({n.PriecinokVstup, n.PriecinokVystup, n.CisloUctu, n.Format,
-                            n.Periodicita, mapovanie ? *mapovanie : nullptr});
+                            n.Periodicita, mapovanie ? *mapovanie : nullptr, n.Mena});
   std::vector<std::string> chyby;
   for (const ProblemNastavenia& p : kontrola.Problemy) {
     if (std::string sprava = SpravaSuhrnu(p); !sprava.empty()) chyby.push_back(std::move(sprava));
@@ -320,6 +339,7 @@ NastaveniaBehu NastaveniaBehuProfilu(const Nastavenia& n, const NastaveniaBehu& 
     beh.KodBanky = mapovanie->KodBanky;
   }
   beh.Mapovanie = std::move(mapovanie);
+  beh.Mena = n.Mena;
   beh.Periodicita = n.Periodicita;
   beh.CisloVypisu = std::clamp(n.CisloVypisu, 1, kNajvyssieCisloVypisu);
   return beh;
@@ -400,8 +420,7 @@ bool MaProfily(Databaza& db) {
 }
 
 Vysledok<void> PrenesProfily(Databaza& db, const fs::path& stara) {
-  Vysledok<void> v =
-      db.Vykonaj("ATTACH DATABASE ?1 AS stara KEY ?2;", {CestaUtf8(stara), db.Heslo()});
+  Vysledok<void> v = db.Priloz(stara, "stara");
   if (!v) return v;
   // A version that keeps mappings gives them, and the mapping of each
   // profile; an earlier one has none.
@@ -415,21 +434,33 @@ Vysledok<void> PrenesProfily(Databaza& db, const fs::path& stara) {
     v = db.Dotaz(
         "SELECT 1 FROM stara.sqlite_master WHERE type = 'table' AND name = 'NepotvrdeneCisla';", {},
         [&](const Databaza::Riadok&) { sNepotvrdenymi = true; });
+  // One that keeps a currency per profile gives it; an earlier one's
+  // profiles take any currency.
+  bool sMenou = false;
+  if (v)
+    v = db.Dotaz("PRAGMA stara.table_info(Profily);", {}, [&](const Databaza::Riadok& r) {
+      if (r.Text(1) == "Mena") sMenou = true;
+    });
   // Its conversions were numbers: the key of each, a 3 with the mapping of
-  // the profile where that version noted it.
+  // the profile where that version noted it. A file of a version with keys
+  // gives them as they are.
   bool sMapovanimProfilu = false;
   if (v && sMapovaniami) {
     sMapovanimProfilu = db.Dotaz("SELECT IdMapovania FROM stara.Profily LIMIT 0;", {}, {}).ok();
     if (!sMapovanimProfilu && db.PoslednyStav() != Databaza::Stav::Odmietnuty)
       v = Chyba{"profily sa nepodarilo prečítať"};
   }
-  const std::string format = KlucZoStarehoCislaSql(
-      "Format", sMapovanimProfilu ? "'" + std::string(kKlucMapovania) + ":' || IdMapovania" : "");
+  const std::string format =
+      "CASE WHEN typeof(Format) = 'text' THEN Format ELSE " +
+      KlucZoStarehoCislaSql(
+          "Format", sMapovanimProfilu ? "'" + std::string(kKlucMapovania) + ":' || IdMapovania" : "") +
+      " END";
+  const std::string mena = sMenou ? ", Mena" : "";
   std::vector<std::string> prikazy = {
       "DELETE FROM Profily;",
-      std::string("INSERT INTO Profily (") + kStlpceProfilu +
+      std::string("INSERT INTO Profily (") + kStlpceProfilu + mena +
           ") SELECT Id, Nazov, PriecinokVstup, PriecinokVystup, " + format +
-          ", CisloUctu, CisloVypisu, Periodicita FROM stara.Profily;",
+          ", CisloUctu, CisloVypisu, Periodicita" + mena + " FROM stara.Profily;",
       "UPDATE VybranyProfil SET IdProfilu = (SELECT IdProfilu FROM stara.VybranyProfil);",
       // The numbering of Ids goes on from where the old file left it.
       "UPDATE sqlite_sequence SET seq = max(seq, coalesce((SELECT seq FROM "

@@ -36,7 +36,8 @@ std::vector<std::string> NazvyPodlaPodobnosti(const std::vector<Profil>& profily
 Vysledok<std::string> NazovProfilu(const std::string& nazov);
 
 // Adds a profile named `nazov` (NazovProfilu) with `nastavenia`; answers its
-// Id. Refused when another profile has that name (letter case aside).
+// Id. Refused when another profile has that name (letter case aside), or
+// its currency is no code (HodnotaStlpca).
 Vysledok<std::int64_t> PridajProfil(Databaza& db, const std::string& nazov,
                                     const Nastavenia& nastavenia);
 // Gives profile `profil` the name `nazov` (NazovProfilu); refused as

@@ -27,8 +27,7 @@ const std::array<std::string_view, 32> ZnameVerzie = {
     "1.0.1.0",  "1.0.2.0",  "1.0.2.1",  "1.0.3.0",  "1.1.0.0",  "1.1.1.0",  "1.1.2.0",  "1.1.3.0",
     "1.1.4.0",  "1.1.4.1",  "1.1.4.2",  "1.1.5.0",  "1.1.6.0",  "1.1.6.1",  "1.1.7.0",  "1.1.8.0",
     "1.1.9.0",  "1.1.10.0", "1.1.11.0", "1.1.11.1", "1.1.12.0", "1.1.12.1", "1.1.13.0", "1.1.14.0",
-    "1.1.14.1", "1.1.15.0", "1.1.16.0", "1.1.16.1", "1.1.17.1", "1.1.18.1", "1.1.19.1",
-    "1.1.20.1"};
+    "1.1.14.1", "1.1.15.0", "1.1.16.0", "1.1.16.1", "1.1.17.1", "1.1.18.1", "1.1.19.1", "1.1.20.1"};
 
 namespace {
 
@@ -124,7 +123,7 @@ bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty, const fs::path& z
       // them come along whole, or the old file stays.
       if (prenos.druh != Prenos::Druh::Nic) {
         const Vysledok<std::int64_t> profil = PrenesNastavenia(db, zdroj, prenos);
-        if (!profil || !PrenesEvidenciu(db, zdroj, db.Heslo(), *profil))
+        if (!profil || !PrenesEvidenciu(db, zdroj, *profil))
           kod = std::make_error_code(std::errc::io_error);
       }
       // Settings that start over from the template run nothing until the
@@ -419,6 +418,30 @@ bool VytvorChybajucu(Databaza& db, const CestyAplikacie& cesty, std::string_view
   return false;
 }
 
+// A user.dat of this version encrypted as earlier versions did (one that an
+// earlier build of it made, or a copy of one restored), open in `db`, is
+// written anew as this program encrypts files (Databaza::PrevedNaNove) into
+// a file of its owner's alone, flushed, and takes its place in one rename;
+// `db` is then connected to it. When that fails user.dat stays as it was
+// and is read as it is: its settings are in order either way.
+void PrevedSifrovanie(Databaza& db, const CestyAplikacie& cesty) {
+  const fs::path& nova = cesty.CestaNovaDatabaza;
+  std::error_code kod;
+  fs::remove(nova, kod);
+  fs::remove(fs::path(nova) += "-journal", kod);
+  kod.clear();
+  bool prevedena = PlatformaVytvorSukromny(nova, kod) && db.PrevedNaNove(nova).ok() &&
+                   PlatformaSynchronizuj(nova, kod);
+  db.Zavri();
+  if (prevedena) {
+    fs::rename(nova, cesty.CestaDatabaza, kod);
+    prevedena = !kod;
+  }
+  if (prevedena) PlatformaSynchronizujPriecinok(cesty.CestaDatabaza.parent_path(), kod);
+  if (!prevedena) fs::remove(nova, kod);
+  db.Pripoj(cesty.CestaDatabaza);
+}
+
 // Takes every access of others away from the settings and the copies kept
 // of them in the program folder: user.dat with the journal of a change cut
 // short, the kept copies (CestyZaloh) and the copies of user.dat that a
@@ -447,8 +470,7 @@ std::string ChybnySuborProgramu(const CestyAplikacie& cesty, std::string_view ve
   if (chybaju.size() == 2) return "Chýbajú súbory " + chybaju[0] + " a " + chybaju[1] + ".";
   if (verziaProgramu == kNezistena) return "Verziu programu sa nepodarilo zistiť.";
   return "Súbor " + CestaUtf8(cesty.CestaSablona) +
-         " je poškodený alebo nepatrí tejto verzii programu (" + std::string(verziaProgramu) +
-         ").";
+         " je poškodený alebo nepatrí tejto verzii programu (" + std::string(verziaProgramu) + ").";
 }
 
 }  // namespace
@@ -495,6 +517,7 @@ CestyAplikacie CestyAplikacie::Z(const fs::path& priecinokProgramu) {
   c.CestaZamku = priecinokProgramu / "user.dat.lock";
   c.CestyZaloh = {priecinokProgramu / "user.dat.zaloha", priecinokProgramu / "user.dat.zaloha.2"};
   c.CestaNovejZalohy = priecinokProgramu / "user.dat.zaloha.novy";
+  c.CestaKontroly = priecinokProgramu / "user.dat.kontrola";
   return c;
 }
 
@@ -527,6 +550,10 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
   // No change of the settings themselves: made whether or not this start-up
   // may change them.
   ZuzPristupKNastaveniam(cesty);
+  // Seen before user.dat is opened, which plays a journal back.
+  const bool skontrolovat = KontrolaSuboru(cesty.CestaKontroly) ||
+                            KontrolaSuboru(fs::path(cesty.CestaDatabaza) += "-journal") ||
+                            !KontrolaSuboru(cesty.CestyZaloh[0]);
 
   // The shipped files, and the version of the user database (read once: a
   // database of this version stays connected and is used as it is). Opening
@@ -614,8 +641,8 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
   }
 
   // A file of this version, used as it was found, may be damaged past its
-  // version row.
-  if (!nahradena && Poskodena(db)) {
+  // version row: every page is read where that pays.
+  if (!nahradena && skontrolovat && Poskodena(db)) {
     db.Zavri();
     if (!NahradNecitatelnu(db, cesty, verziaProgramu, mozeMenit, vysledok)) return vysledok;
     if (!db.Pripoj(cesty.CestaDatabaza)) {
@@ -624,6 +651,12 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
       return vysledok;
     }
   }
+  if (mozeMenit) {
+    std::error_code ignoruj;
+    fs::remove(cesty.CestaKontroly, ignoruj);
+  }
+  if (mozeMenit && db.SifrovanieSuboru() == Databaza::Sifrovanie::Povodne)
+    PrevedSifrovanie(db, cesty);
   NacitajVybrany(db, vysledok);
   if (vysledok.Stav != StavSpustenia::Pripravene && vysledok.Dovod.empty())
     vysledok.Dovod =

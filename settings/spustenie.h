@@ -37,6 +37,10 @@ struct CestyAplikacie {
   // before it takes its place.
   std::array<std::filesystem::path, 2> CestyZaloh;
   std::filesystem::path CestaNovejZalohy;
+  // A mark beside user.dat that a page of it was found not to read (by the
+  // check of a copy, or by a run that met it): the next start-up checks
+  // every page of it (SpustenieAplikacie).
+  std::filesystem::path CestaKontroly;
   // Empty paths when the program folder is unknown (empty).
   static CestyAplikacie Z(const std::filesystem::path& priecinokProgramu);
 };
@@ -133,6 +137,14 @@ std::string TextChybySuborov(const VysledokSpustenia& vysledok);
 // or carried across is its owner's alone from its first byte
 // (PlatformaVytvorSukromny), and so is the engine's journal beside it,
 // which takes its database's mode.
+// Every page of a user.dat used as it was found is checked only where it
+// pays: when CestaKontroly marks it, when a journal beside it tells of a
+// change cut short, and while no copy of it is kept; otherwise only what
+// the start-up reads is read (its first pages and the settings), and the
+// check of every page is that of the copy made after every run that changed
+// it (ZalohujNastavenia), which marks it when it finds a damaged page. A
+// start-up that may change user.dat takes the mark away once the file is
+// checked, restored or replaced.
 // user.dat is never removed before its replacement is complete and on the
 // disk: a failed replacement leaves the old file as it was. One held locked
 // by another program, or one that cannot be opened or read for another

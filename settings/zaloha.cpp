@@ -73,6 +73,12 @@ Vysledok<fs::path> ZalohujNastavenia(Databaza& db, const CestyAplikacie& cesty) 
   }
   if (!v) {
     OdstranSJournalom(nova);
+    // The next start-up checks every page, and restores a copy when one
+    // does not read.
+    if (db.StretlaPoskodenie()) {
+      std::error_code ignoruj;
+      PlatformaVytvorSukromny(cesty.CestaKontroly, ignoruj);
+    }
     return Chyba{v.dovod()};
   }
   if (!PlatformaSynchronizujPriecinok(najnovsia.parent_path(), kod)) return Chyba{PopisChyby(kod)};

@@ -20,7 +20,9 @@ struct CestyAplikacie;
 // equal (Databaza::Zalohuj), flushed to the disk; then the newest copy kept so far
 // becomes the older one, the new copy takes its place and the folder is
 // flushed. Answers the new copy's path. Fails with the reason when any step
-// fails; user.dat and the copies kept before are then as they were (or, when
+// fails; a page of user.dat that does not read leaves the mark
+// cesty.CestaKontroly, so that the next start-up checks it whole. user.dat
+// and the copies kept before are then as they were (or, when
 // only the last rename failed, the newest one kept before has become the
 // older one).
 Vysledok<std::filesystem::path> ZalohujNastavenia(Databaza& db, const CestyAplikacie& cesty);

@@ -15,7 +15,7 @@ namespace mirvano {
 void PrintTo(const Nastavenia& n, std::ostream* os) {
   *os << "{PriecinokVstup \"" << n.PriecinokVstup << "\", PriecinokVystup \"" << n.PriecinokVystup
       << "\", Format \"" << n.Format << "\", CisloUctu \"" << n.CisloUctu << "\", CisloVypisu "
-      << n.CisloVypisu << ", Periodicita " << n.Periodicita << "}";
+      << n.CisloVypisu << ", Periodicita " << n.Periodicita << ", Mena \"" << n.Mena << "\"}";
 }
 
 namespace test {
@@ -60,7 +60,7 @@ constexpr const char* kEvidencia1_1_18_1[] = {
 void VytvorStaruDatabazu(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,
                          const std::string& heslo) {
   Databaza db(heslo);
-  ASSERT_TRUE(db.Vytvor(cesta)) << cesta;
+  ASSERT_TRUE(db.Vytvor(cesta, Databaza::Sifrovanie::Povodne)) << cesta;
   std::vector<std::string> prikazy = {
       "CREATE TABLE Verzia (Cislo TEXT);",
       "CREATE TABLE Nastavenia (PriecinokVstup TEXT, PriecinokVystup TEXT, Format INTEGER, "
@@ -93,7 +93,7 @@ void VytvorStaruDatabazu(const fs::path& cesta, std::string_view verzia, const N
 void VytvorDatabazuSProfilmi(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,
                              const std::string& heslo) {
   Databaza db(heslo);
-  ASSERT_TRUE(db.Vytvor(cesta)) << cesta;
+  ASSERT_TRUE(db.Vytvor(cesta, Databaza::Sifrovanie::Povodne)) << cesta;
   std::vector<std::string> prikazy = {
       "CREATE TABLE Verzia (Cislo TEXT);",
       "CREATE TABLE Profily (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -119,7 +119,7 @@ void VytvorDatabazuSProfilmi(const fs::path& cesta, std::string_view verzia, con
 void VytvorDatabazu1_1_20_1(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,
                             const std::string& heslo) {
   Databaza db(heslo);
-  ASSERT_TRUE(db.Vytvor(cesta)) << cesta;
+  ASSERT_TRUE(db.Vytvor(cesta, Databaza::Sifrovanie::Povodne)) << cesta;
   std::vector<std::string> prikazy = {
       "CREATE TABLE Verzia (Cislo TEXT);",
       "CREATE TABLE Profily (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -169,6 +169,12 @@ Zamok::Zamok(const fs::path& cesta) {
 }
 
 Zamok::~Zamok() { db_.SQL("ROLLBACK;"); }
+
+Databaza::Sifrovanie SifrovanieSuboru(const fs::path& cesta) {
+  Databaza db(HesloDatabazy());
+  EXPECT_TRUE(db.Pripoj(cesta)) << cesta;
+  return db.SifrovanieSuboru();
+}
 
 std::string VerziaSuboru(const fs::path& cesta) {
   Databaza db(HesloDatabazy());

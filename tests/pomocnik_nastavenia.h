@@ -32,8 +32,9 @@ Nastavenia SablonoveNastavenia();
 // of ZnameVerzie as that version kept it (one settings row, and the record of
 // conversions from 1.1.17.1 on; from 1.1.18.1 on profiles, without
 // mappings; 1.1.19.1 with mappings, without unconfirmed numbers; the
-// conversion as the number of its key, a mapping as 3 with its Id), otherwise
-// as this version keeps it (one profile holding `n`).
+// conversion as the number of its key, a mapping as 3 with its Id) and as
+// every earlier version encrypted it (Databaza::Sifrovanie::Povodne),
+// otherwise as this version keeps it (one profile holding `n`).
 void VytvorDatabazu(const fs::path& cesta, std::string_view verzia, const Nastavenia& n,
                     const std::string& heslo = HesloDatabazy());
 
@@ -49,6 +50,9 @@ class Zamok {
  private:
   Databaza db_{HesloDatabazy()};
 };
+
+// How the file at `cesta` is encrypted: opened with the build's password.
+Databaza::Sifrovanie SifrovanieSuboru(const fs::path& cesta);
 
 // Reads the version and the settings of a database with the build's password.
 std::string VerziaSuboru(const fs::path& cesta);

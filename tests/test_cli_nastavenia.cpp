@@ -71,8 +71,8 @@ class CliNastaveniaTest : public ::testing::Test {
   Beh Spusti(const std::string& volby, const std::string& prostredie = "") {
     const fs::path out = priecinok_.cesta() / "stdout.txt";
     const fs::path err = priecinok_.cesta() / "stderr.txt";
-    const std::string prikaz = prostredie + "'" + (program_ / "mirvano-cli").string() + "' " + volby + " >'" +
-                               out.string() + "' 2>'" + err.string() + "'";
+    const std::string prikaz = prostredie + "'" + (program_ / "mirvano-cli").string() + "' " +
+                               volby + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int stav = std::system(prikaz.c_str());
     Beh beh;
     beh.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
@@ -317,7 +317,8 @@ TEST_F(CliNastaveniaTest, OneOffNumberLeavesTheStoredNumberAloneAndSaveStores) {
   ocakavane.CisloVypisu = 591;
   EXPECT_EQ(NastaveniaSuboru(userDat_), ocakavane);
   const std::string vypis =
-      "Profil: Hlavný\nVstupný priečinok: " + vstup_.string() + "\nVýstupný priečinok: " + vystup_.string() +
+      "Profil: Hlavný\nVstupný priečinok: " + vstup_.string() +
+      "\nVýstupný priečinok: " + vystup_.string() +
       "\nFormát: Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr"
       "\nČíslo účtu: 2612345678/1100\nPeriodicita výpisov: podľa vstupu"
       "\nČíslo ďalšieho výpisu: 591\n";
@@ -330,8 +331,7 @@ TEST_F(CliNastaveniaTest, OneOffNumberLeavesTheStoredNumberAloneAndSaveStores) {
   beh = Spusti("--number 100 --account 1111111111");
   ASSERT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
   EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 101"), std::string::npos) << beh.vystup;
-  EXPECT_NE(beh.vystup.find("uložené číslo ďalšieho výpisu (591) sa nezmení.\n"),
-            std::string::npos)
+  EXPECT_NE(beh.vystup.find("uložené číslo ďalšieho výpisu (591) sa nezmení.\n"), std::string::npos)
       << beh.vystup;
   EXPECT_EQ(NastaveniaSuboru(userDat_), ocakavane);
 
@@ -366,8 +366,9 @@ TEST_F(CliNastaveniaTest, EveryRunIsKeptInTheLogFile) {
   std::istringstream riadky(dennik);
   for (std::string riadok; std::getline(riadky, riadok); ++pocet)
     EXPECT_TRUE(std::regex_match(riadok, cas)) << riadok;
-  EXPECT_NE(dennik.find("  Konverzia z mirvano-cli, priečinok programu " + program_.string() + "\n"),
-            std::string::npos)
+  EXPECT_NE(
+      dennik.find("  Konverzia z mirvano-cli, priečinok programu " + program_.string() + "\n"),
+      std::string::npos)
       << dennik;
   EXPECT_NE(dennik.find("  Vstupný priečinok: " + vstup_.string() + "\n"), std::string::npos);
   EXPECT_NE(dennik.find("  Vygenerovaný výpis č. 3: a.txt (20240502).clr\n"), std::string::npos)
@@ -478,6 +479,44 @@ TEST_F(CliNastaveniaTest, RunWithoutOptionsWorksOnTheStoredSettingsAndGoesOnNumb
   EXPECT_EQ(n.CisloVypisu, 43);
 }
 
+// --history lists one profile's conversions with --profile, and with --from
+// and --to those with a statement in those days; a name that no profile has
+// is refused with the profiles named.
+TEST_F(CliNastaveniaTest, HistoryOfOneProfileAndOfSomeDays) {
+  const std::string txt = Volby() + " --format 0 --periodicity 0";
+  const fs::path vstupB = priecinok_.cesta() / "vstup B";
+  fs::create_directories(vstupB);
+  ASSERT_EQ(Spusti("--save --profile A --new-profile " + txt + " --account 1111111111").kod, 0);
+  ASSERT_EQ(Spusti("--save --profile B --new-profile " + txt + " --account 2222222222 --input '" +
+                   vstupB.string() + "'")
+                .kod,
+            0);
+  test::ZapisSubor(vstup_ / "a1.txt", VypisTatraTxt("02.05.2024"));
+  test::ZapisSubor(vstup_ / "a2.txt", VypisTatraTxt("14.06.2024"));
+  test::ZapisSubor(vstupB / "b1.txt", VypisTatraTxt("03.05.2024"));
+  ASSERT_EQ(Spusti("--profile A").kod, 0);
+  ASSERT_EQ(Spusti("--profile B").kod, 0);
+
+  auto nazvy = [&](const std::string& volby) {
+    const Beh beh = Spusti("--history " + volby);
+    EXPECT_EQ(beh.kod, 0) << beh.chyby;
+    std::string vypis;
+    for (const char* nazov : {"a1.txt  ", "a2.txt  ", "b1.txt  "})
+      if (beh.vystup.find(nazov) != std::string::npos) vypis += std::string(nazov, 2);
+    return vypis.empty() ? beh.vystup : vypis;
+  };
+  EXPECT_EQ(nazvy(""), "a1a2b1");
+  EXPECT_EQ(nazvy("--profile A"), "a1a2");
+  EXPECT_EQ(nazvy("--from 1.5.2024 --to 31.05.2024"), "a1b1");
+  EXPECT_EQ(nazvy("--profile A --from 01.06.2024"), "a2");
+  EXPECT_EQ(nazvy("--profile B --to 02.05.2024"),
+            "V zázname o konverziách nie je nič, čo by zodpovedalo voľbám.\n");
+  const Beh zly = Spusti("--history --profile C");
+  EXPECT_EQ(zly.kod, 2);
+  EXPECT_NE(zly.chyby.find("profil s názvom „C“ neexistuje; profily: „A“"), std::string::npos)
+      << zly.chyby;
+}
+
 // Each profile numbers its own statements, through the console as through
 // the window: --save --profile makes and stores one, --profile runs it, and
 // a run without it takes the profile selected in the window.
@@ -513,8 +552,9 @@ TEST_F(CliNastaveniaTest, ProfilesHaveTheirOwnNumberingThroughTheConsole) {
 
   beh = Spusti("--profiles");
   EXPECT_EQ(beh.kod, 0);
-  const std::string ucetA = "  Číslo účtu: 1111111111/1100\n  Periodicita výpisov: podľa vstupu\n"
-                            "  Číslo ďalšieho výpisu: 7\n";
+  const std::string ucetA =
+      "  Číslo účtu: 1111111111/1100\n  Periodicita výpisov: podľa vstupu\n"
+      "  Číslo ďalšieho výpisu: 7\n";
   EXPECT_NE(beh.vystup.find("A\n  Vstupný priečinok: " + vstup_.string()), std::string::npos)
       << beh.vystup;
   EXPECT_NE(beh.vystup.find(ucetA), std::string::npos) << beh.vystup;
@@ -541,7 +581,8 @@ TEST_F(CliNastaveniaTest, ProfilesOfOneConversionOnOneInputFolderDoNotRun) {
   const std::string riadok =
       "Profily „A“ a „B“ berú výpisy z toho istého vstupného priečinka tou istou konverziou, takže "
       "ani jeden nerozozná výpisy svojho účtu. Zmeňte vstupný priečinok jedného z nich (alebo v "
-      "mapovaní určte, kde výpis uvádza vlastný účet).";
+      "mapovaní určte, kde výpis uvádza vlastný účet, alebo profilom účtov v rôznych menách "
+      "nastavte ich menu).";
 
   Beh beh = Spusti("--all-profiles");
   EXPECT_EQ(beh.kod, 3) << beh.vystup;
@@ -592,6 +633,36 @@ TEST_F(CliNastaveniaTest, ProfilesOfAStandardStatementShareAnInputFolder) {
   EXPECT_EQ(beh.vystup.find("Súbory, ktoré neprijal žiadny profil"), std::string::npos);
   EXPECT_TRUE(test::Subory(vstup_).empty());
   EXPECT_EQ(Spusti("--profiles").vystup.find("tou istou konverziou"), std::string::npos);
+}
+
+// Profiles of one conversion on one input folder with their accounts'
+// currencies each take the items of their currency; --currency stores a
+// currency in capitals, "-" takes it away, and anything else is refused.
+TEST_F(CliNastaveniaTest, ProfilesOfTwoCurrenciesShareAnInputFolder) {
+  const std::string txt = Volby() + " --format 0 --periodicity 0";
+  ASSERT_EQ(Spusti("--save " + txt + " --account 1111111111 --number 5 --currency eur").kod, 0);
+  ASSERT_EQ(Spusti("--save --profile B --new-profile " + txt +
+                   " --account 2222222222 --number 40 --currency USD")
+                .kod,
+            0);
+  Beh beh = Spusti("--settings");
+  EXPECT_NE(beh.vystup.find("Číslo účtu: 1111111111/1100\nMena účtu: EUR\nPeriodicita"),
+            std::string::npos)
+      << beh.vystup;
+  EXPECT_EQ(Spusti("--save --currency EURO").kod, 2);
+  test::ZapisSubor(vstup_ / "a.txt", VypisTatraTxt("02.05.2024"));
+
+  beh = Spusti("--all-profiles");
+  EXPECT_EQ(beh.kod, 0) << beh.vystup << beh.chyby;
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 5: a.txt"), std::string::npos) << beh.vystup;
+  EXPECT_EQ(beh.vystup.find("Vygenerovaný výpis č. 40"), std::string::npos) << beh.vystup;
+  EXPECT_TRUE(test::Subory(vstup_).empty());
+
+  // Without a currency B would take A's exports too: neither runs.
+  ASSERT_EQ(Spusti("--save --profile B --currency -").kod, 0);
+  EXPECT_EQ(Spusti("--settings --profile B").vystup.find("Mena účtu"), std::string::npos);
+  EXPECT_NE(Spusti("--profiles").vystup.find("Upozornenie: Profily „B“ a „Hlavný“"),
+            std::string::npos);
 }
 
 // --save refuses what it cannot mean: a profile name that no profile has (a
@@ -667,9 +738,8 @@ TEST_F(CliNastaveniaTest, AllProfilesConvertAFolderOfMixedExportsOnce) {
   for (const char* v : {"txt", "trustpay", "csv"}) fs::create_directories(priecinok_.cesta() / v);
   auto profil = [&](const std::string& nazov, int format, const char* vystup) {
     return Spusti("--save " + nazov + " --input '" + vstup_.string() + "' --output '" +
-                  (priecinok_.cesta() / vystup).string() + "' --format " +
-                  std::to_string(format) + " --account 2612345678 --number " +
-                  std::to_string(10 * (format + 1)))
+                  (priecinok_.cesta() / vystup).string() + "' --format " + std::to_string(format) +
+                  " --account 2612345678 --number " + std::to_string(10 * (format + 1)))
         .kod;
   };
   ASSERT_EQ(profil("", 0, "txt"), 0);  // the profile selected in the window
@@ -686,7 +756,8 @@ TEST_F(CliNastaveniaTest, AllProfilesConvertAFolderOfMixedExportsOnce) {
   const std::size_t h = beh.vystup.find("Profil: Hlavný\n");
   ASSERT_TRUE(b < c && c < h) << beh.vystup;
   EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 20: t.csv", b), std::string::npos);
-  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 30: n (20120330).gpc", c), std::string::npos) << beh.vystup;
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 30: n (20120330).gpc", c), std::string::npos)
+      << beh.vystup;
   EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 10: a.txt", h), std::string::npos);
   EXPECT_EQ(beh.vystup.find("Súbory, ktoré neprijal žiadny profil"), std::string::npos);
   // Another profile takes what one refuses: no other conversion is

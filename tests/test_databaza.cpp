@@ -7,6 +7,7 @@
 
 #include "pomocnik_nastavenia.h"
 #include "settings/databaza.h"
+#include "settings/evidencia_databazy.h"
 #include "settings/nastavenia.h"
 #include "settings/spustenie.h"
 
@@ -237,6 +238,28 @@ TEST(Sifrovanie, FailedOpenSaysWhy) {
     EXPECT_FALSE(db.PoslednyUspech());
     // The lock is gone: the same file opens again.
     EXPECT_EQ(Databaza(heslo).Pripoj(cesta), true);
+  }
+}
+
+// Every look-up of the record runs on an index, whatever the size of the
+// record: the engine that the build links (an old planner without
+// statistics) walks none of the record's tables whole.
+TEST_F(DatabazaTest, EveryLookupOfTheRecordRunsOnAnIndex) {
+  for (const std::string& dotaz : DotazyEvidencie()) {
+    std::vector<Parameter> parametre;
+    for (std::size_t i = 0; i < 9 && dotaz.find("?" + std::to_string(i + 1)) != std::string::npos;
+         ++i)
+      parametre.emplace_back("1");
+    std::vector<std::string> plan;
+    ASSERT_TRUE(db_.Dotaz("EXPLAIN QUERY PLAN " + dotaz, parametre, [&](const Databaza::Riadok& r) {
+      plan.push_back(r.Text(3));
+    })) << dotaz;
+    ASSERT_FALSE(plan.empty()) << dotaz;
+    for (const std::string& krok : plan)
+      EXPECT_TRUE(krok.find("SCAN") == std::string::npos ||
+                  (krok.find("Konverzie") == std::string::npos &&
+                   krok.find("VypisyKonverzii") == std::string::npos))
+          << krok << "\n  in " << dotaz;
   }
 }
 

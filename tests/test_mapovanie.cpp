@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
+
 #include "common/subory.h"
 #include "conversion/beh.h"
 #include "conversion/mapovanie.h"
@@ -71,7 +75,23 @@ TEST(NacitajMapovanie, SaysWhichKeyIsMissingOrWrong) {
        "kľúč „columns.own_account“ musí byť číslo stĺpca od 1"},
       // The line of the own account: one of those before the header.
       {Json(R"("amount": "Suma")", R"("skip_lines": 2, "own_account_line": 1,)"),
-       "kľúč „own_account_line“ musí byť objekt s kľúčmi line a pattern"},
+       "kľúč „own_account_line“ musí byť objekt {\"line\": …, \"pattern\": …} alebo {\"key\": …}"},
+      {Json(R"("amount": "Suma")", R"("own_account_line": {"line": 1, "key": "iban"},)"),
+       "kľúč „own_account_line“ musí mať buď kľúč „line“ (s kľúčom „pattern“), alebo kľúč „key“"},
+      {Json(R"("amount": "Suma")", R"("own_account_line": {"key": " "},)"),
+       "kľúč „own_account_line.key“ musí byť neprázdny text"},
+      {Json(R"("amount": "Suma")", R"("balances": {},)"),
+       "kľúč „balances“ musí byť objekt s kľúčom opening, closing alebo oboma"},
+      {Json(R"("amount": "Suma")", R"("balances": {"opening": {"key": "A"}, "end": 1},)"),
+       "neznámy kľúč „balances.end“"},
+      {Json(R"("amount": "Suma")", R"("balances": {"closing": {"line": 4, "pattern": "."}},)"),
+       "kľúč „balances.closing.line“ musí byť jeden z riadkov pred hlavičkou"},
+      {Json(R"("amount": "Suma")", R"("find_header": 1,)"),
+       "kľúč „find_header“ musí byť true alebo false"},
+      {R"({"name": "B", "extension": ".csv", "encoding": "utf-8", "separator": ";",
+          "header": false, "find_header": true, "date_format": "dd.mm.yyyy", "output": "abo",
+          "columns": {"date": 1, "amount": 2, "currency": {"fixed": "EUR"}}})",
+       "kľúč „find_header“ hľadá hlavičku, ale export nemá hlavičku"},
       {Json(R"("amount": "Suma")", R"("skip_lines": 2, "own_account_line": {"line": 1},)"),
        "chýba kľúč „own_account_line.pattern“"},
       {Json(R"("amount": "Suma")",
@@ -291,13 +311,15 @@ TEST(CitacMapovania, BooksEveryFeeThatIsNotZero) {
     const RozborMapovania rozbor = RozoberExport(m, riadky);
     ASSERT_TRUE(rozbor.Test().JePlatny) << p.nazov << ": " << rozbor.Test().Popis();
     std::vector<std::string> polozky;
-    CitacMapovania(std::make_shared<Mapovanie>(m))
-        .Polozky(riadky, ' ', [&](std::string_view, const PolozkaVypisu& i) {
-          polozky.push_back((i.Debet ? "-" : "") + i.Suma + " " + Windows1250NaUtf8(i.TextPolozky));
-          // A fee keeps the row's date and symbols, and has no counter-account.
-          EXPECT_EQ(i.DatumSpracovania, "20240131") << p.nazov;
-          EXPECT_EQ(i.VariabilnySymbol, "77") << p.nazov;
-        });
+    EXPECT_TRUE(CitacMapovania(std::make_shared<Mapovanie>(m))
+                    .Polozky(riadky, ' ', [&](std::string_view, const PolozkaVypisu& i) {
+                      polozky.push_back((i.Debet ? "-" : "") + i.Suma + " " +
+                                        Windows1250NaUtf8(i.TextPolozky));
+                      // A fee keeps the row's date and symbols, and has no
+                      // counter-account.
+                      EXPECT_EQ(i.DatumSpracovania, "20240131") << p.nazov;
+                      EXPECT_EQ(i.VariabilnySymbol, "77") << p.nazov;
+                    }));
     EXPECT_EQ(polozky, p.polozky) << p.nazov;
   }
   // A fee that does not read refuses the row, naming the column.
@@ -849,8 +871,37 @@ TEST(CitacMapovania, ReadsTheOwnAccountFromItsLineAboveTheHeader) {
     const Prehliadka pr = citac.Prezri(r);
     EXPECT_EQ(pr.Test.Popis().substr(0, p.popis.size()), p.popis) << p.obsah;
     EXPECT_EQ(pr.Test.JePlatny, p.popis.empty()) << pr.Test.Popis();
-    EXPECT_EQ(pr.VlastneUcty, p.ucet.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.ucet});
+    EXPECT_EQ(pr.VlastneUcty,
+              p.ucet.empty() ? std::vector<std::string>{} : std::vector<std::string>{p.ucet});
   }
+}
+
+// The README's table of the keys of a mapping file names every key that a
+// mapping may hold, and no other.
+TEST(NacitajMapovanie, ReadmeListsEveryKey) {
+  std::ifstream subor(MIRVANO_README);
+  if (!subor) GTEST_SKIP() << "no README at " << MIRVANO_README;
+  std::stringstream text;
+  text << subor.rdbuf();
+  const std::string readme = text.str();
+  const std::size_t zaciatok = readme.find("(NacitajMapovanie.ReadmeListsEveryKey)");
+  ASSERT_NE(zaciatok, std::string::npos);
+  const std::string tabulka = readme.substr(zaciatok, readme.find("\n\n", zaciatok) - zaciatok);
+  std::set<std::string> vTabulke;  // the keys of its first column
+  for (std::size_t r = tabulka.find("\n| `"); r != std::string::npos;
+       r = tabulka.find("\n| `", r + 1)) {
+    const std::string prvy = tabulka.substr(r + 3, tabulka.find(" |", r + 3) - r - 3);
+    for (std::size_t k = prvy.find('`'); k != std::string::npos; k = prvy.find('`', k + 1)) {
+      const std::size_t koniec = prvy.find('`', k + 1);
+      vTabulke.insert(prvy.substr(k + 1, koniec - k - 1));
+      k = koniec;
+    }
+  }
+  // "columns" itself stands in the table as the keys it holds.
+  std::set<std::string> kluce;
+  for (const std::string& k : KluceMapovania())
+    if (k != "columns") kluce.insert(k);
+  EXPECT_EQ(vTabulke, kluce);
 }
 
 TEST(ZapisMapovanie, GivesBackAnEqualMappingForEveryForm) {
@@ -884,6 +935,14 @@ TEST(ZapisMapovanie, GivesBackAnEqualMappingForEveryForm) {
       Json(R"("amount": "Suma")",
            R"j("rows_end": "^Konečný", "skip_rows": [{"column": "Stav", "values": ["PENDING",
                "declined"]}, {"column": 7, "pattern": "^\\s*$"}],)j"),
+      // The header found by its columns, values of the block above it by key,
+      // balances on lines of their own and in a column.
+      Json(R"("amount": "Suma", "balance": "Zůstatek")",
+           R"j("find_header": true, "own_account_line": {"key": "accountId"},
+               "balances": {"opening": {"key": "openingBalance"},
+                            "closing": {"key": "Konečný zůstatek", "pattern": "([-\\d ,]+)"}},)j"),
+      Json(R"("amount": "Suma")",
+           R"j("skip_lines": 4, "balances": {"closing": {"line": 3, "pattern": ": (.*)"}},)j"),
   };
   for (const std::string& json : mapovania) {
     const Mapovanie m = Nacitaj(json);
@@ -897,9 +956,11 @@ TEST(ZapisMapovanie, GivesBackAnEqualMappingForEveryForm) {
         EXPECT_EQ((*s)->Vzor != nullptr, !(*s)->VzorText.empty());
       }
     }
-    if (znova->RiadokVlastnehoUctu) {
-      EXPECT_NE(znova->RiadokVlastnehoUctu->Vzor, nullptr);
-    }
+    for (const auto* u :
+         {&znova->RiadokVlastnehoUctu, &znova->PociatocnyZostatok, &znova->KonecnyZostatok})
+      if (*u) {
+        EXPECT_EQ((*u)->Vzor != nullptr, !(*u)->VzorText.empty());
+      }
   }
   // The comparison sees every field a round trip could lose.
   Mapovanie a = Nacitaj(mapovania[1]), b = a;
@@ -920,7 +981,16 @@ TEST(ZapisMapovanie, GivesBackAnEqualMappingForEveryForm) {
   b = a;
   b.RiadokVlastnehoUctu->VzorText = "IBAN";
   EXPECT_FALSE(a == b);
-  a = Nacitaj(mapovania.back()), b = a;
+  a = Nacitaj(mapovania[8]), b = a;
+  b.HladatHlavicku = false;
+  EXPECT_FALSE(a == b);
+  b = a;
+  b.PociatocnyZostatok->Kluc = "opening";
+  EXPECT_FALSE(a == b);
+  b = a;
+  b.Zostatok.reset();
+  EXPECT_FALSE(a == b);
+  a = Nacitaj(mapovania[7]), b = a;
   EXPECT_NE(a.KoniecZaznamov->Vzor, nullptr);
   EXPECT_NE(a.Vynechat[1].Vzor, nullptr);
   b.Vynechat[0].Hodnoty.pop_back();
@@ -1072,6 +1142,44 @@ TEST(NahladMapovania, ShowsTheRowsLeftOutAndTheCounterAccountsInTheText) {
   EXPECT_EQ(r[5], "Riadkov: 4, prečítaných: 1, chybných: 1, vynechaných: 2");
 }
 
+// A closing balance in the summary below the rows: the preview names it
+// and the statement opens with the balance it gives; one that the items do
+// not reach from a stated opening balance is shown as the run would refuse it.
+TEST(NahladMapovania, ShowsTheBalancesAndWhetherTheItemsGiveThem) {
+  const Mapovanie m = Nacitaj(Json(
+      R"("amount": "Suma")",
+      R"("skip_lines": 1, "rows_end": "^Konečný", "balances": {"closing": {"key": "Konečný zůstatek"}},)"));
+  NahladMapovania n =
+      Nahlad(m,
+             "Výpis z účtu\r\n" + Export({"01.02.2024;-5,00;;;Nájom;", "02.02.2024;10,00;;;;",
+                                          "Konečný zůstatek: 1 005,00;;;;;"}),
+             "26");
+  std::vector<std::string> r = RiadkyNahladu(m, n);
+  ASSERT_GE(r.size(), 7u);
+  EXPECT_EQ(r[3], "riadok 5: VYNECHANÝ súhrn za posledným záznamom");
+  EXPECT_EQ(r[5], "Konečný zostatok: 1 005,00 EUR (riadok 5)");
+  EXPECT_EQ(r[6], "Výpis ABO:");
+  EXPECT_EQ(r[7].substr(45, 30), "00000000100000+00000000100500+");
+  EXPECT_TRUE(n.ZostatkyNesedia.empty());
+
+  const Mapovanie s = Nacitaj(
+      Json(R"("amount": "Suma")",
+           R"j("skip_lines": 2, "balances": {"opening": {"line": 1, "pattern": "(\\d+,\\d\\d)"},
+         "closing": {"line": 2, "pattern": "(\\d+,\\d\\d)"}},)j"));
+  n = Nahlad(s,
+             "Počiatočný stav 100,00\r\nKonečný stav 104,00\r\n" +
+                 Export({"01.02.2024;-5,00;;;;", "02.02.2024;10,00;;;;"}),
+             "26");
+  r = RiadkyNahladu(s, n);
+  EXPECT_NE(std::find(r.begin(), r.end(), "Počiatočný zostatok: 100,00 EUR (riadok 1)"), r.end());
+  EXPECT_NE(std::find(r.begin(), r.end(),
+                      "CHYBA zostatok nesedí s položkami: riadok 2 (konečný zostatok) uvádza "
+                      "zostatok 104,00 EUR, položky pred ním dávajú 105,00 EUR; beh by súbor "
+                      "odmietol"),
+            r.end())
+      << ::testing::PrintToString(r);
+}
+
 class BehMapovania : public ::testing::Test {
  protected:
   BehMapovania() {
@@ -1156,9 +1264,210 @@ TEST_F(BehMapovania, NeverMixesCurrenciesInAStatement) {
   EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"penazenka.csv"});
   const std::string dovod =
       "obsahuje položky vo viacerých menách (AUD, EUR, USD); výpis má len jednu menu, preto sa "
-      "nekonvertuje. Stiahnite export zvlášť pre každú menu.";
+      "nekonvertuje. Pre každú menu nastavte profil s týmto vstupným priečinkom a touto "
+      "konverziou a na záložke Nastavenie mu zadajte menu účtu (alebo mirvano-cli --save "
+      "--profile NÁZOV --currency KÓD); každý profil potom skonvertuje položky svojej meny.";
   EXPECT_NE(std::find_if(host.riadky.begin(), host.riadky.end(),
                          [&](const std::string& r) { return r.find(dovod) != r.npos; }),
+            host.riadky.end())
+      << ::testing::PrintToString(host.riadky);
+}
+
+// A wallet's download in three currencies, each the account of a profile of
+// its own on the same input folder: each run converts the items of its
+// currency into a statement of that currency, and the export moves once
+// every item of it stands in a recorded statement.
+TEST_F(BehMapovania, EachProfileTakesTheItemsOfItsCurrencyAndTheExportMovesOnceWhole) {
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(
+      Nacitaj(Json(R"("amount": "Suma")")
+                  .replace(Json().find(R"({"fixed": "EUR"})"),
+                           std::string(R"({"fixed": "EUR"})").size(), R"("Mena")")));
+  host.nastavenia.Format = KlucMapovania(7);
+  const std::string h = "Dátum;Protiúčet;VS;Popis;Poznámka;Suma;Mena";
+  const std::string export_ = Export({"01.01.2024;;;A;;-10,00;USD", "02.01.2024;;;B;;5,00;EUR",
+                                      "03.01.2024;;;C;;7,00;AUD", "04.01.2024;;;D;;-2,00;EUR"},
+                                     h);
+  ZapisSubor(tmp / "vstup" / "penazenka.csv", export_);
+  struct Profil {
+    std::string nazov, ucet, mena;
+  };
+  const std::vector<Profil> profily = {{"PayPal EUR", "1000000001", "EUR"},
+                                       {"PayPal USD", "1000000002", "USD"},
+                                       {"PayPal AUD", "1000000003", "AUD"}};
+  // The run of profile `i`, the others beside it.
+  auto spusti = [&](std::size_t i) {
+    host.riadky.clear();
+    host.nastavenia.CisloUctu = profily[i].ucet;
+    host.nastavenia.Mena = profily[i].mena;
+    host.nastavenia.KonverzieInychProfilov.clear();
+    for (std::size_t j = 0; j < profily.size(); ++j)
+      if (j != i)
+        host.nastavenia.KonverzieInychProfilov.push_back(
+            {profily[j].nazov, KlucMapovania(7), profily[j].ucet, profily[j].mena});
+    return test::VykonajBeh(host);
+  };
+  auto obsahuje = [&](const std::string& text) {
+    return std::any_of(host.riadky.begin(), host.riadky.end(),
+                       [&](const std::string& r) { return r.find(text) != r.npos; });
+  };
+
+  VysledokBehu v = spusti(0);
+  EXPECT_EQ(v.Vypisy, 1);
+  EXPECT_TRUE(v.BezVynimiek()) << ::testing::PrintToString(host.riadky);
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"penazenka.csv"});
+  const Riadky eur(CitajSubor(tmp / "vystup" / "penazenka (20240104).gpc"));
+  ASSERT_EQ(eur.size(), 3u);
+  EXPECT_EQ(eur[0].substr(19, 3), "EUR");
+  // Credits 5,00 and debits 2,00.
+  EXPECT_EQ(eur[0].substr(75, 30), "00000000000200+00000000000500+");
+  EXPECT_TRUE(obsahuje(
+      "Súbor penazenka.csv zostáva vo vstupnom priečinku, kým ďalšie jeho položky neskonvertuje "
+      "profil „PayPal USD“ (1 položka v mene USD), profil „PayPal AUD“ (1 položka v mene AUD); "
+      "potom sa presunie do výstupného priečinka."))
+      << ::testing::PrintToString(host.riadky);
+
+  // Again: its part stands, the export still waits, and nothing is amiss.
+  v = spusti(0);
+  EXPECT_EQ(v.Vypisy, 0);
+  EXPECT_TRUE(v.BezVynimiek()) << ::testing::PrintToString(host.riadky);
+  EXPECT_TRUE(obsahuje("kým ďalšie jeho položky neskonvertuje profil „PayPal USD“"));
+
+  v = spusti(1);
+  EXPECT_EQ(v.Vypisy, 1);
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"penazenka.csv"});
+  v = spusti(2);
+  EXPECT_EQ(v.Vypisy, 1);
+  EXPECT_TRUE(v.BezVynimiek()) << ::testing::PrintToString(host.riadky);
+  EXPECT_TRUE(Subory(tmp / "vstup").empty());
+  EXPECT_EQ(CitajSubor(tmp / "vystup" / "penazenka.csv"), export_);
+  for (const char* mena : {"USD", "AUD"}) {
+    const auto vypis =
+        std::find_if(host.evidencia.exporty.begin(), host.evidencia.exporty.end(),
+                     [&](const ExportVEvidencii& e) { return e.Vypisy.front().Mena == mena; });
+    ASSERT_NE(vypis, host.evidencia.exporty.end()) << mena;
+    EXPECT_EQ(vypis->Vypisy.front().PocetPoloziek, 1) << mena;
+  }
+
+  // Put back whole, it is a repeat for every profile.
+  ZapisSubor(tmp / "vstup" / "penazenka.csv", export_);
+  v = spusti(0);
+  EXPECT_EQ(v.Zadrzane, 1) << ::testing::PrintToString(host.riadky);
+  EXPECT_EQ(v.Vypisy, 0);
+}
+
+// A wallet export whose own part one profile converted, and whose other
+// currency has lost its profile since: the export is refused with that
+// reason, never held back as converted.
+TEST_F(BehMapovania, AnExportHalfConvertedWhoseOtherProfileIsGoneSaysWhy) {
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(
+      Nacitaj(Json(R"("amount": "Suma")")
+                  .replace(Json().find(R"({"fixed": "EUR"})"),
+                           std::string(R"({"fixed": "EUR"})").size(), R"("Mena")")));
+  host.nastavenia.Format = KlucMapovania(7);
+  host.nastavenia.Mena = "EUR";
+  host.nastavenia.KonverzieInychProfilov = {{"Austrália", KlucMapovania(7), "1000000003", "AUD"}};
+  ZapisSubor(tmp / "vstup" / "penazenka.csv",
+             Export({"01.01.2024;;;A;;-10,00;AUD", "02.01.2024;;;B;;5,00;EUR"},
+                    "Dátum;Protiúčet;VS;Popis;Poznámka;Suma;Mena"));
+  ASSERT_EQ(test::VykonajBeh(host).Vypisy, 1);
+  host.nastavenia.KonverzieInychProfilov.clear();
+  host.riadky.clear();
+  const VysledokBehu v = test::VykonajBeh(host);
+  EXPECT_EQ(v.Zadrzane, 0);
+  EXPECT_EQ(v.Preskocene, 1);
+  EXPECT_NE(std::find_if(host.riadky.begin(), host.riadky.end(),
+                         [](const std::string& r) { return r.find("v mene AUD (1 položka)") != r.npos; }),
+            host.riadky.end())
+      << ::testing::PrintToString(host.riadky);
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"penazenka.csv"});
+}
+
+// Items in a currency that no profile of the folder takes: the export is
+// refused whole by every profile, nothing is written, and the reason says
+// which currency and what to set.
+TEST_F(BehMapovania, ACurrencyThatNoProfileTakesRefusesTheExportWhole) {
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(
+      Nacitaj(Json(R"("amount": "Suma")")
+                  .replace(Json().find(R"({"fixed": "EUR"})"),
+                           std::string(R"({"fixed": "EUR"})").size(), R"("Mena")")));
+  host.nastavenia.Format = KlucMapovania(7);
+  host.nastavenia.Mena = "EUR";
+  host.nastavenia.KonverzieInychProfilov = {{"Doláre", KlucMapovania(7), "1000000002", "USD"}};
+  const std::string h = "Dátum;Protiúčet;VS;Popis;Poznámka;Suma;Mena";
+  ZapisSubor(tmp / "vstup" / "penazenka.csv",
+             Export({"01.01.2024;;;A;;-10,00;USD", "02.01.2024;;;B;;5,00;EUR",
+                     "03.01.2024;;;C;;7,00;AUD", "04.01.2024;;;D;;1,00;AUD"},
+                    h));
+  const VysledokBehu v = test::VykonajBeh(host);
+  EXPECT_EQ(v.Vypisy, 0);
+  EXPECT_EQ(v.Preskocene, 1);
+  EXPECT_EQ(Subory(tmp / "vystup"), std::vector<std::string>{});
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"penazenka.csv"});
+  const std::string dovod =
+      "Súbor penazenka.csv nebol spracovaný: obsahuje položky, ktoré neberie žiadny profil tohto "
+      "vstupného priečinka s touto konverziou: v mene AUD (2 položky); výpis nesmie vynechať "
+      "žiadnu položku, preto sa nekonvertuje.";
+  EXPECT_NE(std::find_if(host.riadky.begin(), host.riadky.end(),
+                         [&](const std::string& r) { return r.find(dovod) == 0; }),
+            host.riadky.end())
+      << ::testing::PrintToString(host.riadky);
+}
+
+// An export that states its account and balances in a block of changing
+// length above its header (found by its columns), as Fio's does: the
+// statement carries the real old and new balance; items that do not lead
+// from one to the other refuse the file with both figures.
+TEST_F(BehMapovania, BalancesAboveTheHeaderAreCheckedAndCarried) {
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(
+      Nacitaj(Json(R"("amount": "Suma")",
+                   R"("find_header": true, "own_account_line": {"key": "accountId"},
+         "balances": {"opening": {"key": "openingBalance"}, "closing": {"key": "closingBalance"}},)")));
+  auto export_ = [](const std::string& konecny, const std::string& navyse) {
+    return "accountId;2612345678\r\nbankId;1100\r\n" + navyse + "openingBalance;1 000,00\r\n" +
+           "closingBalance;" + konecny + "\r\n\r\n" +
+           Export({"02.01.2024;-250,50;;;Nájom;", "03.01.2024;1 200,00;;;Faktúra;"});
+  };
+  ZapisSubor(tmp / "vstup" / "a.csv", export_("1 949,50", ""));
+  ZapisSubor(tmp / "vstup" / "b.csv", export_("1 949,00", "iban;SK3111000000002612345678\r\n"));
+  const VysledokBehu v = test::VykonajBeh(host);
+  EXPECT_EQ(v.Vypisy, 1);
+  EXPECT_EQ(v.Preskocene, 1);
+  EXPECT_EQ(CitajSubor(tmp / "vystup" / "a (20240103).gpc").substr(45, 30),
+            "00000000100000+00000000194950+");
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"b.csv"});
+  EXPECT_NE(std::find(host.riadky.begin(), host.riadky.end(),
+                      "Súbor b.csv nebol spracovaný: zostatok nesedí s položkami: riadok 5 "
+                      "(konečný zostatok) uvádza zostatok 1 949,00 EUR, položky pred ním dávajú "
+                      "1 949,50 EUR (rozdiel -0,50 EUR); výpis by nesúhlasil s bankou, preto sa "
+                      "nekonvertuje."),
+            host.riadky.end())
+      << ::testing::PrintToString(host.riadky);
+}
+
+// The balance after each row, newest row first: the statement opens with
+// the balance before the oldest row, and a row whose balance the rows before
+// it do not give (one missing between them) refuses the file at that row.
+TEST_F(BehMapovania, ABalanceColumnChecksEveryRow) {
+  host.nastavenia.Mapovanie =
+      std::make_shared<Mapovanie>(Nacitaj(Json(R"("amount": "Suma", "balance": "Zostatok")")));
+  const std::string h = "Dátum;Suma;Protiúčet;VS;Popis;Poznámka;Zostatok";
+  ZapisSubor(tmp / "vstup" / "a.csv",
+             Export({"03.01.2024;-20,00;;;C;;130,00", "02.01.2024;50,00;;;B;;150,00",
+                     "01.01.2024;-10,00;;;A;;100,00"},
+                    h));
+  ZapisSubor(tmp / "vstup" / "b.csv",
+             Export({"06.01.2024;-20,00;;;F;;90,00", "04.01.2024;-10,00;;;D;;100,00"}, h));
+  const VysledokBehu v = test::VykonajBeh(host);
+  EXPECT_EQ(v.Vypisy, 1);
+  EXPECT_EQ(CitajSubor(tmp / "vystup" / "a (20240103).gpc").substr(45, 30),
+            "00000000011000+00000000013000+");
+  EXPECT_NE(std::find_if(host.riadky.begin(), host.riadky.end(),
+                         [](const std::string& r) {
+                           return r.starts_with(
+                               "Súbor b.csv nebol spracovaný: zostatok nesedí s položkami: "
+                               "riadok 2 uvádza zostatok 90,00 EUR, položky pred ním dávajú "
+                               "80,00 EUR");
+                         }),
             host.riadky.end())
       << ::testing::PrintToString(host.riadky);
 }

@@ -11,15 +11,18 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -44,6 +47,7 @@
 #include "app/frm_hlavny.h"
 #include "app/frm_info.h"
 #include "app/jedina_instancia.h"
+#include "app/karta_historie.h"
 #include "app/up_down.h"
 #include "common/dennik.h"
 #include "common/subory.h"
@@ -219,6 +223,7 @@ class TestOkno : public QObject {
   void opravaCislaVypisu_data();
   void opravaCislaVypisu();
   void upDownNaKrajochRozsahu();
+  void menaUctu();
   void zmenaFormatu();
   void priecinkyZEditoraADialogu();
   void chybajuciPriecinok();
@@ -680,6 +685,39 @@ void TestOkno::opravaCislaVypisu() {
   QCOMPARE(e->text(), po);
   QCOMPARE(p.Ulozene().CisloVypisu, ulozene);
   QCOMPARE(p.w<UpDown>("udCisloVypisu")->Pozicia(), pozicia);
+}
+
+// The currency of the account: typed in any case, shown and stored in
+// capitals once it is whole, refused when it is no letters; emptied, the
+// profile takes any currency. The run tab names a currency that is set.
+void TestOkno::menaUctu() {
+  Program p;
+  fs::create_directories(p / "vstup");
+  fs::create_directories(p / "vystup");
+  p.PredNastav(VsetkoVPoriadku(p));
+  p.Spusti();
+  auto* karty = p.w<QTabWidget>("PageControl");
+  karty->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
+  QLineEdit* e = p.edit("edtMena");
+  QCOMPARE(e->placeholderText(), QStringLiteral("ľubovoľná"));
+  e->setFocus();
+  QTest::keyClicks(e, QStringLiteral("u1s"));
+  QCOMPARE(e->text(), QStringLiteral("US"));
+  QCOMPARE(p.Ulozene().Mena, std::string());  // not yet a code
+  QTest::keyClicks(e, QStringLiteral("d"));
+  QCOMPARE(e->text(), QStringLiteral("USD"));
+  QCOMPARE(p.Ulozene().Mena, std::string("USD"));
+  karty->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  QVERIFY2(p.Zaznam().contains(QStringLiteral("Mena účtu: USD")),
+           qPrintable(p.Zaznam().join('\n')));
+
+  karty->setCurrentWidget(p.w<QWidget>("tsNastavenie"));
+  e->setFocus();
+  e->selectAll();
+  QTest::keyClick(e, Qt::Key_Backspace);
+  QCOMPARE(p.Ulozene().Mena, std::string());
+  karty->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  QVERIFY(!p.Zaznam().join('\n').contains(QStringLiteral("Mena")));
 }
 
 void TestOkno::upDownNaKrajochRozsahu() {
@@ -1374,8 +1412,12 @@ void TestOkno::opakovanieAZamok() {
   QVERIFY(!fs::exists(p / "vstup" / "b.txt"));
 }
 
-// The history tab lists the record newest first, filters it by any text
-// and opens the output folder of a row.
+// The history tab lists the record newest first with each export's profile
+// and totals, its statements collapsed below it; a filter by any text it
+// shows (a statement's number, a date as the bookkeeper writes it, a
+// profile's name) or by profile shows the matching exports with their
+// statements; the rows shown go into a CSV file; a double-click opens the
+// output folder; the next showing adds what was recorded since.
 void TestOkno::historia() {
   Program p;
   fs::create_directories(p / "vstup");
@@ -1385,6 +1427,8 @@ void TestOkno::historia() {
   Nastavenia n = VsetkoVPoriadku(p);
   n.Periodicita = 1;
   p.PredNastav(n);
+  std::int64_t druhy = 0;
+  p.Konzola([&](Databaza& db) { druhy = *PridajProfil(db, "Druhý klient", Nastavenia{}); });
   p.Spusti();
   QTest::mouseClick(p.w<QPushButton>("btnStart"), Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
@@ -1392,28 +1436,85 @@ void TestOkno::historia() {
   auto* stranky = p.w<QTabWidget>("PageControl");
   stranky->setCurrentWidget(p.w<QWidget>("tsHistoria"));
   auto* strom = p.w<QTreeView>("tvHistoria");
-  QTRY_COMPARE(strom->model()->rowCount(), 2);
   const QAbstractItemModel* m = strom->model();
-  QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("b.txt"));  // newest first
-  QCOMPARE(m->index(1, 1).data().toString(), QStringLiteral("a.txt"));
+  QTRY_COMPARE(m->rowCount(), 2);
+  constexpr int kProfil = 1, kPrijmy = 3, kVydavky = 4, kSubor = 5;
+  QCOMPARE(m->index(0, kSubor).data().toString(), QStringLiteral("b.txt"));  // newest first
+  QCOMPARE(m->index(1, kSubor).data().toString(), QStringLiteral("a.txt"));
+  QCOMPARE(m->index(1, kProfil).data().toString(), QStringLiteral("Hlavný"));
+  QVERIFY(QRegularExpression(QStringLiteral(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d$)"))
+              .match(m->index(1, 0).data().toString())
+              .hasMatch());
   const QModelIndex a = m->index(1, 0);
   QCOMPARE(m->rowCount(a), 2);
-  QCOMPARE(m->index(0, 0, a).data().toString(), QStringLiteral("č. 12"));
-  QCOMPARE(m->index(1, 1, a).data().toString(), QStringLiteral("a.txt (20110104).clr"));
-  QCOMPARE(m->index(1, 3, a).data().toString(), QStringLiteral("150,00 EUR"));
+  QVERIFY(!strom->isExpanded(a));
+  QCOMPARE(m->index(0, 0, a).data().toString(), QStringLiteral("č. 12 z 03.01.2011"));
+  QCOMPARE(m->index(1, kSubor, a).data().toString(), QStringLiteral("a.txt (20110104).clr"));
+  QCOMPARE(m->index(1, kPrijmy, a).data().toString(), QStringLiteral("150,00 EUR"));
+  // Every total of an export shows in the tab's default size, with room for
+  // a vertical scroll bar.
+  const QHeaderView* hlavicka = strom->header();
+  QVERIFY(hlavicka->sectionViewportPosition(kVydavky) + hlavicka->sectionSize(kVydavky) +
+              strom->style()->pixelMetric(QStyle::PM_ScrollBarExtent) <=
+          strom->viewport()->width());
 
-  // A statement's number finds its export.
-  p.edit("edtHladat")->setText(QStringLiteral("č. 14"));
-  QCOMPARE(m->rowCount(), 1);
-  QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("b.txt"));
-  p.edit("edtHladat")->setText(QStringLiteral("nič také"));
+  // A statement's number, a date, a profile's name in any case: the
+  // matching exports, each followed by its statements.
+  auto hladaj = [&](const QString& text) {
+    p.edit("edtHladat")->setText(text);
+    QTRY_VERIFY(!p.okno->findChild<TKartaHistorie*>()->Model().Filtruje());
+  };
+  hladaj(QStringLiteral("č. 14"));
+  QCOMPARE(m->rowCount(), 2);
+  QCOMPARE(m->index(0, kSubor).data().toString(), QStringLiteral("b.txt"));
+  QCOMPARE(m->index(1, kSubor).data().toString(), QStringLiteral("b.txt (20110105).clr"));
+  hladaj(QStringLiteral("04.01.2011"));
+  QCOMPARE(m->rowCount(), 3);
+  QCOMPARE(m->index(0, kSubor).data().toString(), QStringLiteral("a.txt"));
+  QCOMPARE(m->index(2, 0).data().toString().trimmed(), QStringLiteral("č. 13 z 04.01.2011"));
+  hladaj(QStringLiteral("HLAVNÝ"));
+  QCOMPARE(m->rowCount(), 5);
+  hladaj(QStringLiteral("nič také"));
   QCOMPARE(m->rowCount(), 0);
-  p.edit("edtHladat")->clear();
+  hladaj(QString());
   QCOMPARE(m->rowCount(), 2);
 
-  emit strom->doubleClicked(m->index(1, 1, a));
+  // One profile's exports: the other profile has none.
+  auto* profil = p.w<QComboBox>("cbProfilHistorie");
+  QCOMPARE(profil->count(), 3);
+  QCOMPARE(profil->itemText(0), QStringLiteral("Všetky profily"));
+  profil->setCurrentIndex(profil->findData(qint64{druhy}));
+  emit profil->activated(profil->currentIndex());
+  QTRY_COMPARE(m->rowCount(), 0);
+  profil->setCurrentIndex(0);
+  emit profil->activated(0);
+  QTRY_COMPARE(m->rowCount(), 2);
+
+  // The rows shown, a line per statement.
+  hladaj(QStringLiteral("a.txt"));
+  p.ulozenySubor = Q(p / "historia.csv");
+  QTest::mouseClick(p.w<QPushButton>("btnExportHistorie"), Qt::LeftButton);
+  const std::string csv = test::CitajSubor(p / "historia.csv");
+  QVERIFY(csv.starts_with("\xEF\xBB\xBFSkonvertované;Profil;Súbor;Účet;Číslo výpisu;"));
+  QCOMPARE(std::count(csv.begin(), csv.end(), '\n'), 3);
+  QVERIFY2(csv.find(";Hlavný;a.txt;2612345678;13;04.01.2011;a.txt (20110104).clr;1;150,00;0,00;") !=
+               std::string::npos,
+           csv.c_str());
+  hladaj(QString());
+
+  emit strom->doubleClicked(m->index(1, kSubor, a));
   QCOMPARE(p.adresy.size(), 1u);
   QCOMPARE(p.adresy[0], QUrl::fromLocalFile(Q(p / "vystup")));
+
+  // Shown again after another run: the new export comes on top.
+  stranky->setCurrentWidget(p.w<QWidget>("tsSpustenie"));
+  test::ZapisSubor(p / "vstup" / "c.txt", test::SuborTatraTxt({"06.01.2011"}));
+  QTest::mouseClick(p.w<QPushButton>("btnStart"), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!p.okno->BehPrebieha(), 20000);
+  stranky->setCurrentWidget(p.w<QWidget>("tsHistoria"));
+  QTRY_COMPARE(m->rowCount(), 3);
+  QCOMPARE(m->index(0, kSubor).data().toString(), QStringLiteral("c.txt"));
+  QCOMPARE(m->index(2, kSubor).data().toString(), QStringLiteral("a.txt"));
 }
 
 // --- Start-up failure ---------------------------------------------------

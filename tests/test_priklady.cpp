@@ -2,6 +2,8 @@
 // converts it: one statement whose items and turnovers are those of the sample.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/subory.h"
 #include "conversion/beh.h"
 #include "conversion/mapovanie.h"
@@ -25,6 +27,9 @@ struct Priklad {
   std::int64_t debet, kredit;
   std::string hlavicka;  // the whole "074" record: its turnovers are those sums
   std::vector<std::pair<std::size_t, std::string>> riadky;  // item lines (1-based) in full
+  // What the log must say about the export: the rows the mapping leaves out
+  // and why, the items whose counter-account went into their text.
+  std::vector<std::string> poznamky;
 };
 
 // The own account 2612345678 in ABO order, as every record carries it.
@@ -38,8 +43,9 @@ std::vector<Priklad> Priklady() {
        4,
        186490,
        1550050,
-       "074" + ucet + "CZK" + std::string(17, ' ') + "010324" + "00000000000000+" +
-           "00000001363560+" + "00000000186490+" + "00000001550050+" + "001" + "050324" +
+       // The balances of the block above the header: 20 000,00 and 33 635,60.
+       "074" + ucet + "CZK" + std::string(17, ' ') + "010324" + "00000002000000+" +
+           "00000003363560+" + "00000000186490+" + "00000001550050+" + "001" + "050324" +
            std::string(14, ' '),
        {
            // 2000145399 with the bank column's 0800, KS 0308, VS 2024001.
@@ -50,7 +56,8 @@ std::vector<Priklad> Priklady() {
            {2, "075" + ucet + "7452000013000019" + "0000000000000" + "000000181500" + "1" +
                    "0002024117" + "000100" + "0000" + "0000000000" + "010324" +
                    "Dodavatel s.r.o. N\xE1j" + "00000" + "010324"},
-       }},
+       },
+       {}},
       {"slovenska_banka",
        "slovenska_banka (20240410).gpc",
        4,
@@ -72,7 +79,8 @@ std::vector<Priklad> Priklady() {
            {3, "075" + ucet + "9394200015000019" + "0000000000000" + "000000102050" + "2" +
                    "0000000077" + "000800" + "0000" + "0000000000" + "040424" +
                    "\x8A\x9D\x61stn\xFD Ond\xF8\x65j Vr\xE1te" + "00000" + "030424"},
-       }},
+       },
+       {}},
       {"paypal",
        "paypal (20240307).gpc",
        4,
@@ -90,7 +98,144 @@ std::vector<Priklad> Priklady() {
            {4, "075" + ucet + "0000000000000000" + "0000000000000" + "000000120715" + "2" +
                    "0002024031" + "000000" + "0000" + "0000000000" + "070324" +
                    "Eva Horv\xE1thov\xE1 Expre" + "00000" + "070324"},
-       }},
+       },
+       {}},
+      {"airbank_cz",
+       "airbank_cz (20240331).gpc",
+       9,
+       1851635,
+       2451235,
+       "074" + ucet + "CZK" + std::string(17, ' ') + "010324" + "00000000000000+" +
+           "00000000599600+" + "00000001851635+" + "00000002451235+" + "001" + "310324" +
+           std::string(14, ' '),
+       {
+           // The account number/bank code in one cell; VS and KS.
+           {1, "075" + ucet + "9394200015000000" + "0000000000000" + "000002450000" + "2" +
+                   "0002024031" + "002010" + "0308" + "0000000000" + "010324" +
+                   "Nov\xE1k Stavby s.r.o. " + "00000" + "010324"},
+           // The fee beside the amount of the withdrawal: a debit item of its own.
+           {5, "075" + ucet + "0000000000000000" + "0000000000000" + "000000003900" + "1" +
+                   "0000000000" + "000000" + "0000" + "0000000000" + "080324" +
+                   "Poplatok Air Bank   " + "00000" + "080324"},
+           // A German IBAN: no counter-account, the payee's name and note as text.
+           {6, "075" + ucet + "0000000000000000" + "0000000000000" + "000000248000" + "1" +
+                   "0000000000" + "000000" + "0000" + "0000000000" + "120324" +
+                   "Hosting GmbH Invoice" + "00000" + "120324"},
+       },
+       {"Vynechané riadky, ktoré nie sú platbami: 1 (stĺpec „Datum zaúčtování“ zodpovedá "
+        "vzoru „^$“: 1)",
+        "Položky bez protiúčtu, lebo nie je domácim účtom s kódom banky (jeho text je v texte "
+        "položky): 1"}},
+      {"raiffeisen_cz",
+       "raiffeisen_cz (20240430).gpc",
+       11,
+       1595618,
+       2500854,
+       "074" + ucet + "CZK" + std::string(17, ' ') + "020424" + "00000000000000+" +
+           "00000000905236+" + "00000001595618+" + "00000002500854+" + "001" + "300424" +
+           std::string(14, ' '),
+       {
+           // 19-2000145399/0800; the amount with a blank between thousands.
+           {2, "075" + ucet + "9394200015000019" + "0000000000000" + "000000435600" + "1" +
+                   "0000024117" + "000800" + "0000" + "0000000000" + "030424" +
+                   "Dodavatel a.s. \xDAhrad" + "00000" + "030424"},
+           // The fee of the withdrawal, the date out of its date and time.
+           {5, "075" + ucet + "0000000000000000" + "0000000000000" + "000000004000" + "1" +
+                   "0000000000" + "000000" + "0000" + "0000000000" + "100424" +
+                   "Poplatok RB         " + "00000" + "100424"},
+       },
+       {"Položky bez protiúčtu, lebo nie je domácim účtom s kódom banky (jeho text je v texte "
+        "položky): 1"}},
+      {"unicredit_cz",
+       "unicredit_cz (20240531).gpc",
+       6,
+       1010500,
+       2170412,
+       "074" + ucet + "CZK" + std::string(17, ' ') + "020524" + "00000000000000+" +
+           "00000001159912+" + "00000001010500+" + "00000002170412+" + "001" + "310524" +
+           std::string(14, ' '),
+       {
+           // The counter-account and its bank code in two columns; VS and SS.
+           {4, "075" + ucet + "6452290013000000" + "0000000000000" + "000000320000" + "2" +
+                   "0000000777" + "002010" + "0000" + "0000000042" + "150524" +
+                   "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2 a.s. V" + "00000" + "150524"},
+       },
+       {}},
+      {"mbank_sk",
+       "mbank_sk (20240630).gpc",
+       7,
+       88520,
+       85035,
+       // The balances the export states: 1 250,00 before the rows, 1 215,15 in
+       // the summary below them.
+       "074" + ucet + "EUR" + std::string(17, ' ') + "030624" + "00000000125000+" +
+           "00000000121515+" + "00000000088520+" + "00000000085035+" + "001" + "300624" +
+           std::string(14, ' '),
+       {
+           // The IBAN taken out of its apostrophes: 19-8742637541/1200.
+           {1, "075" + ucet + "1543874267000019" + "0000000000000" + "000000085000" + "2" +
+                   "0002024061" + "001200" + "0308" + "0000000000" + "030624" +
+                   "Peter \xCFur\xE8o Fakt\xFAra " + "00000" + "030624"},
+           // A Czech IBAN; VS and SS; the currency fixed by the mapping.
+           {5, "075" + ucet + "9394200015000019" + "0000000000000" + "000000008640" + "1" +
+                   "0008800123" + "000800" + "0000" + "0000000012" + "200624" +
+                   "Energie, a.s. Elektr" + "00000" + "200624"},
+       },
+       {"Vynechané riadky, ktoré nie sú platbami: 1 (súhrn za posledným záznamom: 1)"}},
+      {"revolut",
+       "revolut (20240331).gpc",
+       9,
+       46689,
+       205000,
+       "074" + ucet + "EUR" + std::string(17, ' ') + "010324" + "00000000000000+" +
+           "00000000158311+" + "00000000046689+" + "00000000205000+" + "001" + "310324" +
+           std::string(14, ' '),
+       {
+           // Dated by Completed Date, a day after the payment was started.
+           {2, "075" + ucet + "0000000000000000" + "0000000000000" + "000000000640" + "1" +
+                   "0000000000" + "000000" + "0000" + "0000000000" + "030324" +
+                   "Kaviare\xF2 Pod Hradom " + "00000" + "030324"},
+           // The fee of the withdrawal, without a sign in the export.
+           {5, "075" + ucet + "0000000000000000" + "0000000000000" + "000000000200" + "1" +
+                   "0000000000" + "000000" + "0000" + "0000000000" + "050324" +
+                   "Poplatok Revolut    " + "00000" + "050324"},
+       },
+       {"Vynechané riadky, ktoré nie sú platbami: 3 (stĺpec „State“ je „PENDING“: 1; stĺpec "
+        "„State“ je „DECLINED“: 1; stĺpec „State“ je „REVERTED“: 1)"}},
+      {"wise",
+       "wise (20240429).gpc",
+       7,
+       57685,
+       250000,
+       "074" + ucet + "EUR" + std::string(17, ' ') + "020424" + "00000000000000+" +
+           "00000000192315+" + "00000000057685+" + "00000000250000+" + "001" + "290424" +
+           std::string(14, ' '),
+       {
+           // Newest first in the file: its last row is the first item.
+           {1, "075" + ucet + "0000000000000000" + "0000000000000" + "000000100000" + "2" +
+                   "0000000000" + "000000" + "0000" + "0000000000" + "020424" +
+                   "J\xE1n Vzorov\xFD Received" + "00000" + "020424"},
+           // The payee's Slovak IBAN, VS 88 out of the reference "Faktúra 88".
+           {7, "075" + ucet + "1543874267000019" + "0000000000000" + "000000032000" + "1" +
+                   "0000000088" + "001200" + "0000" + "0000000000" + "290424" +
+                   "J\xE1n Nov\xE1k Sent money" + "00000" + "290424"},
+       },
+       {}},
+      {"stripe",
+       "stripe (20240331).gpc",
+       6,
+       35230,
+       40685,
+       "074" + ucet + "EUR" + std::string(17, ' ') + "010324" + "00000000000000+" +
+           "00000000005455+" + "00000000035230+" + "00000000040685+" + "001" + "310324" +
+           std::string(14, ' '),
+       {
+           // The net amount, VS out of the description.
+           {1, "075" + ucet + "0000000000000000" + "0000000000000" + "000000011615" + "2" +
+                   "0002024031" + "000000" + "0000" + "0000000000" + "010324" +
+                   "Fakt\xFAra FV2024031   " + "00000" + "010324"},
+       },
+       {}},
   };
 }
 
@@ -130,6 +275,57 @@ TEST(PrikladyMapovani, EachExampleConvertsItsSampleIntoOneStatementOfItsSums) {
     EXPECT_EQ(debet, p.debet);
     EXPECT_EQ(kredit, p.kredit);
     for (const auto& [riadok, text] : p.riadky) EXPECT_EQ(abo[riadok], text) << riadok;
+    for (const std::string& poznamka : p.poznamky)
+      EXPECT_TRUE(std::any_of(host.riadky.begin(), host.riadky.end(),
+                              [&](const std::string& r) { return r.ends_with(poznamka); }))
+          << poznamka << "\n"
+          << ::testing::PrintToString(host.riadky);
+  }
+}
+
+// The wallet's download in three currencies, each the account of a profile
+// of its own on one input folder: a statement of each currency with the
+// balances of its Saldo column, and the export moved after the last.
+TEST(PrikladyMapovani, TheWalletsDownloadBecomesAStatementOfEachCurrency) {
+  const fs::path priecinok = fs::u8path(MIRVANO_MAPOVANIA);
+  if (!fs::exists(priecinok)) GTEST_SKIP() << "no examples at " << MIRVANO_MAPOVANIA;
+  Vysledok<Mapovanie> m = NacitajMapovanie(CitajSubor(priecinok / "paypal_pl.json"));
+  ASSERT_TRUE(m) << m.dovod();
+  DocasnyPriecinok tmp;
+  fs::create_directories(tmp / "vstup");
+  fs::create_directories(tmp / "vystup");
+  ZapisSubor(tmp / "vstup" / "paypal_pl.csv", CitajSubor(priecinok / "paypal_pl.csv"));
+  test::ZaznamovyHost host;
+  host.nastavenia.PriecinokVstup = CestaUtf8(tmp / "vstup");
+  host.nastavenia.PriecinokVystup = CestaUtf8(tmp / "vystup");
+  host.nastavenia.Format = KlucMapovania(1);
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(std::move(*m));
+  struct Mena {
+    std::string mena, ucet, vypis;
+    std::size_t polozky;
+    std::string zostatky;  // old and new balance of the header
+  };
+  const std::vector<Mena> meny = {
+      {"PLN", "2612345678", "paypal_pl (20240307).gpc", 2, "00000000250000+00000000325000+"},
+      {"EUR", "2612345679", "paypal_pl (20240306).gpc", 3, "00000000030000+00000000048001+"},
+      {"USD", "2612345680", "paypal_pl (20240303).gpc", 2, "00000000011100+00000000018900+"}};
+  for (std::size_t i = 0; i < meny.size(); ++i) {
+    SCOPED_TRACE(meny[i].mena);
+    host.nastavenia.CisloUctu = meny[i].ucet;
+    host.nastavenia.Mena = meny[i].mena;
+    host.nastavenia.KonverzieInychProfilov.clear();
+    for (std::size_t j = 0; j < meny.size(); ++j)
+      if (j != i)
+        host.nastavenia.KonverzieInychProfilov.push_back(
+            {meny[j].mena, KlucMapovania(1), meny[j].ucet, meny[j].mena});
+    const VysledokBehu v = test::VykonajBeh(host);
+    EXPECT_EQ(v.Vypisy, 1);
+    EXPECT_TRUE(v.BezVynimiek()) << ::testing::PrintToString(host.riadky);
+    const Riadky abo(CitajSubor(tmp / "vystup" / meny[i].vypis));
+    ASSERT_EQ(abo.size(), meny[i].polozky + 1);
+    EXPECT_EQ(abo[0].substr(19, 3), meny[i].mena);
+    EXPECT_EQ(abo[0].substr(45, 30), meny[i].zostatky);
+    EXPECT_EQ(Subory(tmp / "vstup").size(), i + 1 < meny.size() ? 1u : 0u);
   }
 }
 

@@ -143,7 +143,7 @@ TEST(RolyMapovania, ProposesRolesByTheHeadersNames) {
        {R::Datum, R::Suma, R::Mena, R::Protiucet, R::BankaProtiuctu, R::Vs, R::Ks, R::Ss,
         R::IdTransakcie, R::Text, R::Poplatok}},
       {{"Date", "Description", "Amount", "Currency", "Fee", "Balance"},
-       {R::Datum, R::Text, R::Suma, R::Mena, R::Poplatok, R::Ziadna}},
+       {R::Datum, R::Text, R::Suma, R::Mena, R::Poplatok, R::Zostatok}},
       // A second date column is no second date; debit and credit as a pair.
       {{"Dátum", "Dátum", "Výdaj", "Príjem", "Popis", "Poznámka"},
        {R::Datum, R::Ziadna, R::Debet, R::Kredit, R::Text, R::Text}},
@@ -266,6 +266,21 @@ TEST(RolyMapovania, SplitsASampleWithoutAnyColumns) {
   ASSERT_EQ(r.Riadky.size(), 2u);
   EXPECT_EQ(r.Riadky[0].Polia, (std::vector<std::string>{"01.02.2024", "Nájom; február"}));
   EXPECT_EQ(r.Riadky[1].Riadok, 5u);
+}
+
+// A mapping that finds its header by its columns: the block above it, of
+// whatever length, is no row of the sample.
+TEST(RolyMapovania, SplitsASampleBelowTheHeaderTheMappingFinds) {
+  Mapovanie m = Nacitaj(kMapovanie);
+  m.HladatHlavicku = true;
+  for (const std::string blok : {"", "Účet;2612345678\r\n", "Účet;1\r\nIBAN;SK31\r\n\r\n"}) {
+    const RozborMapovania r =
+        RozdelVzorku(m, blok + "Datum;Popis;Suma;Typ;Poznámka;Chýba\r\n01.02.2024;Nájom;5;D;;\r\n");
+    ASSERT_TRUE(r.Subor.JePlatny) << r.Subor.Popis();
+    EXPECT_EQ(r.Hlavicka[0], "Datum") << blok;
+    ASSERT_EQ(r.Riadky.size(), 1u) << blok;
+    EXPECT_EQ(r.Riadky[0].Polia[1], "Nájom");
+  }
 }
 
 }  // namespace

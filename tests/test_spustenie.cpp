@@ -69,6 +69,76 @@ TEST(SuboryProgramu, BuildShipsTemplateOfThisVersionAndWindows1250Notes) {
     ASSERT_EQ(nfo[i - 1], '\r') << "line end at byte " << i;
 }
 
+// The template and every file made from it are encrypted as this program
+// writes files: pages of 4096 bytes, opened by a raw key.
+TEST_F(SpustenieTest, TemplateAndUserDatHaveTheEncryptionOfThisProgram) {
+  EXPECT_EQ(test::SifrovanieSuboru(test::Sablona()), Databaza::Sifrovanie::Nove);
+  ASSERT_EQ(Spusti().Stav, StavSpustenia::Pripravene);
+  std::string strana;
+  ASSERT_TRUE(db_.Dotaz("PRAGMA cipher_page_size;", {},
+                        [&](const Databaza::Riadok& r) { strana = r.Text(0); }));
+  EXPECT_EQ(strana, "4096");
+  EXPECT_EQ(fs::file_size(cesty_.CestaDatabaza) % 4096, 0u);
+  // Another password reads nothing, in either encryption.
+  Databaza ine("InyHeslo0123456789ab");
+  EXPECT_FALSE(ine.Pripoj(cesty_.CestaDatabaza));
+  EXPECT_EQ(ine.PoslednyStav(), Databaza::Stav::Necitatelna);
+}
+
+// A user.dat of this version in the encryption of earlier versions (an
+// earlier build's, or a copy of one restored) is written anew in this
+// program's, whole: its profiles with their Ids and the numbering of Ids,
+// its record. A start-up that may not change it reads it as it is.
+TEST_F(SpustenieTest, UserDatInTheOldEncryptionIsWrittenAnew) {
+  ASSERT_TRUE(VytvorDatabazuNastaveni(cesty_.CestaDatabaza, HesloDatabazy(), kVerzia,
+                                      Databaza::Sifrovanie::Povodne));
+  std::int64_t druhy = 0;
+  {
+    Databaza db(HesloDatabazy());
+    ASSERT_TRUE(db.Pripoj(cesty_.CestaDatabaza));
+    ASSERT_EQ(db.SifrovanieSuboru(), Databaza::Sifrovanie::Povodne);
+    ASSERT_TRUE(UlozNastavenia(db, kStare));
+    const auto tretí = PridajProfil(db, "Tretí", kStare);
+    const auto d = PridajProfil(db, "Druhý", kStare);
+    ASSERT_TRUE(tretí && d);
+    druhy = *d;
+    ASSERT_TRUE(OdstranProfil(db, *tretí));
+    ExportVEvidencii e;
+    e.Nazov = "v.csv";
+    e.CisloUctu = kStare.CisloUctu;
+    e.Odtlacok = EvidenciaDatabazy(db, druhy).Odtlacok("v");
+    e.Vypisy.push_back(
+        NovyVypisVEvidencii(7, "v.csv (20250314).gpc", "20250314", "o", {{20250314, 1}}));
+    ASSERT_TRUE(EvidenciaDatabazy(db, druhy).Zapis(e, 8, {}).ok());
+  }
+  const std::string povodny = CitajSubor(cesty_.CestaDatabaza);
+  ASSERT_EQ(Spusti(kVerzia, false).Nastavenia, kStare);
+  db_.Zavri();
+  EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), povodny);
+
+  const VysledokSpustenia v = Spusti();
+  ASSERT_EQ(v.Nastavenia, kStare) << v.Dovod;
+  EXPECT_EQ(v.Upozornenie, "");
+  EXPECT_EQ(db_.SifrovanieSuboru(), Databaza::Sifrovanie::Nove);
+  EXPECT_EQ(NacitajNastavenia(db_, druhy)->CisloVypisu, 8);
+  const auto historia = HistoriaKonverzii(db_);
+  ASSERT_TRUE(historia.ok()) << historia.dovod();
+  ASSERT_EQ(historia->size(), 1u);
+  ASSERT_EQ(historia->front().Vypisy.size(), 1u);
+  EXPECT_EQ(historia->front().Vypisy[0].Nazov, "v.csv (20250314).gpc");
+  const Vysledok<int> posledny = EvidenciaDatabazy(db_, druhy).PoslednyVypis();
+  ASSERT_TRUE(posledny.ok());
+  EXPECT_EQ(*posledny, 7);
+  // The Id of the removed profile is not given again.
+  const auto novy = PridajProfil(db_, "Nový", kStare);
+  ASSERT_TRUE(novy.ok());
+  EXPECT_GT(*novy, druhy);
+  db_.Zavri();
+  EXPECT_EQ(test::SifrovanieSuboru(cesty_.CestaDatabaza), Databaza::Sifrovanie::Nove);
+  EXPECT_FALSE(fs::exists(cesty_.CestaNovaDatabaza));
+  EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
+}
+
 TEST_F(SpustenieTest, FirstStartMakesUserDatFromTheTemplate) {
   const VysledokSpustenia v = Spusti();
   ASSERT_EQ(v.Stav, StavSpustenia::Pripravene);
@@ -123,6 +193,7 @@ TEST_P(MigraciaTest, SettingsAreCarriedAcrossAsOneProfile) {
   db_.Zavri();
   EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
   EXPECT_EQ(NastaveniaSuboru(cesty_.CestaDatabaza), kStare);
+  EXPECT_EQ(test::SifrovanieSuboru(cesty_.CestaDatabaza), Databaza::Sifrovanie::Nove);
   EXPECT_EQ(std::distance(fs::directory_iterator(priecinok_.cesta()), fs::directory_iterator()),
             3);  // default.dat, release.nfo, user.dat
 }
@@ -295,6 +366,7 @@ TEST_P(PredoslaVerziaTest, ProfilesMappingsAndRecordComeAcross) {
   }
   db_.Zavri();
   EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
+  EXPECT_EQ(test::SifrovanieSuboru(cesty_.CestaDatabaza), Databaza::Sifrovanie::Nove);
   EXPECT_TRUE(test::Nepotvrdene(cesty_.CestaDatabaza).empty());
   EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
 }
@@ -308,15 +380,18 @@ INSTANTIATE_TEST_SUITE_P(ProfilyAMapovania, PredoslaVerziaTest,
                          });
 
 // A number unconfirmed in a file that keeps them stays unconfirmed when its
-// profiles are carried across; one confirmed there stays confirmed.
+// profiles are carried across; one confirmed there stays confirmed. So does
+// a profile's currency.
 TEST_F(SpustenieTest, UnconfirmedNumbersAreCarriedAcross) {
   const fs::path stara = priecinok_ / "stara.dat";
   test::VytvorDatabazu(stara, kVerzia, kStare);
   Vysledok<std::int64_t> druhy = Chyba{""};
+  Nastavenia vUsd = kStare;
+  vUsd.Mena = "USD";
   {
     Databaza db(HesloDatabazy());
     ASSERT_TRUE(db.Pripoj(stara));
-    druhy = PridajProfil(db, "Druhý", kStare);
+    druhy = PridajProfil(db, "Druhý", vUsd);
     ASSERT_TRUE(druhy.ok()) << druhy.dovod();
     ASSERT_TRUE(ZrusPotvrdenieCisel(db));
     ASSERT_TRUE(PotvrdCislo(db, *VybranyProfil(db), 58));
@@ -324,6 +399,7 @@ TEST_F(SpustenieTest, UnconfirmedNumbersAreCarriedAcross) {
   fs::copy_file(test::Sablona(), cesty_.CestaDatabaza);
   ASSERT_TRUE(db_.Pripoj(cesty_.CestaDatabaza));
   ASSERT_TRUE(PrenesProfily(db_, stara));
+  EXPECT_EQ(NacitajNastavenia(db_, *druhy), vUsd);
   db_.Zavri();
   EXPECT_EQ(test::Nepotvrdene(cesty_.CestaDatabaza), std::vector<std::int64_t>{*druhy});
 }
@@ -538,6 +614,78 @@ TEST_F(SpustenieTest, MissingUserDatIsRestoredFromACopy) {
   EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
 }
 
+// The start-up reads what it needs, not every page: a damaged page of the
+// record stays unseen until the check of the next copy meets it; that marks
+// user.dat, and the next start-up checks it whole and restores the newest
+// copy. A journal left beside user.dat (a change cut short) has it checked
+// too, and so has a user.dat of which no copy is kept.
+TEST_F(SpustenieTest, DamagedPageFoundLaterIsCheckedAtTheNextStart) {
+  const auto& najnovsia = cesty_.CestyZaloh[0];
+  for (const std::string_view pripad : {"copy", "journal", "no copy"}) {
+    SCOPED_TRACE(pripad);
+    for (const auto& polozka : fs::directory_iterator(priecinok_.cesta()))
+      if (polozka.path() != cesty_.CestaSablona && polozka.path() != cesty_.CestaInfo)
+        fs::remove(polozka.path());
+    test::VytvorDatabazu(cesty_.CestaDatabaza, kVerzia, kStare);
+    ASSERT_EQ(Spusti().Stav, StavSpustenia::Pripravene);
+    ASSERT_TRUE(ZalohujNastavenia(db_, cesty_).ok());
+    db_.Zavri();
+    // The last page: a table's, not one that the start-up reads.
+    const std::string dobry = CitajSubor(cesty_.CestaDatabaza);
+    test::ZapisSubor(cesty_.CestaDatabaza, Zmenene(dobry, dobry.size() - 100));
+    const std::string poskodeny = CitajSubor(cesty_.CestaDatabaza);
+    if (pripad == "journal") test::ZapisSubor(fs::path(cesty_.CestaDatabaza) += "-journal", "");
+    if (pripad == "no copy") fs::remove(najnovsia);
+    if (pripad == "copy") {
+      ASSERT_EQ(Spusti().Stav, StavSpustenia::Pripravene);
+      EXPECT_EQ(CitajSubor(cesty_.CestaDatabaza), poskodeny);
+      EXPECT_TRUE(Zalohy(priecinok_.cesta()).empty());
+      EXPECT_FALSE(ZalohujNastavenia(db_, cesty_).ok());
+      EXPECT_TRUE(fs::exists(cesty_.CestaKontroly));
+      db_.Zavri();
+    }
+    const VysledokSpustenia v = Spusti();
+    ASSERT_EQ(v.Stav, StavSpustenia::Pripravene) << v.Dovod;
+    ASSERT_EQ(Zalohy(priecinok_.cesta()).size(), 1u);
+    EXPECT_EQ(CitajSubor(Zalohy(priecinok_.cesta())[0]), poskodeny);
+    EXPECT_EQ(v.Obnovena, pripad == "no copy" ? fs::path() : najnovsia);
+    EXPECT_FALSE(fs::exists(cesty_.CestaKontroly));
+    db_.Zavri();
+  }
+}
+
+// A copy kept in the encryption of earlier versions restores a missing
+// user.dat as any copy does: one of this version as it is, one of an
+// earlier version carried across; the restored user.dat is in this
+// program's encryption, and the copy stays as it was.
+TEST_F(SpustenieTest, CopyInTheOldEncryptionStillRestores) {
+  const fs::path& najnovsia = cesty_.CestyZaloh[0];
+  for (const std::string_view verzia : {kVerzia, std::string_view("1.1.20.1")}) {
+    SCOPED_TRACE(verzia);
+    fs::remove(cesty_.CestaDatabaza);
+    fs::remove(najnovsia);
+    if (verzia == kVerzia) {
+      ASSERT_TRUE(VytvorDatabazuNastaveni(najnovsia, HesloDatabazy(), kVerzia,
+                                          Databaza::Sifrovanie::Povodne));
+      Databaza db(HesloDatabazy());
+      ASSERT_TRUE(db.Pripoj(najnovsia));
+      ASSERT_TRUE(UlozNastavenia(db, kStare));
+    } else {
+      test::VytvorDatabazu(najnovsia, verzia, kStare);
+    }
+    ASSERT_EQ(test::SifrovanieSuboru(najnovsia), Databaza::Sifrovanie::Povodne);
+    const std::string kopia = CitajSubor(najnovsia);
+    const VysledokSpustenia v = Spusti();
+    ASSERT_EQ(v.Stav, StavSpustenia::Pripravene) << v.Dovod;
+    EXPECT_EQ(v.Nastavenia, kStare);
+    EXPECT_EQ(v.Obnovena, najnovsia);
+    db_.Zavri();
+    EXPECT_EQ(VerziaSuboru(cesty_.CestaDatabaza), kVerzia);
+    EXPECT_EQ(test::SifrovanieSuboru(cesty_.CestaDatabaza), Databaza::Sifrovanie::Nove);
+    EXPECT_EQ(CitajSubor(najnovsia), kopia);
+  }
+}
+
 // A newer program's user.dat is never replaced by an older copy of it.
 TEST_F(SpustenieTest, UnknownVersionGetsTheTemplateEvenWithACopy) {
   test::VytvorDatabazu(cesty_.CestyZaloh[0], kVerzia, kStare);
@@ -570,6 +718,8 @@ TEST_F(SpustenieTest, StartUpThatMayNotChangeLeavesEveryFileAsItWas) {
          test::VytvorDatabazu(cesty_.CestaDatabaza, kVerzia, kStare);
          const std::string o = CitajSubor(cesty_.CestaDatabaza);
          test::ZapisSubor(cesty_.CestaDatabaza, Zmenene(o, o.size() - 100));
+         // As the check of a copy left it.
+         test::ZapisSubor(cesty_.CestaKontroly, "");
        },
        subor + " sa nedal prečítať (je poškodený alebo bol uložený s iným heslom)."},
       {"earlier version", [&] { test::VytvorDatabazu(cesty_.CestaDatabaza, "1.1.18.1", kStare); },
@@ -582,6 +732,7 @@ TEST_F(SpustenieTest, StartUpThatMayNotChangeLeavesEveryFileAsItWas) {
   for (const auto& [nazov, priprav, dovod] : pripady) {
     SCOPED_TRACE(nazov);
     fs::remove(cesty_.CestaDatabaza);
+    fs::remove(cesty_.CestaKontroly);
     priprav();
     const auto pred = obsah();
     const VysledokSpustenia v = Spusti(kVerzia, false);
@@ -834,6 +985,7 @@ TEST(CestyAplikacie, AllInTheProgramFolder) {
   EXPECT_EQ(c.CestyZaloh[0], fs::path("/opt/mirvano/user.dat.zaloha"));
   EXPECT_EQ(c.CestyZaloh[1], fs::path("/opt/mirvano/user.dat.zaloha.2"));
   EXPECT_EQ(c.CestaNovejZalohy, fs::path("/opt/mirvano/user.dat.zaloha.novy"));
+  EXPECT_EQ(c.CestaKontroly, fs::path("/opt/mirvano/user.dat.kontrola"));
   // An unknown program folder never makes paths relative to the working folder.
   EXPECT_TRUE(CestyAplikacie::Z({}).CestaDatabaza.empty());
 }

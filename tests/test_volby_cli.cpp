@@ -95,6 +95,12 @@ TEST(VolbyCli, CommandsThatDoOneThing) {
   const Vysledok<VolbyCli> uloz = Citaj("--save --number 591");
   ASSERT_TRUE(uloz);
   EXPECT_EQ(uloz->Cislo, 591);
+  const Vysledok<VolbyCli> historia =
+      Citaj("--history --profile Klient --from 1.3.2024 --to=29.02.2028");
+  ASSERT_TRUE(historia) << historia.dovod();
+  EXPECT_EQ(historia->Profil, "Klient");
+  EXPECT_EQ(historia->Od, 20240301);
+  EXPECT_EQ(historia->Do, 20280229);
 }
 
 TEST(VolbyCli, BadCommandLinesSayWhatIsWrong) {
@@ -142,6 +148,13 @@ TEST(VolbyCli, BadCommandLinesSayWhatIsWrong) {
            Pripad{"--save --dry-run", "voľby --save a --dry-run sa nedajú použiť spolu"},
            Pripad{"--save --again", "voľby --save a --again sa nedajú použiť spolu"},
            Pripad{"--settings --history", "voľby --settings a --history sa nedajú použiť spolu"},
+           Pripad{"--from 1.5.2024", "voľba --from ide len s voľbou --history"},
+           Pripad{"--history --to 31.02.2024",
+                  "dátum voľby --to musí byť deň v tvare DD.MM.RRRR: 31.02.2024"},
+           Pripad{"--history --from 2024-05-01",
+                  "dátum voľby --from musí byť deň v tvare DD.MM.RRRR: 2024-05-01"},
+           Pripad{"--history --from 02.05.2024 --to 01.05.2024",
+                  "dátum voľby --from je po dátume voľby --to"},
            Pripad{"--settings --number 5",
                   "voľba --settings len vypíše uložené nastavenia; zmení ich voľba --save"},
        }) {
@@ -153,9 +166,9 @@ TEST(VolbyCli, BadCommandLinesSayWhatIsWrong) {
 }
 
 TEST(VolbyCli, HelpNamesEveryOption) {
-  for (const char* volba : {"--input", "--output", "--format", "--account", "--number",
-                            "--periodicity", "--again", "--dry-run", "--save", "--settings",
-                            "--history", "--version", "--help"})
+  for (const char* volba :
+       {"--input", "--output", "--format", "--account", "--number", "--periodicity", "--again",
+        "--dry-run", "--save", "--settings", "--history", "--from", "--to", "--version", "--help"})
     EXPECT_NE(kPomocCli.find(volba), std::string_view::npos) << volba;
 }
 
