@@ -334,6 +334,106 @@ TEST_F(Cli, RefusesHostileStandardStatementsAndChangesNothing) {
   EXPECT_TRUE(Subory(tmp / "výstup s medzerou").empty());
 }
 
+// A file of several accounts and currencies: a profile of each takes its
+// account's items of its currency, each statement with the balances its
+// statement states in the ABO header; while one of them has no profile,
+// the file stays whole, naming it.
+TEST_F(Cli, ConvertsAStandardStatementOfSeveralAccountsByAProfileOfEach) {
+  struct Profil {
+    std::string ucet, mena, stary, novy;  // the header's old and new balance with their signs
+  };
+  struct Pripad {
+    const char* format;
+    const char* vzorka;
+    std::vector<Profil> profily;
+    std::string chyba;  // of the run while only the first profile is there
+  };
+  for (const Pripad& p :
+       {Pripad{"mt940",
+               "mt940_cz.sta",
+               {{"CZ5508000000001234567899", "CZK", "00000002500000+", "00000003351000+"},
+                {"CZ9320100000002000145399", "EUR", "00000000010000-", "00000000050000+"}},
+               "účtu CZ9320100000002000145399 v mene EUR (1 položka)"},
+        Pripad{"camt053",
+               "camt053_001_08_viac_uctov.xml",
+               {{"SK4175000000004010202020", "EUR", "00000000015000-", "00000000102945+"},
+                {"CZ0401000000190123456789", "CZK", "00000002500000+", "00000002151000+"},
+                {"SK4175000000004010202020", "USD", "00000000050000+", "00000000045500+"}},
+               "účtu CZ0401000000190123456789 v mene CZK (1 položka)"}}) {
+    SCOPED_TRACE(p.vzorka);
+    for (const std::string& nazov : Subory(tmp / "program"))
+      if (nazov.starts_with("user.dat")) fs::remove(tmp / "program" / nazov);
+    fs::remove_all(tmp / "vstup");
+    fs::create_directories(tmp / "vstup");
+    ZapisSubor(tmp / "vstup" / p.vzorka, Vzorka(p.vzorka));
+    for (std::size_t i = 0; i < p.profily.size(); ++i) {
+      const fs::path vystup = tmp / ("výstup " + std::to_string(i));
+      fs::remove_all(vystup);
+      fs::create_directories(vystup);
+      const std::string profil =
+          i == 0 ? "" : " --profile P" + std::to_string(i) + " --new-profile";
+      ASSERT_EQ(Spusti(tmp / "program",
+                       "--save" + profil + " --input " + Uvodzovky((tmp / "vstup").string()) +
+                           " --output " + Uvodzovky(vystup.string()) + " --format " + p.format +
+                           " --account " + p.profily[i].ucet + " --currency " + p.profily[i].mena +
+                           " --number " + std::to_string(10 * (i + 1)) + " --periodicity 0")
+                    .kod,
+                0);
+      if (i > 0) continue;
+      // One profile alone: the other accounts' items would be lost.
+      const Vystup sam = Spusti(tmp / "program", "");
+      EXPECT_EQ(sam.kod, 3) << sam.text;
+      EXPECT_NE(sam.text.find(p.chyba), std::string::npos) << sam.text;
+      EXPECT_TRUE(Subory(vystup).empty());
+      EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{p.vzorka});
+    }
+    const Vystup v = Spusti(tmp / "program", "--all-profiles");
+    EXPECT_EQ(v.kod, 0) << v.text;
+    EXPECT_TRUE(Subory(tmp / "vstup").empty());
+    for (std::size_t i = 0; i < p.profily.size(); ++i) {
+      const fs::path vystup = tmp / ("výstup " + std::to_string(i));
+      std::vector<std::string> gpc;
+      for (const std::string& nazov : Subory(vystup))
+        if (nazov.ends_with(".gpc")) gpc.push_back(nazov);
+      ASSERT_EQ(gpc.size(), 1u) << p.profily[i].ucet << " " << p.profily[i].mena << "\n" << v.text;
+      const std::string hlavicka = test::CitajSubor(vystup / gpc[0]).substr(0, 128);
+      EXPECT_EQ(hlavicka.substr(19, 3), p.profily[i].mena);
+      EXPECT_EQ(hlavicka.substr(45, 15), p.profily[i].stary) << hlavicka;
+      EXPECT_EQ(hlavicka.substr(60, 15), p.profily[i].novy) << hlavicka;
+    }
+  }
+}
+
+// A statement whose stated balances its items do not make is refused with
+// both figures; nothing is written, moved or numbered.
+TEST_F(Cli, RefusesAStandardStatementWhoseBalancesItsItemsDoNotMake) {
+  std::string xml = Vzorka("camt053_001_02_sk.xml");
+  xml.replace(xml.find("2068.80"), 7, "2068.81");
+  ZapisSubor(tmp / "vstup" / "zly.xml", xml);
+  std::string sta = Vzorka("mt940_sk.sta");
+  sta.replace(sta.find(":62F:C240104EUR1743,80"), 22, ":62F:C240104EUR1743,90");
+  ZapisSubor(tmp / "vstup" / "zly.sta", sta);
+  for (const auto& [format, riadok] :
+       {std::pair{
+            "camt053",
+            "Súbor zly.xml nebol spracovaný: zostatok nesedí s položkami: výpis 2024/045, CLBD "
+            "uvádza zostatok 2 068,81 EUR, položky pred ním dávajú 2 068,80 EUR (rozdiel "
+            "0,01 EUR)"},
+        std::pair{"mt940",
+                  "Súbor zly.sta nebol spracovaný: zostatok nesedí s položkami: riadok 32 (:62F:) "
+                  "uvádza zostatok 1 743,90 EUR, položky pred ním dávajú 1 743,80 EUR (rozdiel "
+                  "0,10 EUR)"}}) {
+    const Vystup v =
+        Spusti(tmp / "program", Volby(std::string("--number 7 --periodicity 0 --format ") + format +
+                                      " --account SK9709000000000012345678"));
+    EXPECT_EQ(v.kod, 3) << v.text;
+    EXPECT_NE(v.text.find(riadok), std::string::npos) << v.text;
+    EXPECT_NE(v.text.find("Číslo ďalšieho výpisu: 7\n"), std::string::npos) << v.text;
+  }
+  EXPECT_EQ(Subory(tmp / "vstup"), (std::vector<std::string>{"zly.sta", "zly.xml"}));
+  EXPECT_TRUE(Subory(tmp / "výstup s medzerou").empty());
+}
+
 // A file of another account than the profile's stays where it is, named
 // with its account.
 TEST_F(Cli, LeavesAStandardStatementOfAnotherAccount) {
