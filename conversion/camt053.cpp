@@ -468,6 +468,9 @@ std::optional<ChybaCamt> PrekrocenieMedzi(const pugi::xml_document& doc, std::st
         if (std::strlen(a.value()) > kNajdlhsiText)
           return chyba(n, "atribút prvku " + std::string(MiestneMeno(n)) + " je dlhší ako " +
                               std::to_string(kNajdlhsiText) + " bajtov");
+      if (std::strlen(n.value()) > kNajdlhsiText)  // its own text (parse_embed_pcdata)
+        return chyba(n, "text prvku " + std::string(MiestneMeno(n)) + " je dlhší ako " +
+                            std::to_string(kNajdlhsiText) + " bajtov");
     } else if ((n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) &&
                std::strlen(n.value()) > kNajdlhsiText) {
       return chyba(n.parent(), "text prvku " + std::string(MiestneMeno(n.parent())) +
@@ -524,9 +527,14 @@ Vysledok<ExportBanky> Rozober(const Riadky& riadky, ChybaCamt& chyba) {
     return Chyba{};
   }
   pugi::xml_document doc;
-  const pugi::xml_parse_result r = doc.load_buffer(
-      text.data(), text.size(), pugi::parse_default | pugi::parse_doctype | pugi::parse_declaration,
-      pugi::encoding_utf8);
+  // An element's text is kept in the element itself: an element of a
+  // statement holds a text or elements, never both, and half the nodes take
+  // half the memory.
+  const pugi::xml_parse_result r =
+      doc.load_buffer(text.data(), text.size(),
+                      pugi::parse_default | pugi::parse_doctype | pugi::parse_declaration |
+                          pugi::parse_embed_pcdata,
+                      pugi::encoding_utf8);
   if (!r)
     return zly(RiadokPosunu(text, static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, r.offset))),
                "súbor nie je platný XML (" + NazovStavu(r.status) + ")");
