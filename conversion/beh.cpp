@@ -635,7 +635,9 @@ class RamecKonverzie {
   std::string BezPrijemcu(const std::map<std::pair<std::string, std::string>, int>& bez) const {
     std::string casti;
     for (const auto& [kde, pocet] : bez) {
-      const auto& [ucet, mena] = kde;
+      // Named, not bound: clang before 16 captures no structured binding.
+      const std::string& ucet = kde.first;
+      const std::string& mena = kde.second;
       const bool znamyUcet =
           ucet.empty() || std::any_of(prijemcovia_.begin(), prijemcovia_.end(), [&](const auto& p) {
             return TenIstyUcet(ucet, p.CisloUctu);
