@@ -52,6 +52,15 @@ constexpr int kKodZapisuZaznamu = 6;
 // of the log reaches anybody, and the exit code says so.
 bool vystupZatvoreny = false;
 
+// The test seams' stop: the process ends dead, as a kill or a power cut
+// would end it.
+[[noreturn]] void ZastavNaMieste() {
+#ifdef SIGKILL
+  std::raise(SIGKILL);
+#endif
+  std::_Exit(137);
+}
+
 // The exit code of a command that printed to standard output: 0, or
 // kKodZapisuZaznamu when its lines could not be written.
 int KodVypisu() {
@@ -92,18 +101,11 @@ class KonzolovyPozorovatel final : public PozorovatelBehu {
   void Krok() override {
     ++kroky_;
     if (zmenPo_ > 0 && kroky_ == zmenPo_) ZmenExport();
-    if (zastavPo_ > 0 && kroky_ == zastavPo_) Zastav();
+    if (zastavPo_ > 0 && kroky_ == zastavPo_) ZastavNaMieste();
   }
   bool ChybaVypisu() const { return chybaVypisu_; }
 
  private:
-  [[noreturn]] static void Zastav() {
-#ifdef SIGKILL
-    std::raise(SIGKILL);
-#endif
-    std::_Exit(137);
-  }
-
   static void ZmenExport() {
     const char* subor = std::getenv("MIRVANO_TEST_ZMEN_SUBOR");
     const char* na = std::getenv("MIRVANO_TEST_ZMEN_NA");
@@ -527,10 +529,16 @@ std::string NepotvrdeneCislo(const std::string& nazov) {
 // After a command that changed user.dat, or met a page of it that does not
 // read, while the program folder is still locked: a verified copy of it (or
 // the mark that has the next start-up check it). A copy that fails is said,
-// and changes no exit code.
+// and changes no exit code. Test seam: MIRVANO_TEST_ZASTAV_V_ZALOHE=N stops
+// the process dead after the copy's N-th step.
 void Zalohuj(Databaza& db, const CestyAplikacie& cesty) {
   if (db.ZmenySpojenia() == 0 && !db.StretlaPoskodenie()) return;
-  if (const Vysledok<fs::path> zaloha = ZalohujNastavenia(db, cesty); !zaloha)
+  int zastavPo = 0, kroky = 0;
+  if (const char* k = std::getenv("MIRVANO_TEST_ZASTAV_V_ZALOHE")) zastavPo = std::atoi(k);
+  const auto krok = [&] {
+    if (zastavPo > 0 && ++kroky == zastavPo) ZastavNaMieste();
+  };
+  if (const Vysledok<Zaloha> zaloha = ZalohujNastavenia(db, cesty, krok); !zaloha)
     std::cerr << "mirvano-cli: " << TextNevytvorenejZalohy(cesty, zaloha.dovod()) << '\n';
 }
 

@@ -100,7 +100,7 @@ void TStartThread::Execute() {
   // stands.
   if (nastavenia_.Skuska || (db.ZmenySpojenia() == 0 && !db.StretlaPoskodenie())) return;
   const CestyAplikacie cesty = CestyAplikacie::Z(databaza_.parent_path());
-  if (const mirvano::Vysledok<std::filesystem::path> zaloha = ZalohujNastavenia(db, cesty); !zaloha)
+  if (const mirvano::Vysledok<Zaloha> zaloha = ZalohujNastavenia(db, cesty); !zaloha)
     pozorovatel.Riadok(TextNevytvorenejZalohy(cesty, zaloha.dovod()));
 }
 

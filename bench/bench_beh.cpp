@@ -1,5 +1,6 @@
-// A run of mirvano-cli beside `cp -r` and a double read (`cat` twice) of the
-// same folder, on the same machine in the same process, for two folders:
+// A run of mirvano-cli beside `cp -r`, a durable copy (`cp -r`, then `sync`
+// of what it wrote) and a double read (`cat` twice) of the same folder, on
+// the same machine in the same process, for two folders:
 //   0: more than 100 MB of Tatra banka text exports, one statement each;
 //   1: 1 MB of exports with one item a day, daily statements (about 4,300).
 // Each iteration starts from a fresh copy of the generated folder and a fresh
@@ -7,7 +8,8 @@
 // peak memory of the child process (MB), statements written, and the flushes
 // (fsync, fdatasync, syncfs) the child made. The run of the daily folder is
 // also measured with every flush made a no-op, to compare against; each run
-// also says how many times the `cp -r` of its folder it took (krat_cp_r).
+// also says how many times the `cp -r` of its folder it took (krat_cp_r), and
+// how many times its durable copy (krat_trvala_kopia).
 // Beside them, what any run of the per-export folder must pay before it parses
 // a line: mirvano-cli on an empty folder (start-up and the key derivation of
 // user.dat), and the record's SHA-256 of every export and of every statement
@@ -144,6 +146,9 @@ double VelkostMB(const fs::path& priecinok, double* najvacsi = nullptr) {
 
 // The time of the last `cp -r` of each folder, in seconds.
 double gCasCpR[2] = {0, 0};
+// The time of the last durable copy of each folder (`cp -r`, then a flush
+// of every file it wrote and of the new folder), in seconds.
+double gCasTrvalejKopie[2] = {0, 0};
 
 // What a child process did.
 struct Proces {
@@ -236,9 +241,12 @@ std::vector<std::string> Beh(const std::string& cli, const fs::path& vstup, cons
           std::to_string(periodicita)};
 }
 
-// How many times the best `cp -r` of folder `druh` the best time took.
+// How many times the best `cp -r` of folder `druh` the best time took, and
+// how many times its best durable copy.
 void KratCpR(benchmark::State& state, int druh, double najlepsi) {
   if (gCasCpR[druh] > 0) state.counters["krat_cp_r"] = najlepsi / gCasCpR[druh];
+  if (gCasTrvalejKopie[druh] > 0)
+    state.counters["krat_trvala_kopia"] = najlepsi / gCasTrvalejKopie[druh];
 }
 
 void Pocitadla(benchmark::State& state, int druh, const Proces& p) {
@@ -263,6 +271,30 @@ void BM_KopiaCpR(benchmark::State& state) {
   }
   gCasCpR[druh] = najlepsi;
   Pocitadla(state, druh, p);
+}
+
+// The yardstick of a run that writes what it read durably: `cp -r` of the
+// folder, then `sync` of every file it wrote and of the folder it made (an
+// fsync each), the preparation put on disk before the clock starts.
+void BM_TrvalaKopia(benchmark::State& state) {
+  const int druh = static_cast<int>(state.range(0));
+  const fs::path vstup = Koren() / "vstup", ciel = Koren() / "kopia";
+  Proces p;
+  double najlepsi = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Priprav(druh, vstup, Koren() / "vystup");
+    fs::remove_all(ciel);
+    ::sync();
+    state.ResumeTiming();
+    p = ZmerajUspesne({"/bin/sh", "-c",
+                       "cp -r '" + vstup.string() + "' '" + ciel.string() + "' && sync '" +
+                           ciel.string() + "' '" + ciel.string() + "'/*"},
+                      najlepsi);
+  }
+  gCasTrvalejKopie[druh] = najlepsi;
+  Pocitadla(state, druh, p);
+  KratCpR(state, druh, najlepsi);
 }
 
 void BM_CitanieDvakrat(benchmark::State& state) {
@@ -396,8 +428,9 @@ void BM_Spustenie(benchmark::State& state) {
 // working day each with 20 to 176 items (98 on average) in one statement.
 // 25,000 exports are stored through the record's store, a transaction each,
 // as runs store them; 100,000 are those copied three times over in SQL (new
-// Ids, the same rows). Beside user.dat a copy of it, as every run leaves one.
-// Each iteration starts from a copy of that program folder (not timed).
+// Ids, the same rows). Then two real runs of a day's exports leave the two
+// copies of user.dat beside it, as an office's runs do. Each iteration
+// starts from a copy of that program folder (not timed).
 
 constexpr int kProfilov = 20;
 
@@ -472,6 +505,9 @@ const fs::path& ProgramSoZaznamom(int exportov) {
     e.Vypisy.push_back(std::move(v));
     if (!evidencia.Zapis(e, den % 250 + 2, {})) std::abort();
   }
+  // Each moved into the output folder, as a run moves every export it
+  // records (set in one statement here).
+  if (!db.Vykonaj("UPDATE Konverzie SET Presunuty = 1;")) std::abort();
   for (int kopia = 1; kopia * 25000 < exportov; ++kopia) {
     const std::string posun = std::to_string(kopia * 25000);
     if (!db.Vykonaj("INSERT INTO Konverzie (Id, Nazov, Odtlacok, Format, CisloUctu, Kedy, "
@@ -489,7 +525,19 @@ const fs::path& ProgramSoZaznamom(int exportov) {
       std::abort();
   }
   db.Zavri();
-  fs::copy_file(userDat, program / "user.dat.zaloha", fs::copy_options::overwrite_existing);
+  // The copies beside user.dat as an office has them: left by two real runs
+  // of a day's exports under --all-profiles (the first checks every page,
+  // the second finds no older copy; both copy the file whole), so that the
+  // measured run finds both copies and a recent check of every page.
+  for (const char* kopia : {"user.dat.zaloha", "user.dat.zaloha.2", "user.dat.skontrolovany"})
+    fs::remove(program / kopia);
+  for (int beh = 0; beh < 2; ++beh) {
+    for (int p = 0; p < kProfilov; ++p)
+      ZapisDen(PriecinokProfilu("vstup", p) / ("pred" + std::to_string(beh) + ".txt"),
+               "0" + std::to_string(1 + beh) + ".02.2030", 98, 800000 + p * 1000 + beh * 100);
+    SpustiUspesne({(program / "mirvano-cli").string(), "--all-profiles"});
+  }
+  if (!fs::exists(program / "user.dat.zaloha.2")) std::abort();
   return programy[exportov] = program;
 }
 
@@ -567,6 +615,12 @@ BENCHMARK(BM_DenNaZazname)
     ->Iterations(5);
 
 BENCHMARK(BM_KopiaCpR)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TrvalaKopia)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(BM_CitanieDvakrat)
     ->Arg(0)
     ->Arg(1)

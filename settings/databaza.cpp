@@ -227,18 +227,20 @@ bool Databaza::Otvor(const fs::path& subor, bool vytvorit, Sifrovanie sifrovanie
   return Zaznamenaj(SQLITE_OK);
 }
 
-Vysledok<void> Databaza::Priloz(const fs::path& subor, const std::string& nazov) {
+Vysledok<void> Databaza::Priloz(const fs::path& subor, const std::string& nazov,
+                                Sifrovanie* sifrovanie) {
   if (spojenie_ == nullptr) return Chyba{"databáza nastavení nie je otvorená"};
   const std::lock_guard<std::mutex> zamok(ZamokPredvolenych());
   const bool poskodenie = poskodenie_;
   Vysledok<void> v;
-  for (const Sifrovanie sifrovanie : {Sifrovanie::Nove, Sifrovanie::Povodne}) {
-    if (NastavPredvolene(spojenie_, sifrovanie) != SQLITE_OK) {
+  for (const Sifrovanie pokus : {Sifrovanie::Nove, Sifrovanie::Povodne}) {
+    if (NastavPredvolene(spojenie_, pokus) != SQLITE_OK) {
       v = Chyba{PopisChybySqlite(spojenie_)};
       break;
     }
     v = Vykonaj("ATTACH DATABASE ?1 AS " + nazov + " KEY ?2;",
-                {CestaUtf8(subor), sifrovanie == Sifrovanie::Nove ? kluc_ : heslo_});
+                {CestaUtf8(subor), pokus == Sifrovanie::Nove ? kluc_ : heslo_});
+    if (v && sifrovanie != nullptr) *sifrovanie = pokus;
     if (v || stav_ != Stav::Necitatelna) break;
   }
   // What a failed attempt met is no damage of this connection's file.

@@ -85,9 +85,11 @@ class Databaza {
   Sifrovanie SifrovanieSuboru() const { return sifrovanie_; }
   // Attaches the database file `subor`, encrypted either way, with the
   // password under the schema name `nazov` (a name of letters), to be read
-  // as `nazov`.Table until DETACH. Fails with the reason when there is no
+  // as `nazov`.Table until DETACH; `sifrovanie`, when given, is told how
+  // the file is encrypted. Fails with the reason when there is no
   // connection or the file does not open with the password.
-  Vysledok<void> Priloz(const std::filesystem::path& subor, const std::string& nazov);
+  Vysledok<void> Priloz(const std::filesystem::path& subor, const std::string& nazov,
+                        Sifrovanie* sifrovanie = nullptr);
   // Writes the whole database of the open connection into the new file
   // `ciel` (nothing, or an empty file, may stand there) encrypted as this program writes
   // files (sqlcipher_export), not yet flushed. Fails with the reason, and

@@ -22,6 +22,9 @@ const std::vector<std::string> kSchemaEvidencie = {
     "CREATE INDEX KonverzieOdtlacok ON Konverzie (Odtlacok);",
     // A profile's exports, newest first: its last statement and its history.
     "CREATE INDEX KonverzieProfil ON Konverzie (IdProfilu);",
+    // The exports not yet moved, few among many: the copies of user.dat
+    // find their flags that changed since without reading the whole table.
+    "CREATE INDEX KonverzieNepresunute ON Konverzie (Id) WHERE Presunuty = 0;",
     // Polozky: the statement's items, 12 bytes each (the date as 4 bytes,
     // the fingerprint as 8, both little-endian), sorted; DatumOd and DatumDo
     // the first and last of their dates.
@@ -37,6 +40,18 @@ const std::vector<std::string> kSchemaEvidencie = {
     // items reads the index entries from its first day on and fetches only
     // the statements that begin by its last.
     "CREATE INDEX VypisyKonverziiDni ON VypisyKonverzii (DatumDo, DatumOd);",
+    // The rows of each of the two tables, kept by the engine as rows come
+    // and go: the copies of user.dat compare them without counting.
+    "CREATE TABLE PoctyZaznamu (Tabulka TEXT NOT NULL UNIQUE, Pocet INTEGER NOT NULL);",
+    "INSERT INTO PoctyZaznamu (Tabulka, Pocet) VALUES ('Konverzie', 0), ('VypisyKonverzii', 0);",
+    "CREATE TRIGGER KonverziePridana AFTER INSERT ON Konverzie BEGIN UPDATE PoctyZaznamu SET "
+    "Pocet = Pocet + 1 WHERE Tabulka = 'Konverzie'; END;",
+    "CREATE TRIGGER KonverzieOdstranena AFTER DELETE ON Konverzie BEGIN UPDATE PoctyZaznamu SET "
+    "Pocet = Pocet - 1 WHERE Tabulka = 'Konverzie'; END;",
+    "CREATE TRIGGER VypisKonverziePridany AFTER INSERT ON VypisyKonverzii BEGIN UPDATE "
+    "PoctyZaznamu SET Pocet = Pocet + 1 WHERE Tabulka = 'VypisyKonverzii'; END;",
+    "CREATE TRIGGER VypisKonverzieOdstraneny AFTER DELETE ON VypisyKonverzii BEGIN UPDATE "
+    "PoctyZaznamu SET Pocet = Pocet - 1 WHERE Tabulka = 'VypisyKonverzii'; END;",
 };
 
 namespace {
@@ -240,10 +255,61 @@ Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
         Porovnaj(hladane, PolozkyZBajtov(r.Bajty(kStlpcovVypisu)), VypisZRiadku(r, 0), vysledok);
       });
   if (!v) return Chyba{v.dovod()};
+  // Only the items that a statement kept here may hold are compared with
+  // them: the same answer as all of them, for the others match nothing.
+  std::erase_if(hladane, [&](const auto& h) { return !OdtlacokVPamati(h.first.Odtlacok); });
+  if (hladane.empty()) return vysledok;
   for (const UlozenyVypis& u : ulozene_)
     if (u.po >= od && u.od <= po && RodinaKonverzie(u.format) == rodina && u.cisloUctu == cisloUctu)
       Porovnaj(hladane, u.polozky, u.vypis, vysledok);
   return vysledok;
+}
+
+namespace {
+
+// The place of `odtlacok` to start from in a table of `velkost` places (a
+// power of two): its bits mixed, so that neighbouring keys spread.
+std::size_t Miesto(std::int64_t odtlacok, std::size_t velkost) {
+  std::uint64_t x = static_cast<std::uint64_t>(odtlacok);
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  return static_cast<std::size_t>(x) & (velkost - 1);
+}
+
+}  // namespace
+
+void EvidenciaDatabazy::ZapamatajOdtlacok(std::int64_t odtlacok) {
+  if (odtlacok == 0) {
+    nulaVPamati_ = true;
+    return;
+  }
+  if (4 * (odtlackovVPamati_ + 1) > 3 * odtlackyVPamati_.size()) {
+    std::vector<std::int64_t> stare(std::max<std::size_t>(1024, 2 * odtlackyVPamati_.size()), 0);
+    stare.swap(odtlackyVPamati_);
+    odtlackovVPamati_ = 0;
+    for (const std::int64_t o : stare)
+      if (o != 0) ZapamatajOdtlacok(o);
+  }
+  const std::size_t velkost = odtlackyVPamati_.size();
+  for (std::size_t i = Miesto(odtlacok, velkost);; i = (i + 1) & (velkost - 1)) {
+    if (odtlackyVPamati_[i] == odtlacok) return;
+    if (odtlackyVPamati_[i] == 0) {
+      odtlackyVPamati_[i] = odtlacok;
+      ++odtlackovVPamati_;
+      return;
+    }
+  }
+}
+
+bool EvidenciaDatabazy::OdtlacokVPamati(std::int64_t odtlacok) const {
+  if (odtlacok == 0) return nulaVPamati_;
+  const std::size_t velkost = odtlackyVPamati_.size();
+  if (velkost == 0) return false;
+  for (std::size_t i = Miesto(odtlacok, velkost);; i = (i + 1) & (velkost - 1)) {
+    if (odtlackyVPamati_[i] == odtlacok) return true;
+    if (odtlackyVPamati_[i] == 0) return false;
+  }
 }
 
 Vysledok<std::int64_t> EvidenciaDatabazy::Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
@@ -275,6 +341,8 @@ void EvidenciaDatabazy::ZapamatajUlozene(const ExportVEvidencii& vypis, Zoradene
     return;
   }
   polozkyVPamati_ += poloziek;
+  for (const std::vector<PolozkaVEvidencii>& polozky : zoradene)
+    for (const PolozkaVEvidencii& p : polozky) ZapamatajOdtlacok(p.Odtlacok);
   if (prvyUlozeny_ == 0) prvyUlozeny_ = prvyVypis;
   poslednyUlozeny_ = std::max(poslednyUlozeny_, poslednyVypis);
   for (std::size_t i = 0; i < vypis.Vypisy.size(); ++i) {
@@ -302,8 +370,11 @@ Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis
                                                    const std::vector<std::int64_t>& presunute,
                                                    std::int64_t& id,
                                                    std::vector<std::int64_t>& idVypisov) {
+  // OR FAIL: a row refused ends the transaction, which is rolled back
+  // whole, so no statement needs a journal of its own (which would encrypt
+  // a copy of every page that the row and the count of rows change).
   Vysledok<void> v = db_.Vykonaj(
-      "INSERT INTO Konverzie (Nazov, Odtlacok, Format, CisloUctu, Kedy, PriecinokVystup, "
+      "INSERT OR FAIL INTO Konverzie (Nazov, Odtlacok, Format, CisloUctu, Kedy, PriecinokVystup, "
       "IdProfilu) VALUES (?1, ?2, ?3, ?4, datetime('now', 'localtime'), ?5, ?6);",
       {vypis.Nazov, vypis.Odtlacok, vypis.Format, vypis.CisloUctu, vypis.PriecinokVystup,
        std::to_string(profil_)});
@@ -315,7 +386,7 @@ Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis
     const std::int32_t od = polozky.empty() ? 0 : polozky.front().Datum;
     const std::int32_t po = polozky.empty() ? 0 : polozky.back().Datum;
     v = db_.Vykonaj(
-        "INSERT INTO VypisyKonverzii (IdKonverzie, Cislo, Nazov, Datum, Odtlacok, DatumOd, "
+        "INSERT OR FAIL INTO VypisyKonverzii (IdKonverzie, Cislo, Nazov, Datum, Odtlacok, DatumOd, "
         "DatumDo, Polozky, PocetPoloziek, Kredit, Debet, Zostatok, Mena) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13);",
         {std::to_string(id), std::to_string(s.Cislo), s.Nazov, s.Datum, s.Odtlacok,

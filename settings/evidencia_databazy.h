@@ -78,6 +78,16 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
   // Items kept; once they would pass their bound, no more are kept and the
   // statements stored after are read back from the file.
   std::size_t polozkyVPamati_ = 0;
+  // The fingerprints of the items kept, as a table of open addressing (0:
+  // an empty place; the fingerprint 0 itself in `nulaVPamati_`), at most
+  // three quarters full: a look-up walks only the statements kept that
+  // hold one of its items, so that a run of many exports of one account
+  // does not compare each with all those before it.
+  std::vector<std::int64_t> odtlackyVPamati_;
+  std::size_t odtlackovVPamati_ = 0;
+  bool nulaVPamati_ = false;
+  void ZapamatajOdtlacok(std::int64_t odtlacok);
+  bool OdtlacokVPamati(std::int64_t odtlacok) const;
   bool plna_ = false;
 };
 

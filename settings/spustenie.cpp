@@ -518,6 +518,7 @@ CestyAplikacie CestyAplikacie::Z(const fs::path& priecinokProgramu) {
   c.CestyZaloh = {priecinokProgramu / "user.dat.zaloha", priecinokProgramu / "user.dat.zaloha.2"};
   c.CestaNovejZalohy = priecinokProgramu / "user.dat.zaloha.novy";
   c.CestaKontroly = priecinokProgramu / "user.dat.kontrola";
+  c.CestaPoslednejKontroly = priecinokProgramu / "user.dat.skontrolovany";
   return c;
 }
 

@@ -41,6 +41,10 @@ struct CestyAplikacie {
   // check of a copy, or by a run that met it): the next start-up checks
   // every page of it (SpustenieAplikacie).
   std::filesystem::path CestaKontroly;
+  // An empty file beside user.dat whose time of change is when a copy last
+  // checked every page of it (ZalohujNastavenia): that check comes again
+  // once a week.
+  std::filesystem::path CestaPoslednejKontroly;
   // Empty paths when the program folder is unknown (empty).
   static CestyAplikacie Z(const std::filesystem::path& priecinokProgramu);
 };
@@ -141,10 +145,10 @@ std::string TextChybySuborov(const VysledokSpustenia& vysledok);
 // pays: when CestaKontroly marks it, when a journal beside it tells of a
 // change cut short, and while no copy of it is kept; otherwise only what
 // the start-up reads is read (its first pages and the settings), and the
-// check of every page is that of the copy made after every run that changed
-// it (ZalohujNastavenia), which marks it when it finds a damaged page. A
-// start-up that may change user.dat takes the mark away once the file is
-// checked, restored or replaced.
+// check of every page is that of the whole copy made once a week, or after
+// a run met a page that does not read (ZalohujNastavenia), which marks it
+// when it finds a damaged page. A start-up that may change user.dat takes
+// the mark away once the file is checked, restored or replaced.
 // user.dat is never removed before its replacement is complete and on the
 // disk: a failed replacement leaves the old file as it was. One held locked
 // by another program, or one that cannot be opened or read for another

@@ -187,6 +187,31 @@ Nastavenia NastaveniaSuboru(const fs::path& cesta) {
   return NacitajNastavenia(db).value_or(Nastavenia{"<nedá sa načítať>", "", "", "", -1, -1});
 }
 
+std::vector<std::string> ObsahDatabazy(const fs::path& cesta) {
+  const std::vector<std::string> necitatelna = {"<nedá sa otvoriť>"};
+  Databaza db(HesloDatabazy());
+  if (!db.Pripoj(cesta)) return necitatelna;
+  std::vector<std::string> riadky, tabulky;
+  if (!db.Dotaz("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name;", {},
+                [&](const Databaza::Riadok& r) {
+                  riadky.push_back(r.Text(0) + " " + r.Text(1) + " " + r.Text(2) + " " + r.Text(3));
+                  if (r.Text(0) == "table") tabulky.push_back(r.Text(1));
+                }))
+    return necitatelna;
+  for (const std::string& t : tabulky) {
+    std::string stlpce;
+    if (!db.Dotaz("PRAGMA table_info(\"" + t + "\");", {}, [&](const Databaza::Riadok& r) {
+          stlpce +=
+              (stlpce.empty() ? "" : " || ',' || ") + std::string("quote(\"") + r.Text(1) + "\")";
+        }))
+      return necitatelna;
+    if (!db.Dotaz("SELECT " + stlpce + " FROM \"" + t + "\" ORDER BY rowid;", {},
+                  [&](const Databaza::Riadok& r) { riadky.push_back(t + ": " + r.Text(0)); }))
+      return necitatelna;
+  }
+  return riadky;
+}
+
 std::vector<std::int64_t> Nepotvrdene(const fs::path& cesta) {
   Databaza db(HesloDatabazy());
   std::vector<std::int64_t> id;

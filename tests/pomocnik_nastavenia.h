@@ -57,6 +57,11 @@ Databaza::Sifrovanie SifrovanieSuboru(const fs::path& cesta);
 // Reads the version and the settings of a database with the build's password.
 std::string VerziaSuboru(const fs::path& cesta);
 Nastavenia NastaveniaSuboru(const fs::path& cesta);
+// Everything the settings database at `cesta` holds, a line per row: its
+// tables and indexes, then every row of every table in the order of its
+// row ids, each value as SQL writes it (quote()). {"<nedá sa otvoriť>"}
+// when it cannot be opened or read.
+std::vector<std::string> ObsahDatabazy(const fs::path& cesta);
 // The Ids of the profiles whose next number is unconfirmed in the database at
 // `cesta`, in order; {-1} when it cannot be read.
 std::vector<std::int64_t> Nepotvrdene(const fs::path& cesta);

@@ -17,6 +17,7 @@
 #include "pomocnik_nastavenia.h"
 #include "settings/evidencia_databazy.h"
 #include "settings/profily.h"
+#include "settings/zaloha.h"
 
 namespace mirvano {
 namespace {
@@ -623,6 +624,67 @@ TEST_P(ZastavenyBeh, EndsAsAnUninterruptedRun) {
 INSTANTIATE_TEST_SUITE_P(Disky, ZastavenyBeh, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "InyDisk" : "JedenDisk"; });
 
+// The copy of the settings after a run, stopped dead at each of its steps,
+// row by row or whole (every page due its check): at least one copy stands
+// that reads whole, and every such copy holds user.dat as this run or one
+// of the two before left it, nothing between; a start-up without user.dat
+// restores the newest of them, and the next run leaves two good copies.
+class ZastavenaZaloha : public Evidencia, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ZastavenaZaloha, LeavesAWholeCopyAtEveryStep) {
+  int kroky = 0;
+  for (int k = 1; k < 30; ++k) {
+    SCOPED_TRACE("stopped at step " + std::to_string(k));
+    Priprav(tmp.cesta() / ("k" + std::to_string(k)));
+    const fs::path userDat = program() / "user.dat";
+    const fs::path kopie[] = {program() / "user.dat.zaloha", program() / "user.dat.zaloha.2"};
+    ZapisSubor(vstup() / "a.txt", SuborTatraTxt({"03.01.2011"}));
+    ASSERT_EQ(Konvertuj("--number 7").kod, 0);
+    const std::vector<std::string> predtym = test::ObsahDatabazy(userDat);
+    ZapisSubor(vstup() / "b.txt", SuborTatraTxt({"04.01.2011"}));
+    ASSERT_EQ(Konvertuj().kod, 0);
+    ASSERT_TRUE(fs::exists(kopie[1]));
+    const std::vector<std::string> pred = test::ObsahDatabazy(userDat);
+    ZapisSubor(vstup() / "c.txt", SuborTatraTxt({"05.01.2011"}));
+    if (GetParam()) fs::remove(program() / "user.dat.skontrolovany");
+    const Beh zastaveny = Spusti(Volby(), "MIRVANO_TEST_ZASTAV_V_ZALOHE=" + std::to_string(k));
+    if (!zastaveny.zastaveny) {
+      EXPECT_EQ(zastaveny.kod, 0) << zastaveny.vystup << zastaveny.chyby;
+      break;
+    }
+    kroky = k;
+    const std::vector<std::string> po = test::ObsahDatabazy(userDat);
+    ASSERT_NE(po, pred);
+    // As a start-up reads them: the engine plays back a journal left beside one.
+    std::vector<std::vector<std::string>> dobre;
+    for (const fs::path& kopia : kopie)
+      if (fs::exists(kopia) && OverZalohu(kopia, HesloDatabazy()).ok())
+        dobre.push_back(test::ObsahDatabazy(kopia));
+    ASSERT_FALSE(dobre.empty());
+    for (const std::vector<std::string>& obsah : dobre)
+      EXPECT_TRUE(obsah == predtym || obsah == pred || obsah == po);
+
+    fs::remove(userDat);
+    const Beh obnova = Konvertuj();
+    EXPECT_EQ(obnova.kod, 0) << obnova.vystup << obnova.chyby;
+    EXPECT_TRUE(Obsahuje(obnova.chyby, "obnovil nastavenia zo záložnej kópie")) << obnova.chyby;
+    EXPECT_TRUE(test::ObsahDatabazy(userDat) == dobre.front());
+    ZapisSubor(vstup() / "d.txt", SuborTatraTxt({"06.01.2011"}));
+    ASSERT_EQ(Konvertuj().kod, 0);
+    for (const fs::path& kopia : kopie) EXPECT_TRUE(OverZalohu(kopia, HesloDatabazy()).ok());
+    EXPECT_EQ(test::ObsahDatabazy(kopie[0]), test::ObsahDatabazy(userDat));
+    for (const char* zvysok :
+         {"user.dat.zaloha.novy", "user.dat.zaloha-journal", "user.dat.zaloha.2-journal"})
+      EXPECT_FALSE(fs::exists(program() / zvysok)) << zvysok;
+  }
+  // Every step was reached: the row-by-row copy's transaction, its commit
+  // and each rename; the whole copy's file, renames and noted check.
+  EXPECT_GE(kroky, GetParam() ? 5 : 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sposoby, ZastavenaZaloha, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Cela" : "PoRiadkoch"; });
+
 // Another program changes an export at each step of a run (it grows by a
 // day, in place or by a rename), the run stopped dead there too or not; then
 // a run goes again. Whatever the step, every item of what the exports hold
@@ -845,6 +907,24 @@ TEST(EvidenciaDatabazy, ItemsAreFoundWhoeverStoredThem) {
     EXPECT_EQ(pocty, (std::vector<int>{1, 1, 1, 0, 0}));
     EXPECT_EQ(vypisy, (std::vector<std::string>{"skor.clr", "teraz.clr", "teraz.clr", "", ""}));
   }
+
+  // Many items kept in memory, one of them twice and one whose fingerprint
+  // is 0: memory answers as the file does, with multiplicity.
+  std::vector<PolozkaVEvidencii> mnoho;
+  for (std::int64_t i = 0; i < 3000; ++i) mnoho.push_back({20110120, i * 7919});
+  mnoho.push_back({20110120, 7919});
+  ASSERT_TRUE(evidencia.Zapis(export_("mnoho", 4, mnoho), 0, {}).ok());
+  const std::vector<PolozkaVEvidencii> dalsie = {
+      {20110120, 0}, {20110120, 7919}, {20110120, 5}, {20110120, 2999 * 7919}, {20110121, 0}};
+  std::vector<std::vector<int>> odpovede;
+  for (EvidenciaDatabazy* e : {&evidencia, &nova}) {
+    const auto polozky = e->Polozky(dalsie, kKlucTatraTxt, "2612345678");
+    ASSERT_TRUE(polozky.ok()) << polozky.dovod();
+    std::vector<int>& pocty = odpovede.emplace_back();
+    for (const ZaznamenanaPolozka& z : *polozky) pocty.push_back(z.Pocet);
+  }
+  EXPECT_EQ(odpovede[0], (std::vector<int>{1, 2, 0, 1, 0}));
+  EXPECT_EQ(odpovede[1], odpovede[0]);
 }
 
 }  // namespace

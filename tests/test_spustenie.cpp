@@ -780,9 +780,9 @@ TEST_F(SpustenieTest, CopiesAreVerifiedAndKeptInTwoGenerations) {
   const auto& [najnovsia, starsia] = cesty_.CestyZaloh;
   for (const int cislo : {60, 61}) {
     ASSERT_TRUE(UlozCisloVypisu(db_, v.Profil, cislo));
-    const Vysledok<fs::path> zaloha = ZalohujNastavenia(db_, cesty_);
+    const Vysledok<Zaloha> zaloha = ZalohujNastavenia(db_, cesty_);
     ASSERT_TRUE(zaloha.ok()) << zaloha.dovod();
-    EXPECT_EQ(*zaloha, najnovsia);
+    EXPECT_EQ(zaloha->Cesta, najnovsia);
   }
   EXPECT_EQ(NastaveniaSuboru(najnovsia).CisloVypisu, 61);
   EXPECT_EQ(NastaveniaSuboru(starsia).CisloVypisu, 60);
@@ -808,12 +808,13 @@ TEST_F(SpustenieTest, CopiesAreVerifiedAndKeptInTwoGenerations) {
     nezmenene();
   }
   {
-    SCOPED_TRACE("user.dat damaged under the open connection");
+    SCOPED_TRACE("user.dat damaged under the open connection, every page due its check");
     db_.Zavri();
     // The last page: a table's, not the schema's that opening reads.
     test::ZapisSubor(cesty_.CestaDatabaza, Zmenene(pred[0], pred[0].size() - 100));
+    fs::remove(cesty_.CestaPoslednejKontroly);
     ASSERT_TRUE(db_.Pripoj(cesty_.CestaDatabaza));
-    const Vysledok<fs::path> zaloha = ZalohujNastavenia(db_, cesty_);
+    const Vysledok<Zaloha> zaloha = ZalohujNastavenia(db_, cesty_);
     EXPECT_FALSE(zaloha.ok());
     EXPECT_NE(TextNevytvorenejZalohy(cesty_, zaloha.dovod()).find(CestaUtf8(najnovsia)),
               std::string::npos);
@@ -986,6 +987,7 @@ TEST(CestyAplikacie, AllInTheProgramFolder) {
   EXPECT_EQ(c.CestyZaloh[1], fs::path("/opt/mirvano/user.dat.zaloha.2"));
   EXPECT_EQ(c.CestaNovejZalohy, fs::path("/opt/mirvano/user.dat.zaloha.novy"));
   EXPECT_EQ(c.CestaKontroly, fs::path("/opt/mirvano/user.dat.kontrola"));
+  EXPECT_EQ(c.CestaPoslednejKontroly, fs::path("/opt/mirvano/user.dat.skontrolovany"));
   // An unknown program folder never makes paths relative to the working folder.
   EXPECT_TRUE(CestyAplikacie::Z({}).CestaDatabaza.empty());
 }
