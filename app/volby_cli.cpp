@@ -65,6 +65,9 @@ do súboru mirvano.log v priečinku údajov programu (v Linuxe
                           tatra_txt  Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr
                           trustpay   Trust Pay *.csv -> Tatra Banka InternetBanking *.clr
                           tatra_csv  Tatra banka (nový IB) *.csv -> formát ABO *.gpc
+                          camt053    Výpis ISO 20022 camt.053 *.xml -> formát ABO *.gpc
+                          mt940      Výpis MT940 *.sta -> formát ABO *.gpc
+                                     (aj súbory *.mt940 a *.txt)
                           mapping:ČÍSLO  mapovanie uložené v nastaveniach pod týmto číslom
   --mapping SÚBOR       konverzia podľa súboru mapovania (JSON) namiesto
                         voľby --format: ktorý stĺpec exportu CSV je čo

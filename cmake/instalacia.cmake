@@ -63,9 +63,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-# libre2-9 is the RE2 of Debian 12 (libre2.so.9), which the build links.
+# libre2-9 is the RE2 of Debian 12 (libre2.so.9), and libpugixml1v5 its
+# pugixml (libpugixml.so.1), which the build links.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), libsqlcipher0 (>= 3.4), libre2-9")
+  "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), libsqlcipher0 (>= 3.4), libre2-9, libpugixml1v5 (>= 1.11)")
 # Qt's own Slovak texts (dialogs, context menus); the program runs without.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_MIRVANO_HESLO_VYMYSLENE ${MIRVANO_HESLO_VYMYSLENE})

@@ -55,18 +55,27 @@ std::string PopisChyby(std::error_code chyba) {
   return "systémová chyba č. " + std::to_string(chyba.value());
 }
 
+bool MaPriponu(std::string_view nazov, std::string_view pripona) {
+  while (true) {
+    const std::size_t zvislica = pripona.find('|');
+    const std::string_view jedna = pripona.substr(0, zvislica);
+    if (nazov.size() >= jedna.size() &&
+        MaleAscii(nazov.substr(nazov.size() - jedna.size())) == MaleAscii(jedna))
+      return true;
+    if (zvislica == pripona.npos) return false;
+    pripona.remove_prefix(zvislica + 1);
+  }
+}
+
 std::vector<PolozkaZoznamu> ZoznamPriecinka(const fs::path& priecinok, std::string_view pripona) {
   std::vector<PolozkaZoznamu> zoznam;
   std::error_code chyba;
   fs::directory_iterator it(priecinok, fs::directory_options::skip_permission_denied, chyba);
   if (chyba) return zoznam;
-  const std::string hladana = MaleAscii(pripona);
   for (const fs::directory_iterator koniec; it != koniec; it.increment(chyba)) {
     if (chyba) break;
     std::string nazov = NazovUtf8(it->path());
-    if (nazov.size() < hladana.size() ||
-        MaleAscii(std::string_view(nazov).substr(nazov.size() - hladana.size())) != hladana)
-      continue;
+    if (!MaPriponu(nazov, pripona)) continue;
     PolozkaZoznamu polozka{std::move(nazov), it->path(), PolozkaZoznamu::Druh::Subor};
     std::error_code chybaDruhu;
     const fs::file_status stav = it->status(chybaDruhu);  // follows links

@@ -29,9 +29,14 @@ struct PolozkaZoznamu {
   Druh Typ = Druh::Subor;
 };
 
-// Entries of `priecinok` whose names end in `pripona` (".txt"), compared
-// without regard to case, hidden ones included, ordered by name without
-// regard to case. Empty when the folder does not exist or cannot be listed.
+// True when `nazov` ends in the extension `pripona` (".txt"), or in one of
+// several separated by "|" (".sta|.mt940|.txt"), compared without regard
+// to case.
+bool MaPriponu(std::string_view nazov, std::string_view pripona);
+
+// Entries of `priecinok` whose names end in `pripona` (MaPriponu), hidden
+// ones included, ordered by name without regard to case. Empty when the
+// folder does not exist or cannot be listed.
 std::vector<PolozkaZoznamu> ZoznamPriecinka(const fs::path& priecinok, std::string_view pripona);
 
 // What tells a file and its state from another: the file it is (its disk

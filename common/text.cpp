@@ -136,6 +136,7 @@ Riadky::Riadky(std::string obsah) : obsah_(std::move(obsah)) { Rozdel(obsah_); }
 Riadky::Riadky(Pohlad, std::string_view bajty) { Rozdel(bajty); }
 
 void Riadky::Rozdel(std::string_view text) {
+  text_ = text;
   const char* const data = text.data();
   const std::size_t n = text.size();
   // Room for as many lines as the first 64 KB promise, so that a long file's

@@ -74,10 +74,15 @@ class Riadky {
   std::string_view operator[](std::size_t i) const { return riadky_[i]; }
   // 1-based access, as line numbers are counted in the layouts.
   std::string_view Riadok(std::size_t cislo) const { return riadky_[cislo - 1]; }
+  // The whole text that the lines were cut from, line ends included, for a
+  // reader of a format that is not one of lines (XML).
+  std::string_view Text() const { return text_; }
+
  private:
   void Rozdel(std::string_view text);
 
   std::string obsah_;
+  std::string_view text_;
   std::vector<std::string_view> riadky_;
 };
 

@@ -157,8 +157,12 @@ std::string& AboZapisovac::Uzavri(int cisloVypisu) {
 
 std::string AboZapisovac::VystupnyNazov(std::string_view vstupnyNazov,
                                         std::string_view datum) const {
-  std::string nazov(vstupnyNazov.substr(
-      0, vstupnyNazov.size() >= dlzkaPripony_ ? vstupnyNazov.size() - dlzkaPripony_ : 0));
+  const std::size_t pripona =
+      dlzkaPripony_ != kPoBodku
+          ? dlzkaPripony_
+          : vstupnyNazov.size() - std::min(vstupnyNazov.rfind('.'), vstupnyNazov.size());
+  std::string nazov(
+      vstupnyNazov.substr(0, vstupnyNazov.size() >= pripona ? vstupnyNazov.size() - pripona : 0));
   nazov += " (";
   nazov += datum;
   nazov += ").gpc";

@@ -13,9 +13,15 @@ namespace mirvano {
 // (BezRiadiacich).
 class AboZapisovac final : public Zapisovac {
  public:
+  // The length of the extension for a writer whose output name drops the
+  // input's extension from its last dot on, whatever its length
+  // (".sta", ".mt940").
+  static constexpr std::size_t kPoBodku = static_cast<std::size_t>(-1);
+
   // `cisloUctu` is the own account number as entered in the settings; it is
   // put into ABO order here, once for the whole run. The output name drops
-  // the input's last `dlzkaPripony` characters (its extension with the dot).
+  // the input's last `dlzkaPripony` characters (its extension with the dot),
+  // or with kPoBodku everything from the name's last dot on.
   explicit AboZapisovac(std::string cisloUctu, std::size_t dlzkaPripony = 4);
 
   void Zacni() override;
@@ -27,7 +33,7 @@ class AboZapisovac final : public Zapisovac {
   const std::string& DatumVypisu() const override { return vypis_.DatumVypisu; }
   const Vypis& StavVypisu() const override { return vypis_; }
   // The input name less its extension (its last four characters unless the
-  // writer was told another length), " (",
+  // writer was told another length or kPoBodku), " (",
   // the date and ").gpc": export.csv gives "export (20120331).gpc".
   std::string VystupnyNazov(std::string_view vstupnyNazov, std::string_view datum) const override;
 

@@ -45,12 +45,6 @@ struct OdmietnutySubor {
 // at most; a folder of many files costs no more than that.
 constexpr int kNajviacNahliadnutych = 50;
 
-bool MaPriponu(const std::string& nazov, std::string_view pripona) {
-  return nazov.size() >= pripona.size() &&
-         MaleAscii(std::string_view(nazov).substr(nazov.size() - pripona.size())) ==
-             MaleAscii(pripona);
-}
-
 // "257 MB": a size in whole megabytes, rounded up.
 std::string Megabajty(std::uintmax_t bajty) {
   return std::to_string((bajty >> 20) + ((bajty & ((1u << 20) - 1)) != 0)) + " MB";
@@ -641,7 +635,9 @@ class RamecKonverzie {
   std::string BezPrijemcu(const std::map<std::pair<std::string, std::string>, int>& bez) const {
     std::string casti;
     for (const auto& [kde, pocet] : bez) {
-      const auto& [ucet, mena] = kde;
+      // Named, not bound: clang before 16 captures no structured binding.
+      const std::string& ucet = kde.first;
+      const std::string& mena = kde.second;
       const bool znamyUcet =
           ucet.empty() || std::any_of(prijemcovia_.begin(), prijemcovia_.end(), [&](const auto& p) {
             return TenIstyUcet(ucet, p.CisloUctu);

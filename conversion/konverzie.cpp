@@ -4,7 +4,9 @@
 
 #include "conversion/abo.h"
 #include "conversion/beh.h"
+#include "conversion/camt053.h"
 #include "conversion/mapovanie.h"
+#include "conversion/mt940.h"
 #include "conversion/tatra_csv.h"
 #include "conversion/tatra_txt.h"
 #include "conversion/trustpay.h"
@@ -15,6 +17,9 @@ namespace {
 
 constexpr std::string_view kBezTxt = "Vstupný priečinok neobsahuje žiadne *.txt súbory.";
 constexpr std::string_view kBezCsv = "Vstupný priečinok neobsahuje žiadne *.csv súbory.";
+constexpr std::string_view kBezXml = "Vstupný priečinok neobsahuje žiadne *.xml súbory.";
+constexpr std::string_view kBezMt940 =
+    "Vstupný priečinok neobsahuje žiadne *.sta, *.mt940 ani *.txt súbory.";
 
 template <typename C>
 std::unique_ptr<Citac> Novy() {
@@ -34,15 +39,25 @@ std::unique_ptr<Zapisovac> NovyAbo(const std::string&, const std::string& cisloU
   return std::make_unique<AboZapisovac>(cisloUctu);
 }
 
+// ABO statements of files of several extensions, each dropped from its dot.
+std::unique_ptr<Zapisovac> NovyAboPoBodku(const std::string&, const std::string& cisloUctu) {
+  return std::make_unique<AboZapisovac>(cisloUctu, AboZapisovac::kPoBodku);
+}
+
 }  // namespace
 
-const std::array<PopisKonverzie, 3> kKonverzie = {{
+const std::array<PopisKonverzie, 5> kKonverzie = {{
     {kKlucTatraTxt, "Tatra banka (pôvodný IB) *.txt -> Tatra Banka InternetBanking *.clr", ".txt",
      "1100", kBezTxt, &Novy<CitacTatraTxt>, &NovyClr},
     {kKlucTrustPay, "Trust Pay *.csv -> Tatra Banka InternetBanking *.clr", ".csv", "9952", kBezCsv,
      &Novy<CitacTrustPay>, &NovyClrUtf8},
     {kKlucTatraCsv, "Tatra banka (nový IB) *.csv -> formát ABO *.gpc", ".csv", "1100", kBezCsv,
      &Novy<CitacTatraCsv>, &NovyAbo},
+    // The banks' standard statements name any Slovak or Czech bank's account.
+    {kKlucCamt053, "Výpis ISO 20022 camt.053 *.xml -> formát ABO *.gpc", ".xml", "", kBezXml,
+     &Novy<CitacCamt053>, &NovyAbo, true},
+    {kKlucMt940, "Výpis MT940 *.sta -> formát ABO *.gpc", ".sta|.mt940|.txt", "", kBezMt940,
+     &Novy<CitacMt940>, &NovyAboPoBodku, true},
 }};
 
 Konverzia PopisKonverzie::Vytvor(const std::string& kodBanky, const std::string& cisloUctu) const {

@@ -28,6 +28,8 @@ namespace mirvano {
 inline constexpr std::string_view kKlucTatraTxt = "tatra_txt";
 inline constexpr std::string_view kKlucTrustPay = "trustpay";
 inline constexpr std::string_view kKlucTatraCsv = "tatra_csv";
+inline constexpr std::string_view kKlucCamt053 = "camt053";
+inline constexpr std::string_view kKlucMt940 = "mt940";
 // The key of a conversion by a mapping, and what the key of a stored
 // mapping starts with.
 inline constexpr std::string_view kKlucMapovania = "mapping";
@@ -38,7 +40,7 @@ inline constexpr int kNajvyssieCisloVypisu = 999;
 
 // What one conversion plugs into the run.
 struct Konverzia {
-  std::string Pripona;           // ".txt" or ".csv"
+  std::string Pripona;           // ".txt", or several: ".sta|.mt940|.txt" (MaPriponu)
   std::string SpravaBezSuborov;  // the log line when the input folder holds no such file
   std::unique_ptr<mirvano::Citac> Citac;
   std::unique_ptr<mirvano::Zapisovac> Zapisovac;
@@ -48,12 +50,15 @@ struct Konverzia {
 struct PopisKonverzie {
   std::string_view Kluc;              // the stable key, ASCII
   std::string_view Nazov;             // as the settings list and the help show it, UTF-8
-  std::string_view Pripona;           // of the files it reads: ".txt" or ".csv"
+  std::string_view Pripona;           // of the files it reads: ".txt", or several (MaPriponu)
   std::string_view KodBanky;          // own bank code that the settings tab shows for it
   std::string_view SpravaBezSuborov;  // the log line when the input folder holds no such file
   std::unique_ptr<mirvano::Citac> (*NovyCitac)();
   std::unique_ptr<mirvano::Zapisovac> (*NovyZapisovac)(const std::string& kodBanky,
                                                        const std::string& cisloUctu);
+  // Its files state the own account they are of, so that profiles of
+  // different accounts can share an input folder.
+  bool UvadzaVlastnyUcet = false;
 
   // The reader and a new writer of this conversion for one run.
   Konverzia Vytvor(const std::string& kodBanky, const std::string& cisloUctu) const;
@@ -62,7 +67,7 @@ struct PopisKonverzie {
 };
 
 // Every built-in conversion, in the order of the settings list.
-extern const std::array<PopisKonverzie, 3> kKonverzie;
+extern const std::array<PopisKonverzie, 5> kKonverzie;
 
 // The row of the built-in conversion of key `kluc`; nullptr for a key that
 // names none (a mapping's, an empty one, a text from a database edited by

@@ -3,12 +3,13 @@
 mirvano_balicky=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libsqlcipher-dev libssl-dev libcli11-dev
   nlohmann-json3-dev
   libre2-dev # the pattern engine of mappings
+  libpugixml-dev # the XML reader of camt.053 statements
   libgtest-dev googletest libbenchmark-dev
   ofxstatement-plugins) # an ABO reader that is not Mirvano's, for the test of the example mappings
 # For the Windows build of the core and its tests under Wine (scripts/test_windows):
 # MinGW-w64 with posix threads, the 64-bit Wine, GoogleTest's sources, and
-# what building RE2 from its Debian source needs (unpacking it, and making its
-# Unicode tables from Debian's Unicode data).
+# what building RE2 and pugixml from their Debian sources needs (unpacking
+# them, and making RE2's Unicode tables from Debian's Unicode data).
 mirvano_balicky_windows=(g++-mingw-w64-x86-64-posix wine wine64 googletest
   dpkg-dev perl python3 python3-six unicode-data)
 # For showing the window without a desktop (scripts/run, scripts/screenshot):

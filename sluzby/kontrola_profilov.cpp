@@ -103,8 +103,9 @@ std::vector<SpolocnyVstup> SpolocneVstupy(Databaza& db, const std::vector<Profil
   // export states.
   std::vector<bool> rozlisuje;
   for (const Profil& p : profily) {
+    const PopisKonverzie* k = NajdiKonverziu(p.Nastavenia.Format);
     const Vysledok<std::shared_ptr<const Mapovanie>> m = MapovanieNastaveni(db, p.Nastavenia);
-    rozlisuje.push_back(m && *m && (*m)->UvadzaVlastnyUcet());
+    rozlisuje.push_back((k && k->UvadzaVlastnyUcet) || (m && *m && (*m)->UvadzaVlastnyUcet()));
   }
   std::vector<SpolocnyVstup> dvojice;
   for (std::size_t i = 0; i < profily.size(); ++i) {

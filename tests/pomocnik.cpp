@@ -16,6 +16,25 @@
 
 namespace mirvano::test {
 
+void ZachytenyExport::Polozka(std::string_view den, const PolozkaVypisu& polozka) {
+  Polozky.push_back(polozka);
+  Poradie += "P";
+  if (den != polozka.DatumSpracovania) Poradie += "(" + std::string(den) + ")";
+}
+
+void ZachytenyExport::Zostatok(const ZostatokExportu& zostatok) {
+  Zostatky.push_back(zostatok);
+  Poradie += "Z";
+}
+
+std::string ZachytenyExport::TextZostatkov() const {
+  std::string text;
+  for (const ZostatokExportu& z : Zostatky)
+    text += (text.empty() ? "" : "; ") + z.VlastnyUcet + (z.VlastnyUcet.empty() ? "" : " ") +
+            z.Mena + " " + std::to_string(z.Suma) + " (" + z.Kde + ")";
+  return text;
+}
+
 std::vector<std::string> Subory(const fs::path& priecinok) {
   std::vector<std::string> nazvy;
   for (const auto& e : fs::directory_iterator(priecinok))
@@ -187,5 +206,6 @@ void mirvano::PrintTo(const PolozkaVypisu& p, std::ostream* os) {
   *os << "{" << p.PoradoveCislo << ", " << p.DatumSpracovania << ", " << p.DatumZuctovania << ", "
       << p.Suma << " " << p.Mena << (p.Debet ? " D" : " K") << ", " << p.PrefixProtiuctu << "-"
       << p.CisloProtiuctu << "/" << p.KodBankyProtiuctu << ", KS " << p.KonstantnySymbol << ", VS "
-      << p.VariabilnySymbol << ", SS " << p.SpecifickySymbol << ", \"" << p.TextPolozky << "\"}";
+      << p.VariabilnySymbol << ", SS " << p.SpecifickySymbol << ", \"" << p.TextPolozky
+      << "\", id \"" << p.IdTransakcie << "\", účet \"" << p.VlastnyUcet << "\"}";
 }

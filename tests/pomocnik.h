@@ -93,6 +93,24 @@ class ZaznamovyHost : public PozorovatelBehu {
   }
 };
 
+// What a reader hands on of a file, in its order.
+class ZachytenyExport final : public PrijemcaExportu {
+ public:
+  std::vector<PolozkaVypisu> Polozky;
+  std::vector<ZostatokExportu> Zostatky;
+  std::vector<std::string> Poznamky;
+  // "ZPPZ": a balance, two items, a balance; an item whose day text is not
+  // its processing date has the day text after it in parentheses.
+  std::string Poradie;
+
+  void Polozka(std::string_view den, const PolozkaVypisu& polozka) override;
+  void Zostatok(const ZostatokExportu& zostatok) override;
+  void Poznamka(std::string riadok) override { Poznamky.push_back(std::move(riadok)); }
+  // "SK41… EUR -15000 (výpis 1, OPBD); …": the balances, each with its own
+  // account where it names one.
+  std::string TextZostatkov() const;
+};
+
 // The log lines of a run without the totals of each statement and of the run,
 // for tests of what is converted and in which order.
 std::vector<std::string> BezSuctov(std::vector<std::string> riadky);

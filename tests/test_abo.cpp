@@ -188,6 +188,11 @@ TEST(AboZapisovac, OutputNameDropsTheExtension) {
   EXPECT_EQ(z.VystupnyNazov("export.csv", "20110131"), "export (20110131).gpc");
   EXPECT_EQ(z.VystupnyNazov("Vypis.CSV", "20120331"), "Vypis (20120331).gpc");
   EXPECT_EQ(z.VystupnyNazov("a.b.csv", "20120331 2"), "a.b (20120331 2).gpc");
+  // Files of several extensions: each name less its own, from its last dot.
+  AboZapisovac bodka("2612345678", AboZapisovac::kPoBodku);
+  EXPECT_EQ(bodka.VystupnyNazov("vypis.sta", "20240104"), "vypis (20240104).gpc");
+  EXPECT_EQ(bodka.VystupnyNazov("a.b.MT940", "20240104"), "a.b (20240104).gpc");
+  EXPECT_EQ(bodka.VystupnyNazov("bez bodky", "20240104"), "bez bodky (20240104).gpc");
 }
 
 // A control byte of a text becomes a blank and the record keeps its 128

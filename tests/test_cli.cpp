@@ -238,3 +238,215 @@ TEST_F(Cli, HelpListsTheTableOfConversions) {
 
 }  // namespace
 }  // namespace mirvano
+
+namespace mirvano {
+namespace {
+
+std::string Vzorka(const std::string& nazov) {
+  return test::CitajSubor(fs::path(MIRVANO_VZORKY) / nazov);
+}
+
+// A bank's standard statements through mirvano-cli, by their keys: an ABO
+// statement of the booked items, named after the export without its
+// extension, the export moved, the entries left out named in the log.
+TEST_F(Cli, ConvertsTheBanksStandardStatements) {
+  struct Pripad {
+    const char* format;
+    const char* vzorka;
+    std::string periodicita;
+    std::vector<std::string> vypisy;  // the statement files, each with its number of items
+    std::vector<std::size_t> polozky;
+    std::vector<std::string> riadky;  // lines the log holds (a file's notes indented)
+  };
+  for (const Pripad& p : {
+           Pripad{"camt053",
+                  "camt053_001_02_sk.xml",
+                  "0",
+                  {"camt053_001_02_sk (20240307).gpc"},
+                  {7},
+                  {"Vygenerovaný výpis č. 7: camt053_001_02_sk (20240307).gpc",
+                   "  Vynechané položky, ktoré nie sú zaúčtované: 1 (PDNG: 1)"}},
+           // Daily statements: one per booking day, the one of 2 January
+           // with the item booked there in the new year.
+           Pripad{"mt940",
+                  "mt940_sk.sta",
+                  "1",
+                  {"mt940_sk (20231229).gpc", "mt940_sk (20240102).gpc", "mt940_sk (20240103).gpc",
+                   "mt940_sk (20240104).gpc"},
+                  {1, 2, 1, 1},
+                  {"Vygenerovaný výpis č. 7: mt940_sk (20231229).gpc",
+                   "Vygenerovaný výpis č. 10: mt940_sk (20240104).gpc",
+                   "  Kódovanie súboru: Windows-1250"}},
+       }) {
+    SCOPED_TRACE(p.format);
+    for (const fs::path& priecinok : {tmp / "vstup", tmp / "výstup s medzerou"}) {
+      fs::remove_all(priecinok);
+      fs::create_directories(priecinok);
+    }
+    for (const std::string& nazov : Subory(tmp / "program"))
+      if (nazov.starts_with("user.dat")) fs::remove(tmp / "program" / nazov);
+    ZapisSubor(tmp / "vstup" / p.vzorka, Vzorka(p.vzorka));
+    const Vystup v =
+        Spusti(tmp / "program", Volby("--number 7 --periodicity " + p.periodicita + " --format " +
+                                      p.format + " --account SK9709000000000012345678"));
+    EXPECT_EQ(v.kod, 0) << v.text;
+    for (const std::string& riadok : p.riadky)
+      EXPECT_NE(v.text.find("\n" + riadok + "\n"), std::string::npos) << riadok << "\n" << v.text;
+    std::vector<std::string> ocakavane = p.vypisy;
+    ocakavane.push_back(p.vzorka);
+    std::sort(ocakavane.begin(), ocakavane.end());
+    EXPECT_EQ(Subory(tmp / "výstup s medzerou"), ocakavane);
+    EXPECT_TRUE(Subory(tmp / "vstup").empty());
+    for (std::size_t i = 0; i < p.vypisy.size(); ++i) {
+      const std::string gpc = test::CitajSubor(tmp / "výstup s medzerou" / p.vypisy[i]);
+      ASSERT_EQ(gpc.size(), 130 * (p.polozky[i] + 1)) << p.vypisy[i];
+      // The own account of the IBAN in every record: 12345678, no prefix.
+      for (std::size_t r = 0; r < gpc.size(); r += 130)
+        EXPECT_EQ(gpc.substr(r + 3, 16), "8674001235000000") << p.vypisy[i];
+    }
+  }
+}
+
+// Hostile and malformed statements are refused with their reason, and
+// nothing is written, moved or stored.
+TEST_F(Cli, RefusesHostileStandardStatementsAndChangesNothing) {
+  std::string xml = Vzorka("camt053_001_02_sk.xml");
+  xml.insert(xml.find("<Document"),
+             "<!DOCTYPE Document [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]>\n");
+  ZapisSubor(tmp / "vstup" / "smiech.xml", xml);
+  std::string sta = Vzorka("mt940_sk.sta");
+  sta.erase(sta.find(":86:Poplatok"),
+            std::string_view(":86:Poplatok za vedenie \xFA\xE8tu\r\n").size());
+  ZapisSubor(tmp / "vstup" / "bez86.sta", sta);
+  for (const auto& [format, dovod] :
+       {std::pair{"camt053",
+                  "  smiech.xml: riadok 13: súbor obsahuje deklaráciu DOCTYPE, ktorú výpis ISO "
+                  "20022 nemá"},
+        std::pair{"mt940", "  bez86.sta: riadok 30: pole :61: nemá za sebou pole :86:"}}) {
+    const Vystup v =
+        Spusti(tmp / "program", Volby(std::string("--number 7 --periodicity 0 --format ") + format +
+                                      " --account SK9709000000000012345678"));
+    EXPECT_EQ(v.kod, 3) << v.text;
+    EXPECT_NE(v.text.find("\n" + std::string(dovod) + "\n"), std::string::npos) << v.text;
+    EXPECT_NE(v.text.find("Číslo ďalšieho výpisu: 7\n"), std::string::npos) << v.text;
+  }
+  EXPECT_EQ(Subory(tmp / "vstup"), (std::vector<std::string>{"bez86.sta", "smiech.xml"}));
+  EXPECT_TRUE(Subory(tmp / "výstup s medzerou").empty());
+}
+
+// A file of several accounts and currencies: a profile of each takes its
+// account's items of its currency, each statement with the balances its
+// statement states in the ABO header; while one of them has no profile,
+// the file stays whole, naming it.
+TEST_F(Cli, ConvertsAStandardStatementOfSeveralAccountsByAProfileOfEach) {
+  struct Profil {
+    std::string ucet, mena, stary, novy;  // the header's old and new balance with their signs
+  };
+  struct Pripad {
+    const char* format;
+    const char* vzorka;
+    std::vector<Profil> profily;
+    std::string chyba;  // of the run while only the first profile is there
+  };
+  for (const Pripad& p :
+       {Pripad{"mt940",
+               "mt940_cz.sta",
+               {{"CZ5508000000001234567899", "CZK", "00000002500000+", "00000003351000+"},
+                {"CZ9320100000002000145399", "EUR", "00000000010000-", "00000000050000+"}},
+               "účtu CZ9320100000002000145399 v mene EUR (1 položka)"},
+        Pripad{"camt053",
+               "camt053_001_08_viac_uctov.xml",
+               {{"SK4175000000004010202020", "EUR", "00000000015000-", "00000000102945+"},
+                {"CZ0401000000190123456789", "CZK", "00000002500000+", "00000002151000+"},
+                {"SK4175000000004010202020", "USD", "00000000050000+", "00000000045500+"}},
+               "účtu CZ0401000000190123456789 v mene CZK (1 položka)"}}) {
+    SCOPED_TRACE(p.vzorka);
+    for (const std::string& nazov : Subory(tmp / "program"))
+      if (nazov.starts_with("user.dat")) fs::remove(tmp / "program" / nazov);
+    fs::remove_all(tmp / "vstup");
+    fs::create_directories(tmp / "vstup");
+    ZapisSubor(tmp / "vstup" / p.vzorka, Vzorka(p.vzorka));
+    for (std::size_t i = 0; i < p.profily.size(); ++i) {
+      const fs::path vystup = tmp / ("výstup " + std::to_string(i));
+      fs::remove_all(vystup);
+      fs::create_directories(vystup);
+      const std::string profil =
+          i == 0 ? "" : " --profile P" + std::to_string(i) + " --new-profile";
+      ASSERT_EQ(Spusti(tmp / "program",
+                       "--save" + profil + " --input " + Uvodzovky((tmp / "vstup").string()) +
+                           " --output " + Uvodzovky(vystup.string()) + " --format " + p.format +
+                           " --account " + p.profily[i].ucet + " --currency " + p.profily[i].mena +
+                           " --number " + std::to_string(10 * (i + 1)) + " --periodicity 0")
+                    .kod,
+                0);
+      if (i > 0) continue;
+      // One profile alone: the other accounts' items would be lost.
+      const Vystup sam = Spusti(tmp / "program", "");
+      EXPECT_EQ(sam.kod, 3) << sam.text;
+      EXPECT_NE(sam.text.find(p.chyba), std::string::npos) << sam.text;
+      EXPECT_TRUE(Subory(vystup).empty());
+      EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{p.vzorka});
+    }
+    const Vystup v = Spusti(tmp / "program", "--all-profiles");
+    EXPECT_EQ(v.kod, 0) << v.text;
+    EXPECT_TRUE(Subory(tmp / "vstup").empty());
+    for (std::size_t i = 0; i < p.profily.size(); ++i) {
+      const fs::path vystup = tmp / ("výstup " + std::to_string(i));
+      std::vector<std::string> gpc;
+      for (const std::string& nazov : Subory(vystup))
+        if (nazov.ends_with(".gpc")) gpc.push_back(nazov);
+      ASSERT_EQ(gpc.size(), 1u) << p.profily[i].ucet << " " << p.profily[i].mena << "\n" << v.text;
+      const std::string hlavicka = test::CitajSubor(vystup / gpc[0]).substr(0, 128);
+      EXPECT_EQ(hlavicka.substr(19, 3), p.profily[i].mena);
+      EXPECT_EQ(hlavicka.substr(45, 15), p.profily[i].stary) << hlavicka;
+      EXPECT_EQ(hlavicka.substr(60, 15), p.profily[i].novy) << hlavicka;
+    }
+  }
+}
+
+// A statement whose stated balances its items do not make is refused with
+// both figures; nothing is written, moved or numbered.
+TEST_F(Cli, RefusesAStandardStatementWhoseBalancesItsItemsDoNotMake) {
+  std::string xml = Vzorka("camt053_001_02_sk.xml");
+  xml.replace(xml.find("2068.80"), 7, "2068.81");
+  ZapisSubor(tmp / "vstup" / "zly.xml", xml);
+  std::string sta = Vzorka("mt940_sk.sta");
+  sta.replace(sta.find(":62F:C240104EUR1743,80"), 22, ":62F:C240104EUR1743,90");
+  ZapisSubor(tmp / "vstup" / "zly.sta", sta);
+  for (const auto& [format, riadok] :
+       {std::pair{
+            "camt053",
+            "Súbor zly.xml nebol spracovaný: zostatok nesedí s položkami: výpis 2024/045, CLBD "
+            "uvádza zostatok 2 068,81 EUR, položky pred ním dávajú 2 068,80 EUR (rozdiel "
+            "0,01 EUR)"},
+        std::pair{"mt940",
+                  "Súbor zly.sta nebol spracovaný: zostatok nesedí s položkami: riadok 32 (:62F:) "
+                  "uvádza zostatok 1 743,90 EUR, položky pred ním dávajú 1 743,80 EUR (rozdiel "
+                  "0,10 EUR)"}}) {
+    const Vystup v =
+        Spusti(tmp / "program", Volby(std::string("--number 7 --periodicity 0 --format ") + format +
+                                      " --account SK9709000000000012345678"));
+    EXPECT_EQ(v.kod, 3) << v.text;
+    EXPECT_NE(v.text.find(riadok), std::string::npos) << v.text;
+    EXPECT_NE(v.text.find("Číslo ďalšieho výpisu: 7\n"), std::string::npos) << v.text;
+  }
+  EXPECT_EQ(Subory(tmp / "vstup"), (std::vector<std::string>{"zly.sta", "zly.xml"}));
+  EXPECT_TRUE(Subory(tmp / "výstup s medzerou").empty());
+}
+
+// A file of another account than the profile's stays where it is, named
+// with its account.
+TEST_F(Cli, LeavesAStandardStatementOfAnotherAccount) {
+  ZapisSubor(tmp / "vstup" / "ine.sta", Vzorka("mt940_sk.sta"));
+  const Vystup v = Spusti(tmp / "program", Volby("--number 7 --periodicity 0 --format mt940"));
+  EXPECT_EQ(v.kod, 3) << v.text;
+  EXPECT_NE(v.text.find("je to výpis účtu SK9709000000000012345678, tento profil konvertuje účet "
+                        "2612345678"),
+            std::string::npos)
+      << v.text;
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"ine.sta"});
+  EXPECT_TRUE(Subory(tmp / "výstup s medzerou").empty());
+}
+
+}  // namespace
+}  // namespace mirvano

@@ -608,6 +608,34 @@ TEST_F(CliNastaveniaTest, ProfilesOfOneConversionOnOneInputFolderDoNotRun) {
   EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 5: a.txt"), std::string::npos) << beh.vystup;
 }
 
+// Profiles of a conversion whose exports state their account share an
+// input folder: each takes its own account's statements, and a file that
+// one of them leaves the other takes.
+TEST_F(CliNastaveniaTest, ProfilesOfAStandardStatementShareAnInputFolder) {
+  const std::string camt = Volby() + " --format camt053 --periodicity 0";
+  ASSERT_EQ(Spusti("--save --profile A --new-profile " + camt +
+                   " --account SK9709000000000012345678 --number 5")
+                .kod,
+            0);
+  ASSERT_EQ(Spusti("--save --profile B --new-profile " + camt +
+                   " --account SK9009000000000098765432 --number 40")
+                .kod,
+            0);
+  std::string xml = test::CitajSubor(fs::path(MIRVANO_VZORKY) / "camt053_001_02_sk.xml");
+  test::ZapisSubor(vstup_ / "a.xml", xml);
+  xml.replace(xml.find("SK9709000000000012345678"), 24, "SK9009000000000098765432");
+  test::ZapisSubor(vstup_ / "b.xml", xml);
+  const Beh beh = Spusti("--all-profiles");
+  EXPECT_EQ(beh.vystup.find("tou istou konverziou"), std::string::npos) << beh.vystup;
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 5: a (20240307).gpc"), std::string::npos)
+      << beh.vystup;
+  EXPECT_NE(beh.vystup.find("Vygenerovaný výpis č. 40: b (20240307).gpc"), std::string::npos)
+      << beh.vystup;
+  EXPECT_EQ(beh.vystup.find("Súbory, ktoré neprijal žiadny profil"), std::string::npos);
+  EXPECT_TRUE(test::Subory(vstup_).empty());
+  EXPECT_EQ(Spusti("--profiles").vystup.find("tou istou konverziou"), std::string::npos);
+}
+
 // Profiles of one conversion on one input folder with their accounts'
 // currencies each take the items of their currency; --currency stores a
 // currency in capitals, "-" takes it away, and anything else is refused.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <fstream>
 #include <stdexcept>
+#include <tuple>
 
 #include "common/subory.h"
 #include "common/vedla.h"
@@ -62,6 +63,23 @@ TEST(Subory, NamesWithDiacriticsAndOddCaseSurviveTheWayToTheDiskAndBack) {
     EXPECT_TRUE(Subory(a).empty());
     EXPECT_EQ(Subory(b), std::vector<std::string>{nazov});
   }
+}
+
+// A conversion of several extensions lists the files of each.
+TEST(Subory, AListingTakesEveryExtensionItIsGiven) {
+  for (const auto& [nazov, pripona, ma] :
+       {std::tuple{"v.sta", ".sta|.mt940|.txt", true},
+        std::tuple{"v.MT940", ".sta|.mt940|.txt", true},
+        std::tuple{"v.txt", ".sta|.mt940|.txt", true},
+        std::tuple{"v.csv", ".sta|.mt940|.txt", false}, std::tuple{"sta", ".sta|.mt940", false},
+        std::tuple{"v.TXT", ".txt", true}, std::tuple{"v.txt.bak", ".txt", false}})
+    EXPECT_EQ(MaPriponu(nazov, pripona), ma) << nazov << " " << pripona;
+  DocasnyPriecinok tmp;
+  for (const char* nazov : {"a.sta", "b.mt940", "c.txt", "d.xml"}) ZapisSubor(tmp / nazov, "x");
+  std::vector<std::string> nazvy;
+  for (const PolozkaZoznamu& p : ZoznamPriecinka(tmp.cesta(), ".sta|.mt940|.txt"))
+    nazvy.push_back(p.Nazov);
+  EXPECT_EQ(nazvy, (std::vector<std::string>{"a.sta", "b.mt940", "c.txt"}));
 }
 
 TEST(Subory, AStatementNeverReplacesAnOlderOneAndNoTemporaryFileStays) {

@@ -132,7 +132,8 @@ TEST(VolbyCli, BadCommandLinesSayWhatIsWrong) {
            Pripad{"--number -5", "číslo výpisu musí byť od 1 do 999: -5"},
            Pripad{"--format 3",
                   "neznáma konverzia (--format): 3; konverzie sú tatra_txt, trustpay, "
-                  "tatra_csv, mapping:ČÍSLO uloženého mapovania a čísla 0, 1, 2 starších verzií"},
+                  "tatra_csv, camt053, mt940, mapping:ČÍSLO uloženého mapovania a čísla 0, 1, "
+                  "2 starších verzií"},
            Pripad{"--periodicity 2", "periodicita musí byť 0 alebo 1: 2"},
            Pripad{"--account 12a",
                   "číslo účtu nie je platné (--account): „12a“ nie je číslo účtu v tvare "

@@ -1,10 +1,14 @@
 // Fuzz target: file bytes through one conversion's reader and writer, the way
-// a run takes them (validity test, ordering key, items, statements). The first
-// byte chooses the periodicity (its lowest bit) and, for conversions by a
-// mapping, the mapping (the bits above); the rest is the file. Every
-// statement text must consist of whole lines, each ended by CR LF, with no
-// other control character; every item of a Tatra banka text statement must
-// have passed its row check (dates and amount of digits).
+// a run takes them (validity test, ordering key, items with the balances and
+// notes among them, statements). The first byte chooses the periodicity (its
+// lowest bit) and, for conversions by a mapping, the mapping (the bits
+// above); the rest is the file. Every statement text must consist of whole
+// lines, each ended by CR LF, with no other control character; every item of
+// a Tatra banka text statement must have passed its row check (dates and
+// amount of digits), and every item of a bank's standard statement
+// (camt.053, MT940) must have the fields that the ABO records hold: dates and
+// an amount of digits, symbols of digits that fit their fields, at most 20
+// bytes of text.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -50,13 +54,68 @@ void SkontrolujText(const std::string& text) {
   }
 }
 
-// The row check of the Tatra banka text reader: no item without it.
+// A bank's standard statement (camt.053, MT940).
+bool Standard() {
+  const std::string_view format = MIRVANO_FUZZ_FORMAT;
+  return format == kKlucCamt053 || format == kKlucMt940;
+}
+
+// The row check of the Tatra banka text reader, and the fields of a bank's
+// standard statement: no item without them.
 void SkontrolujPolozku(const PolozkaVypisu& p) {
-  if (std::string_view(MIRVANO_FUZZ_FORMAT) != kKlucTatraTxt) return;
+  const std::string_view format = MIRVANO_FUZZ_FORMAT;
+  const bool standard = Standard();
+  if (format != kKlucTatraTxt && !standard) return;
   for (const std::string* datum : {&p.DatumSpracovania, &p.DatumZuctovania})
     if (datum->size() != 8 || !LenCislice(*datum)) __builtin_trap();
   if (!LenCislice(p.Suma)) __builtin_trap();
+  if (!standard) return;
+  for (const auto& [symbol, najviac] :
+       {std::pair{&p.VariabilnySymbol, 10u}, std::pair{&p.SpecifickySymbol, 10u},
+        std::pair{&p.KonstantnySymbol, 4u}})
+    if (symbol->size() > najviac || (!symbol->empty() && !LenCislice(*symbol))) __builtin_trap();
+  if (p.TextPolozky.size() > 20 || p.Suma.size() > 17 || p.Mena.size() != 3) __builtin_trap();
 }
+
+// What a run hears of the reader: the items into the statements as the
+// frame cuts them, the balances and notes checked for what the log shows.
+class Prijemca final : public PrijemcaExportu {
+ public:
+  Prijemca(Zapisovac& z, bool denne) : z_(z), denne_(denne) {}
+  void Polozka(std::string_view den, const PolozkaVypisu& p) override {
+    if (denne_ && !bezPoloziek_ && den != predchadzajuci_) {
+      SkontrolujText(z_.Uzavri(cislo_));
+      (void)z_.VystupnyNazov("vypis.csv", z_.DatumVypisu());
+      cislo_ = cislo_ < kNajvyssieCisloVypisu ? cislo_ + 1 : kNajvyssieCisloVypisu;
+      z_.Zacni();
+    }
+    predchadzajuci_ = den;
+    SkontrolujPolozku(p);
+    z_.Pridaj(p);
+    bezPoloziek_ = false;
+  }
+  // A standard statement's balances and notes quote the file only as the
+  // log shows it (CitatelnyNazov).
+  void Zostatok(const ZostatokExportu& zostatok) override {
+    if (!Standard()) return;
+    if (zostatok.Mena.size() != 3 || zostatok.Kde.empty()) __builtin_trap();
+    if (CitatelnyNazov(zostatok.Kde) != zostatok.Kde) __builtin_trap();
+  }
+  void Poznamka(std::string riadok) override {
+    if (Standard() && (riadok.empty() || CitatelnyNazov(riadok) != riadok)) __builtin_trap();
+  }
+  void Uzavri() {
+    if (bezPoloziek_) __builtin_trap();  // a valid file holds at least one item
+    SkontrolujText(z_.Uzavri(cislo_));
+  }
+
+ private:
+  Zapisovac& z_;
+  const bool denne_;
+  bool bezPoloziek_ = true;
+  int cislo_ = 1;
+  std::string predchadzajuci_;
+};
 
 }  // namespace
 
@@ -83,27 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!prehliadka.Kluc) return 0;
   const KlucSuboru& kluc = *prehliadka.Kluc;
 
-  Zapisovac& z = *k.Zapisovac;
-  z.Zacni();
-  bool bezPoloziek = true;
-  int cislo = 1;
-  std::string predchadzajuci;
-  const Vysledok<void> citanie =
-      k.Citac->Polozky(riadky, kluc.Znacka, [&](std::string_view den, const PolozkaVypisu& p) {
-        if (denne && !bezPoloziek && den != predchadzajuci) {
-          SkontrolujText(z.Uzavri(cislo));
-          (void)z.VystupnyNazov("vypis.csv", z.DatumVypisu());
-          cislo = cislo < kNajvyssieCisloVypisu ? cislo + 1 : kNajvyssieCisloVypisu;
-          z.Zacni();
-        }
-        predchadzajuci = den;
-        SkontrolujPolozku(p);
-        z.Pridaj(p);
-        bezPoloziek = false;
-      });
-  if (citanie) {
-    if (bezPoloziek) __builtin_trap();  // a valid file holds at least one item
-    SkontrolujText(z.Uzavri(cislo));
-  }
+  k.Zapisovac->Zacni();
+  Prijemca prijemca(*k.Zapisovac, denne);
+  if (k.Citac->Citaj(riadky, kluc.Znacka, prijemca)) prijemca.Uzavri();
   return 0;
 }
