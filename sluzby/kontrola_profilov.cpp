@@ -100,7 +100,7 @@ std::string UpozornenieSpolocnehoVystupu(const SpolocnyVystup& s) {
 
 std::vector<SpolocnyVstup> SpolocneVstupy(Databaza& db, const std::vector<Profil>& profily) {
   // Whether each profile's conversion tells accounts apart by what the
-  // export states.
+  // export states: a bank's standard statement, or a mapping that reads it.
   std::vector<bool> rozlisuje;
   for (const Profil& p : profily) {
     const PopisKonverzie* k = NajdiKonverziu(p.Nastavenia.Format);
