@@ -450,7 +450,7 @@ void TfrmHlavny::KoniecBehu(TStartThread* vlakno) {
 }
 
 bool TfrmHlavny::NacitajCisloVypisu() {
-  const std::optional<Nastavenia> ulozene = NacitajNastavenia(db_, profil_);
+  const Vysledok<Nastavenia> ulozene = NacitajNastavenia(db_, profil_);
   if (!ulozene) return false;
   kartaNastavenia_->UkazCisloVypisu(ulozene->CisloVypisu, true);
   return true;
@@ -515,11 +515,11 @@ void TfrmHlavny::OznacUlozenie(bool ulozene) {
 // --- Profiles -----------------------------------------------------------
 
 void TfrmHlavny::VyberProfil(std::int64_t profil) {
-  const std::optional<Nastavenia> nastavenia = NacitajNastavenia(db_, profil);
+  const Vysledok<Nastavenia> nastavenia = NacitajNastavenia(db_, profil);
   if (!nastavenia) {
     sluzby_.ZobrazChybu(this, QStringLiteral("Profil"),
-                        QStringLiteral("Nastavenia profilu sa nepodarilo načítať: databáza "
-                                       "nastavení neodpovedá."));
+                        QStringLiteral("Nastavenia profilu sa nepodarilo načítať: %1.")
+                            .arg(ZUtf8(nastavenia.dovod())));
     panelProfilov_->Napln(profil_);
     return;
   }
@@ -527,7 +527,7 @@ void TfrmHlavny::VyberProfil(std::int64_t profil) {
   // told of another profile's changes is no more the point.
   profil_ = profil;
   zmenyMimoOkna_.clear();
-  UlozVybranyProfil(db_, profil);
+  OznacUlozenie(UlozVybranyProfil(db_, profil).ok());
   panelProfilov_->Napln(profil);
   kartaNastavenia_->ZobrazProfil(profil, *nastavenia);
   if (ui_->PageControl->currentWidget() == kartaSpustenia_) KontrolaNastaveni();
@@ -543,7 +543,7 @@ Vysledok<bool> TfrmHlavny::PrevezmiZmenyMimoOkna() {
   const bool inySubor = identita.Zariadenie != identitaDatabazy_.Zariadenie ||
                         identita.Cislo != identitaDatabazy_.Cislo;
   if (inySubor) {
-    if (!db_.Pripoj(cesty_.CestaDatabaza)) return Chyba{"súbor sa nedá otvoriť"};
+    if (const Vysledok<void> v = db_.Pripoj(cesty_.CestaDatabaza); !v) return v.chyba();
     identitaDatabazy_ = identita;
   }
   const Vysledok<std::vector<mirvano::Profil>> profily = NacitajProfily(db_);
@@ -561,7 +561,7 @@ Vysledok<bool> TfrmHlavny::PrevezmiZmenyMimoOkna() {
     // Removed: the profile that the store now names as selected takes its
     // place, or else the first.
     const QString odstraneny = panelProfilov_->Nazov();
-    const std::optional<std::int64_t> ulozeny = VybranyProfil(db_);
+    const Vysledok<std::int64_t> ulozeny = VybranyProfil(db_);
     vybrany = ulozeny ? najdi(*ulozeny) : profily->end();
     if (vybrany == profily->end()) vybrany = profily->begin();
     profil_ = vybrany->Id;

@@ -557,8 +557,7 @@ void TKartaNastavenia::OdstranMapovanieClick() {
     ChybaMapovania(QStringLiteral("Mapovanie sa nepodarilo odstrániť: %1.").arg(ZUtf8(v.dovod())));
     return;
   }
-  if (const std::optional<Nastavenia> n = NacitajNastavenia(*db_, profil_))
-    ulozene_.Format = n->Format;
+  if (const Vysledok<Nastavenia> n = NacitajNastavenia(*db_, profil_)) ulozene_.Format = n->Format;
   NaplnKonverzie();
 }
 

@@ -79,9 +79,10 @@ void TPanelProfilov::NovyClick() {
   const std::optional<QString> nazov = sluzby_->ZadajText(
       window(), QStringLiteral("Nový profil"), QStringLiteral("Názov nového profilu:"), QString());
   if (!nazov) return;
-  const Nastavenia zobrazeny = NacitajNastavenia(*db_, Profil()).value_or(Nastavenia{});
-  const Vysledok<std::int64_t> profil =
-      PridajProfil(*db_, nazov->toStdString(), NastaveniaNovehoProfilu(zobrazeny));
+  // A new profile starts from the settings shown; from the defaults when they cannot be read.
+  const Vysledok<Nastavenia> zobrazeny = NacitajNastavenia(*db_, Profil());
+  const Vysledok<std::int64_t> profil = PridajProfil(
+      *db_, nazov->toStdString(), NastaveniaNovehoProfilu(zobrazeny ? *zobrazeny : Nastavenia{}));
   if (!profil) {
     Chyba(QStringLiteral("Profil sa nepodarilo pridať"), profil.dovod());
     return;
@@ -113,7 +114,12 @@ void TPanelProfilov::OdstranitClick() {
     Chyba(QStringLiteral("Profil sa nepodarilo odstrániť"), v.dovod());
     return;
   }
-  if (const std::optional<std::int64_t> vybrany = VybranyProfil(*db_)) emit odstraneny(*vybrany);
+  const Vysledok<std::int64_t> vybrany = VybranyProfil(*db_);
+  if (!vybrany) {
+    Chyba(QStringLiteral("Vybraný profil sa nepodarilo zistiť"), vybrany.dovod());
+    return;
+  }
+  emit odstraneny(*vybrany);
 }
 
 }  // namespace mirvano

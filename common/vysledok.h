@@ -43,6 +43,14 @@ class [[nodiscard]] Vysledok {
   const T& operator*() const { return std::get<0>(obsah_); }
   T* operator->() { return &std::get<0>(obsah_); }
   const T* operator->() const { return &std::get<0>(obsah_); }
+  // The value, or `inak` for a failure: for a caller to whom the reason does
+  // not matter.
+  template <typename U>
+  T value_or(U&& inak) const {
+    return ok() ? std::get<0>(obsah_) : static_cast<T>(std::forward<U>(inak));
+  }
+  // A success that holds `hodnota`; a failure equals no value.
+  friend bool operator==(const Vysledok& v, const T& hodnota) { return v.ok() && *v == hodnota; }
   // The reason; empty for a success.
   const std::string& dovod() const { return chyba().dovod; }
   // The kind of failure; KodChyby::Ine for a success too.

@@ -27,17 +27,8 @@ namespace {
 
 // How long an open or a statement waits for another program that holds the
 // file locked (another instance in the middle of a store, say) before it
-// gives up with Stav::Obsadena.
+// gives up with KodChyby::Obsadene.
 constexpr int kCakanieNaZamokMs = 5000;
-
-bool RovnakeBezVelkosti(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto male = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (male(a[i]) != male(b[i])) return false;
-  }
-  return true;
-}
 
 // Only blanks and statement separators may follow the one statement.
 bool LenPrazdnyZvysok(const char* zvysok, const char* koniec) {
@@ -49,18 +40,16 @@ bool LenPrazdnyZvysok(const char* zvysok, const char* koniec) {
   return true;
 }
 
-Databaza::Stav StavZKodu(int kodSqlite) {
+// The kind of failure that the engine's code `kodSqlite` (not a success)
+// tells.
+KodChyby KodZoSqlite(int kodSqlite) {
   switch (kodSqlite & 0xFF) {  // extended codes carry the primary one in their low byte
-    case SQLITE_OK:
-    case SQLITE_ROW:
-    case SQLITE_DONE:
-      return Databaza::Stav::Uspech;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return Databaza::Stav::Obsadena;
+      return KodChyby::Obsadene;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-      return Databaza::Stav::Necitatelna;
+      return KodChyby::Necitatelne;
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
     case SQLITE_NOMEM:
@@ -69,10 +58,14 @@ Databaza::Stav StavZKodu(int kodSqlite) {
     case SQLITE_READONLY:
     case SQLITE_NOLFS:
     case SQLITE_PROTOCOL:
-      return Databaza::Stav::ChybaSuboru;
+      return KodChyby::Subor;
     default:
-      return Databaza::Stav::Odmietnuty;
+      return KodChyby::Odmietnute;
   }
+}
+
+bool JeUspech(int kodSqlite) {
+  return kodSqlite == SQLITE_OK || kodSqlite == SQLITE_ROW || kodSqlite == SQLITE_DONE;
 }
 
 // Why a statement failed with `kod`, in words for a bookkeeper; the engine's
@@ -91,8 +84,9 @@ std::string PopisKoduSqlite(int kod, const char* sprava) {
     case SQLITE_IOERR:
       return "chyba pri čítaní alebo zápise na disk";
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
       return "databáza nastavení je poškodená";
+    case SQLITE_NOTADB:
+      return "súbor nie je databázou nastavení tohto programu alebo je poškodený";
     default:
       return sprava;
   }
@@ -178,26 +172,27 @@ std::string Databaza::VerziaSifrovania() {
   return verzia;
 }
 
-bool Databaza::Pripoj(const fs::path& subor) {
+Vysledok<void> Databaza::Pripoj(const fs::path& subor) {
   // A file of an earlier version does not read with the raw key; then it is
   // opened as they wrote it, paying their key derivation.
-  if (Otvor(subor, false, Sifrovanie::Nove) || stav_ != Stav::Necitatelna) return JePripojena();
+  Vysledok<void> v = Otvor(subor, false, Sifrovanie::Nove);
+  if (v || v.kod() != KodChyby::Necitatelne) return v;
   return Otvor(subor, false, Sifrovanie::Povodne);
 }
 
-bool Databaza::Vytvor(const fs::path& subor, Sifrovanie sifrovanie) {
+Vysledok<void> Databaza::Vytvor(const fs::path& subor, Sifrovanie sifrovanie) {
   return Otvor(subor, true, sifrovanie);
 }
 
-bool Databaza::Otvor(const fs::path& subor, bool vytvorit, Sifrovanie sifrovanie) {
+Vysledok<void> Databaza::Otvor(const fs::path& subor, bool vytvorit, Sifrovanie sifrovanie) {
   Zavri();
-  zmeneneRiadky_ = 0;
   poskodenie_ = false;
   // An empty key would give a plain, unencrypted file.
   if (heslo_.empty() || subor.empty() || VerziaSifrovania().empty())
-    return Zaznamenaj(SQLITE_MISUSE);
+    return Chyba{"databázu nastavení nemožno otvoriť bez hesla a šifrovania", KodChyby::Subor};
   std::error_code kod;
-  if (vytvorit && fs::exists(fs::symlink_status(subor, kod))) return Zaznamenaj(SQLITE_CANTOPEN);
+  if (vytvorit && fs::exists(fs::symlink_status(subor, kod)))
+    return Chyba{"súbor " + CestaUtf8(subor) + " už existuje", KodChyby::Subor};
 
   const int priznaky = SQLITE_OPEN_READWRITE | (vytvorit ? SQLITE_OPEN_CREATE : 0);
   sqlite3* db = nullptr;
@@ -216,20 +211,21 @@ bool Databaza::Otvor(const fs::path& subor, bool vytvorit, Sifrovanie sifrovanie
     vysledok = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
   }
   if (vysledok != SQLITE_OK) {
+    const std::string dovod = PopisKoduSqlite(vysledok, db != nullptr ? sqlite3_errmsg(db) : "");
     sqlite3_close(db);
     if (vytvorit) fs::remove(subor, kod);
-    return Zaznamenaj(vysledok);
+    return Zaznamenaj(vysledok, dovod);
   }
   spojenie_ = db;
   subor_ = subor;
   sifrovanie_ = sifrovanie;
   poskodenie_ = false;
-  return Zaznamenaj(SQLITE_OK);
+  return {};
 }
 
 Vysledok<void> Databaza::Priloz(const fs::path& subor, const std::string& nazov,
                                 Sifrovanie* sifrovanie) {
-  if (spojenie_ == nullptr) return Chyba{"databáza nastavení nie je otvorená"};
+  if (spojenie_ == nullptr) return Chyba{"databáza nastavení nie je otvorená", KodChyby::Subor};
   const std::lock_guard<std::mutex> zamok(ZamokPredvolenych());
   const bool poskodenie = poskodenie_;
   Vysledok<void> v;
@@ -241,7 +237,7 @@ Vysledok<void> Databaza::Priloz(const fs::path& subor, const std::string& nazov,
     v = Vykonaj("ATTACH DATABASE ?1 AS " + nazov + " KEY ?2;",
                 {CestaUtf8(subor), pokus == Sifrovanie::Nove ? kluc_ : heslo_});
     if (v && sifrovanie != nullptr) *sifrovanie = pokus;
-    if (v || stav_ != Stav::Necitatelna) break;
+    if (v || v.kod() != KodChyby::Necitatelne) break;
   }
   // What a failed attempt met is no damage of this connection's file.
   poskodenie_ = poskodenie;
@@ -250,7 +246,7 @@ Vysledok<void> Databaza::Priloz(const fs::path& subor, const std::string& nazov,
 }
 
 Vysledok<void> Databaza::PrevedNaNove(const fs::path& ciel) {
-  if (spojenie_ == nullptr) return Chyba{"databáza nastavení nie je otvorená"};
+  if (spojenie_ == nullptr) return Chyba{"databáza nastavení nie je otvorená", KodChyby::Subor};
   std::error_code kod;
   if (fs::exists(fs::symlink_status(ciel, kod)) &&
       (!fs::is_regular_file(ciel, kod) || fs::file_size(ciel, kod) != 0))
@@ -285,14 +281,15 @@ Vysledok<void> Databaza::PrevedNaNove(const fs::path& ciel) {
   return v;
 }
 
-bool Databaza::Zaznamenaj(int kodSqlite) {
-  stav_ = StavZKodu(kodSqlite);
-  if (stav_ == Stav::Necitatelna) poskodenie_ = true;
-  return stav_ == Stav::Uspech;
+Vysledok<void> Databaza::Zaznamenaj(int kodSqlite, std::string dovod) {
+  if (JeUspech(kodSqlite)) return {};
+  const KodChyby kod = KodZoSqlite(kodSqlite);
+  if (kod == KodChyby::Necitatelne) poskodenie_ = true;
+  if (dovod.empty()) dovod = PopisKoduSqlite(kodSqlite, "neznáma chyba databázy");
+  return Chyba{std::move(dovod), kod};
 }
 
 void Databaza::Zavri() {
-  ZahodVysledok();
   for (auto& [text, prikaz] : pripravene_) sqlite3_finalize(prikaz);
   pripravene_.clear();
   if (spojenie_ != nullptr) {
@@ -303,87 +300,6 @@ void Databaza::Zavri() {
 }
 
 bool Databaza::JePripojena() const { return spojenie_ != nullptr; }
-
-void Databaza::ZahodVysledok() {
-  maVysledok_ = false;
-  stlpce_.clear();
-  prvyRiadok_.clear();
-}
-
-int Databaza::SQL(const std::string& prikaz, const std::vector<std::string>& parametre) {
-  const Vysledok<int> v = Prikaz(prikaz, parametre);
-  return v && maVysledok_ ? *v : -1;
-}
-
-Vysledok<int> Databaza::Prikaz(const std::string& prikaz,
-                               const std::vector<std::string>& parametre) {
-  ZahodVysledok();
-  zmeneneRiadky_ = 0;
-  if (spojenie_ == nullptr) {
-    Zaznamenaj(SQLITE_CANTOPEN);
-    return Chyba{"databáza nastavení nie je otvorená"};
-  }
-  const bool dotaz = prikaz.size() >= 6 && prikaz.compare(0, 6, "SELECT") == 0;
-
-  sqlite3_stmt* s = nullptr;
-  const char* zvysok = nullptr;
-  int kod =
-      sqlite3_prepare_v2(spojenie_, prikaz.data(), static_cast<int>(prikaz.size()), &s, &zvysok);
-  if (kod != SQLITE_OK || s == nullptr) {
-    sqlite3_finalize(s);
-    Zaznamenaj(kod != SQLITE_OK ? kod : SQLITE_MISUSE);
-    return Chyba{kod != SQLITE_OK ? PopisChybySqlite(spojenie_) : "prázdny príkaz"};
-  }
-  // One statement per call, and exactly one value for each parameter.
-  if (!LenPrazdnyZvysok(zvysok, prikaz.data() + prikaz.size()) ||
-      sqlite3_bind_parameter_count(s) != static_cast<int>(parametre.size()))
-    kod = SQLITE_MISUSE;
-  for (std::size_t i = 0; kod == SQLITE_OK && i < parametre.size(); ++i) {
-    kod = sqlite3_bind_text(s, static_cast<int>(i + 1), parametre[i].data(),
-                            static_cast<int>(parametre[i].size()), SQLITE_TRANSIENT);
-  }
-
-  const int zmenyPred = sqlite3_total_changes(spojenie_);
-  int riadky = 0;
-  std::vector<std::string> stlpce;
-  std::vector<Hodnota> prvy;
-  while (kod == SQLITE_OK && (kod = sqlite3_step(s)) == SQLITE_ROW) {
-    kod = SQLITE_OK;
-    if (!dotaz) continue;
-    if (riadky == 0) {
-      const int pocet = sqlite3_column_count(s);
-      for (int i = 0; i < pocet; ++i) {
-        const char* nazov = sqlite3_column_name(s, i);
-        stlpce.emplace_back(nazov != nullptr ? nazov : "");
-        Hodnota h;
-        h.Typ = sqlite3_column_type(s, i);
-        if (h.Typ == SQLITE_INTEGER) h.Cele = sqlite3_column_int64(s, i);
-        if (h.Typ == SQLITE_FLOAT) h.Realne = sqlite3_column_double(s, i);
-        if (h.Typ != SQLITE_NULL) {
-          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-          if (text != nullptr)
-            h.Text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
-        }
-        prvy.push_back(std::move(h));
-      }
-    }
-    if (riadky < std::numeric_limits<int>::max()) ++riadky;
-  }
-  sqlite3_finalize(s);
-  if (!Zaznamenaj(kod)) {
-    if (kod == SQLITE_MISUSE) return Chyba{"príkaz nemá jeden výraz a hodnotu pre každý parameter"};
-    return Chyba{PopisChybySqlite(spojenie_)};
-  }
-  if (!dotaz) {
-    zmeneneRiadky_ = sqlite3_total_changes(spojenie_) - zmenyPred;
-    return zmeneneRiadky_;
-  }
-
-  maVysledok_ = true;
-  stlpce_ = std::move(stlpce);
-  prvyRiadok_ = std::move(prvy);
-  return riadky;
-}
 
 std::string Databaza::Riadok::Text(int stlpec) const {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(prikaz_, stlpec));
@@ -399,6 +315,29 @@ std::string Databaza::Riadok::Bajty(int stlpec) const {
 
 std::int64_t Databaza::Riadok::Cislo(int stlpec) const {
   return sqlite3_column_int64(prikaz_, stlpec);
+}
+
+std::optional<int> Databaza::Riadok::CeleCislo(int stlpec) const {
+  constexpr auto kMin = std::numeric_limits<int>::min();
+  constexpr auto kMax = std::numeric_limits<int>::max();
+  switch (sqlite3_column_type(prikaz_, stlpec)) {
+    case SQLITE_NULL:
+      return 0;
+    case SQLITE_INTEGER: {
+      const std::int64_t cele = sqlite3_column_int64(prikaz_, stlpec);
+      if (cele < kMin || cele > kMax) return std::nullopt;
+      return static_cast<int>(cele);
+    }
+    case SQLITE_FLOAT: {
+      const double realne = sqlite3_column_double(prikaz_, stlpec);
+      if (!(realne >= kMin && realne <= kMax) || std::trunc(realne) != realne) return std::nullopt;
+      return static_cast<int>(realne);
+    }
+    case SQLITE_TEXT:
+      return mirvano::CeleCislo(Text(stlpec));
+    default:
+      return std::nullopt;
+  }
 }
 
 sqlite3_stmt* Databaza::Priprav(const std::string& prikaz, std::string& chyba) {
@@ -422,14 +361,11 @@ sqlite3_stmt* Databaza::Priprav(const std::string& prikaz, std::string& chyba) {
 
 Vysledok<void> Databaza::Krokuj(const std::string& prikaz, const std::vector<Parameter>& parametre,
                                 const std::function<void(const Riadok&)>* riadok) {
-  ZahodVysledok();
   std::string chyba;
-  zmeneneRiadky_ = 0;
   sqlite3_stmt* s = Priprav(prikaz, chyba);
   if (s == nullptr) {
     const int kod = spojenie_ == nullptr ? SQLITE_CANTOPEN : sqlite3_errcode(spojenie_);
-    Zaznamenaj(kod == SQLITE_OK ? SQLITE_MISUSE : kod);
-    return Chyba{chyba};
+    return Zaznamenaj(kod == SQLITE_OK ? SQLITE_MISUSE : kod, chyba);
   }
   bool ok = sqlite3_bind_parameter_count(s) == static_cast<int>(parametre.size());
   for (std::size_t i = 0; ok && i < parametre.size(); ++i) {
@@ -444,12 +380,14 @@ Vysledok<void> Databaza::Krokuj(const std::string& prikaz, const std::vector<Par
   while (ok && (krok = sqlite3_step(s)) == SQLITE_ROW)
     if (riadok != nullptr && *riadok) (*riadok)(Riadok(s));
   ok = ok && krok == SQLITE_DONE;
-  Zaznamenaj(ok ? SQLITE_OK : krok == SQLITE_ROW || krok == SQLITE_DONE ? SQLITE_MISUSE : krok);
   if (!ok) chyba = PopisChybySqlite(spojenie_);
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);
-  if (!ok) return Chyba{chyba.empty() ? "neznáma chyba databázy" : chyba};
-  return {};
+  if (ok) return {};
+  return Zaznamenaj(krok == SQLITE_ROW || krok == SQLITE_DONE ? SQLITE_MISUSE : krok,
+                    chyba.empty() || chyba == "not an error"
+                        ? "príkaz nemá jeden výraz a hodnotu pre každý parameter"
+                        : chyba);
 }
 
 Vysledok<void> Databaza::Vykonaj(const std::string& prikaz,
@@ -460,7 +398,7 @@ Vysledok<void> Databaza::Vykonaj(const std::string& prikaz,
 Vysledok<void> Databaza::Zmen(const std::string& prikaz, const std::vector<Parameter>& parametre,
                               const std::string& akZiadny) {
   if (Vysledok<void> v = Vykonaj(prikaz, parametre); !v) return v;
-  if (sqlite3_changes(spojenie_) < 1) return Chyba{akZiadny};
+  if (sqlite3_changes(spojenie_) < 1) return Chyba{akZiadny, KodChyby::Neexistuje};
   return {};
 }
 
@@ -478,7 +416,7 @@ Vysledok<void> Databaza::Transakcia(const std::function<Vysledok<void>()>& telo)
 }
 
 Vysledok<void> Databaza::Zalohuj(const fs::path& ciel) {
-  if (spojenie_ == nullptr) return Chyba{"databáza nastavení nie je otvorená"};
+  if (spojenie_ == nullptr) return Chyba{"databáza nastavení nie je otvorená", KodChyby::Subor};
   // The write lock from the start: no other connection changes the file
   // while it is checked and copied, and no hot journal stands beside it.
   const Vysledok<void> v = Transakcia([&]() -> Vysledok<void> {
@@ -490,7 +428,7 @@ Vysledok<void> Databaza::Zalohuj(const fs::path& ciel) {
     if (!k) return k;
     if (kontrola != "ok") {
       poskodenie_ = true;
-      return Chyba{"databáza nastavení je poškodená"};
+      return Chyba{"databáza nastavení je poškodená", KodChyby::Necitatelne};
     }
     return KopirujSubor(subor_, ciel);
   });
@@ -506,41 +444,6 @@ long long Databaza::ZmenySpojenia() const {
 
 std::int64_t Databaza::PoslednyRiadok() const {
   return spojenie_ == nullptr ? 0 : sqlite3_last_insert_rowid(spojenie_);
-}
-
-const Databaza::Hodnota* Databaza::NajdiStlpec(std::string_view stlpec) const {
-  if (!maVysledok_) return nullptr;
-  for (std::size_t i = 0; i < stlpce_.size() && i < prvyRiadok_.size(); ++i)
-    if (RovnakeBezVelkosti(stlpce_[i], stlpec)) return &prvyRiadok_[i];
-  return nullptr;
-}
-
-std::optional<std::string> Databaza::Text(std::string_view stlpec) const {
-  const Hodnota* h = NajdiStlpec(stlpec);
-  if (h == nullptr) return std::nullopt;
-  return h->Text;  // NULL keeps the empty text
-}
-
-std::optional<int> Databaza::CeleCislo(std::string_view stlpec) const {
-  const Hodnota* h = NajdiStlpec(stlpec);
-  if (h == nullptr) return std::nullopt;
-  constexpr auto kMin = std::numeric_limits<int>::min();
-  constexpr auto kMax = std::numeric_limits<int>::max();
-  switch (h->Typ) {
-    case SQLITE_NULL:
-      return 0;
-    case SQLITE_INTEGER:
-      if (h->Cele < kMin || h->Cele > kMax) return std::nullopt;
-      return static_cast<int>(h->Cele);
-    case SQLITE_FLOAT:
-      if (!(h->Realne >= kMin && h->Realne <= kMax) || std::trunc(h->Realne) != h->Realne)
-        return std::nullopt;
-      return static_cast<int>(h->Realne);
-    case SQLITE_TEXT:
-      return mirvano::CeleCislo(h->Text);
-    default:
-      return std::nullopt;
-  }
 }
 
 }  // namespace mirvano

@@ -1,5 +1,5 @@
 // The settings database: one password-protected SQLCipher file per database,
-// reached through one connection and the result of the last query.
+// reached through one connection.
 #pragma once
 
 #include <cstdint>
@@ -31,25 +31,17 @@ struct Parameter {
   bool JeBlob = false;
 };
 
+// Every call that can fail answers a Vysledok whose code says how, as the
+// engine's answer maps to it: KodChyby::Obsadene when another connection or
+// program holds the file locked longer than the wait for it; Necitatelne
+// when the file is no database or does not read under the password (a
+// wrong password, damaged pages); Subor when it cannot be opened, read or
+// written (missing, read-only, a full disk, an I/O error) or there is no
+// connection; Odmietnute when the statement itself was refused (a syntax
+// error, a missing table or column, a wrong number of values); Neexistuje
+// when a change found no row to change.
 class Databaza {
  public:
-  // How the last open or statement ended.
-  enum class Stav {
-    Uspech,
-    // Another connection or program holds the file locked, longer than the
-    // wait for it.
-    Obsadena,
-    // The file is no database, or does not read under the password (a wrong
-    // password, damaged pages).
-    Necitatelna,
-    // The file cannot be opened, read or written (missing, read-only, full
-    // disk, an I/O error), or there is no connection.
-    ChybaSuboru,
-    // The statement itself was refused: a syntax error, a missing table or
-    // column, a wrong number of values.
-    Odmietnuty,
-  };
-
   // How a file is encrypted.
   enum class Sifrovanie {
     // As this program writes every file: pages of 4096 bytes, HMAC-SHA1 on
@@ -71,16 +63,17 @@ class Databaza {
   // Closes the connection, then opens `subor` with the password, encrypted
   // as this program writes files (Sifrovanie::Nove) or as earlier versions
   // did (Povodne; SifrovanieSuboru then says so). Never creates a file.
-  // False when the file cannot be opened or read with the password
-  // (a missing file, no database, another password, a file held locked by
-  // another program for longer than a few seconds); the connection is then
-  // closed and PoslednyStav says why.
-  bool Pripoj(const std::filesystem::path& subor);
+  // Fails when the file cannot be opened or read with the password (a
+  // missing file, no database, another password, a file held locked by
+  // another program for longer than a few seconds), with the code that says
+  // which; the connection is then closed.
+  Vysledok<void> Pripoj(const std::filesystem::path& subor);
   // Creates a new, empty database file with the password, encrypted as
   // `sifrovanie` says (Povodne only to make files of earlier versions), and
-  // stays connected to it. False when a file or anything else already
+  // stays connected to it. Fails when a file or anything else already
   // exists at the path or the file cannot be made.
-  bool Vytvor(const std::filesystem::path& subor, Sifrovanie sifrovanie = Sifrovanie::Nove);
+  Vysledok<void> Vytvor(const std::filesystem::path& subor,
+                        Sifrovanie sifrovanie = Sifrovanie::Nove);
   // How the file of the open connection is encrypted.
   Sifrovanie SifrovanieSuboru() const { return sifrovanie_; }
   // Attaches the database file `subor`, encrypted either way, with the
@@ -105,37 +98,8 @@ class Databaza {
   // The file of the open connection; empty when closed.
   const std::filesystem::path& Subor() const { return subor_; }
 
-  // Runs one statement and answers how it went. Drops the previous result
-  // first. A statement whose first six characters are exactly "SELECT" is a
-  // query: it answers the number of rows, and its first row stays readable
-  // (Text, CeleCislo) until the next call. Anything else is executed and
-  // answers the number of rows it changed. A failure answers why and leaves
-  // no result. `parametre` are bound as text to ?1, ?2, ... in order.
-  Vysledok<int> Prikaz(const std::string& prikaz, const std::vector<std::string>& parametre = {});
-  // The one call through which the window's statements run, over
-  // Prikaz: the number of rows of a query; -1 for any other statement and for
-  // every failure, which only PoslednyUspech (or Prikaz) tells from success.
-  int SQL(const std::string& prikaz, const std::vector<std::string>& parametre = {});
-
-  // How the last Pripoj, Vytvor, SQL, Vykonaj or Dotaz ended; Zavri and
-  // ZahodVysledok leave it as it was. Uspech before the first of them.
-  Stav PoslednyStav() const { return stav_; }
-  // True when the last Pripoj, Vytvor, SQL, Vykonaj or Dotaz went through.
-  bool PoslednyUspech() const { return stav_ == Stav::Uspech; }
-  // Rows that the last SQL changed when it went through and was no query;
-  // 0 otherwise.
-  int ZmeneneRiadky() const { return zmeneneRiadky_; }
   // Rows that this connection changed since it was opened; 0 when closed.
   long long ZmenySpojenia() const;
-
-  // Columns of the first row of the last query, by column name (in any letter
-  // case). nullopt when there is no result, no row or no such column, and for
-  // CeleCislo also when the value is not a whole number within int. NULL reads
-  // as "" and 0.
-  std::optional<std::string> Text(std::string_view stlpec) const;
-  std::optional<int> CeleCislo(std::string_view stlpec) const;
-  // Drops the result of the last query, as the next statement would.
-  void ZahodVysledok();
 
   // One row of a query, read by column index (0-based). NULL reads as "" and 0.
   class Riadok {
@@ -145,6 +109,9 @@ class Databaza {
     // The bytes of a blob (or of a text).
     std::string Bajty(int stlpec) const;
     std::int64_t Cislo(int stlpec) const;
+    // The value as a whole number within int: an integer, a real without a
+    // fraction or a text of one (NULL reads as 0); none for any other value.
+    std::optional<int> CeleCislo(int stlpec) const;
 
    private:
     sqlite3_stmt* prikaz_;
@@ -152,10 +119,13 @@ class Databaza {
 
   // Runs one statement that is no query and answers whether it went through,
   // with the engine's reason when not. `parametre` are bound to ?1, ?2, ...
-  // The statement is kept prepared for the next call with the same text.
+  // A text of more than one statement, or another number of values than it
+  // asks, is refused. The statement is kept prepared for the next call with
+  // the same text.
   Vysledok<void> Vykonaj(const std::string& prikaz, const std::vector<Parameter>& parametre = {});
   // Runs one statement that changes rows, as Vykonaj, and fails with
-  // `akZiadny` when it changed none (the row it names does not exist).
+  // `akZiadny` (KodChyby::Neexistuje) when it changed none (the row it names
+  // does not exist).
   Vysledok<void> Zmen(const std::string& prikaz, const std::vector<Parameter>& parametre,
                       const std::string& akZiadny);
   // Runs a query and hands each row to `riadok`, in order.
@@ -183,22 +153,16 @@ class Databaza {
   static std::string VerziaSifrovania();
 
  private:
-  struct Hodnota {
-    int Typ = 0;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
-    std::int64_t Cele = 0;
-    double Realne = 0;
-    std::string Text;
-  };
-
-  bool Otvor(const std::filesystem::path& subor, bool vytvorit, Sifrovanie sifrovanie);
-  // Records how an open or statement ended; answers whether it went through.
-  bool Zaznamenaj(int kodSqlite);
+  Vysledok<void> Otvor(const std::filesystem::path& subor, bool vytvorit, Sifrovanie sifrovanie);
+  // How an open or statement ended with the engine's code `kodSqlite`: a
+  // failure with `dovod` and the code it maps to; a page that does not read
+  // is noted (StretlaPoskodenie).
+  Vysledok<void> Zaznamenaj(int kodSqlite, std::string dovod = {});
   // A prepared statement for `prikaz`, kept until the connection closes;
   // nullptr and the reason when it cannot be prepared.
   sqlite3_stmt* Priprav(const std::string& prikaz, std::string& chyba);
   Vysledok<void> Krokuj(const std::string& prikaz, const std::vector<Parameter>& parametre,
                         const std::function<void(const Riadok&)>* riadok);
-  const Hodnota* NajdiStlpec(std::string_view stlpec) const;
 
   std::string heslo_;
   std::string kluc_;  // the raw key of Sifrovanie::Nove, "x'…'"
@@ -206,12 +170,6 @@ class Databaza {
   Sifrovanie sifrovanie_ = Sifrovanie::Nove;
   bool poskodenie_ = false;
   std::filesystem::path subor_;
-  Stav stav_ = Stav::Uspech;
-  int zmeneneRiadky_ = 0;
-  // The result of the last query: its column names and its first row.
-  bool maVysledok_ = false;
-  std::vector<std::string> stlpce_;
-  std::vector<Hodnota> prvyRiadok_;
   std::map<std::string, sqlite3_stmt*> pripravene_;
 };
 

@@ -521,9 +521,11 @@ Vysledok<void> PrenesEvidenciu(Databaza& db, const std::filesystem::path& stara,
   // the one profile's.
   bool sProfilom = false;
   if (v && tabulky == 2) {
-    sProfilom = db.Dotaz("SELECT IdProfilu FROM stara.Konverzie LIMIT 0;", {}, {}).ok();
-    if (!sProfilom && db.PoslednyStav() != Databaza::Stav::Odmietnuty)
-      v = Chyba{"záznam o konverziách sa nepodarilo prečítať"};
+    const Vysledok<void> stlpec = db.Dotaz("SELECT IdProfilu FROM stara.Konverzie LIMIT 0;", {}, {});
+    sProfilom = stlpec.ok();
+    if (!stlpec && stlpec.kod() != KodChyby::Odmietnute)
+      v = Chyba{"záznam o konverziách sa nepodarilo prečítať (" + stlpec.dovod() + ")",
+                stlpec.kod()};
   }
   if (v && tabulky == 2) {
     const std::string idProfilu = sProfilom ? "IdProfilu" : std::to_string(profil);

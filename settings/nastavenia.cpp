@@ -1,6 +1,7 @@
 #include "settings/nastavenia.h"
 
 #include <system_error>
+#include <tuple>
 
 #include "common/subory.h"
 #include "common/text.h"
@@ -61,10 +62,13 @@ std::string_view NazovStlpca(Stlpec stlpec) {
   return {};
 }
 
-std::optional<std::string> HodnotaStlpca(Stlpec stlpec, const std::string& hodnota) {
+Vysledok<std::string> HodnotaStlpca(Stlpec stlpec, const std::string& hodnota) {
+  const std::string nazov(NazovStlpca(stlpec));
   if (stlpec == Stlpec::Mena) {
     const std::string kod = VelkeAscii(Trim(hodnota));
-    if (!kod.empty() && !JeKodMeny(kod)) return std::nullopt;
+    if (!kod.empty() && !JeKodMeny(kod))
+      return Chyba{"hodnota '" + hodnota + "' nie je kód meny pre nastavenie " + nazov,
+                   KodChyby::Neplatne};
     return kod;
   }
   if (stlpec != Stlpec::CisloVypisu && stlpec != Stlpec::Periodicita) return hodnota;
@@ -72,7 +76,9 @@ std::optional<std::string> HodnotaStlpca(Stlpec stlpec, const std::string& hodno
   // text, say) is refused, as a typed column refuses it. The database would
   // otherwise keep such a value as text.
   const std::optional<int> cislo = CeleCislo(hodnota);
-  if (!cislo) return std::nullopt;
+  if (!cislo)
+    return Chyba{"hodnota '" + hodnota + "' nie je platná pre nastavenie " + nazov,
+                 KodChyby::Neplatne};
   return std::to_string(*cislo);
 }
 
@@ -88,17 +94,12 @@ std::string KlucZoStarehoCislaSql(std::string_view cislo, std::string_view mapov
 Vysledok<void> UlozNastavenie(Databaza& db, std::int64_t profil, Stlpec stlpec,
                               const std::string& hodnota) {
   const std::string_view nazov = NazovStlpca(stlpec);
-  const std::optional<std::string> hodnotaStlpca = HodnotaStlpca(stlpec, hodnota);
-  if (nazov.empty() || !hodnotaStlpca) {
-    db.ZahodVysledok();  // as every statement does; the column keeps its value
-    return Chyba{"hodnota '" + hodnota + "' nie je platná pre nastavenie " + std::string(nazov)};
-  }
-  const Vysledok<int> zmenene =
-      db.Prikaz("UPDATE Profily SET " + std::string(nazov) + " = ?1 WHERE Id = ?2;",
-                {*hodnotaStlpca, std::to_string(profil)});
-  if (!zmenene) return zmenene.chyba();
-  if (*zmenene == 0) return Chyba{"databáza nastavení nemá profil " + std::to_string(profil)};
-  return {};
+  if (nazov.empty()) return Chyba{"také nastavenie nie je", KodChyby::Neplatne};
+  const Vysledok<std::string> hodnotaStlpca = HodnotaStlpca(stlpec, hodnota);
+  if (!hodnotaStlpca) return hodnotaStlpca.chyba();  // the column keeps its value
+  return db.Zmen("UPDATE Profily SET " + std::string(nazov) + " = ?1 WHERE Id = ?2;",
+                 {*hodnotaStlpca, std::to_string(profil)},
+                 "databáza nastavení nemá profil " + std::to_string(profil));
 }
 
 Vysledok<void> UlozCisloVypisu(Databaza& db, std::int64_t profil, int cislo) {
@@ -141,83 +142,101 @@ Vysledok<void> UlozNastavenia(Databaza& db, std::int64_t profil, const Nastaveni
 }
 
 Vysledok<void> UlozNastavenia(Databaza& db, const Nastavenia& n) {
-  const std::optional<std::int64_t> profil = VybranyProfil(db);
-  if (!profil) return Chyba{"databáza nastavení nemá vybraný profil"};
+  const Vysledok<std::int64_t> profil = VybranyProfil(db);
+  if (!profil) return profil.chyba();
   return UlozNastavenia(db, *profil, n);
 }
 
-std::optional<Nastavenia> NacitajNastavenia(Databaza& db, std::int64_t profil) {
-  if (db.SQL(kCitajNastavenia, {std::to_string(profil)}) < 1) return std::nullopt;
-  auto vstup = db.Text("PriecinokVstup");
-  auto vystup = db.Text("PriecinokVystup");
-  auto ucet = db.Text("CisloUctu");
-  auto format = db.Text("Format");
-  const auto cislo = db.CeleCislo("CisloVypisu");
-  const auto periodicita = db.CeleCislo("Periodicita");
-  auto mena = db.Text("Mena");
-  if (!vstup || !vystup || !ucet || !cislo || !format || !periodicita || !mena)
-    return std::nullopt;
-  Nastavenia n;
-  n.PriecinokVstup = std::move(*vstup);
-  n.PriecinokVystup = std::move(*vystup);
-  n.Format = std::move(*format);
-  n.CisloUctu = std::move(*ucet);
-  n.CisloVypisu = *cislo;
-  n.Periodicita = *periodicita;
-  n.Mena = std::move(*mena);
-  return n;
+Vysledok<Nastavenia> NacitajNastavenia(Databaza& db, std::int64_t profil) {
+  std::optional<Nastavenia> n;
+  std::string zlyStlpec;  // the first column whose value is no whole number
+  const Vysledok<void> v =
+      db.Dotaz(kCitajNastavenia, {std::to_string(profil)}, [&](const Databaza::Riadok& r) {
+        n.emplace();
+        n->PriecinokVstup = r.Text(0);
+        n->PriecinokVystup = r.Text(1);
+        n->Format = r.Text(2);
+        n->CisloUctu = r.Text(3);
+        for (const auto& [stlpec, ciel, nazov] :
+             {std::tuple{4, &n->CisloVypisu, "CisloVypisu"},
+              std::tuple{5, &n->Periodicita, "Periodicita"}}) {
+          const std::optional<int> cislo = r.CeleCislo(stlpec);
+          if (!cislo && zlyStlpec.empty()) zlyStlpec = nazov;
+          *ciel = cislo.value_or(0);
+        }
+        n->Mena = r.Text(6);
+      });
+  if (!v) return v.chyba();
+  if (!n) return Chyba{"profil " + std::to_string(profil) + " neexistuje", KodChyby::Neexistuje};
+  if (!zlyStlpec.empty())
+    return Chyba{"nastavenie " + zlyStlpec + " profilu " + std::to_string(profil) +
+                     " nie je celé číslo",
+                 KodChyby::Neplatne};
+  return *n;
 }
 
-std::optional<Nastavenia> NacitajNastavenia(Databaza& db) {
-  const std::optional<std::int64_t> profil = VybranyProfil(db);
-  if (!profil) return std::nullopt;
+Vysledok<Nastavenia> NacitajNastavenia(Databaza& db) {
+  const Vysledok<std::int64_t> profil = VybranyProfil(db);
+  if (!profil) return profil.chyba();
   return NacitajNastavenia(db, *profil);
 }
 
-std::optional<std::int64_t> VybranyProfil(Databaza& db) {
+Vysledok<std::int64_t> VybranyProfil(Databaza& db) {
   std::optional<std::int64_t> profil;
   const Vysledok<void> v =
       db.Dotaz("SELECT p.Id FROM VybranyProfil v JOIN Profily p ON p.Id = v.IdProfilu;", {},
                [&](const Databaza::Riadok& r) { profil = r.Cislo(0); });
-  return v ? profil : std::nullopt;
+  if (!v) return v.chyba();
+  if (!profil) return Chyba{"databáza nastavení nemá vybraný profil", KodChyby::Neexistuje};
+  return *profil;
 }
 
-bool UlozVybranyProfil(Databaza& db, std::int64_t profil) {
-  const Vysledok<void> v = db.Vykonaj(
+Vysledok<void> UlozVybranyProfil(Databaza& db, std::int64_t profil) {
+  return db.Zmen(
       "UPDATE VybranyProfil SET IdProfilu = ?1 WHERE EXISTS (SELECT 1 FROM Profily WHERE Id = ?1);",
-      {std::to_string(profil)});
-  return v && VybranyProfil(db) == profil;
+      {std::to_string(profil)}, "profil " + std::to_string(profil) + " neexistuje");
 }
 
 Vysledok<void> VytvorDatabazuNastaveni(const std::filesystem::path& subor, const std::string& heslo,
                                        std::string_view verzia, Databaza::Sifrovanie sifrovanie) {
   Databaza db(heslo);
-  if (!db.Vytvor(subor, sifrovanie))
-    return Chyba{"súbor " + CestaUtf8(subor) + " sa nepodarilo vytvoriť ako databázu nastavení"};
+  if (const Vysledok<void> v = db.Vytvor(subor, sifrovanie); !v)
+    return Chyba{"súbor " + CestaUtf8(subor) + " sa nepodarilo vytvoriť ako databázu nastavení (" +
+                     v.dovod() + ")",
+                 v.kod()};
   std::vector<std::string> prikazy(std::begin(kSchema), std::end(kSchema));
   prikazy.insert(prikazy.end(), kSchemaEvidencie.begin(), kSchemaEvidencie.end());
   Vysledok<void> v = db.Transakcia([&]() -> Vysledok<void> {
     for (const std::string& prikaz : prikazy)
-      if (const Vysledok<int> p = db.Prikaz(prikaz); !p) return p.chyba();
+      if (const Vysledok<void> p = db.Vykonaj(prikaz); !p) return p;
     for (const auto& [prikaz, hodnoty] :
-         {std::pair<std::string, std::vector<std::string>>{
+         {std::pair<std::string, std::vector<Parameter>>{
               "INSERT INTO Verzia (Cislo) VALUES (?1);", {std::string(verzia)}},
           {"INSERT INTO Profily (Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, "
            "CisloVypisu, Periodicita) VALUES (?1, '', '', ?2, '', 1, 0);",
            {std::string(kPrvyProfil), std::string(kKonverzie.front().Kluc)}},
           {"UPDATE VybranyProfil SET IdProfilu = (SELECT Id FROM Profily);", {}}})
-      if (const Vysledok<int> p = db.Prikaz(prikaz, hodnoty); !p) return p.chyba();
+      if (const Vysledok<void> p = db.Vykonaj(prikaz, hodnoty); !p) return p;
     return {};
   });
   db.Zavri();
 
-  // Read back as the program will read it.
+  // Read back as the program will read it: its version, its one profile,
+  // the empty record.
   if (v) {
-    const bool citatelna = db.Pripoj(subor) && db.SQL("SELECT Cislo FROM Verzia;") == 1 &&
-                           db.Text("Cislo") == verzia && NacitajNastavenia(db).has_value() &&
-                           db.SQL("SELECT * FROM Profily;") == 1 &&
-                           db.SQL("SELECT count(*) AS Pocet FROM Konverzie;") == 1;
-    if (!citatelna) v = Chyba{"novú databázu nastavení " + CestaUtf8(subor) + " nemožno prečítať"};
+    std::vector<std::string> verzie;
+    int profily = -1;
+    const bool citatelna =
+        db.Pripoj(subor) &&
+        db.Dotaz("SELECT Cislo FROM Verzia;", {},
+                 [&](const Databaza::Riadok& r) { verzie.push_back(r.Text(0)); }) &&
+        verzie == std::vector<std::string>{std::string(verzia)} && NacitajNastavenia(db).ok() &&
+        db.Dotaz("SELECT count(*) FROM Profily;", {},
+                 [&](const Databaza::Riadok& r) { profily = static_cast<int>(r.Cislo(0)); }) &&
+        profily == 1 && db.Dotaz("SELECT count(*) FROM Konverzie;", {}, {});
+    if (!citatelna)
+      v = Chyba{"novú databázu nastavení " + CestaUtf8(subor) + " nemožno prečítať",
+                KodChyby::Necitatelne};
   }
   db.Zavri();
   if (!v) {

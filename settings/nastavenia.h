@@ -62,10 +62,10 @@ std::string_view NazovStlpca(Stlpec stlpec);
 
 // The value that column `stlpec` takes for the text `hodnota`: the text
 // itself, for an integer column the whole number it writes, for the
-// currency a code of three letters in capitals (or the empty text); nullopt
-// when the column does not take it (a text that is no whole number, no
-// currency code).
-std::optional<std::string> HodnotaStlpca(Stlpec stlpec, const std::string& hodnota);
+// currency a code of three letters in capitals (or the empty text). Fails
+// (KodChyby::Neplatne) when the column does not take it: a text that is no
+// whole number, no currency code.
+Vysledok<std::string> HodnotaStlpca(Stlpec stlpec, const std::string& hodnota);
 
 // The key of the conversion that a version before keys stored as a number
 // in column `cislo`, as an SQL expression over it: 0, 1 and 2 the built-in
@@ -101,18 +101,22 @@ Vysledok<void> UlozNastavenia(Databaza& db, std::int64_t profil, const Nastaveni
 // The same for the profile last selected in the window.
 Vysledok<void> UlozNastavenia(Databaza& db, const Nastavenia& n);
 
-// Reads the settings of `profil`; nullopt when the read fails or there is no
-// such profile. Null columns read as "" and 0.
-std::optional<Nastavenia> NacitajNastavenia(Databaza& db, std::int64_t profil);
-// The same for the profile last selected in the window.
-std::optional<Nastavenia> NacitajNastavenia(Databaza& db);
+// Reads the settings of `profil`. Null columns read as "" and 0. Fails
+// with the store's reason and code (locked, unreadable, a column missing),
+// KodChyby::Neexistuje when there is no such profile, and Neplatne when a
+// number column holds no whole number.
+Vysledok<Nastavenia> NacitajNastavenia(Databaza& db, std::int64_t profil);
+// The same for the profile last selected in the window; fails as
+// VybranyProfil too.
+Vysledok<Nastavenia> NacitajNastavenia(Databaza& db);
 
-// The Id of the profile last selected in the window; nullopt when it cannot
-// be read or names no profile.
-std::optional<std::int64_t> VybranyProfil(Databaza& db);
-// Notes `profil` as the one selected in the window; false when the store
-// failed or there is no such profile.
-bool UlozVybranyProfil(Databaza& db, std::int64_t profil);
+// The Id of the profile last selected in the window. Fails with the store's
+// reason, or KodChyby::Neexistuje when it names no profile.
+Vysledok<std::int64_t> VybranyProfil(Databaza& db);
+// Notes `profil` as the one selected in the window. Fails with the store's
+// reason, or KodChyby::Neexistuje when there is no such profile (nothing is
+// then changed).
+Vysledok<void> UlozVybranyProfil(Databaza& db, std::int64_t profil);
 
 // Makes a new settings database at `subor` (nothing may exist there yet):
 // table Verzia with the one row `verzia`, table Profily with the one profile

@@ -86,8 +86,8 @@ Vysledok<std::int64_t> PridajProfil(Databaza& db, const std::string& nazov,
                                     const Nastavenia& nastavenia) {
   const Vysledok<std::string> platny = VolnyNazov(db, nazov, 0);
   if (!platny) return platny.chyba();
-  const std::optional<std::string> mena = HodnotaStlpca(Stlpec::Mena, nastavenia.Mena);
-  if (!mena) return Chyba{"mena „" + nastavenia.Mena + "“ nie je kód meny"};
+  const Vysledok<std::string> mena = HodnotaStlpca(Stlpec::Mena, nastavenia.Mena);
+  if (!mena) return mena.chyba();
   const Vysledok<void> v = db.Vykonaj(
       "INSERT INTO Profily (Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, "
       "CisloVypisu, Periodicita, Mena) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8);",
@@ -157,9 +157,11 @@ Vysledok<void> PrenesProfily(Databaza& db, const fs::path& stara) {
   // gives them as they are.
   bool sMapovanimProfilu = false;
   if (v && sMapovaniami) {
-    sMapovanimProfilu = db.Dotaz("SELECT IdMapovania FROM stara.Profily LIMIT 0;", {}, {}).ok();
-    if (!sMapovanimProfilu && db.PoslednyStav() != Databaza::Stav::Odmietnuty)
-      v = Chyba{"profily sa nepodarilo prečítať"};
+    const Vysledok<void> stlpec =
+        db.Dotaz("SELECT IdMapovania FROM stara.Profily LIMIT 0;", {}, {});
+    sMapovanimProfilu = stlpec.ok();
+    if (!stlpec && stlpec.kod() != KodChyby::Odmietnute)
+      v = Chyba{"profily sa nepodarilo prečítať (" + stlpec.dovod() + ")", stlpec.kod()};
   }
   const std::string format =
       "CASE WHEN typeof(Format) = 'text' THEN Format ELSE " +

@@ -78,8 +78,8 @@ Vysledok<std::int64_t> PrenesNastavenia(Databaza& db, const fs::path& stara, con
     if (Vysledok<void> v = PrenesProfily(db, stara); !v) return v.chyba();
     return std::int64_t{0};
   }
-  const std::optional<std::int64_t> profil = VybranyProfil(db);
-  if (!profil) return Chyba{"šablóna nemá profil"};
+  const Vysledok<std::int64_t> profil = VybranyProfil(db);
+  if (!profil) return Chyba{"šablóna nemá profil (" + profil.dovod() + ")", profil.kod()};
   // In this order, each as the text read; a value that the fresh profile does
   // not take leaves the template's value there. A store that fails keeps the
   // old file: its settings would be lost otherwise.
@@ -242,21 +242,22 @@ std::string TrebaPripravit(const fs::path& databaza, const std::string& verzia, 
          ") a nastavenia z neho treba preniesť do tejto verzie.";
 }
 
-// Before user.dat of version `verzia` (empty: unreadable) is replaced, with
-// `db` as VerziaDatabazy left it: answers false, with the reason in
-// `vysledok`, when it must stay as it is (held locked by another program,
-// not to be opened for another reason than being no database under the
-// password, or `mozeMenit` false); keeps a copy of a user.dat whose settings
-// are not carried across.
-bool PripravNahradu(const Databaza& db, const CestyAplikacie& cesty, const std::string& verzia,
+// Before user.dat of version `verzia` (VerziaDatabazy's answer, or why it
+// does not read) is replaced: answers false, with the reason in `vysledok`,
+// when it must stay as it is (held locked by another program, not to be
+// opened for another reason than being no database under the password, or
+// `mozeMenit` false); keeps a copy of a user.dat whose settings are not
+// carried across.
+bool PripravNahradu(const CestyAplikacie& cesty, const Vysledok<std::string>& citana,
                     bool mozeMenit, VysledokSpustenia& vysledok) {
   const bool existuje = KontrolaSuboru(cesty.CestaDatabaza);
-  if (existuje && verzia.empty() && db.PoslednyStav() == Databaza::Stav::Obsadena) {
+  const std::string verzia = citana ? *citana : std::string();
+  if (existuje && !citana && citana.kod() == KodChyby::Obsadene) {
     vysledok.Stav = StavSpustenia::Obsadene;
     vysledok.Dovod = NastaveniaObsadene(cesty.CestaDatabaza);
     return false;
   }
-  if (existuje && verzia.empty() && db.PoslednyStav() == Databaza::Stav::ChybaSuboru) {
+  if (existuje && !citana && citana.kod() == KodChyby::Subor) {
     vysledok.Dovod = "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) +
                      " sa nepodarilo otvoriť. Pôvodný súbor zostal nezmenený.";
     return false;
@@ -293,26 +294,28 @@ VysledokSpustenia ZahodZalohu(VysledokSpustenia vysledok) {
 }
 
 // Reads from the database open in `db` (a user.dat of a known earlier
-// version) what its replacement carries across. False when it cannot be
-// read; db.PoslednyStav() then says why.
-bool CitajPrenos(Databaza& db, Prenos& prenos) {
-  const bool sProfilmi = MaProfily(db);
-  const Vysledok<int> riadky =
-      sProfilmi ? Vysledok<int>(1)
-                : db.Prikaz(
-                      "SELECT PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, "
-                      "Periodicita FROM Nastavenia;");
-  bool precitane = riadky.ok();
-  HodnotyNastaveni hodnoty;
-  for (std::size_t i = 0; !sProfilmi && precitane && *riadky > 0 && i < hodnoty.size(); ++i) {
-    std::optional<std::string> text = db.Text(NazovStlpca(kVsetkyStlpce[i]));
-    precitane = text.has_value();
-    if (precitane) hodnoty[i] = std::move(*text);
+// version) what its replacement carries across: its profiles, or the six
+// settings of its one row (empty texts when it has none). Fails with why it
+// cannot be read.
+Vysledok<void> CitajPrenos(Databaza& db, Prenos& prenos) {
+  if (MaProfily(db)) {
+    prenos.druh = Prenos::Druh::Profily;
+    return {};
   }
-  if (!precitane) return false;
-  prenos.druh = sProfilmi ? Prenos::Druh::Profily : Prenos::Druh::Nastavenia;
+  HodnotyNastaveni hodnoty;
+  bool prvy = true;
+  const Vysledok<void> v = db.Dotaz(
+      "SELECT PriecinokVstup, PriecinokVystup, Format, CisloUctu, CisloVypisu, Periodicita "
+      "FROM Nastavenia;",
+      {}, [&](const Databaza::Riadok& r) {
+        for (std::size_t i = 0; prvy && i < hodnoty.size(); ++i)
+          hodnoty[i] = r.Text(static_cast<int>(i));
+        prvy = false;
+      });
+  if (!v) return v;
+  prenos.druh = Prenos::Druh::Nastavenia;
   prenos.hodnoty = std::move(hodnoty);
-  return true;
+  return {};
 }
 
 // Puts the newest of the kept copies that reads in the place of user.dat:
@@ -334,9 +337,9 @@ std::optional<Obnova> ObnovZoZalohy(Databaza& db, const CestyAplikacie& cesty,
                                       ZnameVerzie.end())) {
       Databaza kopia(db.Heslo());
       if (kopia.Pripoj(zaloha)) {
-        const std::optional<std::int64_t> profil = VybranyProfil(kopia);
-        citatelna = tejtoVerzie ? profil && NacitajNastavenia(kopia, *profil).has_value()
-                                : CitajPrenos(kopia, prenos);
+        const Vysledok<std::int64_t> profil = VybranyProfil(kopia);
+        citatelna = tejtoVerzie ? profil && NacitajNastavenia(kopia, *profil).ok()
+                                : CitajPrenos(kopia, prenos).ok();
       }
     }
     std::error_code kod;
@@ -352,13 +355,27 @@ std::optional<Obnova> ObnovZoZalohy(Databaza& db, const CestyAplikacie& cesty,
   return std::nullopt;
 }
 
-// The settings of the profile last selected, into `vysledok`.
-void NacitajVybrany(Databaza& db, VysledokSpustenia& vysledok) {
-  const std::optional<std::int64_t> profil = VybranyProfil(db);
-  if (!profil) return;
-  vysledok.Profil = *profil;
-  vysledok.Nastavenia = NacitajNastavenia(db, *profil);
-  if (vysledok.Nastavenia) vysledok.Stav = StavSpustenia::Pripravene;
+// The settings of the profile last selected, into `vysledok`; or why they
+// do not read, in its Dovod (another program holding user.dat locked makes
+// the state Obsadene).
+void NacitajVybrany(Databaza& db, const CestyAplikacie& cesty, VysledokSpustenia& vysledok) {
+  Vysledok<Nastavenia> nastavenia = Chyba{};
+  const Vysledok<std::int64_t> profil = VybranyProfil(db);
+  if (profil) {
+    vysledok.Profil = *profil;
+    nastavenia = NacitajNastavenia(db, *profil);
+  }
+  const Chyba& chyba = profil ? nastavenia.chyba() : profil.chyba();
+  if (profil && nastavenia) {
+    vysledok.Nastavenia = std::move(*nastavenia);
+    vysledok.Stav = StavSpustenia::Pripravene;
+  } else if (chyba.kod == KodChyby::Obsadene) {
+    vysledok.Stav = StavSpustenia::Obsadene;
+    vysledok.Dovod = NastaveniaObsadene(cesty.CestaDatabaza);
+  } else {
+    vysledok.Dovod = "Nastavenia sa nepodarilo načítať zo súboru " +
+                     CestaUtf8(cesty.CestaDatabaza) + " (" + chyba.dovod + ").";
+  }
 }
 
 // True when a page of the database open in `db` does not read under the
@@ -369,7 +386,7 @@ bool Poskodena(Databaza& db) {
   const Vysledok<void> v = db.Dotaz("PRAGMA quick_check(1);", {}, [&](const Databaza::Riadok& r) {
     if (odpoved.empty()) odpoved = r.Text(0);
   });
-  return v ? odpoved != "ok" : db.PoslednyStav() == Databaza::Stav::Necitatelna;
+  return v ? odpoved != "ok" : v.kod() == KodChyby::Necitatelne;
 }
 
 // A user.dat that does not read (no database under the password, damaged
@@ -378,8 +395,8 @@ bool Poskodena(Databaza& db) {
 // else by the template with every number unconfirmed. False, with the reason
 // in `vysledok`, when user.dat stays as it is.
 bool NahradNecitatelnu(Databaza& db, const CestyAplikacie& cesty, std::string_view verziaProgramu,
-                       bool mozeMenit, VysledokSpustenia& vysledok) {
-  if (!PripravNahradu(db, cesty, std::string(), mozeMenit, vysledok)) return false;
+                       const Chyba& preco, bool mozeMenit, VysledokSpustenia& vysledok) {
+  if (!PripravNahradu(cesty, preco, mozeMenit, vysledok)) return false;
   db.Zavri();
   const std::string coSaStalo = CoSaStalo(std::string());
   std::vector<fs::path> necitatelne;
@@ -534,15 +551,22 @@ bool KontrolaSuboru(const fs::path& cesta) {
   return !cesta.empty() && fs::is_regular_file(cesta, kod);
 }
 
-std::string VerziaDatabazy(Databaza& db, const fs::path& cesta) {
-  if (!KontrolaSuboru(cesta)) return {};
-  if (!db.Pripoj(cesta) || !db.Prikaz(kCitajVerziu)) return {};
-  return db.Text("Cislo").value_or(std::string());
+Vysledok<std::string> VerziaDatabazy(Databaza& db, const fs::path& cesta) {
+  if (!KontrolaSuboru(cesta))
+    return Chyba{"súbor " + CestaUtf8(cesta) + " neexistuje", KodChyby::Neexistuje};
+  if (Vysledok<void> v = db.Pripoj(cesta); !v) return v.chyba();
+  std::string verzia;
+  const Vysledok<void> v = db.Dotaz(kCitajVerziu, {}, [&](const Databaza::Riadok& r) {
+    if (verzia.empty()) verzia = r.Text(0);
+  });
+  if (!v) return v.chyba();
+  if (verzia.empty()) return Chyba{"databáza nastavení nemá verziu", KodChyby::Necitatelne};
+  return verzia;
 }
 
 bool KontrolaDatabazy(Databaza& db, const fs::path& cesta, std::string_view verziaProgramu) {
-  const std::string verzia = VerziaDatabazy(db, cesta);
-  return !verzia.empty() && verziaProgramu != kNezistena && verzia == verziaProgramu;
+  const Vysledok<std::string> verzia = VerziaDatabazy(db, cesta);
+  return verzia && verziaProgramu != kNezistena && *verzia == verziaProgramu;
 }
 
 VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
@@ -562,13 +586,13 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
   // checked on a thread of its own meanwhile; it is only ever read, and
   // nothing is changed before both answered.
   bool sablonaPlatna = false;
-  std::string verzia;
+  Vysledok<std::string> citana = Chyba{};
   {
     PracaVedla sablona([&] {
       Databaza dbSablony(db.Heslo());
       sablonaPlatna = KontrolaDatabazy(dbSablony, cesty.CestaSablona, verziaProgramu);
     });
-    verzia = VerziaDatabazy(db, cesty.CestaDatabaza);
+    citana = VerziaDatabazy(db, cesty.CestaDatabaza);
     sablona.Pockaj();
   }
   if (!sablonaPlatna || !KontrolaSuboru(cesty.CestaInfo)) {
@@ -580,15 +604,16 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
 
   // The user database.
   const bool existuje = KontrolaSuboru(cesty.CestaDatabaza);
+  const std::string verzia = citana ? *citana : std::string();
   const bool znama = std::find(ZnameVerzie.begin(), ZnameVerzie.end(), verzia) != ZnameVerzie.end();
   bool nahradena = false;
   if (!existuje) {
-    if (!PripravNahradu(db, cesty, verzia, mozeMenit, vysledok)) return vysledok;
+    if (!PripravNahradu(cesty, citana, mozeMenit, vysledok)) return vysledok;
     db.Zavri();
     if (!VytvorChybajucu(db, cesty, verziaProgramu, vysledok)) return vysledok;
     nahradena = true;
-  } else if (verzia.empty()) {
-    if (!NahradNecitatelnu(db, cesty, verziaProgramu, mozeMenit, vysledok)) {
+  } else if (!citana) {
+    if (!NahradNecitatelnu(db, cesty, verziaProgramu, citana.chyba(), mozeMenit, vysledok)) {
       db.Zavri();
       return vysledok;
     }
@@ -596,7 +621,7 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
   } else if (verzia != verziaProgramu && !znama) {
     // A newer program's file is never replaced by an older copy: the
     // template, with every number unconfirmed.
-    if (!PripravNahradu(db, cesty, verzia, mozeMenit, vysledok)) {
+    if (!PripravNahradu(cesty, citana, mozeMenit, vysledok)) {
       db.Zavri();
       return vysledok;
     }
@@ -606,26 +631,30 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
       return ZahodZalohu(std::move(vysledok));
     nahradena = true;
   } else if (verzia != verziaProgramu) {
-    if (!PripravNahradu(db, cesty, verzia, mozeMenit, vysledok)) {
+    if (!PripravNahradu(cesty, citana, mozeMenit, vysledok)) {
       db.Zavri();
       return vysledok;
     }
     // The version was read, so the connection is on user.dat.
-    if (!db.JePripojena() || db.Subor() != cesty.CestaDatabaza) db.Pripoj(cesty.CestaDatabaza);
+    Vysledok<void> otvorena;
+    if (!db.JePripojena() || db.Subor() != cesty.CestaDatabaza)
+      otvorena = db.Pripoj(cesty.CestaDatabaza);
     Prenos prenos;
-    if (CitajPrenos(db, prenos)) {
+    const Vysledok<void> prenesena = otvorena ? CitajPrenos(db, prenos) : otvorena;
+    if (prenesena) {
       db.Zavri();
       if (!NahradDatabazu(db, cesty, cesty.CestaSablona, prenos, cesty.CestaDatabaza, false,
                           vysledok.Dovod))
         return vysledok;
-    } else if (db.PoslednyStav() == Databaza::Stav::Necitatelna) {
+    } else if (prenesena.kod() == KodChyby::Necitatelne) {
       // Damaged past its version: replaced as an unreadable file is.
-      if (!NahradNecitatelnu(db, cesty, verziaProgramu, mozeMenit, vysledok)) {
+      if (!NahradNecitatelnu(db, cesty, verziaProgramu, prenesena.chyba(), mozeMenit,
+                             vysledok)) {
         db.Zavri();
         return vysledok;
       }
     } else {
-      const bool obsadena = db.PoslednyStav() == Databaza::Stav::Obsadena;
+      const bool obsadena = prenesena.kod() == KodChyby::Obsadene;
       db.Zavri();
       if (obsadena) vysledok.Stav = StavSpustenia::Obsadene;
       vysledok.Dovod = obsadena ? NastaveniaObsadene(cesty.CestaDatabaza)
@@ -645,7 +674,10 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
   // version row: every page is read where that pays.
   if (!nahradena && skontrolovat && Poskodena(db)) {
     db.Zavri();
-    if (!NahradNecitatelnu(db, cesty, verziaProgramu, mozeMenit, vysledok)) return vysledok;
+    if (!NahradNecitatelnu(db, cesty, verziaProgramu,
+                           Chyba{"databáza nastavení je poškodená", KodChyby::Necitatelne},
+                           mozeMenit, vysledok))
+      return vysledok;
     if (!db.Pripoj(cesty.CestaDatabaza)) {
       vysledok.Dovod =
           "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) + " sa nepodarilo otvoriť.";
@@ -658,10 +690,7 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
   }
   if (mozeMenit && db.SifrovanieSuboru() == Databaza::Sifrovanie::Povodne)
     PrevedSifrovanie(db, cesty);
-  NacitajVybrany(db, vysledok);
-  if (vysledok.Stav != StavSpustenia::Pripravene && vysledok.Dovod.empty())
-    vysledok.Dovod =
-        "Nastavenia sa nepodarilo načítať zo súboru " + CestaUtf8(cesty.CestaDatabaza) + ".";
+  NacitajVybrany(db, cesty, vysledok);
   return vysledok;
 }
 

@@ -56,10 +56,12 @@ std::string VerziaProgramu();
 
 // True when a file exists at the path.
 bool KontrolaSuboru(const std::filesystem::path& cesta);
-// The text of Verzia.Cislo in the database at `cesta`; empty when there is no
-// file, or it does not open with the password, or has no readable Verzia row.
+// The text of Verzia.Cislo in the database at `cesta`. Fails with
+// KodChyby::Neexistuje when there is no file, with Pripoj's code when it
+// does not open with the password (Obsadene when another program holds it
+// locked), and Necitatelne or Odmietnute when it has no readable Verzia row.
 // When a file exists, `db` is left connected to it if it could be opened.
-std::string VerziaDatabazy(Databaza& db, const std::filesystem::path& cesta);
+Vysledok<std::string> VerziaDatabazy(Databaza& db, const std::filesystem::path& cesta);
 // True when the database at `cesta` carries exactly `verziaProgramu`. Never
 // true for an unreadable database or an unknown program version.
 bool KontrolaDatabazy(Databaza& db, const std::filesystem::path& cesta,

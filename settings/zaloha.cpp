@@ -270,7 +270,7 @@ void DokonciPrerusene(const std::string& heslo, const CestyAplikacie& cesty) {
   for (const fs::path& kopia : cesty.CestyZaloh) {
     if (!KontrolaSuboru(Journal(kopia))) continue;
     Databaza db(heslo);
-    const bool otvorena = db.Pripoj(kopia);
+    const bool otvorena = db.Pripoj(kopia).ok();
     db.Zavri();
     if (!KontrolaSuboru(Journal(kopia))) continue;
     std::error_code ignoruj;

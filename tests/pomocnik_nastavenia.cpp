@@ -158,17 +158,16 @@ void VytvorDatabazu(const fs::path& cesta, std::string_view verzia, const Nastav
   ASSERT_TRUE(db.Pripoj(cesta));
   ASSERT_TRUE(UlozNastavenia(db, n));
   const auto ulozene = NacitajNastavenia(db);
-  ASSERT_TRUE(ulozene.has_value());
+  ASSERT_TRUE(ulozene.ok()) << ulozene.dovod();
   ASSERT_EQ(*ulozene, n);
 }
 
 Zamok::Zamok(const fs::path& cesta) {
   EXPECT_TRUE(db_.Pripoj(cesta)) << cesta;
-  db_.SQL("BEGIN EXCLUSIVE;");
-  EXPECT_TRUE(db_.PoslednyUspech()) << "no lock on " << cesta;
+  EXPECT_TRUE(db_.Vykonaj("BEGIN EXCLUSIVE;")) << "no lock on " << cesta;
 }
 
-Zamok::~Zamok() { db_.SQL("ROLLBACK;"); }
+Zamok::~Zamok() { (void)db_.Vykonaj("ROLLBACK;"); }
 
 Databaza::Sifrovanie SifrovanieSuboru(const fs::path& cesta) {
   Databaza db(HesloDatabazy());
@@ -178,13 +177,15 @@ Databaza::Sifrovanie SifrovanieSuboru(const fs::path& cesta) {
 
 std::string VerziaSuboru(const fs::path& cesta) {
   Databaza db(HesloDatabazy());
-  return VerziaDatabazy(db, cesta);
+  const Vysledok<std::string> verzia = VerziaDatabazy(db, cesta);
+  return verzia ? *verzia : std::string();
 }
 
 Nastavenia NastaveniaSuboru(const fs::path& cesta) {
   Databaza db(HesloDatabazy());
   if (!db.Pripoj(cesta)) return Nastavenia{"<nedá sa otvoriť>", "", "", "", -1, -1};
-  return NacitajNastavenia(db).value_or(Nastavenia{"<nedá sa načítať>", "", "", "", -1, -1});
+  const Vysledok<Nastavenia> n = NacitajNastavenia(db);
+  return n ? *n : Nastavenia{"<nedá sa načítať>", "", "", "", -1, -1};
 }
 
 std::vector<std::string> ObsahDatabazy(const fs::path& cesta) {

@@ -1,4 +1,4 @@
-// The settings database: statements through SQL, the settings record, and
+// The settings database: statements and how they fail, the settings record, and
 // the encrypted file on disk.
 #include <gtest/gtest.h>
 
@@ -21,8 +21,9 @@ class DatabazaTest : public ::testing::Test {
   void SetUp() override {
     fs::copy_file(test::Sablona(), cesta_);
     ASSERT_TRUE(db_.Pripoj(cesta_));
-    profil_ = VybranyProfil(db_).value_or(0);
-    ASSERT_GT(profil_, 0);
+    const Vysledok<std::int64_t> profil = VybranyProfil(db_);
+    ASSERT_TRUE(profil) << profil.dovod();
+    profil_ = *profil;
   }
 
   test::DocasnyPriecinok priecinok_;
@@ -31,34 +32,52 @@ class DatabazaTest : public ::testing::Test {
   std::int64_t profil_ = 0;
 };
 
-TEST_F(DatabazaTest, SqlOpensOnlyUpperCaseSelectAndDropsThePreviousResult) {
-  EXPECT_EQ(db_.SQL("SELECT Cislo FROM Verzia;"), 1);
-  EXPECT_EQ(db_.Text("Cislo"), "1.1.21.1");
-  EXPECT_EQ(db_.Text("CISLO"), "1.1.21.1");  // column names as the engine compares them
-  EXPECT_EQ(db_.Text("Nic"), std::nullopt);
+// Each statement answers whether it went through, and when not, how: the
+// code that a caller acts on and the engine's reason.
+TEST_F(DatabazaTest, StatementsAnswerHowTheyFailed) {
+  std::vector<std::string> cisla;
+  auto citaj = [&](const Databaza::Riadok& r) { cisla.push_back(r.Text(0)); };
+  ASSERT_TRUE(db_.Dotaz("SELECT Cislo FROM Verzia;", {}, citaj));
+  EXPECT_EQ(cisla, std::vector<std::string>{"1.1.21.1"});
 
-  // Executed, not opened: no rows to read afterwards.
-  EXPECT_EQ(db_.SQL("select Cislo from Verzia;"), -1);
-  EXPECT_EQ(db_.Text("Cislo"), std::nullopt);
-
-  // A query of no row answers 0; its columns have no value to read.
-  EXPECT_EQ(db_.SQL("SELECT Cislo FROM Verzia WHERE Cislo = ?1;", {"0.0.0.0"}), 0);
-  EXPECT_EQ(db_.Text("Cislo"), std::nullopt);
-  EXPECT_EQ(db_.CeleCislo("Cislo"), std::nullopt);
-
-  // A failing query leaves nothing of the one before.
-  ASSERT_EQ(db_.SQL("SELECT Cislo FROM Verzia;"), 1);
-  EXPECT_EQ(db_.SQL("SELECT Cislo FROM Chyba;"), -1);
-  EXPECT_EQ(db_.Text("Cislo"), std::nullopt);
-
-  // Other statements answer -1 whether or not they do their work.
-  EXPECT_EQ(db_.SQL("UPDATE Verzia SET Cislo = ?1;", {"2.0.0.0"}), -1);
-  EXPECT_EQ(db_.SQL("SELECT Cislo FROM Verzia; DELETE FROM Verzia;"), -1);
-  EXPECT_EQ(db_.SQL("SELECT count(*) AS Pocet FROM Verzia WHERE Cislo = ?1;", {"2.0.0.0"}), 1);
-  EXPECT_EQ(db_.CeleCislo("Pocet"), 1);
+  struct Pripad {
+    const char* nazov;
+    std::function<Vysledok<void>()> prikaz;
+    KodChyby kod;
+  };
+  const std::vector<Pripad> pripady = {
+      {"missing table", [&] { return db_.Dotaz("SELECT Cislo FROM Chyba;", {}, citaj); },
+       KodChyby::Odmietnute},
+      {"two statements",
+       [&] { return db_.Vykonaj("SELECT Cislo FROM Verzia; DELETE FROM Verzia;"); },
+       KodChyby::Odmietnute},
+      {"a value too few", [&] { return db_.Vykonaj("UPDATE Verzia SET Cislo = ?1;"); },
+       KodChyby::Odmietnute},
+      {"a value too many", [&] { return db_.Vykonaj("DELETE FROM Verzia;", {"1"}); },
+       KodChyby::Odmietnute},
+      {"no row to change",
+       [&] {
+         return db_.Zmen("UPDATE Verzia SET Cislo = ?1 WHERE Cislo = ?2;", {"2.0.0.0", "0.0.0.0"},
+                         "verzia 0.0.0.0 nie je zapísaná");
+       },
+       KodChyby::Neexistuje},
+  };
+  for (const Pripad& p : pripady) {
+    SCOPED_TRACE(p.nazov);
+    const Vysledok<void> v = p.prikaz();
+    EXPECT_FALSE(v);
+    EXPECT_EQ(v.kod(), p.kod);
+    EXPECT_FALSE(v.dovod().empty());
+  }
+  // None of them changed anything.
+  cisla.clear();
+  ASSERT_TRUE(db_.Dotaz("SELECT Cislo FROM Verzia;", {}, citaj));
+  EXPECT_EQ(cisla, std::vector<std::string>{"1.1.21.1"});
 
   db_.Zavri();
-  EXPECT_EQ(db_.SQL("SELECT Cislo FROM Verzia;"), -1);
+  const Vysledok<void> zavreta = db_.Dotaz("SELECT Cislo FROM Verzia;", {}, citaj);
+  EXPECT_FALSE(zavreta);
+  EXPECT_EQ(zavreta.kod(), KodChyby::Subor);
 }
 
 TEST_F(DatabazaTest, SettingsRoundTripAsBoundValues) {
@@ -78,8 +97,9 @@ TEST_F(DatabazaTest, SettingsRoundTripAsBoundValues) {
   EXPECT_TRUE(UlozNastavenie(db_, profil_, Stlpec::Periodicita, "1"));
 
   ASSERT_TRUE(db_.Pripoj(cesta_));  // read back from the file, not from the connection
-  EXPECT_EQ(NacitajNastavenia(db_), n);
-  EXPECT_EQ(db_.SQL("SELECT Cislo FROM Verzia;"), 1);
+  const Vysledok<Nastavenia> nacitane = NacitajNastavenia(db_);
+  ASSERT_TRUE(nacitane) << nacitane.dovod();
+  EXPECT_EQ(*nacitane, n);
 }
 
 TEST_F(DatabazaTest, IntegerColumnsKeepTheirValueWhenGivenNoWholeNumber) {
@@ -88,32 +108,22 @@ TEST_F(DatabazaTest, IntegerColumnsKeepTheirValueWhenGivenNoWholeNumber) {
     EXPECT_FALSE(UlozNastavenie(db_, profil_, Stlpec::CisloVypisu, zla));
     EXPECT_FALSE(UlozNastavenie(db_, profil_, Stlpec::Periodicita, zla));
   }
-  const auto n = NacitajNastavenia(db_);
-  ASSERT_TRUE(n.has_value());
+  const Vysledok<Nastavenia> n = NacitajNastavenia(db_);
+  ASSERT_TRUE(n) << n.dovod();
   EXPECT_EQ(n->CisloVypisu, 15);
   EXPECT_EQ(n->Periodicita, 0);
 }
 
 // Every way a store can fail is answered as a failure, by each store
-// function, while SQL keeps answering -1 for success and failure alike.
+// function, with the code of the cause; the file stays as it was.
 TEST_F(DatabazaTest, FailedStoresAreAnsweredAsFailures) {
   const Nastavenia n{"C:\\Vstup", "C:\\Vystup", "trustpay", "2612345678", 42, 1};
   ASSERT_TRUE(UlozNastavenia(db_, n));
-  EXPECT_EQ(db_.SQL("UPDATE Profily SET Format = 'tatra_csv';"), -1);
-  EXPECT_TRUE(db_.PoslednyUspech());
-  EXPECT_EQ(db_.ZmeneneRiadky(), 1);
-  const Vysledok<int> zmenene = db_.Prikaz("UPDATE Profily SET Format = 'tatra_csv' WHERE Id = ?1;",
-                                           {std::to_string(profil_)});
-  ASSERT_TRUE(zmenene.ok()) << zmenene.dovod();
-  EXPECT_EQ(*zmenene, 1);
-  EXPECT_EQ(*db_.Prikaz("SELECT * FROM Profily;"), 1);
-  ASSERT_TRUE(UlozNastavenie(db_, profil_, Stlpec::Format, "trustpay"));
   const std::string pred = CitajSubor(cesta_);
 
   struct Pripad {
     const char* nazov;
     std::function<void()> pokaz;
-    Databaza::Stav stav;
   };
   std::unique_ptr<test::LenNaCitanie> lenNaCitanie;
   const std::vector<Pripad> pripady = {
@@ -121,9 +131,8 @@ TEST_F(DatabazaTest, FailedStoresAreAnsweredAsFailures) {
        [&] {
          lenNaCitanie = std::make_unique<test::LenNaCitanie>(cesta_);
          ASSERT_TRUE(db_.Pripoj(cesta_));  // opens for reading
-       },
-       Databaza::Stav::ChybaSuboru},
-      {"no connection", [&] { db_.Zavri(); }, Databaza::Stav::ChybaSuboru},
+       }},
+      {"no connection", [&] { db_.Zavri(); }},
   };
   for (const Pripad& p : pripady) {
     SCOPED_TRACE(p.nazov);
@@ -135,16 +144,14 @@ TEST_F(DatabazaTest, FailedStoresAreAnsweredAsFailures) {
     }
     for (Stlpec stlpec : kVsetkyStlpce) {
       SCOPED_TRACE(NazovStlpca(stlpec));
-      EXPECT_FALSE(UlozNastavenie(db_, profil_, stlpec, "3"));
-      EXPECT_EQ(db_.PoslednyStav(), p.stav);
+      const Vysledok<void> v = UlozNastavenie(db_, profil_, stlpec, "3");
+      EXPECT_FALSE(v);
+      EXPECT_EQ(v.kod(), KodChyby::Subor);
     }
-    EXPECT_FALSE(UlozCisloVypisu(db_, profil_, 43));
-    EXPECT_EQ(db_.SQL("UPDATE Profily SET Format = 2;"), -1);
-    EXPECT_FALSE(db_.PoslednyUspech());
-    // The wrapper under SQL knows the outcome, and says why.
-    const Vysledok<int> prikaz = db_.Prikaz("UPDATE Nastavenia SET Format = 2;");
-    EXPECT_FALSE(prikaz.ok());
-    EXPECT_FALSE(prikaz.dovod().empty());
+    const Vysledok<void> cislo = UlozCisloVypisu(db_, profil_, 43);
+    EXPECT_FALSE(cislo);
+    EXPECT_EQ(cislo.kod(), KodChyby::Subor);
+    EXPECT_FALSE(db_.Vykonaj("UPDATE Profily SET Format = 'tatra_csv';"));
     EXPECT_FALSE(UlozNastavenia(db_, n));
     lenNaCitanie.reset();
     EXPECT_EQ(CitajSubor(cesta_), pred);
@@ -152,21 +159,27 @@ TEST_F(DatabazaTest, FailedStoresAreAnsweredAsFailures) {
   }
 
   // A statement that goes through but finds no settings row stores nothing.
-  db_.SQL("DELETE FROM Profily;");
-  EXPECT_FALSE(UlozCisloVypisu(db_, profil_, 43));
-  EXPECT_TRUE(db_.PoslednyUspech());
+  ASSERT_TRUE(db_.Vykonaj("DELETE FROM Profily;"));
+  const Vysledok<void> bezRiadku = UlozCisloVypisu(db_, profil_, 43);
+  EXPECT_FALSE(bezRiadku);
+  EXPECT_EQ(bezRiadku.kod(), KodChyby::Neexistuje);
   EXPECT_FALSE(UlozNastavenia(db_, n));
 }
 
 TEST_F(DatabazaTest, NullColumnsLoadAsEmptyTextAndZero) {
-  db_.SQL(
+  ASSERT_TRUE(db_.Vykonaj(
       "UPDATE Profily SET PriecinokVstup = NULL, PriecinokVystup = NULL, Format = NULL, "
-      "CisloUctu = NULL, CisloVypisu = NULL, Periodicita = NULL;");
-  EXPECT_EQ(NacitajNastavenia(db_), (Nastavenia{"", "", "", "", 0, 0}));
+      "CisloUctu = NULL, CisloVypisu = NULL, Periodicita = NULL;"));
+  const Vysledok<Nastavenia> nacitane = NacitajNastavenia(db_);
+  ASSERT_TRUE(nacitane) << nacitane.dovod();
+  EXPECT_EQ(*nacitane, (Nastavenia{"", "", "", "", 0, 0}));
 
   // Without a row there is nothing to load.
-  db_.SQL("DELETE FROM Profily;");
-  EXPECT_EQ(NacitajNastavenia(db_), std::nullopt);
+  ASSERT_TRUE(db_.Vykonaj("DELETE FROM Profily;"));
+  const Vysledok<Nastavenia> ziadne = NacitajNastavenia(db_);
+  EXPECT_FALSE(ziadne);
+  EXPECT_EQ(ziadne.kod(), KodChyby::Neexistuje);
+  EXPECT_FALSE(ziadne.dovod().empty());
 }
 
 TEST(Sifrovanie, FileIsEncryptedAndOpensOnlyWithItsPassword) {
@@ -207,37 +220,41 @@ TEST(Sifrovanie, FailedOpenSaysWhy) {
   struct Pripad {
     const char* nazov;
     std::string heslo;
-    std::function<bool(Databaza&)> skus;
-    Databaza::Stav stav;
+    std::function<Vysledok<void>(Databaza&)> skus;
+    KodChyby kod;
   };
   const std::string heslo = HesloDatabazy();
   const std::vector<Pripad> pripady = {
       {"another password", "InyHeslo0123456789ab", [&](Databaza& db) { return db.Pripoj(cesta); },
-       Databaza::Stav::Necitatelna},
+       KodChyby::Necitatelne},
       {"no database", heslo,
        [&](Databaza& db) { return db.Pripoj(priecinok.cesta() / "text.dat"); },
-       Databaza::Stav::Necitatelna},
+       KodChyby::Necitatelne},
       {"missing file", heslo,
        [&](Databaza& db) { return db.Pripoj(priecinok.cesta() / "nie.dat"); },
-       Databaza::Stav::ChybaSuboru},
+       KodChyby::Subor},
       {"held by another connection", heslo,
        [&](Databaza& db) {
          test::Zamok zamok(cesta);
          return db.Pripoj(cesta);
        },
-       Databaza::Stav::Obsadena},
+       KodChyby::Obsadene},
       {"missing table", heslo,
-       [&](Databaza& db) { return db.Pripoj(cesta) && db.SQL("SELECT Cislo FROM Chyba;") >= 0; },
-       Databaza::Stav::Odmietnuty},
+       [&](Databaza& db) {
+         if (Vysledok<void> v = db.Pripoj(cesta); !v) return v;
+         return db.Vykonaj("SELECT Cislo FROM Chyba;");
+       },
+       KodChyby::Odmietnute},
   };
   for (const Pripad& p : pripady) {
     SCOPED_TRACE(p.nazov);
     Databaza db(p.heslo);
-    EXPECT_FALSE(p.skus(db));
-    EXPECT_EQ(db.PoslednyStav(), p.stav);
-    EXPECT_FALSE(db.PoslednyUspech());
+    const Vysledok<void> v = p.skus(db);
+    EXPECT_FALSE(v);
+    EXPECT_EQ(v.kod(), p.kod) << v.dovod();
+    EXPECT_FALSE(v.dovod().empty());
     // The lock is gone: the same file opens again.
-    EXPECT_EQ(Databaza(heslo).Pripoj(cesta), true);
+    EXPECT_TRUE(Databaza(heslo).Pripoj(cesta));
   }
 }
 

@@ -1650,10 +1650,9 @@ void TestOkno::obsadenaDatabaza() {
   {
     Databaza zamok(HesloDatabazy());
     QVERIFY(zamok.Pripoj(p.userDat()));
-    zamok.SQL("BEGIN EXCLUSIVE;");
-    QVERIFY(zamok.PoslednyUspech());
+    QVERIFY(zamok.Vykonaj("BEGIN EXCLUSIVE;"));
     p.Spusti();
-    zamok.SQL("ROLLBACK;");
+    QVERIFY(zamok.Vykonaj("ROLLBACK;"));
   }
   QCOMPARE(p.chyby.size(), std::size_t{1});
   QCOMPARE(p.chyby[0].first, QStringLiteral("Chyba"));
@@ -1719,8 +1718,9 @@ void TestOkno::nepotvrdeneCislo() {
   p.PredNastav(VsetkoVPoriadku(p));
   auto potvrdene = [&](const fs::path& subor) {
     Databaza db(HesloDatabazy());
-    const std::optional<std::int64_t> profil = db.Pripoj(subor) ? VybranyProfil(db) : std::nullopt;
-    const Vysledok<bool> v = profil ? CisloPotvrdene(db, *profil) : Chyba{"nedá sa otvoriť"};
+    if (!db.Pripoj(subor)) return false;
+    const Vysledok<std::int64_t> profil = VybranyProfil(db);
+    const Vysledok<bool> v = profil ? CisloPotvrdene(db, *profil) : profil.chyba();
     return v && *v;
   };
   {
@@ -1959,7 +1959,8 @@ void TestOkno::nahradenySuborNastaveni() {
   QVERIFY(!p.okno->BehPrebieha());
   QVERIFY(fs::exists(p / "vstup" / "a.txt"));
   QCOMPARE(p.Zaznam().last(), QStringLiteral("Nastavenia sa nepodarilo načítať zo súboru %1 "
-                                             "(súbor sa nedá otvoriť); konverzia sa nespustila.")
+                                             "(súbor nie je databázou nastavení tohto programu "
+                                             "alebo je poškodený); konverzia sa nespustila.")
                                   .arg(Q(p.userDat())));
 }
 

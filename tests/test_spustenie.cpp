@@ -82,8 +82,9 @@ TEST_F(SpustenieTest, TemplateAndUserDatHaveTheEncryptionOfThisProgram) {
   EXPECT_EQ(fs::file_size(cesty_.CestaDatabaza) % 4096, 0u);
   // Another password reads nothing, in either encryption.
   Databaza ine("InyHeslo0123456789ab");
-  EXPECT_FALSE(ine.Pripoj(cesty_.CestaDatabaza));
-  EXPECT_EQ(ine.PoslednyStav(), Databaza::Stav::Necitatelna);
+  const Vysledok<void> otvorena = ine.Pripoj(cesty_.CestaDatabaza);
+  EXPECT_FALSE(otvorena);
+  EXPECT_EQ(otvorena.kod(), KodChyby::Necitatelne);
 }
 
 // A user.dat of this version in the encryption of earlier versions (an
@@ -421,7 +422,7 @@ TEST_F(SpustenieTest, MigratedNullNumberKeepsTheTemplatesValue) {
   {
     Databaza stara(HesloDatabazy());
     ASSERT_TRUE(stara.Pripoj(cesty_.CestaDatabaza));
-    stara.SQL("UPDATE Nastavenia SET CisloVypisu = NULL, CisloUctu = NULL;");
+    ASSERT_TRUE(stara.Vykonaj("UPDATE Nastavenia SET CisloVypisu = NULL, CisloUctu = NULL;"));
   }
   Nastavenia ocakavane = kStare;
   ocakavane.CisloVypisu = 1;
