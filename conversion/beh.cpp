@@ -151,6 +151,10 @@ int DalsieCislo(int cislo) { return cislo + 1; }
 // holds for the profile).
 int UlozeneCislo(int cislo) { return std::min(cislo, kNajvyssieCisloVypisu); }
 
+// Why an export was skipped whose reading or writing threw.
+constexpr std::string_view kNeocakavanaChybaKonverzie =
+    "pri jeho konverzii nastala neočakávaná chyba";
+
 // The kinds of files whose rest NevypisaneSubory counts.
 constexpr std::string_view kNieSuVypismi = "ktoré nie sú platnými bankovými výpismi";
 constexpr std::string_view kNespracovane = "ktoré neboli spracované";
@@ -747,8 +751,9 @@ class RamecKonverzie {
     std::vector<HotovyVypis> Vypisy;
     std::vector<std::string> Poznamky;  // the reader's lines about the export
     std::vector<CastExportu> Ine;       // its items that other profiles take
-    Vysledok<void> Odpoved = Chyba{};   // what PripravVypisy answered
-    std::exception_ptr Vynimka;        // what it threw
+    // What PripravVypisy answered; a failure too when it threw, which stays
+    // on the building's thread.
+    Vysledok<void> Odpoved = Chyba{};
     bool Zrusena = false;              // stopped unfinished
     std::atomic<bool> Zrus{false};
     std::optional<PracaVedla> Praca;  // declared last: waited for first
@@ -771,7 +776,7 @@ class RamecKonverzie {
       } catch (const Zrusenie&) {
         s->Zrusena = true;
       } catch (...) {
-        s->Vynimka = std::current_exception();
+        s->Odpoved = Chyba{std::string(kNeocakavanaChybaKonverzie)};
       }
     });
     return stavba;
@@ -812,21 +817,19 @@ class RamecKonverzie {
         Zastav("Záznam o konverziách sa nepodarilo prečítať (" + zaznamy.dovod() + ").");
         return;
       }
-      if (stavba->Vynimka) std::rethrow_exception(stavba->Vynimka);
       if (!PosudZaznam(kluc, *stavba, odtlacok, *zaznamy)) return;
       if (stavba->Zrusena) {
         stavba->Vypisy.clear();
         stavba->Odpoved = PripravVypisy(kluc, citane_.Bajty(), cislo_, stavba->Vypisy,
                                         stavba->Poznamky, stavba->Ine);
       }
-      if (stavba->Vynimka) std::rethrow_exception(stavba->Vynimka);
       const bool konvertovat =
           stavba->Odpoved && (nastavenia_.Znova || PosudPolozky(kluc, *stavba));
       citane_.Zatvor();
       if (!stavba->Odpoved) return Preskoc(kluc.Nazov, stavba->Odpoved.dovod());
       if (!konvertovat) return;
     } catch (const std::exception&) {
-      return Preskoc(kluc.Nazov, "pri jeho konverzii nastala neočakávaná chyba");
+      return Preskoc(kluc.Nazov, std::string(kNeocakavanaChybaKonverzie));
     }
     std::vector<HotovyVypis>& vypisy = stavba->Vypisy;
     // Other profiles take every item of it: nothing of this run's to write.

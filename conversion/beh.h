@@ -87,7 +87,8 @@ class PozorovatelBehu {
   virtual void Krok() {}
 };
 
-// The reader and writer of the conversion that the settings choose.
+// The reader and writer of the conversion that the settings choose; none
+// (no Citac, no Zapisovac) for a key that no conversion of this version has.
 Konverzia VyberKonverziu(const NastaveniaBehu& nastavenia);
 
 // How a run went, for a caller that has no eyes on the log.

@@ -1,6 +1,5 @@
 #include "conversion/konverzie.h"
 
-#include <stdexcept>
 
 #include "conversion/abo.h"
 #include "conversion/beh.h"
@@ -132,8 +131,9 @@ std::string_view KodBankyNastavenia(std::string_view kluc) {
 Konverzia VyberKonverziu(const NastaveniaBehu& n) {
   if (n.Mapovanie) return KonverziaMapovania(n.Mapovanie, n.CisloUctu);
   const PopisKonverzie* k = NajdiKonverziu(n.Format);
-  // The settings check refuses such a key before a run gets here.
-  if (k == nullptr) throw std::invalid_argument("no conversion of key " + n.Format);
+  // The settings check refuses such a key before a run gets here; a run
+  // given one all the same says that the conversion is not there.
+  if (k == nullptr) return {};
   return k->Vytvor(n.KodBanky, n.CisloUctu);
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/subory.h"
+#include "conversion/beh.h"
 #include "conversion/kontrola_nastaveni.h"
 #include "conversion/konverzie.h"
 #include "docasne.h"
@@ -74,6 +75,17 @@ TEST(Konverzie, EachMakesItsReaderAndWriter) {
     EXPECT_NE(k.Citac, nullptr);
     EXPECT_NE(k.Zapisovac, nullptr);
   }
+  // A key of no conversion makes none, which a run refuses with a line.
+  NastaveniaBehu n;
+  n.Format = "camt054";
+  Konverzia ziadna = VyberKonverziu(n);
+  EXPECT_EQ(ziadna.Citac, nullptr);
+  EXPECT_EQ(ziadna.Zapisovac, nullptr);
+  test::ZaznamovyHost host;
+  VysledokBehu vysledok;
+  Konvertuj(ziadna, n, host.evidencia, host, vysledok);
+  EXPECT_EQ(host.riadky,
+            std::vector<std::string>{"Zvolená konverzia nie je v tejto verzii programu k dispozícii."});
 }
 
 TEST(Konverzie, TellsWhichConversionsAcceptAFile) {

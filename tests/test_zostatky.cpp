@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "common/subory.h"
 #include "common/text.h"
@@ -22,7 +23,8 @@ using test::ZapisSubor;
 namespace fs = std::filesystem;
 
 // An export of lines after "ZOSTATKY": "P;yyyymmdd;hundredths;currency" an
-// item (negative: a debit), "Z;hundredths;currency" a balance at its place.
+// item (negative: a debit), "Z;hundredths;currency" a balance at its place;
+// a line "!" makes the reading throw.
 class CitacZostatkov final : public Citac {
  public:
   Kontrola Skontroluj(const Riadky& riadky) const override {
@@ -48,6 +50,7 @@ class CitacZostatkov final : public Citac {
   Vysledok<void> Citaj(const Riadky& riadky, char, PrijemcaExportu& prijemca) const override {
     for (std::size_t i = 1; i < riadky.size(); ++i) {
       const std::string_view r = riadky[i];
+      if (r == "!") throw std::runtime_error("čítanie zlyhalo");
       if (r.substr(0, 2) == "P;") {
         prijemca.Polozka(r.substr(2, 8), Polozka(r));
       } else {
@@ -171,6 +174,19 @@ TEST_F(Zostatky, ItemsConvertedBeforeCountInTheBalance) {
       Spusti("ZOSTATKY\nZ;1000;EUR\nP;20240102;500;EUR\nP;20240103;-300;EUR\nZ;1200;EUR\n");
   EXPECT_TRUE(v.BezVynimiek()) << ::testing::PrintToString(host.riadky);
   EXPECT_EQ(Zostatky_("v (20240103).gpc"), "00000000001500+00000000001200+");
+}
+
+// A reader that throws while the statements are built (on a thread of
+// their own) skips its export with a reason, as any failure of it does: the
+// export stays, nothing is written or recorded, and the run goes on.
+TEST_F(Zostatky, AReaderThatThrowsSkipsItsExportWithAReason) {
+  const VysledokBehu v = Spusti("ZOSTATKY\nP;20240102;100;EUR\n!\n");
+  EXPECT_FALSE(v.BezVynimiek());
+  EXPECT_TRUE(Riadok("pri jeho konverzii nastala neočakávaná chyba"))
+      << ::testing::PrintToString(host.riadky);
+  EXPECT_TRUE(fs::exists(tmp / "vstup" / "v.zst"));
+  EXPECT_TRUE(fs::is_empty(tmp / "vystup"));
+  EXPECT_TRUE(host.evidencia.exporty.empty());
 }
 
 }  // namespace
