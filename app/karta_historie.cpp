@@ -17,7 +17,7 @@
 
 #include "common/subory.h"
 #include "common/text.h"
-#include "conversion/beh.h"
+#include "conversion/texty.h"
 #include "settings/databaza.h"
 #include "settings/evidencia_databazy.h"
 #include "settings/profily.h"

@@ -24,6 +24,7 @@
 #include "conversion/kontrola_nastaveni.h"
 #include "conversion/konverzie.h"
 #include "conversion/mapovanie.h"
+#include "conversion/texty.h"
 #include "conversion/vlastny_ucet.h"
 #include "conversion/zaznam_behu.h"
 #include "settings/databaza.h"

@@ -4,6 +4,7 @@
 
 #include "common/dennik.h"
 #include "common/subory.h"
+#include "conversion/texty.h"
 #include "conversion/zaznam_behu.h"
 #include "settings/databaza.h"
 #include "settings/spustenie.h"

@@ -130,21 +130,6 @@ inline constexpr std::string_view kVygenerovanyVypis = "Vygenerovaný výpis č.
 // files gets the first ones named and the rest counted in one line
 // (NevypisaneSubory), so that one run cannot flood the log.
 inline constexpr std::size_t kNajviacVymenovanych = 100;
-// That line: the files "ktoré …" past the first kNajviacVymenovanych, with
-// their count.
-std::string NevypisaneSubory(std::string_view ktore, std::size_t pocet);
-
-// What follows the reason of a refused file that conversion `nazov` (as the
-// settings list shows it) accepts.
-std::string NavrhKonverzieSuboru(std::string_view nazov);
-// The line after the "no files" line when the input folder holds files that
-// conversion `nazov` accepts.
-std::string NavrhKonverziePriecinka(std::string_view nazov);
-// What follows the reason of a refused file that another profile of the same
-// input folder (`profil`) takes, and the line after the "no files" line when
-// the folder holds such files.
-std::string ProfilSuboru(std::string_view profil);
-std::string ProfilPriecinkaRiadok(std::string_view profil);
 
 // The whole run: the separator line, the conversion, the closing number line.
 // Settings that SkontrolujNastavenia refuses (an account that the conversion
@@ -161,15 +146,5 @@ VysledokBehu VykonajBeh(const NastaveniaBehu& nastavenia, EvidenciaKonverzii& ev
 // The conversion frame alone, for a given conversion.
 void Konvertuj(Konverzia& konverzia, const NastaveniaBehu& nastavenia,
                EvidenciaKonverzii& evidencia, PozorovatelBehu& pozorovatel, VysledokBehu& vysledok);
-
-// Hundredths in the Slovak way: "1 234,56", "-0,05".
-std::string SumaSlovensky(std::int64_t stotiny);
-
-// A file name, or any text from outside (a reason quoting an export's cell,
-// a mapping's name), as the log and a terminal show it: control characters
-// (a line break, an escape, the C1 controls of UTF-8) and bytes that are not
-// UTF-8 written as \n, \t or \xHH; a backslash stays. What it answers is
-// answered again unchanged.
-std::string CitatelnyNazov(std::string_view nazov);
 
 }  // namespace mirvano

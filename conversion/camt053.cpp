@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/text.h"
-#include "conversion/beh.h"
+#include "conversion/texty.h"
 #include "conversion/mapovanie.h"
 #include "conversion/vypis_banky.h"
 #include "conversion/windows1250.h"

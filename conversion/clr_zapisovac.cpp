@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "common/text.h"
-#include "conversion/beh.h"
+#include "conversion/texty.h"
 #include "conversion/vypis.h"
 
 namespace mirvano {

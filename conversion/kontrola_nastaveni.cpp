@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "common/subory.h"
-#include "conversion/beh.h"
+#include "conversion/texty.h"
 #include "conversion/konverzie.h"
 #include "conversion/mapovanie.h"
 

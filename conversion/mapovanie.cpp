@@ -10,7 +10,7 @@
 
 #include "common/text.h"
 #include "conversion/abo.h"
-#include "conversion/beh.h"
+#include "conversion/texty.h"
 #include "conversion/citanie.h"
 #include "conversion/windows1250.h"
 

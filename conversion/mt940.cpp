@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/text.h"
-#include "conversion/beh.h"
+#include "conversion/texty.h"
 #include "conversion/citanie.h"
 #include "conversion/mapovanie.h"
 #include "conversion/vypis_banky.h"

@@ -5,6 +5,7 @@
 #include "common/subory.h"
 #include "conversion/konverzie.h"
 #include "conversion/mapovanie.h"
+#include "conversion/texty.h"
 
 namespace mirvano {
 

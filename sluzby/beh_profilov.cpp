@@ -7,6 +7,7 @@
 
 #include "conversion/konverzie.h"
 #include "conversion/mapovanie.h"
+#include "conversion/texty.h"
 #include "settings/evidencia_databazy.h"
 #include "settings/mapovania.h"
 #include "settings/profily.h"

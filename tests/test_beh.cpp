@@ -5,6 +5,7 @@
 
 #include "common/subory.h"
 #include "conversion/beh.h"
+#include "conversion/texty.h"
 #include "conversion/zamer.h"
 #include "pomocnik.h"
 

@@ -19,6 +19,7 @@
 
 #include "conversion/beh.h"
 #include "conversion/mapovanie.h"
+#include "conversion/texty.h"
 
 namespace {
 
