@@ -157,7 +157,7 @@ TEST(VlastnyUcet, TheSettingsCheckAsksWhatTheConversionWrites) {
   for (const Pripad& p : pripady) {
     ZadaneNastavenia n;
     n.CisloUctu = p.ucet;
-    n.Format = p.format;
+    n.Format.assign(p.format.data(), p.format.size());  // GCC 12 warns, wrongly, on a copy
     n.Mapovanie = p.mapovanie;
     const KontrolaNastaveni k = SkontrolujNastavenia(n);
     const ProblemNastavenia* problem = k.Problem(Nastavenie::CisloUctu);
