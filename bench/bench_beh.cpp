@@ -469,7 +469,7 @@ const fs::path& ProgramSoZaznamom(int exportov) {
     fs::create_directories(PriecinokProfilu("vystup", p));
     Nastavenia n{PriecinokProfilu("vstup", p).string(),
                  PriecinokProfilu("vystup", p).string(),
-                 0,
+                 "tatra_txt",
                  UcetProfilu(p),
                  1,
                  0};

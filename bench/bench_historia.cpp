@@ -82,7 +82,7 @@ const fs::path& Databaza_(int exportov) {
   for (int p = 0; p < kProfilov; ++p) {
     Nastavenia n{"/vstup/" + std::to_string(p),
                  "/home/uctovnicka/vypisy/klient" + std::to_string(p),
-                 0,
+                 "tatra_txt",
                  std::to_string(2612345600LL + p),
                  1,
                  0};
