@@ -458,8 +458,13 @@ int UlozVolby(Databaza& db, const Profil& ulozeny, const VolbyCli& v,
   // A stored mapping's key is taken only for a mapping that is there.
   std::optional<std::string> format = v.Format;
   if (const std::optional<std::int64_t> id = IdMapovaniaKluca(v.Format.value_or(""))) {
-    if (!UlozMapovanieProfilu(db, profil, *id))
-      return ChybnePouzitie("mapovanie " + *v.Format + " (--format) nie je uložené v nastaveniach");
+    if (const Vysledok<void> u = UlozMapovanieProfilu(db, profil, *id); !u) {
+      if (u.kod() == KodChyby::Neexistuje)
+        return ChybnePouzitie("mapovanie " + *v.Format + " (--format) nie je uložené v nastaveniach");
+      std::cerr << "mirvano-cli: nastavenia sa nepodarilo uložiť do súboru "
+                << CestaUtf8(db.Subor()) << "\n";
+      return kKodChybySuborov;
+    }
     format.reset();
   }
   auto text = [](const std::optional<int>& cislo) {
