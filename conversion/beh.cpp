@@ -948,17 +948,17 @@ class RamecKonverzie {
   }
 
   // True when a record of the export is of another profile's part: of the
-  // conversion, account and currency of another taker, and not of the
-  // run's own.
+  // conversion (a mapping imported again included), account and currency
+  // of another taker, told as the export's items are told (PrijemcaPolozky:
+  // a taker of the currency before a taker of any), so that a profile of any
+  // currency never takes the record of another's currency for its own.
   bool JeCastInehoProfilu(const ExportVEvidencii& zaznam) const {
-    auto jeho = [&](const Prijemca& p) {
-      return zaznam.Format == nastavenia_.Format && zaznam.CisloUctu == p.CisloUctu &&
-             (p.Mena.empty() ||
-              std::all_of(zaznam.Vypisy.begin(), zaznam.Vypisy.end(),
-                          [&](const VypisVEvidencii& v) { return v.Mena == p.Mena; }));
-    };
-    if (jeho(prijemcovia_.front())) return false;
-    return std::any_of(prijemcovia_.begin() + 1, prijemcovia_.end(), jeho);
+    if (prijemcovia_.size() < 2 ||
+        RodinaKonverzie(zaznam.Format) != RodinaKonverzie(nastavenia_.Format))
+      return false;
+    return std::any_of(zaznam.Vypisy.begin(), zaznam.Vypisy.end(), [&](const VypisVEvidencii& v) {
+      return PrijemcaPolozky(zaznam.CisloUctu, v.Mena) > 0;
+    });
   }
 
   // Looks the export up in the record (its `zaznamy`): an interrupted run is

@@ -1355,6 +1355,36 @@ TEST_F(BehMapovania, EachProfileTakesTheItemsOfItsCurrencyAndTheExportMovesOnceW
   EXPECT_EQ(v.Vypisy, 0);
 }
 
+// One account with a profile of USD beside a profile of any currency: the
+// USD profile's record is never the other's own, so the export waits until
+// the other has written its EUR part, and moves only then.
+TEST_F(BehMapovania, AProfileOfAnyCurrencyWritesItsPartBesideAProfileOfOne) {
+  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(
+      Nacitaj(Json(R"("amount": "Suma")")
+                  .replace(Json().find(R"({"fixed": "EUR"})"),
+                           std::string(R"({"fixed": "EUR"})").size(), R"("Mena")")));
+  host.nastavenia.Format = KlucMapovania(7);
+  host.nastavenia.CisloUctu = "1000000001";
+  ZapisSubor(tmp / "vstup" / "penazenka.csv",
+             Export({"01.01.2024;;;A;;-10,00;USD", "02.01.2024;;;B;;5,00;EUR"},
+                    "Dátum;Protiúčet;VS;Popis;Poznámka;Suma;Mena"));
+  host.nastavenia.Mena = "USD";
+  host.nastavenia.KonverzieInychProfilov = {{"Všetko", KlucMapovania(7), "1000000001", ""}};
+  VysledokBehu v = test::VykonajBeh(host);
+  EXPECT_EQ(v.Vypisy, 1) << ::testing::PrintToString(host.riadky);
+  EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"penazenka.csv"});
+
+  host.riadky.clear();
+  host.nastavenia.Mena = "";
+  host.nastavenia.KonverzieInychProfilov = {{"Doláre", KlucMapovania(7), "1000000001", "USD"}};
+  v = test::VykonajBeh(host);
+  EXPECT_EQ(v.Vypisy, 1) << ::testing::PrintToString(host.riadky);
+  EXPECT_TRUE(v.BezVynimiek()) << ::testing::PrintToString(host.riadky);
+  EXPECT_TRUE(Subory(tmp / "vstup").empty());
+  ASSERT_EQ(host.evidencia.exporty.size(), 2u);
+  EXPECT_EQ(host.evidencia.exporty[1].Vypisy.front().Mena, "EUR");
+}
+
 // A wallet export whose own part one profile converted, and whose other
 // currency has lost its profile since: the export is refused with that
 // reason, never held back as converted.
