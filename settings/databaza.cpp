@@ -415,21 +415,26 @@ Vysledok<void> Databaza::Transakcia(const std::function<Vysledok<void>()>& telo)
   return v;
 }
 
+Vysledok<bool> Databaza::SkontrolujStrany() {
+  if (spojenie_ == nullptr) return Chyba{"databáza nastavení nie je otvorená", KodChyby::Subor};
+  sqlite3_db_release_memory(spojenie_);
+  std::string kontrola;
+  const Vysledok<void> k = Dotaz("PRAGMA quick_check(1);", {}, [&](const Riadok& r) {
+    if (kontrola.empty()) kontrola = r.Text(0);
+  });
+  if (!k) return k.chyba();
+  if (kontrola != "ok") poskodenie_ = true;
+  return kontrola == "ok";
+}
+
 Vysledok<void> Databaza::Zalohuj(const fs::path& ciel) {
   if (spojenie_ == nullptr) return Chyba{"databáza nastavení nie je otvorená", KodChyby::Subor};
   // The write lock from the start: no other connection changes the file
   // while it is checked and copied, and no hot journal stands beside it.
   const Vysledok<void> v = Transakcia([&]() -> Vysledok<void> {
-    sqlite3_db_release_memory(spojenie_);
-    std::string kontrola;
-    Vysledok<void> k = Dotaz("PRAGMA quick_check(1);", {}, [&](const Riadok& r) {
-      if (kontrola.empty()) kontrola = r.Text(0);
-    });
-    if (!k) return k;
-    if (kontrola != "ok") {
-      poskodenie_ = true;
-      return Chyba{"databáza nastavení je poškodená", KodChyby::Necitatelne};
-    }
+    const Vysledok<bool> k = SkontrolujStrany();
+    if (!k) return k.chyba();
+    if (!*k) return Chyba{"databáza nastavení je poškodená", KodChyby::Necitatelne};
     return KopirujSubor(subor_, ciel);
   });
   if (v) return {};

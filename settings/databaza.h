@@ -137,6 +137,14 @@ class Databaza {
   // The row id that the last INSERT gave.
   std::int64_t PoslednyRiadok() const;
 
+  // The engine's quick check of the open file, every page read again (none
+  // from this connection's cache): true when it is in order, false when a
+  // page does not read or its structure is broken (then noted,
+  // StretlaPoskodenie). Fails, with the code of the cause, when the check
+  // cannot run (no connection, a lock held past the wait, an I/O error, or a
+  // file that reads as no database: KodChyby::Necitatelne).
+  Vysledok<bool> SkontrolujStrany();
+
   // Copies the open database into the file `ciel` (made or cut to nothing
   // first, keeping its permissions), under a lock that lets no other
   // connection write meanwhile: the engine's quick check first reads every

@@ -379,14 +379,13 @@ void NacitajVybrany(Databaza& db, const CestyAplikacie& cesty, VysledokSpustenia
 }
 
 // True when a page of the database open in `db` does not read under the
-// password or its structure is broken; a check that cannot run for another
-// reason (a lock, an I/O error) finds nothing.
-bool Poskodena(Databaza& db) {
-  std::string odpoved;
-  const Vysledok<void> v = db.Dotaz("PRAGMA quick_check(1);", {}, [&](const Databaza::Riadok& r) {
-    if (odpoved.empty()) odpoved = r.Text(0);
-  });
-  return v ? odpoved != "ok" : v.kod() == KodChyby::Necitatelne;
+// password or its structure is broken. Fails, with the cause, when the
+// check cannot run for another reason (a lock, an I/O error).
+Vysledok<bool> Poskodena(Databaza& db) {
+  const Vysledok<bool> cela = db.SkontrolujStrany();
+  if (cela) return !*cela;
+  if (cela.kod() == KodChyby::Necitatelne) return true;
+  return cela.chyba();
 }
 
 // A user.dat that does not read (no database under the password, damaged
@@ -456,7 +455,9 @@ void PrevedSifrovanie(Databaza& db, const CestyAplikacie& cesty) {
   }
   if (prevedena) PlatformaSynchronizujPriecinok(cesty.CestaDatabaza.parent_path(), kod);
   if (!prevedena) fs::remove(nova, kod);
-  db.Pripoj(cesty.CestaDatabaza);
+  // Open again either way: a file that no longer opens fails the reading of
+  // the settings that follows, with its reason.
+  static_cast<void>(db.Pripoj(cesty.CestaDatabaza));
 }
 
 // Takes every access of others away from the settings and the copies kept
@@ -672,7 +673,10 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
 
   // A file of this version, used as it was found, may be damaged past its
   // version row: every page is read where that pays.
-  if (!nahradena && skontrolovat && Poskodena(db)) {
+  // The mark of a check still owed stays until a check has run.
+  const Vysledok<bool> poskodena =
+      !nahradena && skontrolovat ? Poskodena(db) : Vysledok<bool>(false);
+  if (poskodena && *poskodena) {
     db.Zavri();
     if (!NahradNecitatelnu(db, cesty, verziaProgramu,
                            Chyba{"databáza nastavení je poškodená", KodChyby::Necitatelne},
@@ -684,7 +688,7 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
       return vysledok;
     }
   }
-  if (mozeMenit) {
+  if (mozeMenit && poskodena.ok()) {
     std::error_code ignoruj;
     fs::remove(cesty.CestaKontroly, ignoruj);
   }

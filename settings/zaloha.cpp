@@ -349,12 +349,9 @@ Vysledok<std::string> OverZalohu(const fs::path& cesta, const std::string& heslo
   Databaza db(heslo);
   if (!KontrolaSuboru(cesta)) return Chyba{"súbor neexistuje"};
   if (!db.Pripoj(cesta)) return Chyba{"súbor sa nedá otvoriť s heslom nastavení"};
-  std::string kontrola;
-  const Vysledok<void> v = db.Dotaz("PRAGMA quick_check(1);", {}, [&](const Databaza::Riadok& r) {
-    if (kontrola.empty()) kontrola = r.Text(0);
-  });
+  const Vysledok<bool> v = db.SkontrolujStrany();
   if (!v) return v.chyba();
-  if (kontrola != "ok") return Chyba{"databáza je poškodená"};
+  if (!*v) return Chyba{"databáza je poškodená"};
   std::string verzia;
   const Vysledok<void> r =
       db.Dotaz("SELECT Cislo FROM Verzia;", {},
