@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/text.h"
-#include "conversion/texty.h"
 #include "conversion/mapovanie.h"
+#include "conversion/texty.h"
 #include "conversion/vypis_banky.h"
 #include "conversion/windows1250.h"
 

@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "common/subory.h"
-#include "conversion/texty.h"
 #include "conversion/konverzie.h"
 #include "conversion/mapovanie.h"
+#include "conversion/texty.h"
 
 namespace mirvano {
 

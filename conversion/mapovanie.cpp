@@ -1,17 +1,17 @@
 #include "conversion/mapovanie.h"
 
-#include <re2/re2.h>
 #include <algorithm>
 #include <array>
 #include <map>
+#include <re2/re2.h>
 #include <set>
 #include <tuple>
 #include <utility>
 
 #include "common/text.h"
 #include "conversion/abo.h"
-#include "conversion/texty.h"
 #include "conversion/citanie.h"
+#include "conversion/texty.h"
 #include "conversion/windows1250.h"
 
 namespace mirvano {

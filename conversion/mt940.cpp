@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdlib>
 #include <initializer_list>
 #include <optional>
 #include <vector>
 
 #include "common/text.h"
-#include "conversion/texty.h"
 #include "conversion/citanie.h"
 #include "conversion/mapovanie.h"
+#include "conversion/texty.h"
 #include "conversion/vypis_banky.h"
 #include "conversion/windows1250.h"
 
@@ -195,18 +197,43 @@ std::optional<std::string> DatumYymmdd(std::string_view t) {
   return datum;
 }
 
-// The entry date MMDD of an item whose value date is `valuta` (yyyymmdd):
-// of the year that puts it nearest to the value date, across the year's end
-// too (value 31.12.2024, entry 0102: 2.1.2025).
-std::optional<std::string> DatumZauctovania(std::string_view mmdd, const std::string& valuta) {
+// Days since 1.1.1970 of a date yyyymmdd that DatumYymmdd has read.
+long long DenDatumu(const std::string& datum) {
+  using namespace std::chrono;
+  const year_month_day d{year{*CeleCislo(datum.substr(0, 4))},
+                         month{static_cast<unsigned>(*CeleCislo(datum.substr(4, 2)))},
+                         day{static_cast<unsigned>(*CeleCislo(datum.substr(6, 2)))}};
+  return sys_days{d}.time_since_epoch().count();
+}
+
+// The entry date MMDD of an item whose value date is `valuta`, in a
+// statement whose balances are dated `od` and `po` (all yyyymmdd): of the
+// year that puts it within the statement's days, or nearest to them, and
+// of those the nearest to the value date. So across the year's end (a
+// statement from 31.12.2024, entry 0102: 2.1.2025) and for an item valued
+// long before (value 15.1.2024 in a statement of August 2024, entry 0805:
+// 5.8.2024) alike. None for a MMDD that is no day of any such year.
+std::optional<std::string> DatumZauctovania(std::string_view mmdd, const std::string& valuta,
+                                            const std::string& od, const std::string& po) {
   if (mmdd.size() != 4 || !LenCislice(mmdd)) return std::nullopt;
-  int rok = *CeleCislo(valuta.substr(0, 4));
-  const int mesiacValuty = *CeleCislo(valuta.substr(4, 2));
-  const int mesiac = *CeleCislo(mmdd.substr(0, 2));
-  if (mesiac - mesiacValuty > 6) --rok;
-  if (mesiacValuty - mesiac > 6) ++rok;
-  if (rok < 2000 || rok > 2099) return std::nullopt;
-  return DatumYymmdd(std::to_string(rok).substr(2) + std::string(mmdd));
+  const int rokValuty = *CeleCislo(valuta.substr(0, 4));
+  const long long zaciatok = DenDatumu(od), koniec = DenDatumu(po), denValuty = DenDatumu(valuta);
+  std::optional<std::string> najblizsi;
+  std::pair<long long, long long> odchylka;  // from the statement's days, from the value date
+  for (int rok = rokValuty - 1; rok <= rokValuty + 1; ++rok) {
+    if (rok < 2000 || rok > 2099) continue;
+    const std::optional<std::string> datum =
+        DatumYymmdd(std::to_string(rok).substr(2) + std::string(mmdd));
+    if (!datum) continue;
+    const long long den = DenDatumu(*datum);
+    const std::pair<long long, long long> o{std::max({0LL, zaciatok - den, den - koniec}),
+                                            std::llabs(den - denValuty)};
+    if (!najblizsi || o < odchylka) {
+      najblizsi = datum;
+      odchylka = o;
+    }
+  }
+  return najblizsi;
 }
 
 bool JeKodMeny(std::string_view t) {
@@ -294,6 +321,13 @@ struct PoleZostatku {
   std::string Datum, Mena, Stotiny;
 };
 
+// An item's entry date MMDD, given a year once its statement's days are known.
+struct CakajuciDatum {
+  std::size_t Polozka;  // its index in the statement's items
+  std::string Mmdd;
+  std::size_t Riadok;  // of its :61:
+};
+
 class Citanie {
  public:
   std::optional<Kontrola> Odmietnutie;
@@ -304,7 +338,8 @@ class Citanie {
     std::string mena;
     bool vPolozkach = false, poKonci = false;
     const Pole* predosla = nullptr;  // a :61: that waits for its :86:
-    std::string predoslaPolozka;
+    std::string od, po;               // the dates of the opening and closing balance
+    std::vector<CakajuciDatum> cakajuce;
     for (const Pole& p : s.Polia) {
       const std::string& z = p.Znacka;
       if (predosla && z != "86") return Zly(predosla->Riadok, "pole :61: nemá za sebou pole :86:");
@@ -319,6 +354,7 @@ class Citanie {
         const std::optional<PoleZostatku> b = CitajZostatok(p);
         if (!b) return false;
         mena = b->Mena;
+        od = b->Datum;
         v.Pociatocny = ZostatokVypisu(*b, p);
       } else if (z == "61") {
         if (!v.Pociatocny) return Zly(p.Riadok, "pole :61: je pred počiatočným zostatkom :60F:");
@@ -327,7 +363,7 @@ class Citanie {
         predosla = &p;
       } else if (z == "86") {
         if (predosla) {
-          if (!Polozka(*predosla, p, mena, v)) return false;
+          if (!Polozka(*predosla, p, mena, v, cakajuce)) return false;
           predosla = nullptr;
         }
       } else if (z == "62F" || z == "62M") {
@@ -338,6 +374,7 @@ class Citanie {
         if (b->Mena != mena)
           return Zly(p.Riadok,
                      "konečný zostatok je v mene " + b->Mena + ", počiatočný v mene " + mena);
+        po = b->Datum;
         v.Konecny = ZostatokVypisu(*b, p);
         poKonci = true;
       }
@@ -347,6 +384,14 @@ class Citanie {
     if (v.Ucet.empty()) return Zly(prvy, "výpis nemá pole :25: s účtom");
     if (!v.Pociatocny) return Zly(prvy, "výpis nemá počiatočný zostatok (:60F: ani :60M:)");
     if (!v.Konecny) return Zly(prvy, "výpis nemá konečný zostatok (:62F: ani :62M:)");
+    // The entry dates, once the statement's days are known.
+    for (const CakajuciDatum& c : cakajuce) {
+      PolozkaVypisu& polozka = v.Polozky[c.Polozka];
+      const std::optional<std::string> d =
+          DatumZauctovania(c.Mmdd, polozka.DatumZuctovania, od, po);
+      if (!d) return Zly(c.Riadok, "pole :61: nemá platný dátum zaúčtovania v tvare MMDD");
+      polozka.DatumSpracovania = *d;
+    }
     e.Vypisy.push_back(std::move(v));
     return true;
   }
@@ -402,17 +447,16 @@ class Citanie {
 
   // ":61:2401310131CR1250,00NTRFNONREF//BANK123", then an optional line of
   // supplementary details.
-  bool Polozka(const Pole& p61, const Pole& p86, const std::string& mena, VypisBanky& v) {
+  bool Polozka(const Pole& p61, const Pole& p86, const std::string& mena, VypisBanky& v,
+               std::vector<CakajuciDatum>& cakajuce) {
     const std::string_view t = p61.Riadky.front();
     const std::size_t r = p61.Riadok;
     const std::optional<std::string> valuta = DatumYymmdd(t.substr(0, 6));
     if (!valuta) return Zly(r, "pole :61: nemá platný dátum valuty v tvare RRMMDD");
     std::size_t i = 6;
-    std::string zauctovanie = *valuta;
+    // The entry date, where given, takes its year from the statement's days.
     if (t.size() >= i + 4 && LenCislice(t.substr(i, 4))) {
-      const std::optional<std::string> d = DatumZauctovania(t.substr(i, 4), *valuta);
-      if (!d) return Zly(r, "pole :61: nemá platný dátum zaúčtovania v tvare MMDD");
-      zauctovanie = *d;
+      cakajuce.push_back({v.Polozky.size(), std::string(t.substr(i, 4)), r});
       i += 4;
     }
     // C credit, D debit; RC the reversal of a credit (money out), RD of a
@@ -448,7 +492,7 @@ class Citanie {
     for (std::size_t k = 1; k < p61.Riadky.size(); ++k) doplnok += p61.Riadky[k];
 
     PolozkaVypisu polozka;
-    polozka.DatumSpracovania = zauctovanie;
+    polozka.DatumSpracovania = *valuta;
     polozka.DatumZuctovania = *valuta;
     polozka.Suma = *suma;
     polozka.Mena = mena;

@@ -187,16 +187,26 @@ TEST(Mt940, ReadsStructuredInformationAndSeveralAccounts) {
 // The entry date's year is the one nearest the value date, across the
 // year's end both ways.
 TEST(Mt940, TheEntryDatesYearAcrossTheYearsEnd) {
-  for (const auto& [riadok61, datum] : {std::pair{"2312310102C1,00NTRFNONREF", "20240102"},
-                                        std::pair{"2401011231C1,00NTRFNONREF", "20231231"},
-                                        std::pair{"2406300701C1,00NTRFNONREF", "20240701"},
-                                        std::pair{"240229C1,00NTRFNONREF", "20240229"}}) {
-    const std::string subor =
-        std::string(":20:X\r\n:25:SK9709000000000012345678\r\n:60F:C231231EUR0,00\r\n") +
-        ":61:" + riadok61 + "\r\n:86:x\r\n:62F:C240101EUR1,00\r\n-\r\n";
+  struct Pripad {
+    const char* riadok61;
+    const char* od;  // the balances' dates, RRMMDD
+    const char* po;
+    const char* datum;
+  };
+  for (const Pripad& p : {Pripad{"2312310102C1,00NTRFNONREF", "231231", "240102", "20240102"},
+                          Pripad{"2401011231C1,00NTRFNONREF", "231231", "240101", "20231231"},
+                          Pripad{"2406300701C1,00NTRFNONREF", "240630", "240701", "20240701"},
+                          Pripad{"240229C1,00NTRFNONREF", "240228", "240229", "20240229"},
+                          // Valued more than half a year before its entry.
+                          Pripad{"2401150805C1,00NTRFNONREF", "240731", "240831", "20240805"},
+                          // A statement of a whole year.
+                          Pripad{"2412301231C1,00NTRFNONREF", "231231", "241231", "20241231"}}) {
+    const std::string subor = std::string(":20:X\r\n:25:SK9709000000000012345678\r\n:60F:C") +
+                              p.od + "EUR0,00\r\n:61:" + p.riadok61 + "\r\n:86:x\r\n:62F:C" +
+                              p.po + "EUR1,00\r\n-\r\n";
     const test::ZachytenyExport e = Precitaj(subor);
-    ASSERT_EQ(e.Polozky.size(), 1u) << riadok61;
-    EXPECT_EQ(e.Polozky[0].DatumSpracovania, datum) << riadok61;
+    ASSERT_EQ(e.Polozky.size(), 1u) << p.riadok61;
+    EXPECT_EQ(e.Polozky[0].DatumSpracovania, p.datum) << p.riadok61;
   }
 }
 
