@@ -386,17 +386,21 @@ class Citanie {
     for (const pugi::xml_node& dtls : c_.Deti(ntry, "NtryDtls"))
       for (const pugi::xml_node& tx : c_.Deti(dtls, "TxDtls")) {
         const std::string kdeTx = kde + "/NtryDtls/TxDtls[" + std::to_string(++t) + "]";
-        Detail d = CitajDetail(tx, *debet, jeStorno);
+        // Its own direction, where it states one (a fee debited within a
+        // credit), decides which party is the other.
+        std::optional<bool> smer;
+        if (c_.Dieta(tx, "CdtDbtInd")) {
+          smer = Smer(tx, kdeTx);
+          if (!smer) return false;
+        }
+        Detail d = CitajDetail(tx, smer.value_or(*debet), jeStorno);
+        d.Debet = smer;
         // Its amount: TxDtls/Amt from .03 on, AmtDtls/TxAmt/Amt in .02.
         pugi::xml_node amt = c_.Dieta(tx, "Amt");
         if (!amt) amt = c_.Cesta(tx, "AmtDtls/TxAmt/Amt");
         if (amt) {
           d.Ciastka = SumaPrvku(amt, tx, kdeTx + "/Amt");
           if (!d.Ciastka) return false;
-        }
-        if (c_.Dieta(tx, "CdtDbtInd")) {
-          d.Debet = Smer(tx, kdeTx);
-          if (!d.Debet) return false;
         }
         detaily.push_back(std::move(d));
       }

@@ -344,5 +344,37 @@ TEST(Camt053, ReadsPrefixedElementsAsTheyAre) {
   EXPECT_EQ(Precitaj(s).Polozky, Precitaj(bez).Polozky);
 }
 
+// An entry of a credit and a fee debited within it: each detail's other
+// party is told by the detail's own direction, so the fee names the bank
+// that took it, never the payer nor the own account.
+TEST(Camt053, EachDetailsPartyFollowsItsOwnDirection) {
+  const std::string subor = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Document xmlns="urn:iso:std:iso:20022:tech:xsd:camt.053.001.08"><BkToCstmrStmt>
+<GrpHdr><MsgId>M</MsgId><CreDtTm>2024-04-16T05:30:00</CreDtTm></GrpHdr>
+<Stmt><Id>S</Id><CreDtTm>2024-04-16T05:30:00</CreDtTm>
+<Acct><Id><IBAN>SK4175000000004010202020</IBAN></Id><Ccy>EUR</Ccy></Acct>
+<Bal><Tp><CdOrPrtry><Cd>OPBD</Cd></CdOrPrtry></Tp><Amt Ccy="EUR">0.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2024-04-14</Dt></Dt></Bal>
+<Bal><Tp><CdOrPrtry><Cd>CLBD</Cd></CdOrPrtry></Tp><Amt Ccy="EUR">8.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2024-04-15</Dt></Dt></Bal>
+<Ntry><Amt Ccy="EUR">8.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts><Cd>BOOK</Cd></Sts>
+<BookgDt><Dt>2024-04-15</Dt></BookgDt><ValDt><Dt>2024-04-15</Dt></ValDt>
+<NtryDtls>
+<TxDtls><Amt Ccy="EUR">10.00</Amt><CdtDbtInd>CRDT</CdtDbtInd>
+<RltdPties><Dbtr><Pty><Nm>Platitel</Nm></Pty></Dbtr><DbtrAcct><Id><IBAN>SK9709000000000012345678</IBAN></Id></DbtrAcct>
+<Cdtr><Pty><Nm>My</Nm></Pty></Cdtr><CdtrAcct><Id><IBAN>SK4175000000004010202020</IBAN></Id></CdtrAcct></RltdPties></TxDtls>
+<TxDtls><Amt Ccy="EUR">2.00</Amt><CdtDbtInd>DBIT</CdtDbtInd>
+<RltdPties><Dbtr><Pty><Nm>My</Nm></Pty></Dbtr><DbtrAcct><Id><IBAN>SK4175000000004010202020</IBAN></Id></DbtrAcct>
+<Cdtr><Pty><Nm>Banka</Nm></Pty></Cdtr><CdtrAcct><Id><IBAN>SK2411000000002612345678</IBAN></Id></CdtrAcct></RltdPties></TxDtls>
+</NtryDtls></Ntry></Stmt></BkToCstmrStmt></Document>
+)";
+  const test::ZachytenyExport e = Precitaj(subor);
+  ASSERT_EQ(e.Polozky.size(), 2u);
+  EXPECT_FALSE(e.Polozky[0].Debet);
+  EXPECT_EQ(e.Polozky[0].CisloProtiuctu, "12345678");
+  EXPECT_EQ(e.Polozky[0].KodBankyProtiuctu, "0900");
+  EXPECT_TRUE(e.Polozky[1].Debet);
+  EXPECT_EQ(e.Polozky[1].CisloProtiuctu, "2612345678");
+  EXPECT_EQ(e.Polozky[1].KodBankyProtiuctu, "1100");
+}
+
 }  // namespace
 }  // namespace mirvano
