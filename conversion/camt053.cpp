@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -187,6 +188,12 @@ class Citanie {
     }
     if (v.Ucet.empty()) return Zly(stmt, kde + "/Acct/Id", "výpis neuvádza svoj účet");
     const std::string nazov = c_.Text(stmt, "Id");
+    // A statement given twice in one file would book its items twice: its
+    // balances cannot tell (it starts from where it ends).
+    if (!nazov.empty() && !videne_.emplace(v.Ucet, nazov).second)
+      return Zly(stmt, kde + "/Id",
+                 "výpis " + CitatelnyNazov(nazov) + " účtu " + CitatelnyNazov(v.Ucet) +
+                     " je v súbore druhýkrát");
     const std::string menoVypisu =
         "výpis " + (nazov.empty() ? std::to_string(poradie) : CitatelnyNazov(nazov));
 
@@ -223,6 +230,7 @@ class Citanie {
   std::size_t BezProtiuctu = 0, NeplatneSymboly = 0;
 
  private:
+  std::set<std::pair<std::string, std::string>> videne_;  // account and Id of each statement
   bool Zly(const pugi::xml_node& n, const std::string& kde, std::string dovod) {
     Odmietnutie = c_.ChybaPri(n, kde, std::move(dovod));
     return false;
@@ -591,13 +599,7 @@ Vysledok<ExportBanky> Rozober(const Riadky& riadky, ChybaCamt& chyba) {
   if (e.Vypisy.empty()) return zly(riadokKorena, "BkToCstmrStmt: súbor nemá žiadny výpis (Stmt)");
   if (std::string p = PoznamkaVynechanych(citanie.Vynechane); !p.empty())
     e.Poznamky.push_back(std::move(p));
-  if (citanie.BezProtiuctu > 0)
-    e.Poznamky.push_back("Položky bez protiúčtu, lebo nie je domácim účtom s kódom banky: " +
-                         std::to_string(citanie.BezProtiuctu));
-  if (citanie.NeplatneSymboly > 0)
-    e.Poznamky.push_back(
-        "Symboly, ktoré nie sú číslom s najviac 10 číslicami (KS so 4), sa nevzali: " +
-        std::to_string(citanie.NeplatneSymboly));
+  PridajPoznamkyCitania(citanie.BezProtiuctu, citanie.NeplatneSymboly, e.Poznamky);
   return e;
 }
 

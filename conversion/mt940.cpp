@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "common/text.h"
@@ -145,6 +146,16 @@ struct Pole {
 struct Sprava {
   std::vector<Pole> Polia;
 };
+
+// A message's fields as one text, to tell a message sent twice.
+std::string TextSpravy(const Sprava& s) {
+  std::string text;
+  for (const Pole& p : s.Polia) {
+    text += ":" + p.Znacka + ":";
+    for (const std::string& r : p.Riadky) text += r + "\n";
+  }
+  return text;
+}
 
 // The tag of a line that starts a field (":61:…" gives "61"); empty for
 // any other line.
@@ -338,7 +349,7 @@ class Citanie {
     std::string mena;
     bool vPolozkach = false, poKonci = false;
     const Pole* predosla = nullptr;  // a :61: that waits for its :86:
-    std::string od, po;               // the dates of the opening and closing balance
+    std::string od, po;              // the dates of the opening and closing balance
     std::vector<CakajuciDatum> cakajuce;
     for (const Pole& p : s.Polia) {
       const std::string& z = p.Znacka;
@@ -543,20 +554,23 @@ Vysledok<ExportBanky> Rozober(const Riadky& surove, Kontrola& test) {
   }
   ExportBanky e;
   Citanie citanie;
-  for (const Sprava& s : spravy)
+  // A message sent twice in one file would book its items twice: its
+  // balances cannot tell (it starts from where it ends).
+  std::set<std::string> videne;
+  for (const Sprava& s : spravy) {
+    if (!videne.insert(TextSpravy(s)).second) {
+      test = Kontrola::Neplatny(s.Polia.front().Riadok,
+                                "výpis (pole :20: až :62F:) je v súbore znova celý");
+      return Chyba{};
+    }
     if (!citanie.Vypis(s, e)) {
       test = *citanie.Odmietnutie;
       return Chyba{};
     }
+  }
   if (text->Kodovanie != KodovanieMt940::Ascii)
     e.Poznamky.push_back("Kódovanie súboru: " + std::string(NazovKodovania(text->Kodovanie)));
-  if (citanie.BezProtiuctu > 0)
-    e.Poznamky.push_back("Položky bez protiúčtu, lebo nie je domácim účtom s kódom banky: " +
-                         std::to_string(citanie.BezProtiuctu));
-  if (citanie.NeplatneSymboly > 0)
-    e.Poznamky.push_back(
-        "Symboly, ktoré nie sú číslom s najviac 10 číslicami (KS so 4), sa nevzali: " +
-        std::to_string(citanie.NeplatneSymboly));
+  PridajPoznamkyCitania(citanie.BezProtiuctu, citanie.NeplatneSymboly, e.Poznamky);
   test = Kontrola::Platny();
   return e;
 }

@@ -193,4 +193,15 @@ void PripocitajStav(std::vector<std::pair<std::string, std::size_t>>& stavy,
   ++s->second;
 }
 
+void PridajPoznamkyCitania(std::size_t bezProtiuctu, std::size_t neplatneSymboly,
+                           std::vector<std::string>& poznamky) {
+  if (bezProtiuctu > 0)
+    poznamky.push_back("Položky bez protiúčtu, lebo nie je domácim účtom s kódom banky: " +
+                       std::to_string(bezProtiuctu));
+  if (neplatneSymboly > 0)
+    poznamky.push_back(
+        "Symboly, ktoré nie sú číslom s najviac 10 číslicami (KS so 4), sa nevzali: " +
+        std::to_string(neplatneSymboly));
+}
+
 }  // namespace mirvano

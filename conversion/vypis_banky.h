@@ -108,4 +108,11 @@ std::string PoznamkaVynechanych(const std::vector<std::pair<std::string, std::si
 // Counts one more entry of `stav` in such a list.
 void PripocitajStav(std::vector<std::pair<std::string, std::size_t>>& stavy, std::string_view stav);
 
+// Adds to `poznamky` the notes of what a reader could not take: items
+// without a counter-account (`bezProtiuctu`, the account not domestic with a
+// bank code) and symbols that are no number (`neplatneSymboly`); nothing
+// for a count of 0.
+void PridajPoznamkyCitania(std::size_t bezProtiuctu, std::size_t neplatneSymboly,
+                           std::vector<std::string>& poznamky);
+
 }  // namespace mirvano

@@ -175,7 +175,7 @@ TEST(Camt053, RefusesWithTheLineAndTheElementAndWhy) {
     return d.Text();
   };
   auto polozka = [&](const std::string& p) { return s([&](Dokument& d) { d.Polozka = p; }); };
-  const std::vector<Pripad> pripady = {
+  std::vector<Pripad> pripady = {
       {"no XML", "Dátum;Suma\n1.3.2024;12,50\n", 1, "súbor nie je XML (nezačína znakom <)"},
       {"a tag not closed", s([](Dokument& d) { d.Polozka = "<Ntry><Amt Ccy=\"EUR\">1</Ntry>\n"; }),
        7, "súbor nie je platný XML (koncová značka nezodpovedá začiatočnej alebo chýba)"},
@@ -247,6 +247,17 @@ TEST(Camt053, RefusesWithTheLineAndTheElementAndWhy) {
        "Stmt[1]/Ntry[1]: sumy transakcií (NtryDtls/TxDtls) dávajú spolu 12,00 EUR, položka má "
        "12,50 EUR"},
   };
+  // The same statement twice in one file.
+  {
+    const Dokument d;
+    const std::string vypis =
+        "<Stmt>\n<Id>V1</Id>\n" + d.Ucet + d.Zostatky + d.Polozka + "</Stmt>\n";
+    pripady.push_back({"a statement twice",
+                       d.Hlavicka + "<Document xmlns=\"" + d.Menny + "\">\n<BkToCstmrStmt>\n" +
+                           vypis + vypis + "</BkToCstmrStmt>\n</Document>\n",
+                       11,
+                       "Stmt[2]/Id: výpis V1 účtu SK9709000000000012345678 je v súbore druhýkrát"});
+  }
   for (const Pripad& p : pripady) {
     const Riadky riadky(p.text);
     const Prehliadka prehliadka = CitacCamt053().Prezri(riadky);

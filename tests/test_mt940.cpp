@@ -202,8 +202,8 @@ TEST(Mt940, TheEntryDatesYearAcrossTheYearsEnd) {
                           // A statement of a whole year.
                           Pripad{"2412301231C1,00NTRFNONREF", "231231", "241231", "20241231"}}) {
     const std::string subor = std::string(":20:X\r\n:25:SK9709000000000012345678\r\n:60F:C") +
-                              p.od + "EUR0,00\r\n:61:" + p.riadok61 + "\r\n:86:x\r\n:62F:C" +
-                              p.po + "EUR1,00\r\n-\r\n";
+                              p.od + "EUR0,00\r\n:61:" + p.riadok61 + "\r\n:86:x\r\n:62F:C" + p.po +
+                              "EUR1,00\r\n-\r\n";
     const test::ZachytenyExport e = Precitaj(subor);
     ASSERT_EQ(e.Polozky.size(), 1u) << p.riadok61;
     EXPECT_EQ(e.Polozky[0].DatumSpracovania, p.datum) << p.riadok61;
@@ -256,6 +256,10 @@ TEST(Mt940, RefusesWithTheLineAndWhy) {
            Pripad{"a closing balance in another currency",
                   hlava + ":61:240102C1,00NTRFNONREF\r\n:86:x\r\n:62F:C240102USD11,00\r\n", 7,
                   "konečný zostatok je v mene USD, počiatočný v mene EUR"},
+           Pripad{"a message twice",
+                  hlava + ":61:240102C1,00NTRFNONREF\r\n:86:x\r\n" + koniec + hlava +
+                      ":61:240102C1,00NTRFNONREF\r\n:86:x\r\n" + koniec,
+                  9, "výpis (pole :20: až :62F:) je v súbore znova celý"},
            Pripad{"a balance without its date",
                   ":20:X\r\n:25:SK9709000000000012345678\r\n:60F:CEUR10,00\r\n" + koniec, 3,
                   "pole :60F: nemá platný dátum v tvare RRMMDD"},
