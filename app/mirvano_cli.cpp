@@ -460,7 +460,8 @@ int UlozVolby(Databaza& db, const Profil& ulozeny, const VolbyCli& v,
   if (const std::optional<std::int64_t> id = IdMapovaniaKluca(v.Format.value_or(""))) {
     if (const Vysledok<void> u = UlozMapovanieProfilu(db, profil, *id); !u) {
       if (u.kod() == KodChyby::Neexistuje)
-        return ChybnePouzitie("mapovanie " + *v.Format + " (--format) nie je uložené v nastaveniach");
+        return ChybnePouzitie("mapovanie " + *v.Format +
+                              " (--format) nie je uložené v nastaveniach");
       std::cerr << "mirvano-cli: nastavenia sa nepodarilo uložiť do súboru "
                 << CestaUtf8(db.Subor()) << "\n";
       return kKodChybySuborov;

@@ -734,7 +734,7 @@ class RamecKonverzie {
     // What PripravVypisy answered; a failure too when it threw, which stays
     // on the building's thread.
     Vysledok<void> Odpoved = Chyba{};
-    bool Zrusena = false;              // stopped unfinished
+    bool Zrusena = false;  // stopped unfinished
     std::atomic<bool> Zrus{false};
     std::optional<PracaVedla> Praca;  // declared last: waited for first
 
@@ -938,10 +938,9 @@ class RamecKonverzie {
       stavba.Zrus = true;
       throw;
     }
-    if (!zaznamy ||
-        (!zaznamy->empty() && prijemcovia_.size() == 1 &&
-         std::all_of(zaznamy->begin(), zaznamy->end(),
-                     [](const ExportVEvidencii& z) { return z.Presunuty; })))
+    if (!zaznamy || (!zaznamy->empty() && prijemcovia_.size() == 1 &&
+                     std::all_of(zaznamy->begin(), zaznamy->end(),
+                                 [](const ExportVEvidencii& z) { return z.Presunuty; })))
       stavba.Zrus = true;
     stavba.Praca->Pockaj();
     return zaznamy;
@@ -1142,7 +1141,7 @@ class RamecKonverzie {
       poslednyPrijemca = i->second;
       return poslednyPrijemca;
     };
-    Vysledok<void> nesedi;                         // the first balance the items do not give
+    Vysledok<void> nesedi;  // the first balance the items do not give
     Vysledok<void> datumy;  // the first date that no name may be made of
     auto uzavri = [&] {
       if (const Vysledok<void> v = SkontrolujDatumVypisu(zapisovac_.DatumVypisu()); !v && datumy)

@@ -25,7 +25,7 @@ struct Mapovanie;
 
 // Another profile that takes exports of a run's input folder.
 struct ProfilPriecinka {
-  std::string Nazov;  // as the profile list shows it, UTF-8
+  std::string Nazov;   // as the profile list shows it, UTF-8
   std::string Format;  // the key of its conversion (konverzie.h)
   // Its own account as its settings give it, and the currency it takes
   // (empty: any). Of an export of its conversion, it takes the items of
@@ -49,9 +49,9 @@ struct NastaveniaBehu {
   // The currency of the account: of every export, only the items in it.
   // Empty: items of any currency, one per export.
   std::string Mena = {};
-  std::string KodBanky;   // own bank code as the settings tab shows it
-  int Periodicita = 0;    // 0 per input file, 1 per day
-  int CisloVypisu = 1;    // number of the run's first statement, 1 to 999
+  std::string KodBanky;  // own bank code as the settings tab shows it
+  int Periodicita = 0;   // 0 per input file, 1 per day
+  int CisloVypisu = 1;   // number of the run's first statement, 1 to 999
   // Stores the next statement number with each converted export; a one-off
   // numbering leaves the stored number alone.
   bool UlozitCislo = true;

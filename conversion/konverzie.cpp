@@ -1,6 +1,5 @@
 #include "conversion/konverzie.h"
 
-
 #include "conversion/abo.h"
 #include "conversion/beh.h"
 #include "conversion/camt053.h"

@@ -1,9 +1,9 @@
 #include "conversion/mapovanie.h"
 
+#include <re2/re2.h>
 #include <algorithm>
 #include <array>
 #include <map>
-#include <re2/re2.h>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -1113,8 +1113,7 @@ void CitajRiadok(const Mapovanie& m, const Citanie& citanie, Zaznam& z, std::siz
   if (!vynechany) p = vynechany.chyba();
   // A row of another account is no row of this statement, whatever it holds.
   if (m.VlastnyUcet)
-    if (Vysledok<void> u = citanie.VlastnyUcet(z.Polia, rozbor.VlastnyUcet); !u)
-      p = u.chyba();
+    if (Vysledok<void> u = citanie.VlastnyUcet(z.Polia, rozbor.VlastnyUcet); !u) p = u.chyba();
   std::optional<std::int64_t> zostatok;
   if (p) {
     if (Vysledok<std::optional<std::int64_t>> b = citanie.Zostatok(z.Polia, p->Mena); b)

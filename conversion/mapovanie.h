@@ -123,7 +123,7 @@ struct Mapovanie {
   // The sample export the editor last showed it on (a path, UTF-8), so that
   // editing it again opens that sample; a run never reads it. Empty when none.
   std::string Vzorka;
-  std::string Pripona;   // ".csv": the files it lists, in any case
+  std::string Pripona;  // ".csv": the files it lists, in any case
   KodovanieMapovania Kodovanie = KodovanieMapovania::Utf8;
   char Oddelovac = ';';
   char Uvodzovka = '"';           // '\0': the export quotes nothing

@@ -357,8 +357,7 @@ Vysledok<void> Citanie(const Json& j, Mapovanie& m) {
 // found by its columns), or {"key": …} with an optional "pattern".
 Vysledok<UdajExportu> Udaj(const Json& r, const std::string& cesta, const Mapovanie& m) {
   if (!r.is_object()) return Zly(cesta, "objekt {\"line\": …, \"pattern\": …} alebo {\"key\": …}");
-  if (Vysledok<void> v = LenZname(r, cesta, {"line", "key", "pattern"}); !v)
-    return v.chyba();
+  if (Vysledok<void> v = LenZname(r, cesta, {"line", "key", "pattern"}); !v) return v.chyba();
   if (r.contains("line") == r.contains("key"))
     return Chyba{Kluc(cesta) + " musí mať buď kľúč „line“ (s kľúčom „pattern“), alebo kľúč „key“"};
   UdajExportu u;
@@ -426,8 +425,7 @@ Vysledok<VynechanieMapovania> PravidloVynechania(const Json& j, const std::strin
     return Zly(cesta,
                "objekt {\"column\": …, \"values\": […]} alebo {\"column\": …, "
                "\"pattern\": \"…\"}");
-  if (Vysledok<void> v = LenZname(j, cesta, {"column", "values", "pattern"}); !v)
-    return v.chyba();
+  if (Vysledok<void> v = LenZname(j, cesta, {"column", "values", "pattern"}); !v) return v.chyba();
   if (!j.contains("column")) return Chybajuci(cesta + ".column");
   if (j["column"].is_object()) return Zly(cesta + ".column", "názov alebo číslo stĺpca");
   if (j.contains("values") == j.contains("pattern"))

@@ -521,7 +521,8 @@ Vysledok<void> PrenesEvidenciu(Databaza& db, const std::filesystem::path& stara,
   // the one profile's.
   bool sProfilom = false;
   if (v && tabulky == 2) {
-    const Vysledok<void> stlpec = db.Dotaz("SELECT IdProfilu FROM stara.Konverzie LIMIT 0;", {}, {});
+    const Vysledok<void> stlpec =
+        db.Dotaz("SELECT IdProfilu FROM stara.Konverzie LIMIT 0;", {}, {});
     sProfilom = stlpec.ok();
     if (!stlpec && stlpec.kod() != KodChyby::Odmietnute)
       v = Chyba{"záznam o konverziách sa nepodarilo prečítať (" + stlpec.dovod() + ")",

@@ -157,9 +157,8 @@ Vysledok<Nastavenia> NacitajNastavenia(Databaza& db, std::int64_t profil) {
         n->PriecinokVystup = r.Text(1);
         n->Format = r.Text(2);
         n->CisloUctu = r.Text(3);
-        for (const auto& [stlpec, ciel, nazov] :
-             {std::tuple{4, &n->CisloVypisu, "CisloVypisu"},
-              std::tuple{5, &n->Periodicita, "Periodicita"}}) {
+        for (const auto& [stlpec, ciel, nazov] : {std::tuple{4, &n->CisloVypisu, "CisloVypisu"},
+                                                  std::tuple{5, &n->Periodicita, "Periodicita"}}) {
           const std::optional<int> cislo = r.CeleCislo(stlpec);
           if (!cislo && zlyStlpec.empty()) zlyStlpec = nazov;
           *ciel = cislo.value_or(0);
@@ -169,9 +168,9 @@ Vysledok<Nastavenia> NacitajNastavenia(Databaza& db, std::int64_t profil) {
   if (!v) return v.chyba();
   if (!n) return Chyba{"profil " + std::to_string(profil) + " neexistuje", KodChyby::Neexistuje};
   if (!zlyStlpec.empty())
-    return Chyba{"nastavenie " + zlyStlpec + " profilu " + std::to_string(profil) +
-                     " nie je celé číslo",
-                 KodChyby::Neplatne};
+    return Chyba{
+        "nastavenie " + zlyStlpec + " profilu " + std::to_string(profil) + " nie je celé číslo",
+        KodChyby::Neplatne};
   return *n;
 }
 
@@ -210,8 +209,8 @@ Vysledok<void> VytvorDatabazuNastaveni(const std::filesystem::path& subor, const
     for (const std::string& prikaz : prikazy)
       if (const Vysledok<void> p = db.Vykonaj(prikaz); !p) return p;
     for (const auto& [prikaz, hodnoty] :
-         {std::pair<std::string, std::vector<Parameter>>{
-              "INSERT INTO Verzia (Cislo) VALUES (?1);", {std::string(verzia)}},
+         {std::pair<std::string, std::vector<Parameter>>{"INSERT INTO Verzia (Cislo) VALUES (?1);",
+                                                         {std::string(verzia)}},
           {"INSERT INTO Profily (Nazov, PriecinokVstup, PriecinokVystup, Format, CisloUctu, "
            "CisloVypisu, Periodicita) VALUES (?1, '', '', ?2, '', 1, 0);",
            {std::string(kPrvyProfil), std::string(kKonverzie.front().Kluc)}},

@@ -53,9 +53,9 @@ Vysledok<std::string> VolnyNazov(Databaza& db, const std::string& nazov, std::in
 
 Vysledok<std::vector<Profil>> NacitajProfily(Databaza& db) {
   std::vector<Profil> profily;
-  const Vysledok<void> v = db.Dotaz(
-      "SELECT " + kCitaneStlpce + " FROM Profily ORDER BY Nazov COLLATE NOCASE, Id;",
-      {}, [&](const Databaza::Riadok& r) { profily.push_back(ProfilZRiadku(r)); });
+  const Vysledok<void> v =
+      db.Dotaz("SELECT " + kCitaneStlpce + " FROM Profily ORDER BY Nazov COLLATE NOCASE, Id;", {},
+               [&](const Databaza::Riadok& r) { profily.push_back(ProfilZRiadku(r)); });
   if (!v) return v.chyba();
   return profily;
 }
@@ -165,8 +165,9 @@ Vysledok<void> PrenesProfily(Databaza& db, const fs::path& stara) {
   }
   const std::string format =
       "CASE WHEN typeof(Format) = 'text' THEN Format ELSE " +
-      KlucZoStarehoCislaSql(
-          "Format", sMapovanimProfilu ? "'" + std::string(kKlucMapovania) + ":' || IdMapovania" : "") +
+      KlucZoStarehoCislaSql("Format", sMapovanimProfilu
+                                          ? "'" + std::string(kKlucMapovania) + ":' || IdMapovania"
+                                          : "") +
       " END";
   const std::string mena = sMenou ? ", Mena" : "";
   std::vector<std::string> prikazy = {

@@ -649,8 +649,7 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
         return vysledok;
     } else if (prenesena.kod() == KodChyby::Necitatelne) {
       // Damaged past its version: replaced as an unreadable file is.
-      if (!NahradNecitatelnu(db, cesty, verziaProgramu, prenesena.chyba(), mozeMenit,
-                             vysledok)) {
+      if (!NahradNecitatelnu(db, cesty, verziaProgramu, prenesena.chyba(), mozeMenit, vysledok)) {
         db.Zavri();
         return vysledok;
       }

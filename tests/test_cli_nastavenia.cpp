@@ -16,8 +16,8 @@
 #include "pomocnik_nastavenia.h"
 #include "settings/mapovania.h"
 #include "settings/profily.h"
-#include "sluzby/kontrola_profilov.h"
 #include "settings/spustenie.h"
+#include "sluzby/kontrola_profilov.h"
 
 namespace mirvano {
 namespace {

@@ -231,8 +231,7 @@ TEST(Sifrovanie, FailedOpenSaysWhy) {
        [&](Databaza& db) { return db.Pripoj(priecinok.cesta() / "text.dat"); },
        KodChyby::Necitatelne},
       {"missing file", heslo,
-       [&](Databaza& db) { return db.Pripoj(priecinok.cesta() / "nie.dat"); },
-       KodChyby::Subor},
+       [&](Databaza& db) { return db.Pripoj(priecinok.cesta() / "nie.dat"); }, KodChyby::Subor},
       {"held by another connection", heslo,
        [&](Databaza& db) {
          test::Zamok zamok(cesta);

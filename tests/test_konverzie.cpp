@@ -84,8 +84,8 @@ TEST(Konverzie, EachMakesItsReaderAndWriter) {
   test::ZaznamovyHost host;
   VysledokBehu vysledok;
   Konvertuj(ziadna, n, host.evidencia, host, vysledok);
-  EXPECT_EQ(host.riadky,
-            std::vector<std::string>{"Zvolená konverzia nie je v tejto verzii programu k dispozícii."});
+  EXPECT_EQ(host.riadky, std::vector<std::string>{
+                             "Zvolená konverzia nie je v tejto verzii programu k dispozícii."});
 }
 
 TEST(Konverzie, TellsWhichConversionsAcceptAFile) {

@@ -1405,9 +1405,10 @@ TEST_F(BehMapovania, AnExportHalfConvertedWhoseOtherProfileIsGoneSaysWhy) {
   const VysledokBehu v = test::VykonajBeh(host);
   EXPECT_EQ(v.Zadrzane, 0);
   EXPECT_EQ(v.Preskocene, 1);
-  EXPECT_NE(std::find_if(host.riadky.begin(), host.riadky.end(),
-                         [](const std::string& r) { return r.find("v mene AUD (1 položka)") != r.npos; }),
-            host.riadky.end())
+  EXPECT_NE(
+      std::find_if(host.riadky.begin(), host.riadky.end(),
+                   [](const std::string& r) { return r.find("v mene AUD (1 položka)") != r.npos; }),
+      host.riadky.end())
       << ::testing::PrintToString(host.riadky);
   EXPECT_EQ(Subory(tmp / "vstup"), std::vector<std::string>{"penazenka.csv"});
 }

@@ -637,8 +637,8 @@ TEST_F(SluzbyTest, ARunOfOneProfileIsRecordedUnderItAndCopied) {
   ASSERT_TRUE(UlozCisloVypisu(db_, hlavny_, 20));
   const Vysledok<void> chyba = ZalohujPoZmene(db_, cesty_);
   ASSERT_FALSE(chyba.ok());
-  EXPECT_TRUE(chyba.dovod().starts_with("Záložnú kópiu nastavení " +
-                                        CestaUtf8(cesty_.CestyZaloh[0]) + " sa nepodarilo vytvoriť ("))
+  EXPECT_TRUE(chyba.dovod().starts_with(
+      "Záložnú kópiu nastavení " + CestaUtf8(cesty_.CestyZaloh[0]) + " sa nepodarilo vytvoriť ("))
       << chyba.dovod();
   EXPECT_EQ(NacitajNastavenia(kopia, hlavny_)->CisloVypisu, 15);
 }

@@ -16,9 +16,9 @@
 #include "settings/evidencia_databazy.h"
 #include "settings/mapovania.h"
 #include "settings/profily.h"
-#include "sluzby/kontrola_profilov.h"
 #include "settings/spustenie.h"
 #include "settings/zaloha.h"
+#include "sluzby/kontrola_profilov.h"
 
 namespace mirvano {
 namespace {
