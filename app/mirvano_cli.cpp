@@ -274,7 +274,8 @@ void VypisNastaveniaProfilu(Databaza& db, const Profil& profil, const std::strin
   for (const std::string& riadok : ulozene.Riadky) std::cout << odsadenie << riadok << '\n';
   if (ulozene.Nepotvrdene)
     std::cout << odsadenie
-              << "Číslo ďalšieho výpisu treba potvrdiť (nastavenia sa obnovili zo šablóny): "
+              << "Číslo ďalšieho výpisu treba potvrdiť (nastavenia sa obnovili zo šablóny alebo z "
+                 "kópie bez posledných výpisov): "
               << PrikazPotvrdenia(profil.Nazov) << '\n';
 }
 
@@ -522,7 +523,8 @@ Vysledok<NastaveniaBehu> NastaveniaZVolieb(Databaza& db, const VolbyCli& v,
 // whose next number is unconfirmed.
 std::string NepotvrdeneCislo(const std::string& nazov) {
   return "mirvano-cli: číslo ďalšieho výpisu profilu „" + nazov +
-         "“ nie je potvrdené (nastavenia sa obnovili zo šablóny). Zistite v účtovníctve číslo "
+         "“ nie je potvrdené (nastavenia sa obnovili zo šablóny alebo z kópie bez posledných "
+         "výpisov). Zistite v účtovníctve číslo "
          "posledného výpisu a potvrďte číslo ďalšieho: " +
          PrikazPotvrdenia(nazov);
 }

@@ -102,10 +102,10 @@ Vysledok<std::int64_t> PrenesNastavenia(Databaza& db, const fs::path& stara, con
 // record of the database file `zdroj` carried across as `prenos` says, and
 // with every profile's number unconfirmed when `nepotvrdene`; flushed to the
 // disk, it takes the place of user.dat in one rename, and the folder is
-// flushed. Until that rename user.dat stays as it was.
-bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty, const fs::path& zaklad,
-                    const Prenos& prenos, const fs::path& zdroj, bool nepotvrdene,
-                    std::string& chyba) {
+// flushed. Until that rename user.dat stays as it was. Fails with the
+// sentence that says why (KodChyby::Subor).
+Vysledok<void> NahradDatabazu(Databaza& db, const CestyAplikacie& cesty, const fs::path& zaklad,
+                              const Prenos& prenos, const fs::path& zdroj, bool nepotvrdene) {
   const fs::path& nova = cesty.CestaNovaDatabaza;
   // Left over by a start that was cut short: the file, and the journal of its
   // unfinished changes, which must never be played back into the fresh copy.
@@ -140,17 +140,17 @@ bool NahradDatabazu(Databaza& db, const CestyAplikacie& cesty, const fs::path& z
   if (kod) {
     std::error_code ignoruj;
     fs::remove(nova, ignoruj);
-    chyba = "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) +
-            " sa nepodarilo vytvoriť zo šablóny (" + PopisChyby(kod) + ").";
+    std::string chyba = "Databázu nastavení " + CestaUtf8(cesty.CestaDatabaza) +
+                        " sa nepodarilo vytvoriť zo šablóny (" + PopisChyby(kod) + ").";
     if (fs::exists(cesty.CestaDatabaza, ignoruj)) chyba += " Pôvodný súbor zostal nezmenený.";
     if (kod == std::errc::permission_denied || kod == std::errc::read_only_file_system)
       chyba += " Program si ukladá nastavenia do svojho priečinka, preto doň musí môcť zapisovať.";
-    return false;
+    return Chyba{std::move(chyba), KodChyby::Subor};
   }
   // The new name is on the disk before anything goes on from it.
   std::error_code ignoruj;
   PlatformaSynchronizujPriecinok(cesty.CestaDatabaza.parent_path(), ignoruj);
-  return true;
+  return {};
 }
 
 // The local time `cas` as `format` of strftime shows it.
@@ -216,6 +216,7 @@ std::string UpozornenieNaZalohu(const fs::path& databaza, const std::string& ver
 struct Obnova {
   fs::path Zaloha;                             // the copy
   std::chrono::system_clock::time_point Kedy;  // when the copy was made
+  bool Nepotvrdene = false;  // a copy that misses the last change: every number unconfirmed
 };
 
 std::string UpozornenieNaObnovu(const fs::path& databaza, const std::string& coSaStalo,
@@ -225,9 +226,15 @@ std::string UpozornenieNaObnovu(const fs::path& databaza, const std::string& coS
                      CestaUtf8(obnova.Zaloha) + " z " + MiestnyCas(obnova.Kedy, "%d.%m.%Y %H:%M") +
                      ".";
   if (!povodny.empty()) text += " Pôvodný súbor zostal uložený ako " + CestaUtf8(povodny) + ".";
-  return text +
-         " Výpisy a zmeny nastavení z času po vytvorení kópie (napríklad zmeny v okne programu) "
-         "v nej môžu chýbať: skontrolujte číslo ďalšieho výpisu.";
+  text +=
+      " Výpisy a zmeny nastavení z času po vytvorení kópie (napríklad zmeny v okne programu) "
+      "v nej môžu chýbať: skontrolujte číslo ďalšieho výpisu.";
+  if (obnova.Nepotvrdene)
+    text +=
+        " Posledná kópia po zmene nastavení sa nepodarila, preto kópia nemá výpisy zapísané "
+        "odvtedy." +
+        std::string(kNepotvrdeneCisla);
+  return text;
 }
 
 // What is wrong with user.dat when a start-up that may not change it would
@@ -344,12 +351,15 @@ std::optional<Obnova> ObnovZoZalohy(Databaza& db, const CestyAplikacie& cesty,
     }
     std::error_code kod;
     const auto cas = fs::last_write_time(zaloha, kod);
-    std::string chyba;
+    // The copies miss the last change when the copy after it failed.
+    const bool zastarana = KontrolaSuboru(cesty.CestaZastaranychZaloh);
     if (citatelna && !kod &&
-        NahradDatabazu(db, cesty, tejtoVerzie ? zaloha : cesty.CestaSablona, prenos, zaloha, false,
-                       chyba))
-      return Obnova{zaloha, std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-                                std::chrono::file_clock::to_sys(cas))};
+        NahradDatabazu(db, cesty, tejtoVerzie ? zaloha : cesty.CestaSablona, prenos, zaloha,
+                       zastarana))
+      return Obnova{zaloha,
+                    std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+                        std::chrono::file_clock::to_sys(cas)),
+                    zastarana};
     necitatelne.push_back(zaloha);
   }
   return std::nullopt;
@@ -406,7 +416,9 @@ bool NahradNecitatelnu(Databaza& db, const CestyAplikacie& cesty, std::string_vi
     return true;
   }
   vysledok.Upozornenie += NecitatelneZalohy(necitatelne) + std::string(kNepotvrdeneCisla);
-  if (!NahradDatabazu(db, cesty, cesty.CestaSablona, Prenos{}, {}, true, vysledok.Dovod)) {
+  if (const Vysledok<void> v = NahradDatabazu(db, cesty, cesty.CestaSablona, Prenos{}, {}, true);
+      !v) {
+    vysledok.Dovod = v.dovod();
     vysledok = ZahodZalohu(std::move(vysledok));
     return false;
   }
@@ -428,8 +440,9 @@ bool VytvorChybajucu(Databaza& db, const CestyAplikacie& cesty, std::string_view
     vysledok.Upozornenie = "Súbor nastavení " + CestaUtf8(cesty.CestaDatabaza) +
                            " chýbal, preto program začína s predvolenými nastaveniami." +
                            NecitatelneZalohy(necitatelne) + std::string(kNepotvrdeneCisla);
-  if (NahradDatabazu(db, cesty, cesty.CestaSablona, Prenos{}, {}, nepotvrdene, vysledok.Dovod))
-    return true;
+  const Vysledok<void> v = NahradDatabazu(db, cesty, cesty.CestaSablona, Prenos{}, {}, nepotvrdene);
+  if (v) return true;
+  vysledok.Dovod = v.dovod();
   vysledok.Upozornenie.clear();
   return false;
 }
@@ -536,6 +549,7 @@ CestyAplikacie CestyAplikacie::Z(const fs::path& priecinokProgramu) {
   c.CestyZaloh = {priecinokProgramu / "user.dat.zaloha", priecinokProgramu / "user.dat.zaloha.2"};
   c.CestaNovejZalohy = priecinokProgramu / "user.dat.zaloha.novy";
   c.CestaKontroly = priecinokProgramu / "user.dat.kontrola";
+  c.CestaZastaranychZaloh = priecinokProgramu / "user.dat.zaloha.zastarana";
   c.CestaPoslednejKontroly = priecinokProgramu / "user.dat.skontrolovany";
   return c;
 }
@@ -628,8 +642,11 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
     }
     db.Zavri();
     vysledok.Upozornenie += std::string(kNepotvrdeneCisla);
-    if (!NahradDatabazu(db, cesty, cesty.CestaSablona, Prenos{}, {}, true, vysledok.Dovod))
+    if (const Vysledok<void> v = NahradDatabazu(db, cesty, cesty.CestaSablona, Prenos{}, {}, true);
+        !v) {
+      vysledok.Dovod = v.dovod();
       return ZahodZalohu(std::move(vysledok));
+    }
     nahradena = true;
   } else if (verzia != verziaProgramu) {
     if (!PripravNahradu(cesty, citana, mozeMenit, vysledok)) {
@@ -644,9 +661,12 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
     const Vysledok<void> prenesena = otvorena ? CitajPrenos(db, prenos) : otvorena;
     if (prenesena) {
       db.Zavri();
-      if (!NahradDatabazu(db, cesty, cesty.CestaSablona, prenos, cesty.CestaDatabaza, false,
-                          vysledok.Dovod))
+      if (const Vysledok<void> v =
+              NahradDatabazu(db, cesty, cesty.CestaSablona, prenos, cesty.CestaDatabaza, false);
+          !v) {
+        vysledok.Dovod = v.dovod();
         return vysledok;
+      }
     } else if (prenesena.kod() == KodChyby::Necitatelne) {
       // Damaged past its version: replaced as an unreadable file is.
       if (!NahradNecitatelnu(db, cesty, verziaProgramu, prenesena.chyba(), mozeMenit, vysledok)) {

@@ -41,6 +41,11 @@ struct CestyAplikacie {
   // check of a copy, or by a run that met it): the next start-up checks
   // every page of it (SpustenieAplikacie).
   std::filesystem::path CestaKontroly;
+  // A mark beside user.dat that changes of it (statements numbered, say)
+  // are not yet in a copy: it stands from before their copy until that has
+  // gone through (ZalohujPoZmene), and a copy restored while it stands has
+  // every number unconfirmed.
+  std::filesystem::path CestaZastaranychZaloh;
   // An empty file beside user.dat whose time of change is when a copy last
   // checked every page of it (ZalohujNastavenia): that check comes again
   // once a week.

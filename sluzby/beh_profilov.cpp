@@ -1,10 +1,12 @@
 #include "sluzby/beh_profilov.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <utility>
 
+#include "common/subory.h"
 #include "conversion/konverzie.h"
 #include "conversion/mapovanie.h"
 #include "conversion/texty.h"
@@ -166,10 +168,15 @@ VysledokBehu VykonajProfily(Databaza& db, const NastaveniaBehu& volby,
 
 Vysledok<void> ZalohujPoZmene(Databaza& db, const CestyAplikacie& cesty,
                               const std::function<void()>& krok) {
-  if (db.ZmenySpojenia() == 0 && !db.StretlaPoskodenie()) return {};
+  const bool zmeny = db.ZmenySpojenia() > 0;
+  if (!zmeny && !db.StretlaPoskodenie()) return {};
+  // Marked first: a stop in the middle of the copy leaves the mark too.
+  std::error_code ignoruj;
+  if (zmeny) PlatformaVytvorSukromny(cesty.CestaZastaranychZaloh, ignoruj);
   const Vysledok<Zaloha> zaloha = ZalohujNastavenia(db, cesty, krok);
-  if (zaloha) return {};
-  return Chyba{TextNevytvorenejZalohy(cesty, zaloha.dovod())};
+  if (!zaloha) return Chyba{TextNevytvorenejZalohy(cesty, zaloha.dovod())};
+  fs::remove(cesty.CestaZastaranychZaloh, ignoruj);
+  return {};
 }
 
 }  // namespace mirvano

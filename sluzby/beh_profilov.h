@@ -94,9 +94,12 @@ VysledokBehu VykonajProfily(Databaza& db, const NastaveniaBehu& volby,
 // it that does not read, while the program folder is still locked: a
 // verified copy of it (ZalohujNastavenia, `krok` after each of its steps),
 // or the mark that has the next start-up check it. Nothing is done after a
-// command that changed nothing. Fails with the line that tells of a copy
-// that could not be made (TextNevytvorenejZalohy). A copy that fails harms
-// neither user.dat nor the copies kept before.
+// command that changed nothing. From before a copy of changes until it has
+// gone through, the mark cesty.CestaZastaranychZaloh says that the copies
+// miss them: a copy restored while it stands has every number
+// unconfirmed. Fails with the line that tells of a copy that could not be
+// made (TextNevytvorenejZalohy). A copy that fails harms neither user.dat
+// nor the copies kept before.
 Vysledok<void> ZalohujPoZmene(Databaza& db, const CestyAplikacie& cesty,
                               const std::function<void()>& krok = {});
 

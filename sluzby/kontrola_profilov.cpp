@@ -154,7 +154,8 @@ std::vector<std::string> ChybyProfilu(Databaza& db, const Nastavenia& n) {
 }
 
 const std::string_view kNepotvrdeneCislo =
-    "Číslo ďalšieho výpisu treba potvrdiť: nastavenia sa obnovili zo šablóny a pôvodné "
+    "Číslo ďalšieho výpisu treba potvrdiť: nastavenia sa obnovili zo šablóny alebo z kópie "
+    "bez posledných výpisov a pôvodné "
     "číslovanie sa stratilo. Zistite v účtovníctve číslo posledného výpisu a na záložke "
     "Nastavenie potvrďte číslo ďalšieho výpisu.";
 

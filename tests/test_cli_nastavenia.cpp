@@ -156,7 +156,8 @@ TEST_F(CliNastaveniaTest, DamagedUserDatWithoutACopyRunsNothingUntilTheNumberIsC
   EXPECT_EQ(beh.vystup, "");
   const std::string odmietnutie =
       "mirvano-cli: číslo ďalšieho výpisu profilu „Hlavný“ nie je potvrdené (nastavenia sa "
-      "obnovili zo šablóny). Zistite v účtovníctve číslo posledného výpisu a potvrďte číslo "
+      "obnovili zo šablóny alebo z kópie bez posledných výpisov). Zistite v účtovníctve číslo "
+      "posledného výpisu a potvrďte číslo "
       "ďalšieho: mirvano-cli --save --profile Hlavný --number N\n";
   ASSERT_GE(beh.chyby.size(), odmietnutie.size());
   EXPECT_EQ(beh.chyby.substr(beh.chyby.size() - odmietnutie.size()), odmietnutie) << beh.chyby;
@@ -188,7 +189,8 @@ TEST_F(CliNastaveniaTest, DamagedUserDatWithoutACopyRunsNothingUntilTheNumberIsC
       Spusti("--profiles")
           .vystup.find(
               "  Číslo ďalšieho výpisu: 1\n  Číslo ďalšieho výpisu treba potvrdiť (nastavenia "
-              "sa obnovili zo šablóny): mirvano-cli --save --profile Hlavný --number N\n"),
+              "sa obnovili zo šablóny alebo z kópie bez posledných výpisov): mirvano-cli --save "
+              "--profile Hlavný --number N\n"),
       std::string::npos);
 
   // --save with the number confirms it; the runs go on from it.

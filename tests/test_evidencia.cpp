@@ -628,7 +628,8 @@ INSTANTIATE_TEST_SUITE_P(Disky, ZastavenyBeh, ::testing::Values(false, true),
 // row by row or whole (every page due its check): at least one copy stands
 // that reads whole, and every such copy holds user.dat as this run or one
 // of the two before left it, nothing between; a start-up without user.dat
-// restores the newest of them, and the next run leaves two good copies.
+// restores the newest of them with its numbers to be confirmed (it may miss
+// the run), and the next run leaves two good copies.
 class ZastavenaZaloha : public Evidencia, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ZastavenaZaloha, LeavesAWholeCopyAtEveryStep) {
@@ -664,11 +665,18 @@ TEST_P(ZastavenaZaloha, LeavesAWholeCopyAtEveryStep) {
     for (const std::vector<std::string>& obsah : dobre)
       EXPECT_TRUE(obsah == predtym || obsah == pred || obsah == po);
 
+    // The copy restored may miss the run that the stop cut its copy off
+    // from: no statement is written until the number is confirmed.
     fs::remove(userDat);
     const Beh obnova = Konvertuj();
-    EXPECT_EQ(obnova.kod, 0) << obnova.vystup << obnova.chyby;
+    EXPECT_EQ(obnova.kod, 1) << obnova.vystup << obnova.chyby;
     EXPECT_TRUE(Obsahuje(obnova.chyby, "obnovil nastavenia zo záložnej kópie")) << obnova.chyby;
-    EXPECT_TRUE(test::ObsahDatabazy(userDat) == dobre.front());
+    EXPECT_TRUE(Obsahuje(obnova.chyby, "nie je potvrdené")) << obnova.chyby;
+    std::vector<std::string> obnovene = test::ObsahDatabazy(userDat);
+    std::erase_if(obnovene,
+                  [](const std::string& r) { return r.starts_with("NepotvrdeneCisla:"); });
+    EXPECT_TRUE(obnovene == dobre.front());
+    ASSERT_EQ(Spusti("--save --number 9").kod, 0);
     ZapisSubor(vstup() / "d.txt", SuborTatraTxt({"06.01.2011"}));
     ASSERT_EQ(Konvertuj().kod, 0);
     for (const fs::path& kopia : kopie) EXPECT_TRUE(OverZalohu(kopia, HesloDatabazy()).ok());

@@ -641,6 +641,23 @@ TEST_F(SluzbyTest, ARunOfOneProfileIsRecordedUnderItAndCopied) {
       "Záložnú kópiu nastavení " + CestaUtf8(cesty_.CestyZaloh[0]) + " sa nepodarilo vytvoriť ("))
       << chyba.dovod();
   EXPECT_EQ(NacitajNastavenia(kopia, hlavny_)->CisloVypisu, 15);
+  kopia.Zavri();
+
+  // That copy misses the change: restored, it has its numbers to be
+  // confirmed, until a copy goes through again.
+  EXPECT_TRUE(fs::exists(cesty_.CestaZastaranychZaloh));
+  db_.Zavri();
+  fs::remove(cesty_.CestaDatabaza);
+  const VysledokSpustenia obnova = SpustenieAplikacie(db_, cesty_, VerziaProgramu(), true);
+  ASSERT_EQ(obnova.Stav, StavSpustenia::Pripravene) << obnova.Dovod;
+  EXPECT_EQ(obnova.Obnovena, cesty_.CestyZaloh[0]);
+  EXPECT_NE(obnova.Upozornenie.find("kópia nemá výpisy zapísané odvtedy"), std::string::npos)
+      << obnova.Upozornenie;
+  EXPECT_EQ(CisloPotvrdene(db_, hlavny_), false);
+  fs::remove_all(cesty_.CestaNovejZalohy);
+  ASSERT_TRUE(PotvrdCislo(db_, hlavny_, 20));
+  EXPECT_TRUE(ZalohujPoZmene(db_, cesty_).ok());
+  EXPECT_FALSE(fs::exists(cesty_.CestaZastaranychZaloh));
 }
 
 // --- The start of a host ------------------------------------------------------
