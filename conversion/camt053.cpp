@@ -147,11 +147,6 @@ std::optional<std::string> DatumIso(std::string_view t) {
   return std::string(r) + std::string(m) + std::string(d);
 }
 
-bool JeKodMenyIso(std::string_view t) {
-  return t.size() == 3 &&
-         std::all_of(t.begin(), t.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-}
-
 // The amount of an element written <Amt Ccy="EUR">12.50</Amt>.
 struct Suma {
   std::string Stotiny;
@@ -244,7 +239,7 @@ class Citanie {
       return std::nullopt;
     }
     const std::string mena(Trim(amt.attribute("Ccy").value()));
-    if (!JeKodMenyIso(mena)) {
+    if (!JeKodMeny(mena)) {
       Zly(amt, kde, "chýba kód meny (Ccy) alebo nie je z troch veľkých písmen");
       return std::nullopt;
     }

@@ -247,11 +247,6 @@ std::optional<std::string> DatumZauctovania(std::string_view mmdd, const std::st
   return najblizsi;
 }
 
-bool JeKodMeny(std::string_view t) {
-  return t.size() == 3 &&
-         std::all_of(t.begin(), t.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-}
-
 // The own account of :25:: an IBAN (with a currency code after it, as some
 // banks write it), or a bank code and a number ("1100/2612345678", and
 // "2612345678/1100" as Slovak and Czech banks write accounts). Answers it as
@@ -355,6 +350,7 @@ class Citanie {
       const std::string& z = p.Znacka;
       if (predosla && z != "86") return Zly(predosla->Riadok, "pole :61: nemá za sebou pole :86:");
       if (z == "25") {
+        if (!v.Ucet.empty()) return Zly(p.Riadok, "výpis má dve polia :25: s účtom");
         v.Ucet = UcetPola(Spojene(p));
         if (v.Ucet.empty())
           return Zly(p.Riadok, "pole :25: neuvádza účet ako IBAN ani ako kód banky a číslo účtu (" +

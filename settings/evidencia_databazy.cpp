@@ -397,14 +397,10 @@ Vysledok<void> EvidenciaDatabazy::ZapisVTransakcii(const ExportVEvidencii& vypis
     idVypisov.push_back(db_.PoslednyRiadok());
   }
   if (dalsieCislo > 0) {
-    v = db_.Vykonaj("UPDATE Profily SET CisloVypisu = ?1 WHERE Id = ?2;",
-                    {std::to_string(dalsieCislo), std::to_string(profil_)});
+    v = db_.Zmen("UPDATE Profily SET CisloVypisu = ?1 WHERE Id = ?2;",
+                 {std::to_string(dalsieCislo), std::to_string(profil_)},
+                 "v databáze nastavení chýba profil tejto konverzie");
     if (!v) return v;
-    std::int64_t zmenene = 0;
-    v = db_.Dotaz("SELECT changes();", {},
-                  [&](const Databaza::Riadok& r) { zmenene = r.Cislo(0); });
-    if (!v) return v;
-    if (zmenene < 1) return Chyba{"v databáze nastavení chýba profil tejto konverzie"};
   }
   return OznacVTransakcii(presunute);
 }

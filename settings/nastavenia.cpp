@@ -83,8 +83,10 @@ Vysledok<std::string> HodnotaStlpca(Stlpec stlpec, const std::string& hodnota) {
 }
 
 std::string KlucZoStarehoCislaSql(std::string_view cislo, std::string_view mapovanie) {
-  // An empty number read as 0 in those versions.
-  std::string sql = "CASE coalesce(" + std::string(cislo) + ", 0)";
+  // An empty number (none, or a text of blanks) read as 0 in those
+  // versions, as KlucZoStarehoCisla reads it.
+  const std::string c(cislo);
+  std::string sql = "CASE CASE WHEN trim(coalesce(" + c + ", '')) = '' THEN 0 ELSE " + c + " END";
   for (int i = 0; !KlucCisla(i).empty(); ++i)
     sql += " WHEN " + std::to_string(i) + " THEN '" + std::string(KlucCisla(i)) + "'";
   if (!mapovanie.empty()) sql += " WHEN 3 THEN " + std::string(mapovanie);

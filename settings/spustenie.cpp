@@ -596,10 +596,10 @@ VysledokSpustenia SpustenieAplikacie(Databaza& db, const CestyAplikacie& cesty,
                             !KontrolaSuboru(cesty.CestyZaloh[0]);
 
   // The shipped files, and the version of the user database (read once: a
-  // database of this version stays connected and is used as it is). Opening
-  // an encrypted file costs the derivation of its key, so the template is
-  // checked on a thread of its own meanwhile; it is only ever read, and
-  // nothing is changed before both answered.
+  // database of this version stays connected and is used as it is). A
+  // user.dat of the earlier encryption costs the derivation of its key to
+  // open, so the template is checked on a thread of its own meanwhile; it is
+  // only ever read, and nothing is changed before both answered.
   bool sablonaPlatna = false;
   Vysledok<std::string> citana = Chyba{};
   {

@@ -256,6 +256,10 @@ TEST(Mt940, RefusesWithTheLineAndWhy) {
            Pripad{"a closing balance in another currency",
                   hlava + ":61:240102C1,00NTRFNONREF\r\n:86:x\r\n:62F:C240102USD11,00\r\n", 7,
                   "konečný zostatok je v mene USD, počiatočný v mene EUR"},
+           Pripad{
+               "two accounts",
+               ":20:X\r\n:25:SK9709000000000012345678\r\n:25:SK9709000000000012345678\r\n" + koniec,
+               3, "výpis má dve polia :25: s účtom"},
            Pripad{"a message twice",
                   hlava + ":61:240102C1,00NTRFNONREF\r\n:86:x\r\n" + koniec + hlava +
                       ":61:240102C1,00NTRFNONREF\r\n:86:x\r\n" + koniec,
