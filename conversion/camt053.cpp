@@ -147,6 +147,9 @@ std::optional<std::string> DatumIso(std::string_view t) {
   return std::string(r) + std::string(m) + std::string(d);
 }
 
+// The most characters of one remittance text (Ustrd).
+constexpr std::size_t kSirkaUstrd = 140;
+
 // The amount of an element written <Amt Ccy="EUR">12.50</Amt>.
 struct Suma {
   std::string Stotiny;
@@ -339,7 +342,7 @@ class Citanie {
       // reference, the remittance texts joined (a symbol may go on in the
       // next one), the structured references.
       CitajSymboly(d->EndToEnd, symboly);
-      const std::string medzerou = SpojRiadky(d->Nestrukturovane);
+      const std::string medzerou = SpojRiadky(d->Nestrukturovane, kSirkaUstrd);
       CitajSymboly(medzerou, symboly);
       for (const std::string& r : d->Referencie) CitajSymboly(r, symboly);
       // The text: the remittance texts, else the first structured

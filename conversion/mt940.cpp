@@ -291,6 +291,9 @@ std::size_t DalsiePodpole(std::string_view t, std::size_t od) {
   return t.npos;
 }
 
+// The width of a line of :86: (6 lines of 65 characters).
+constexpr std::size_t kSirkaRiadku86 = 65;
+
 Info86 CitajInfo(const Pole& pole) {
   Info86 info;
   std::string spolu;
@@ -301,7 +304,7 @@ Info86 CitajInfo(const Pole& pole) {
   while (kod < 3 && kod < spolu.size() && spolu[kod] >= '0' && spolu[kod] <= '9') ++kod;
   info.Strukturovane = DalsiePodpole(spolu, kod) == kod;
   if (!info.Strukturovane) {
-    info.Ucel = SpojRiadky(pole.Riadky);
+    info.Ucel = SpojRiadky(pole.Riadky, kSirkaRiadku86);
     return info;
   }
   for (std::size_t i = kod; i != spolu.npos;) {

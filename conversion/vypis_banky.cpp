@@ -120,19 +120,26 @@ std::string BezSymbolov(std::string_view text) {
   return std::string(Trim(vysledok));
 }
 
-std::string SpojRiadky(const std::vector<std::string>& riadky) {
+std::string SpojRiadky(const std::vector<std::string>& riadky, std::size_t sirka) {
   std::string text;
+  std::size_t predosla = 0;  // the length of the line before, as written
   for (const std::string& r : riadky) {
     const std::string_view riadok = Trim(r);
     if (riadok.empty()) continue;
-    // Does the text so far end in a mark and digits, the value going on?
+    // Does the text so far end in a mark and digits, the value going on: the
+    // line before wrapped at the width, or this one goes on with digits to
+    // the notation's next mark or its end ("24017/KS0308")?
     std::size_t i = text.size();
     while (i > 0 && text[i - 1] >= '0' && text[i - 1] <= '9') --i;
-    const bool pokracuje = std::any_of(
+    const bool poZnacke = std::any_of(
         std::begin(kZnacky), std::end(kZnacky),
         [&](std::string_view z) { return std::string_view(text).substr(0, i).ends_with(z); });
+    const std::size_t cislice = riadok.find_first_not_of("0123456789");
+    const bool cisliceDoZnacky = cislice > 0 && (cislice == riadok.npos || riadok[cislice] == '/');
+    const bool pokracuje = poZnacke && (predosla >= sirka || cisliceDoZnacky);
     if (!text.empty() && !pokracuje) text += ' ';
     text += riadok;
+    predosla = r.size();
   }
   return text;
 }

@@ -77,10 +77,13 @@ void CitajSymboly(std::string_view text, Symboly& symboly);
 // of their own in the statement, the item's 20 bytes of text are for the rest.
 std::string BezSymbolov(std::string_view text);
 // Lines of one text joined by a blank each, but without one where a line
-// ends in the middle of the notation ("Platba /VS20" and "24017/KS0308" give
-// "Platba /VS2024017/KS0308"): a bank wraps a text at a fixed width,
-// symbols and all.
-std::string SpojRiadky(const std::vector<std::string>& riadky);
+// ends in the middle of the notation: a bank wraps a text at a fixed width
+// (`sirka` bytes a line), symbols and all. So where a line that ends in a
+// mark and digits is of that width, or the next goes on with digits up to
+// the next mark or its end ("Platba /VS20" and "24017/KS0308" give
+// "Platba /VS2024017/KS0308"); never where a text only goes on with a
+// number ("Platba /VS2024017" and "15 ks tonera").
+std::string SpojRiadky(const std::vector<std::string>& riadky, std::size_t sirka);
 // Puts the symbols into the item's fields.
 void PouziSymboly(const Symboly& symboly, PolozkaVypisu& polozka);
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "conversion/mt940.h"
+#include "conversion/vypis_banky.h"
 #include "conversion/windows1250.h"
 #include "pomocnik.h"
 
@@ -208,6 +209,26 @@ TEST(Mt940, TheEntryDatesYearAcrossTheYearsEnd) {
     ASSERT_EQ(e.Polozky.size(), 1u) << p.riadok61;
     EXPECT_EQ(e.Polozky[0].DatumSpracovania, p.datum) << p.riadok61;
   }
+}
+
+// Lines of a text joined as a bank wrapped them: a symbol goes on in the next
+// line only where the line was wrapped at its width, or the next goes on
+// with the notation; a number that only follows one is no part of it.
+TEST(VypisBanky, JoinsASymbolOnlyWhereTheLineWasWrapped) {
+  const std::string dlhy = "Platba za tovar podla objednavky " + std::string(26, '.') + " /VS20";
+  ASSERT_EQ(dlhy.size(), 65u);
+  struct Pripad {
+    std::vector<std::string> riadky;
+    std::string text;
+  };
+  for (const Pripad& p : {
+           Pripad{{"Platba /VS20", "24017/KS0308"}, "Platba /VS2024017/KS0308"},
+           Pripad{{dlhy, "24017 dakujem"}, dlhy + "24017 dakujem"},
+           Pripad{{"Platba /VS2024017", "15 ks tonera"}, "Platba /VS2024017 15 ks tonera"},
+           Pripad{{"/VS2024017/KS0308", "15 ks"}, "/VS2024017/KS0308 15 ks"},
+           Pripad{{"Faktura", "2024 001"}, "Faktura 2024 001"},
+       })
+    EXPECT_EQ(SpojRiadky(p.riadky, 65), p.text);
 }
 
 // A file refused: the line and the reason.
