@@ -3,62 +3,20 @@
 // line, the element's path and the reason.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "conversion/camt053.h"
 #include "conversion/windows1250.h"
 #include "pomocnik.h"
+#include "pomocnik_vypisov.h"
 
 namespace mirvano {
 namespace {
 
-std::string Vzorka(const std::string& nazov) {
-  std::ifstream subor(std::string(MIRVANO_VZORKY) + "/" + nazov, std::ios::binary);
-  std::stringstream text;
-  text << subor.rdbuf();
-  return text.str();
-}
-
-// An item as the reader should hand it on; texts in UTF-8.
-struct Ocakavana {
-  std::string Datum, Valuta, Suma;
-  bool Debet;
-  std::string Prefix, Cislo, Kod, Vs, Ss, Ks, Text, Id, Ucet = {}, Mena = "EUR";
-
-  PolozkaVypisu Polozka() const {
-    PolozkaVypisu p;
-    p.DatumSpracovania = Datum;
-    p.DatumZuctovania = Valuta;
-    p.Suma = Suma;
-    p.Mena = Mena;
-    p.Debet = Debet;
-    p.PrefixProtiuctu = Prefix;
-    p.CisloProtiuctu = Cislo;
-    p.KodBankyProtiuctu = Kod;
-    p.VariabilnySymbol = Vs;
-    p.SpecifickySymbol = Ss;
-    p.KonstantnySymbol = Ks;
-    p.TextPolozky = Utf8NaWindows1250(Text);
-    p.IdTransakcie = Id;
-    p.VlastnyUcet = Ucet;
-    return p;
-  }
-};
-
-void PorovnajPolozky(const std::vector<PolozkaVypisu>& polozky,
-                     const std::vector<Ocakavana>& ocakavane) {
-  ASSERT_EQ(polozky.size(), ocakavane.size());
-  for (std::size_t i = 0; i < polozky.size(); ++i)
-    EXPECT_EQ(polozky[i], ocakavane[i].Polozka()) << "item " << i + 1;
-}
+using test::Ocakavana;
+using test::PorovnajPolozky;
+using test::Vzorka;
 
 test::ZachytenyExport Precitaj(const std::string& obsah) {
-  const Riadky riadky(obsah);
-  test::ZachytenyExport export_;
-  const Vysledok<void> v = CitacCamt053().Citaj(riadky, ' ', export_);
-  EXPECT_TRUE(v.ok()) << v.dovod();
-  return export_;
+  return test::Precitaj(CitacCamt053(), obsah);
 }
 
 // A Slovak bank's statement of camt.053.001.02: PRCD opening, CLBD closing,

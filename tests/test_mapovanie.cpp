@@ -1190,6 +1190,13 @@ class BehMapovania : public ::testing::Test {
     host.nastavenia.CisloUctu = "2612345678";
     host.nastavenia.Format = kKlucMapovania;
   }
+  // A wallet's mapping: the currency of each row in its column "Mena".
+  void MapovaniePenazenky() {
+    host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(
+        Nacitaj(Json(R"("amount": "Suma")")
+                    .replace(Json().find(R"({"fixed": "EUR"})"),
+                             std::string(R"({"fixed": "EUR"})").size(), R"("Mena")")));
+  }
   DocasnyPriecinok tmp;
   test::ZaznamovyHost host;
 };
@@ -1247,10 +1254,7 @@ TEST_F(BehMapovania, FeesStandInTheStatementAndAreBookedOnce) {
 // A wallet's download with rows in several currencies is no statement: it
 // is refused whole, naming them, and stays where it is.
 TEST_F(BehMapovania, NeverMixesCurrenciesInAStatement) {
-  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(
-      Nacitaj(Json(R"("amount": "Suma")")
-                  .replace(Json().find(R"({"fixed": "EUR"})"),
-                           std::string(R"({"fixed": "EUR"})").size(), R"("Mena")")));
+  MapovaniePenazenky();
   const std::string h = "Dátum;Protiúčet;VS;Popis;Poznámka;Suma;Mena";
   ZapisSubor(
       tmp / "vstup" / "penazenka.csv",
@@ -1278,10 +1282,7 @@ TEST_F(BehMapovania, NeverMixesCurrenciesInAStatement) {
 // currency into a statement of that currency, and the export moves once
 // every item of it stands in a recorded statement.
 TEST_F(BehMapovania, EachProfileTakesTheItemsOfItsCurrencyAndTheExportMovesOnceWhole) {
-  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(
-      Nacitaj(Json(R"("amount": "Suma")")
-                  .replace(Json().find(R"({"fixed": "EUR"})"),
-                           std::string(R"({"fixed": "EUR"})").size(), R"("Mena")")));
+  MapovaniePenazenky();
   host.nastavenia.Format = KlucMapovania(7);
   const std::string h = "Dátum;Protiúčet;VS;Popis;Poznámka;Suma;Mena";
   const std::string export_ = Export({"01.01.2024;;;A;;-10,00;USD", "02.01.2024;;;B;;5,00;EUR",
@@ -1359,10 +1360,7 @@ TEST_F(BehMapovania, EachProfileTakesTheItemsOfItsCurrencyAndTheExportMovesOnceW
 // USD profile's record is never the other's own, so the export waits until
 // the other has written its EUR part, and moves only then.
 TEST_F(BehMapovania, AProfileOfAnyCurrencyWritesItsPartBesideAProfileOfOne) {
-  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(
-      Nacitaj(Json(R"("amount": "Suma")")
-                  .replace(Json().find(R"({"fixed": "EUR"})"),
-                           std::string(R"({"fixed": "EUR"})").size(), R"("Mena")")));
+  MapovaniePenazenky();
   host.nastavenia.Format = KlucMapovania(7);
   host.nastavenia.CisloUctu = "1000000001";
   ZapisSubor(tmp / "vstup" / "penazenka.csv",
@@ -1389,10 +1387,7 @@ TEST_F(BehMapovania, AProfileOfAnyCurrencyWritesItsPartBesideAProfileOfOne) {
 // currency has lost its profile since: the export is refused with that
 // reason, never held back as converted.
 TEST_F(BehMapovania, AnExportHalfConvertedWhoseOtherProfileIsGoneSaysWhy) {
-  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(
-      Nacitaj(Json(R"("amount": "Suma")")
-                  .replace(Json().find(R"({"fixed": "EUR"})"),
-                           std::string(R"({"fixed": "EUR"})").size(), R"("Mena")")));
+  MapovaniePenazenky();
   host.nastavenia.Format = KlucMapovania(7);
   host.nastavenia.Mena = "EUR";
   host.nastavenia.KonverzieInychProfilov = {{"Austrália", KlucMapovania(7), "1000000003", "AUD"}};
@@ -1417,10 +1412,7 @@ TEST_F(BehMapovania, AnExportHalfConvertedWhoseOtherProfileIsGoneSaysWhy) {
 // refused whole by every profile, nothing is written, and the reason says
 // which currency and what to set.
 TEST_F(BehMapovania, ACurrencyThatNoProfileTakesRefusesTheExportWhole) {
-  host.nastavenia.Mapovanie = std::make_shared<Mapovanie>(
-      Nacitaj(Json(R"("amount": "Suma")")
-                  .replace(Json().find(R"({"fixed": "EUR"})"),
-                           std::string(R"({"fixed": "EUR"})").size(), R"("Mena")")));
+  MapovaniePenazenky();
   host.nastavenia.Format = KlucMapovania(7);
   host.nastavenia.Mena = "EUR";
   host.nastavenia.KonverzieInychProfilov = {{"Doláre", KlucMapovania(7), "1000000002", "USD"}};

@@ -3,23 +3,14 @@
 // :86:, several accounts), and the files it refuses with their line and why.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "conversion/mt940.h"
 #include "conversion/vypis_banky.h"
 #include "conversion/windows1250.h"
 #include "pomocnik.h"
+#include "pomocnik_vypisov.h"
 
 namespace mirvano {
 namespace {
-
-std::string Vzorka(const std::string& nazov) {
-  std::ifstream subor(std::string(MIRVANO_VZORKY) + "/" + nazov, std::ios::binary);
-  std::stringstream text;
-  text << subor.rdbuf();
-  return text.str();
-}
 
 TEST(Mt940, TellsTheCodePageByItsBytes) {
   struct Pripad {
@@ -88,45 +79,12 @@ TEST(Mt940, TellsTheCodePageByItsBytes) {
   }
 }
 
-// An item as the reader should hand it on; texts in UTF-8.
-struct Ocakavana {
-  std::string Datum, Valuta, Suma;
-  bool Debet;
-  std::string Prefix, Cislo, Kod, Vs, Ss, Ks, Text, Id, Ucet = {}, Mena = "EUR";
-
-  PolozkaVypisu Polozka() const {
-    PolozkaVypisu p;
-    p.DatumSpracovania = Datum;
-    p.DatumZuctovania = Valuta;
-    p.Suma = Suma;
-    p.Mena = Mena;
-    p.Debet = Debet;
-    p.PrefixProtiuctu = Prefix;
-    p.CisloProtiuctu = Cislo;
-    p.KodBankyProtiuctu = Kod;
-    p.VariabilnySymbol = Vs;
-    p.SpecifickySymbol = Ss;
-    p.KonstantnySymbol = Ks;
-    p.TextPolozky = Utf8NaWindows1250(Text);
-    p.IdTransakcie = Id;
-    p.VlastnyUcet = Ucet;
-    return p;
-  }
-};
-
-void PorovnajPolozky(const std::vector<PolozkaVypisu>& polozky,
-                     const std::vector<Ocakavana>& ocakavane) {
-  ASSERT_EQ(polozky.size(), ocakavane.size());
-  for (std::size_t i = 0; i < polozky.size(); ++i)
-    EXPECT_EQ(polozky[i], ocakavane[i].Polozka()) << "item " << i + 1;
-}
+using test::Ocakavana;
+using test::PorovnajPolozky;
+using test::Vzorka;
 
 test::ZachytenyExport Precitaj(const std::string& obsah) {
-  const Riadky riadky(obsah);
-  test::ZachytenyExport export_;
-  const Vysledok<void> v = CitacMt940().Citaj(riadky, ' ', export_);
-  EXPECT_TRUE(v.ok()) << v.dovod();
-  return export_;
+  return test::Precitaj(CitacMt940(), obsah);
 }
 
 // A Slovak bank's statement in Windows-1250, over two pages in two SWIFT
