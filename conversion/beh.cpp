@@ -815,6 +815,9 @@ class RamecKonverzie {
     // Other profiles take every item of it: nothing of this run's to write.
     if (vypisy.empty()) return PresunCeleho(kluc, *stavba, odtlacok, *zaznamy, std::nullopt);
     if (vypisy.back().Cislo > kNajvyssieCisloVypisu) return Vycerpane();
+    // Its bytes are done with: the next export's statements are built while
+    // these are written and recorded.
+    if (dalsi) ZacniDalsiuStavbu(*dalsi, DalsieCislo(vypisy.back().Cislo));
     // The fingerprints of the statements, computed while they are written.
     std::vector<std::string> odtlacky(vypisy.size());
     PracaVedla odtlackyVypisov([&] {
@@ -830,10 +833,8 @@ class RamecKonverzie {
     if (!ZapisVypisy(kluc.Nazov, vypisy, zamer)) return;
     for (const std::string& poznamka : stavba->Poznamky) Riadok("  " + poznamka);
     odtlackyVypisov.Pockaj();
-    // Written and fingerprinted: the texts make room for the next export's,
-    // which are built while these are recorded.
+    // Written and fingerprinted: the texts make room for the next export's.
     for (HotovyVypis& vypis : vypisy) std::string().swap(vypis.Text);
-    if (dalsi) ZacniDalsiuStavbu(*dalsi, DalsieCislo(vypisy.back().Cislo));
     std::vector<fs::path> zamery = PrevzateZamery(odtlacok, vypisy);
     const std::optional<std::int64_t> id = Zaznamenaj(kluc.Nazov, odtlacok, vypisy, odtlacky);
     if (!id) return;
