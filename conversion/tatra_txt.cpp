@@ -47,7 +47,8 @@ constexpr std::size_t kDlzkaRiadku = kOddelovace.back();
 // A date dd.mm.yyyy from 1-based position `od` of a row of the table's width.
 bool JeDatum(std::string_view riadok, std::size_t od) {
   const std::string_view datum = riadok.substr(od - 1, 10);
-  return datum[2] == '.' && datum[5] == '.' && LenCislice(CisliceDatumu(datum, 1));
+  return datum[2] == '.' && datum[5] == '.' && LenCislice(datum.substr(0, 2)) &&
+         LenCislice(datum.substr(3, 2)) && LenCislice(datum.substr(6, 4));
 }
 
 // The amount cell (positions 27-44) of a row of the table's width: a blank,
@@ -133,6 +134,11 @@ Prehliadka CitacTatraTxt::Prezri(const Riadky& r) const {
 
 PolozkaVypisu CitacTatraTxt::Polozka(std::string_view riadok) {
   PolozkaVypisu p;
+  Polozka(riadok, p);
+  return p;
+}
+
+void CitacTatraTxt::Polozka(std::string_view riadok, PolozkaVypisu& p) {
   p.DatumSpracovania = Datum(riadok, 1);
   p.DatumZuctovania = Datum(riadok, 15);
   p.Suma = Trim(Copy(riadok, 28, 13));
@@ -149,15 +155,17 @@ PolozkaVypisu CitacTatraTxt::Polozka(std::string_view riadok) {
   p.SpecifickySymbol = Trim(Copy(riadok, 121, 10));
   const std::string_view ucel = Trim(Copy(riadok, 134, 70));
   p.TextPolozky = Copy(ucel.empty() ? Trim(Copy(riadok, 207, 70)) : ucel, 1, 20);
-  return p;
 }
 
 Vysledok<void> CitacTatraTxt::Polozky(const Riadky& r, char znacka,
                                       const PrijemcaPoloziek& prijemca) const {
   const std::size_t posledny = r.size() - 1;
+  // One item filled row by row: its texts keep their room.
+  PolozkaVypisu polozka;
   auto odovzdaj = [&](std::size_t cislo) {
     const std::string_view riadok = r.Riadok(cislo);
-    prijemca(Copy(riadok, 1, 10), Polozka(riadok));
+    Polozka(riadok, polozka);
+    prijemca(Copy(riadok, 1, 10), polozka);
   };
   if (znacka == '>') {
     for (std::size_t i = posledny; i >= kPrvyRiadokUdajov; --i) odovzdaj(i);

@@ -23,6 +23,8 @@ class CitacTatraTxt final : public Citac {
 
   // One data row as an item.
   static PolozkaVypisu Polozka(std::string_view riadok);
+  // The same into `p`, every field of it set.
+  static void Polozka(std::string_view riadok, PolozkaVypisu& p);
 };
 
 }  // namespace mirvano
