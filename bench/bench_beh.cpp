@@ -10,6 +10,7 @@
 // also measured with every flush made a no-op, to compare against; each run
 // also says how many times the `cp -r` of its folder it took (krat_cp_r), and
 // how many times its durable copy (krat_trvala_kopia).
+// The trial run of the per-export folder beside them.
 // Beside them, what any run of the per-export folder must pay before it parses
 // a line: mirvano-cli on an empty folder (start-up and the key derivation of
 // user.dat), and the record's SHA-256 of every export and of every statement
@@ -347,6 +348,27 @@ void BM_Konverzia(benchmark::State& state) {
   }
 }
 
+// The trial run (--dry-run) of the per-export folder: everything a run
+// does but writing, moving and storing, the record it would have kept held
+// in memory, so that its look-ups of the items cost what the run's do.
+void BM_SkusobnyBeh(benchmark::State& state) {
+  const fs::path vstup = Koren() / "vstup", vystup = Koren() / "vystup";
+  Proces p;
+  double najlepsi = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Priprav(0, vstup, vystup);
+    const std::string cli = NovyProgram();
+    ::sync();
+    state.ResumeTiming();
+    std::vector<std::string> beh = Beh(cli, vstup, vystup, 0);
+    beh.push_back("--dry-run");
+    p = ZmerajUspesne(beh, najlepsi);
+  }
+  Pocitadla(state, 0, p);
+  KratCpR(state, 0, najlepsi);
+}
+
 // mirvano-cli on an empty input folder: a fresh program folder with user.dat
 // made, as in BM_Konverzia.
 void BM_PrazdnyBeh(benchmark::State& state) {
@@ -636,6 +658,7 @@ BENCHMARK(BM_Konverzia)
     ->UseRealTime()
     ->Iterations(3);
 
+BENCHMARK(BM_SkusobnyBeh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PrazdnyBeh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Odtlacky)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -238,22 +238,40 @@ class SkusobnaEvidencia final : public EvidenciaKonverzii {
     Vysledok<std::vector<ZaznamenanaPolozka>> vysledok =
         skutocna_.Polozky(kluce, format, cisloUctu);
     if (!vysledok) return vysledok;
-    for (const ExportVEvidencii& e : exporty_) {
-      if (RodinaKonverzie(e.Format) != RodinaKonverzie(format) || e.CisloUctu != cisloUctu)
+    const bool zoradene = std::is_sorted(kluce.begin(), kluce.end());
+    for (std::size_t e = 0; e < exporty_.size(); ++e) {
+      if (RodinaKonverzie(exporty_[e].Format) != RodinaKonverzie(format) ||
+          exporty_[e].CisloUctu != cisloUctu)
         continue;
-      for (const VypisVEvidencii& v : e.Vypisy)
-        for (std::size_t i = 0; i < kluce.size(); ++i) {
-          const auto pocet = std::count(v.Polozky.begin(), v.Polozky.end(), kluce[i]);
-          if (pocet == 0) continue;
-          (*vysledok)[i].Pocet += static_cast<int>(pocet);
-          (*vysledok)[i].Vypisy.push_back(v);
-        }
+      for (std::size_t v = 0; v < exporty_[e].Vypisy.size(); ++v) {
+        const std::vector<PolozkaVEvidencii>& polozky = polozky_[e][v];
+        // Both sorted, walked side by side; keys in no order are each
+        // searched for.
+        auto hladaj = [&, od = polozky.begin()](std::size_t i) mutable {
+          if (!zoradene) od = std::lower_bound(polozky.begin(), polozky.end(), kluce[i]);
+          while (od != polozky.end() && *od < kluce[i]) ++od;
+          auto po = od;
+          while (po != polozky.end() && *po == kluce[i]) ++po;
+          if (od == po) return;
+          (*vysledok)[i].Pocet += static_cast<int>(po - od);
+          (*vysledok)[i].Vypisy.push_back(exporty_[e].Vypisy[v]);
+        };
+        for (std::size_t i = 0; i < kluce.size(); ++i) hladaj(i);
+      }
     }
     return vysledok;
   }
   Vysledok<std::int64_t> Zapis(const ExportVEvidencii& vypis, int,
                                const std::vector<std::int64_t>&) override {
     exporty_.push_back(vypis);
+    // The items apart and sorted, each looked up by a search; the
+    // statements answer without them, as the record's do.
+    std::vector<std::vector<PolozkaVEvidencii>>& polozky = polozky_.emplace_back();
+    for (VypisVEvidencii& v : exporty_.back().Vypisy) {
+      polozky.push_back(std::move(v.Polozky));
+      v.Polozky.clear();
+      std::sort(polozky.back().begin(), polozky.back().end());
+    }
     exporty_.back().Id = -static_cast<std::int64_t>(exporty_.size());
     exporty_.back().Kedy = Teraz();
     return exporty_.back().Id;
@@ -269,6 +287,8 @@ class SkusobnaEvidencia final : public EvidenciaKonverzii {
  private:
   EvidenciaKonverzii& skutocna_;
   std::vector<ExportVEvidencii> exporty_;
+  // The items of each statement of exporty_, sorted.
+  std::vector<std::vector<std::vector<PolozkaVEvidencii>>> polozky_;
 };
 
 class RamecKonverzie {

@@ -535,6 +535,22 @@ TEST_F(Evidencia, ATrialRunTouchesNothingAndTellsWhatTheRunWillDo) {
   EXPECT_EQ(UlozeneCislo(), 33);
 }
 
+// An overlapping download within one trial: the trial finds what the first
+// export would have booked as the run will, and says the same.
+TEST_F(Evidencia, ATrialRunTellsAnOverlapAsTheRunWill) {
+  ZapisSubor(vstup() / "a.txt", SuborTatraTxt({"03.01.2011", "04.01.2011", "05.01.2011"}));
+  ZapisSubor(vstup() / "b.txt", SuborTatraTxt({"04.01.2011", "05.01.2011", "06.01.2011"}));
+  const Beh skuska = Konvertuj("--number 3 --dry-run");
+  const Beh beh = Konvertuj("--number 3");
+  const std::string prekryv =
+      "Súbor b.txt obsahuje 2 položky, ktoré už boli skonvertované z iného súboru do výpisov č. 4 "
+      "a 5 (a.txt (20110104).clr, a.txt (20110105).clr); skonvertujú sa len jeho ďalšie položky "
+      "(1).\n";
+  EXPECT_TRUE(Obsahuje(skuska.vystup, prekryv)) << skuska.vystup;
+  EXPECT_TRUE(Obsahuje(beh.vystup, prekryv)) << beh.vystup;
+  EXPECT_EQ(beh.kod, 0) << beh.vystup;
+}
+
 TEST_F(Evidencia, ProgressShowsOnATerminalOnly) {
   ZapisSubor(vstup() / "a.txt", SuborTatraTxt({"03.01.2011"}));
   ZapisSubor(vstup() / "b.txt", SuborTatraTxt({"04.01.2011"}));
