@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "common/subory.h"
@@ -66,13 +67,13 @@ struct HotovyVypis {
   std::string Text;
   std::string Datum;
   int Cislo = 0;
-  std::vector<PolozkaVEvidencii> Polozky;
-  Vypis Stav;                 // its items counted and totalled
-  std::string Nazov;          // the output name, once chosen
-  std::string ObsadenyNazov;  // the name it would have had, when another file holds it
-  bool UzStoji = false;       // a file of this name with exactly these bytes stands already
-  bool Umiestneny = false;    // put in place by this run
-  bool Oznameny = false;      // told in the log and counted in the run's totals
+  std::vector<PolozkaVEvidencii> Polozky;  // sorted, as the record keeps them
+  Vypis Stav;                              // its items counted and totalled
+  std::string Nazov;                       // the output name, once chosen
+  std::string ObsadenyNazov;               // the name it would have had, when another file holds it
+  bool UzStoji = false;     // a file of this name with exactly these bytes stands already
+  bool Umiestneny = false;  // put in place by this run
+  bool Oznameny = false;    // told in the log and counted in the run's totals
   fs::path Docasny;
 };
 
@@ -551,63 +552,106 @@ class RamecKonverzie {
     Riadok(std::string(kCisloVycerpane));
   }
 
+  // What the scan found of one listed file.
+  struct Nahlad {
+    std::string Preskocit;  // why it is not processed; empty: its reader looked into it
+    Prehliadka Pohlad;
+    OdmietnutySubor Ina;  // another conversion or profile, for a file that fails the test
+  };
+
+  // Reads one listed file into `subor` and looks into it. Touches nothing
+  // of the run's state: the scan looks into several files at once.
+  Nahlad Nahliadni(const PolozkaZoznamu& polozka, BajtySuboru& subor) const {
+    Nahlad n;
+    if (polozka.Typ == PolozkaZoznamu::Druh::Priecinok) {
+      n.Preskocit = "je to priečinok, nie súbor";
+    } else if (polozka.Typ == PolozkaZoznamu::Druh::Iny) {
+      n.Preskocit = "nie je to obyčajný súbor";
+    } else if (std::optional<std::string> velky = PrilisVelky(polozka.Cesta)) {
+      n.Preskocit = std::move(*velky);
+    } else {
+      try {
+        if (const Vysledok<void> v = subor.Otvor(polozka.Cesta, kNajvacsiExport); !v) {
+          n.Preskocit = "nepodarilo sa ho prečítať (" + v.dovod() + ")";
+          return n;
+        }
+        const Riadky riadky(Riadky::kPohlad, subor.Bajty());
+        n.Pohlad = citac_.Prezri(riadky);
+        n.Ina.Nazov = polozka.Nazov;
+        if (!n.Pohlad.Test.JePlatny) InaKonverzia(riadky, n.Ina);
+      } catch (const std::exception&) {
+        n.Preskocit = "pri jeho čítaní nastala neočakávaná chyba";
+      }
+    }
+    return n;
+  }
+
+  // Looks into every listed file: the calling thread and a few beside it
+  // each take the next file of the listing, each into a buffer of its own.
+  std::vector<Nahlad> NahliadniVsetky(const std::vector<PolozkaZoznamu>& zoznam) {
+    std::vector<Nahlad> nahlady(zoznam.size());
+    std::atomic<std::size_t> dalsi{0};
+    auto prezeraj = [&](BajtySuboru& subor) {
+      for (std::size_t i; (i = dalsi.fetch_add(1)) < zoznam.size();)
+        nahlady[i] = Nahliadni(zoznam[i], subor);
+    };
+    // Each holds a buffer as large as an export: two keep the scan within
+    // the memory that the conversion after it takes.
+    constexpr std::size_t kNajviacVlakien = 2;
+    const std::size_t vlakien =
+        std::min({kNajviacVlakien, std::size_t{std::max(1u, std::thread::hardware_concurrency())},
+                  zoznam.size()});
+    std::vector<BajtySuboru> buffre(vlakien > 0 ? vlakien - 1 : 0);
+    std::vector<std::unique_ptr<PracaVedla>> vedla;
+    for (BajtySuboru& b : buffre)
+      vedla.push_back(std::make_unique<PracaVedla>([&prezeraj, &b] { prezeraj(b); }));
+    prezeraj(citane_);
+    for (const std::unique_ptr<PracaVedla>& v : vedla) v->Pockaj();
+    return nahlady;
+  }
+
   // Reads every listed file once and keeps those that pass the reader's test.
   std::vector<KlucZoradenia> PrezriSubory(const std::vector<PolozkaZoznamu>& zoznam) {
     std::vector<KlucZoradenia> kluce;
-    for (const PolozkaZoznamu& polozka : zoznam) {
-      if (polozka.Typ == PolozkaZoznamu::Druh::Priecinok) {
-        Preskoc(polozka.Nazov, "je to priečinok, nie súbor");
+    std::vector<Nahlad> nahlady = NahliadniVsetky(zoznam);
+    for (std::size_t i = 0; i < zoznam.size(); ++i) {
+      const PolozkaZoznamu& polozka = zoznam[i];
+      Nahlad& n = nahlady[i];
+      if (!n.Preskocit.empty()) {
+        Preskoc(polozka.Nazov, n.Preskocit);
         continue;
       }
-      if (polozka.Typ == PolozkaZoznamu::Druh::Iny) {
-        Preskoc(polozka.Nazov, "nie je to obyčajný súbor");
+      Prehliadka& prehliadka = n.Pohlad;
+      if (!prehliadka.Test.JePlatny) {
+        n.Ina.Kontrola = std::move(prehliadka.Test);
+        odmietnute_.push_back(std::move(n.Ina));
+        vysledok_.OdmietnuteSubory.push_back(polozka.Nazov);
+        ++vysledok_.Odmietnute;
         continue;
       }
-      if (const std::optional<std::string> velky = PrilisVelky(polozka.Cesta)) {
-        Preskoc(polozka.Nazov, *velky);
+      if (!prehliadka.VlastneUcty.empty() && !MaVlastnyUcet(prehliadka.VlastneUcty)) {
+        // Another account's export: its own profile takes it.
+        odmietnute_.push_back(
+            {polozka.Nazov,
+             Kontrola::Neplatny(
+                 0,
+                 (prehliadka.VlastneUcty.size() == 1 ? "je to výpis účtu " : "je to výpis účtov ") +
+                     ZoznamUctov(prehliadka.VlastneUcty) + ", tento profil konvertuje účet " +
+                     CitatelnyNazov(nastavenia_.CisloUctu)),
+             nullptr,
+             {}});
+        vysledok_.OdmietnuteSubory.push_back(polozka.Nazov);
+        ++vysledok_.Odmietnute;
         continue;
       }
-      try {
-        BajtySuboru& subor = citane_;
-        if (const Vysledok<void> v = subor.Otvor(polozka.Cesta, kNajvacsiExport); !v) {
-          Preskoc(polozka.Nazov, "nepodarilo sa ho prečítať (" + v.dovod() + ")");
-          continue;
-        }
-        const Riadky riadky(Riadky::kPohlad, subor.Bajty());
-        Prehliadka prehliadka = citac_.Prezri(riadky);
-        if (!prehliadka.Test.JePlatny) {
-          odmietnute_.push_back({polozka.Nazov, std::move(prehliadka.Test), nullptr, {}});
-          InaKonverzia(riadky, odmietnute_.back());
-          vysledok_.OdmietnuteSubory.push_back(polozka.Nazov);
-          ++vysledok_.Odmietnute;
-          continue;
-        }
-        if (!prehliadka.VlastneUcty.empty() && !MaVlastnyUcet(prehliadka.VlastneUcty)) {
-          // Another account's export: its own profile takes it.
-          odmietnute_.push_back(
-              {polozka.Nazov,
-               Kontrola::Neplatny(0, (prehliadka.VlastneUcty.size() == 1 ? "je to výpis účtu "
-                                                                         : "je to výpis účtov ") +
-                                         ZoznamUctov(prehliadka.VlastneUcty) +
-                                         ", tento profil konvertuje účet " +
-                                         CitatelnyNazov(nastavenia_.CisloUctu)),
-               nullptr,
-               {}});
-          vysledok_.OdmietnuteSubory.push_back(polozka.Nazov);
-          ++vysledok_.Odmietnute;
-          continue;
-        }
-        vysledok_.PrijateSubory.push_back(polozka.Nazov);
-        if (!prehliadka.Kluc) {
-          Preskoc(polozka.Nazov, prehliadka.Kluc.dovod());
-          continue;
-        }
-        kluce.push_back(
-            {std::move(prehliadka.Kluc->Datum), prehliadka.Kluc->Znacka, polozka.Nazov,
-             prehliadka.VlastneUcty.size() == 1 ? prehliadka.VlastneUcty.front() : std::string()});
-      } catch (const std::exception&) {
-        Preskoc(polozka.Nazov, "pri jeho čítaní nastala neočakávaná chyba");
+      vysledok_.PrijateSubory.push_back(polozka.Nazov);
+      if (!prehliadka.Kluc) {
+        Preskoc(polozka.Nazov, prehliadka.Kluc.dovod());
+        continue;
       }
+      kluce.push_back(
+          {std::move(prehliadka.Kluc->Datum), prehliadka.Kluc->Znacka, polozka.Nazov,
+           prehliadka.VlastneUcty.size() == 1 ? prehliadka.VlastneUcty.front() : std::string()});
     }
     return kluce;
   }
@@ -756,7 +800,10 @@ class RamecKonverzie {
     Vysledok<void> Odpoved = Chyba{};
     bool Zrusena = false;  // stopped unfinished
     std::atomic<bool> Zrus{false};
-    std::optional<PracaVedla> Praca;  // declared last: waited for first
+    std::string Odtlacok;  // of the export's bytes, once Odtlacovanie is done
+    // Declared last: waited for first.
+    std::optional<PracaVedla> Odtlacovanie;  // the fingerprint, beside the building
+    std::optional<PracaVedla> Praca;
 
     // A building that is not needed any more stops.
     ~Stavba() { Zrus = true; }
@@ -769,6 +816,8 @@ class RamecKonverzie {
     stavba->Cislo = cislo;
     stavba->Identita = citane_.Identita();
     Stavba* s = stavba.get();
+    s->Odtlacovanie.emplace(
+        [this, s, bajty = citane_.Bajty()] { s->Odtlacok = evidencia_.Odtlacok(bajty); });
     s->Praca.emplace([this, s, bajty = citane_.Bajty()] {
       try {
         s->Odpoved =
@@ -917,7 +966,7 @@ class RamecKonverzie {
   // each stands there.
   static void RozlisPolozky(std::vector<PolozkaVEvidencii> polozky,
                             std::vector<PolozkaVEvidencii>& kluce, std::vector<int>& pocty) {
-    std::sort(polozky.begin(), polozky.end());
+    if (!std::is_sorted(polozky.begin(), polozky.end())) std::sort(polozky.begin(), polozky.end());
     for (const PolozkaVEvidencii& p : polozky) {
       if (kluce.empty() || kluce.back() != p) {
         kluce.push_back(p);
@@ -943,8 +992,9 @@ class RamecKonverzie {
            "; potom sa presunie do výstupného priečinka.";
   }
 
-  // Takes the fingerprint of the export being built (its bytes in citane_)
-  // into `odtlacok` and answers its records, then waits for the building.
+  // Takes the fingerprint of the export being built (of its bytes in
+  // citane_, computed beside the building) into `odtlacok` and answers its
+  // records, then waits for the building.
   // An export that the record knows as moved is seldom converted again, so
   // finding it stops the building; not in a folder where other profiles
   // take parts of the run's exports, whose records do not tell this run's
@@ -953,7 +1003,8 @@ class RamecKonverzie {
   Vysledok<std::vector<ExportVEvidencii>> Vyhladaj(Stavba& stavba, std::string& odtlacok) {
     Vysledok<std::vector<ExportVEvidencii>> zaznamy = Chyba{};
     try {
-      odtlacok = evidencia_.Odtlacok(citane_.Bajty());
+      stavba.Odtlacovanie->Pockaj();
+      odtlacok = stavba.Odtlacok;
       zaznamy = evidencia_.PodlaOdtlacku(odtlacok);
     } catch (...) {
       stavba.Zrus = true;
@@ -1137,6 +1188,15 @@ class RamecKonverzie {
     std::string predchadzajuciDen;
     std::vector<PolozkaVEvidencii> polozky;
     std::string klucPolozky;  // one buffer for the key of every item
+    // The items' fingerprints come from a reading of their own beside this
+    // one; until it ends, an item's fingerprint holds its place in the
+    // reader's order. Items left out are known by their fingerprints, so
+    // those are taken at once where some are.
+    std::vector<std::int64_t> odtlackyPoloziek;
+    std::optional<PracaVedla> odtlacovanie;
+    if (!vynechat)
+      odtlacovanie.emplace([&] { odtlackyPoloziek = OdtlackyPoloziek(riadky, kluc.Znacka, zrus); });
+    std::size_t poradie = 0;  // the items handed on so far
     // A statement holds one currency: an account in the books has one.
     std::set<std::string> meny;
     std::map<PolozkaVEvidencii, int> zvysok;  // what is still to be left out
@@ -1189,15 +1249,16 @@ class RamecKonverzie {
         poznamky,
         [&](std::string_view den, const PolozkaVypisu& p) {
           if (zrus && zrus->load(std::memory_order_relaxed)) throw Zrusenie{};
+          const auto miesto = static_cast<std::int64_t>(poradie++);
           const std::string& ucet = p.VlastnyUcet.empty() ? kluc.Ucet : p.VlastnyUcet;
           const int kto = prijemca(ucet, p.Mena);
           if (kto < 0) {
             ++bezPrijemcu[{ucet, p.Mena}];
             return;
           }
-          KlucPolozky(p, klucPolozky);
-          const PolozkaVEvidencii polozka =
-              PolozkaDoEvidencie(p, evidencia_.OdtlacokPolozky(klucPolozky));
+          if (!odtlacovanie) KlucPolozky(p, klucPolozky);
+          const PolozkaVEvidencii polozka = PolozkaDoEvidencie(
+              p, odtlacovanie ? miesto : evidencia_.OdtlacokPolozky(klucPolozky));
           if (kto > 0) {
             const auto [cast, nova] =
                 castiPrijemcov.try_emplace(static_cast<std::size_t>(kto), ine.size());
@@ -1253,7 +1314,48 @@ class RamecKonverzie {
     }
     if (!polozky.empty()) uzavri();
     if (vypisy.empty() && ine.empty()) return Chyba{"neobsahuje žiadnu položku"};
+    if (odtlacovanie) {
+      odtlacovanie->Pockaj();
+      // Both readings of the same bytes hand on the same items.
+      if (odtlackyPoloziek.size() != poradie) return Chyba{std::string(kNeocakavanaChybaKonverzie)};
+      auto dopln = [&](std::vector<PolozkaVEvidencii>& v) {
+        for (PolozkaVEvidencii& p : v)
+          p.Odtlacok = odtlackyPoloziek[static_cast<std::size_t>(p.Odtlacok)];
+      };
+      for (HotovyVypis& v : vypisy) dopln(v.Polozky);
+      for (CastExportu& c : ine) dopln(c.Polozky);
+    }
+    for (HotovyVypis& v : vypisy) std::sort(v.Polozky.begin(), v.Polozky.end());
     return datumy;
+  }
+
+  // The fingerprints (OdtlacokPolozky) of the items that the reader hands on
+  // from `riadky`, in its order; its balances and lines are the building's.
+  // Throws Zrusenie once `zrus` is set. A reading that fails answers the
+  // items before the failure, which the building tells.
+  std::vector<std::int64_t> OdtlackyPoloziek(const Riadky& riadky, char znacka,
+                                             const std::atomic<bool>* zrus) const {
+    class Odtlacky final : public PrijemcaExportu {
+     public:
+      Odtlacky(const EvidenciaKonverzii& evidencia, const std::atomic<bool>* zrus)
+          : evidencia_(evidencia), zrus_(zrus) {}
+      void Polozka(std::string_view, const PolozkaVypisu& p) override {
+        if (zrus_ && zrus_->load(std::memory_order_relaxed)) throw Zrusenie{};
+        KlucPolozky(p, kluc_);
+        odtlacky.push_back(evidencia_.OdtlacokPolozky(kluc_));
+      }
+      void Zostatok(const ZostatokExportu&) override {}
+      void Poznamka(std::string) override {}
+      std::vector<std::int64_t> odtlacky;
+
+     private:
+      const EvidenciaKonverzii& evidencia_;
+      const std::atomic<bool>* zrus_;
+      std::string kluc_;
+    };
+    Odtlacky odtlacky(evidencia_, zrus);
+    (void)citac_.Citaj(riadky, znacka, odtlacky);
+    return std::move(odtlacky.odtlacky);
   }
 
   // Writes the statements of one export under temporary names, makes them

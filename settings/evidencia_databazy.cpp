@@ -317,7 +317,8 @@ Vysledok<std::int64_t> EvidenciaDatabazy::Zapis(const ExportVEvidencii& vypis, i
   ZoradenePolozky zoradene;
   for (const VypisVEvidencii& s : vypis.Vypisy) {
     zoradene.push_back(s.Polozky);
-    std::sort(zoradene.back().begin(), zoradene.back().end());
+    if (!std::is_sorted(zoradene.back().begin(), zoradene.back().end()))
+      std::sort(zoradene.back().begin(), zoradene.back().end());
   }
   std::int64_t id = 0;
   std::vector<std::int64_t> idVypisov;
