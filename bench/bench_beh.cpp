@@ -182,7 +182,10 @@ Proces Spusti(const std::vector<std::string>& argumenty, bool bezFlush = false) 
   Proces p;
   p.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
   p.pamatMB = static_cast<double>(vyuzitie.ru_maxrss) / 1024.0;
-  std::ifstream(pocitadlo) >> p.flushe;
+  std::ifstream zapisane(pocitadlo);
+  // The program's own peak, where the counter gave it: the rusage of a
+  // forked child counts what it held of this process before exec.
+  if (long kb = 0; zapisane >> p.flushe >> kb) p.pamatMB = static_cast<double>(kb) / 1024.0;
   return p;
 }
 

@@ -1,7 +1,9 @@
 /* Counts the flushes of a process (fsync, fdatasync, syncfs), its own and
  * those of the libraries it uses, for the benchmark of a run:
  *   LD_PRELOAD=libpocitadlo_flush.so MIRVANO_BENCH_FLUSH=count-file program ...
- * writes the count into count-file when the process ends. With
+ * writes the count into count-file when the process ends, followed by the
+ * peak resident memory of the program since it started (VmHWM, in kB; the
+ * rusage of a forked child counts the parent's pages it had before exec). With
  * MIRVANO_BENCH_BEZ_FLUSH=1 every flush is counted and answered as done
  * without reaching the disk, for a run to compare against. */
 #define _GNU_SOURCE
@@ -36,5 +38,13 @@ __attribute__((destructor)) static void zapis_pocet(void) {
   FILE* f = fopen(subor, "w");
   if (f == NULL) return;
   fprintf(f, "%ld\n", (long)atomic_load(&pocet));
+  FILE* stav = fopen("/proc/self/status", "r");
+  if (stav != NULL) {
+    char riadok[256];
+    long kb;
+    while (fgets(riadok, sizeof riadok, stav) != NULL)
+      if (sscanf(riadok, "VmHWM: %ld kB", &kb) == 1) fprintf(f, "%ld\n", kb);
+    fclose(stav);
+  }
   fclose(f);
 }
