@@ -127,9 +127,10 @@ void ClrZapisovac::Zacni() {
   novy.CisloUctu = std::move(vypis_.CisloUctu);
   vypis_ = std::move(novy);
   text_.clear();
-  // The caller may have taken the last text: room for one as long, so that
-  // a long statement is not copied over and over as it grows.
-  text_.reserve(dlzkaPoslednej_);
+  // The caller may have taken the last text: room for one as long and an
+  // eighth, so that a statement a little longer is neither copied as it
+  // grows nor given twice the room.
+  text_.reserve(dlzkaPoslednej_ + dlzkaPoslednej_ / 8);
 }
 
 void ClrZapisovac::Pridaj(const PolozkaVypisu& polozka) {
