@@ -596,11 +596,11 @@ class RamecKonverzie {
         nahlady[i] = Nahliadni(zoznam[i], subor);
     };
     // Each holds a buffer as large as an export: two keep the scan within
-    // the memory that the conversion after it takes.
-    constexpr std::size_t kNajviacVlakien = 2;
-    const std::size_t vlakien =
-        std::min({kNajviacVlakien, std::size_t{std::max(1u, std::thread::hardware_concurrency())},
-                  zoznam.size()});
+    // the memory that the conversion after it takes; one where a reading
+    // holds the whole file again.
+    const std::size_t najviac = citac_.CitaCelySubor() ? 1 : 2;
+    const std::size_t vlakien = std::min(
+        {najviac, std::size_t{std::max(1u, std::thread::hardware_concurrency())}, zoznam.size()});
     std::vector<BajtySuboru> buffre(vlakien > 0 ? vlakien - 1 : 0);
     std::vector<std::unique_ptr<PracaVedla>> vedla;
     for (BajtySuboru& b : buffre)
@@ -1191,10 +1191,11 @@ class RamecKonverzie {
     // The items' fingerprints come from a reading of their own beside this
     // one; until it ends, an item's fingerprint holds its place in the
     // reader's order. Items left out are known by their fingerprints, so
-    // those are taken at once where some are.
+    // those are taken at once where some are, and so are they where a
+    // reading holds the whole file.
     std::vector<std::int64_t> odtlackyPoloziek;
     std::optional<PracaVedla> odtlacovanie;
-    if (!vynechat)
+    if (!vynechat && !citac_.CitaCelySubor())
       odtlacovanie.emplace([&] { odtlackyPoloziek = OdtlackyPoloziek(riadky, kluc.Znacka, zrus); });
     std::size_t poradie = 0;  // the items handed on so far
     // A statement holds one currency: an account in the books has one.

@@ -35,6 +35,8 @@ class CitacCamt053 final : public Citac {
   // closing balance after them, and the count of entries left out (pending
   // and the others that are not booked) for the log.
   Vysledok<void> Citaj(const Riadky& riadky, char znacka, PrijemcaExportu& prijemca) const override;
+  // The file is read as a tree of its elements.
+  bool CitaCelySubor() const override { return true; }
 };
 
 }  // namespace mirvano

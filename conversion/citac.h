@@ -90,6 +90,9 @@ class PrijemcaExportu {
   virtual void Poznamka(std::string riadok) = 0;
 };
 
+// A reader of one kind of export. Its calls change nothing of it, and the
+// run asks them from several threads at once: two files scanned together, a
+// file read twice together (its items' fingerprints beside its statements).
 class Citac {
  public:
   virtual ~Citac() = default;
@@ -113,6 +116,10 @@ class Citac {
       prijemca.Polozka(den, polozka);
     });
   }
+  // True when a reading holds the whole file once more (as a tree, or in
+  // another code page), so that two readings at once would hold it twice:
+  // the run then reads such files one at a time.
+  virtual bool CitaCelySubor() const { return false; }
 };
 
 }  // namespace mirvano

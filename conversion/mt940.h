@@ -49,6 +49,8 @@ class CitacMt940 final : public Citac {
   // its :62F:/:62M: after them, and a line naming the code page of a file
   // that is not ASCII.
   Vysledok<void> Citaj(const Riadky& riadky, char znacka, PrijemcaExportu& prijemca) const override;
+  // The file is read as UTF-8, converted whole.
+  bool CitaCelySubor() const override { return true; }
 };
 
 }  // namespace mirvano
