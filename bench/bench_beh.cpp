@@ -316,24 +316,36 @@ void BM_CitanieDvakrat(benchmark::State& state) {
   Pocitadla(state, druh, p);
 }
 
-// Folder 0 one statement per export, folder 1 daily; range(1) 1: no flushes.
-void BM_Konverzia(benchmark::State& state) {
-  const int druh = static_cast<int>(state.range(0));
-  const bool bezFlush = state.range(1) == 1;
-  const fs::path vstup = Koren() / "vstup", vystup = Koren() / "vystup";
+// Each iteration of `state` times one run of the command line that `beh`
+// gives for mirvano-cli in a fresh program folder, after `priprav` (not
+// timed); keeps the best time in `najlepsi` and answers the last run.
+template <typename Priprav, typename Beh>
+Proces ZmerajBehy(benchmark::State& state, double& najlepsi, Priprav priprav, Beh beh,
+                  bool bezFlush = false) {
   Proces p;
-  double najlepsi = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Priprav(druh, vstup, vystup);
+    priprav();
     const std::string cli = NovyProgram();
     // What the preparation wrote goes to disk before the clock starts: a
     // run's flushes then write what the run wrote, as on a bookkeeper's
     // machine, where the exports were saved long before.
     ::sync();
     state.ResumeTiming();
-    p = ZmerajUspesne(Beh(cli, vstup, vystup, druh), najlepsi, bezFlush);
+    p = ZmerajUspesne(beh(cli), najlepsi, bezFlush);
   }
+  return p;
+}
+
+// Folder 0 one statement per export, folder 1 daily; range(1) 1: no flushes.
+void BM_Konverzia(benchmark::State& state) {
+  const int druh = static_cast<int>(state.range(0));
+  const bool bezFlush = state.range(1) == 1;
+  const fs::path vstup = Koren() / "vstup", vystup = Koren() / "vystup";
+  double najlepsi = 0;
+  const Proces p = ZmerajBehy(
+      state, najlepsi, [&] { Priprav(druh, vstup, vystup); },
+      [&](const std::string& cli) { return Beh(cli, vstup, vystup, druh); }, bezFlush);
   Pocitadla(state, druh, p);
   // Best of the runs against the best `cp -r` of the same folder.
   KratCpR(state, druh, najlepsi);
@@ -356,18 +368,14 @@ void BM_Konverzia(benchmark::State& state) {
 // in memory, so that its look-ups of the items cost what the run's do.
 void BM_SkusobnyBeh(benchmark::State& state) {
   const fs::path vstup = Koren() / "vstup", vystup = Koren() / "vystup";
-  Proces p;
   double najlepsi = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    Priprav(0, vstup, vystup);
-    const std::string cli = NovyProgram();
-    ::sync();
-    state.ResumeTiming();
-    std::vector<std::string> beh = Beh(cli, vstup, vystup, 0);
-    beh.push_back("--dry-run");
-    p = ZmerajUspesne(beh, najlepsi);
-  }
+  const Proces p = ZmerajBehy(
+      state, najlepsi, [&] { Priprav(0, vstup, vystup); },
+      [&](const std::string& cli) {
+        std::vector<std::string> beh = Beh(cli, vstup, vystup, 0);
+        beh.push_back("--dry-run");
+        return beh;
+      });
   Pocitadla(state, 0, p);
   KratCpR(state, 0, najlepsi);
 }
@@ -376,19 +384,16 @@ void BM_SkusobnyBeh(benchmark::State& state) {
 // made, as in BM_Konverzia.
 void BM_PrazdnyBeh(benchmark::State& state) {
   const fs::path vstup = Koren() / "vstup-prazdny", vystup = Koren() / "vystup-prazdny";
-  Proces p;
   double najlepsi = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(vstup);
-    fs::remove_all(vystup);
-    fs::create_directories(vstup);
-    fs::create_directories(vystup);
-    const std::string cli = NovyProgram();
-    ::sync();
-    state.ResumeTiming();
-    p = ZmerajUspesne(Beh(cli, vstup, vystup, 0), najlepsi);
-  }
+  const Proces p = ZmerajBehy(
+      state, najlepsi,
+      [&] {
+        fs::remove_all(vstup);
+        fs::remove_all(vystup);
+        fs::create_directories(vstup);
+        fs::create_directories(vystup);
+      },
+      [&](const std::string& cli) { return Beh(cli, vstup, vystup, 0); });
   state.counters["pamat_MB"] = p.pamatMB;
   state.counters["flushe"] = static_cast<double>(p.flushe);
   KratCpR(state, 0, najlepsi);
