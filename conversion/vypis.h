@@ -95,7 +95,8 @@ class Zapisovac {
   // The statement as it stands: its items counted and totalled.
   virtual const Vypis& StavVypisu() const = 0;
   // Output file name of a statement of the input file `vstupnyNazov` with
-  // the date text `datum`.
+  // the date text `datum`. Reads nothing but what construction set: the run
+  // asks it while another thread builds the next export's statements.
   virtual std::string VystupnyNazov(std::string_view vstupnyNazov,
                                     std::string_view datum) const = 0;
 };
