@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "common/subory.h"
 #include "conversion/beh.h"
+#include "conversion/evidencia.h"
+#include "conversion/tatra_txt.h"
 #include "conversion/texty.h"
 #include "conversion/zamer.h"
 #include "pomocnik.h"
@@ -92,6 +95,32 @@ TEST_F(Beh, PerInputOrPerDay) {
             std::string::npos);
   EXPECT_EQ(host.cislo, 5);
   EXPECT_TRUE(Subory(vstup()).empty());
+}
+
+// The record holds each statement's own items, each as often as it stands
+// there, whatever order the file gives them in.
+TEST_F(Beh, EachStatementRecordsTheFingerprintsOfItsOwnItems) {
+  const std::string subor =
+      SuborTatraTxt({"01.02.2011", "31.01.2011", "31.01.2011", "30.01.2011"});  // descending
+  ZapisSubor(vstup() / "v.txt", subor);
+  host.nastavenia.Periodicita = 1;
+  Spusti();
+
+  std::map<std::string, std::vector<PolozkaVEvidencii>> podlaDna;
+  const Riadky riadky(subor);
+  ASSERT_TRUE(CitacTatraTxt().Polozky(riadky, '>', [&](std::string_view, const PolozkaVypisu& p) {
+    podlaDna[p.DatumSpracovania].push_back(
+        PolozkaDoEvidencie(p, host.evidencia.OdtlacokPolozky(KlucPolozky(p))));
+  }));
+  EXPECT_EQ(podlaDna["20110131"].size(), 2u);
+  ASSERT_EQ(host.evidencia.exporty.size(), 1u);
+  const std::vector<VypisVEvidencii>& vypisy = host.evidencia.exporty[0].Vypisy;
+  ASSERT_EQ(vypisy.size(), 3u);
+  for (const VypisVEvidencii& v : vypisy) {
+    std::vector<PolozkaVEvidencii> ocakavane = podlaDna[v.Datum];
+    std::sort(ocakavane.begin(), ocakavane.end());
+    EXPECT_EQ(v.Polozky, ocakavane) << v.Datum;
+  }
 }
 
 TEST_F(Beh, DailyStatementsOfTwoFilesForTheSameDayStaySeparate) {
