@@ -261,18 +261,33 @@ void Pocitadla(benchmark::State& state, int druh, const Proces& p) {
   state.counters["flushe"] = static_cast<double>(p.flushe);
 }
 
-void BM_KopiaCpR(benchmark::State& state) {
-  const int druh = static_cast<int>(state.range(0));
+// Times the copy of folder `druh` that `prikaz(vstup, ciel)` makes, from a
+// fresh copy of the folder to a target that does not exist yet; with
+// `synchronizovat`, what the preparation wrote goes to disk before the clock
+// starts. Keeps the best time in `najlepsi` and answers the last copy.
+template <typename Prikaz>
+Proces ZmerajKopiu(benchmark::State& state, int druh, double& najlepsi, bool synchronizovat,
+                   Prikaz prikaz) {
   const fs::path vstup = Koren() / "vstup", ciel = Koren() / "kopia";
   Proces p;
-  double najlepsi = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Priprav(druh, vstup, Koren() / "vystup");
     fs::remove_all(ciel);
+    if (synchronizovat) ::sync();
     state.ResumeTiming();
-    p = ZmerajUspesne({"/bin/cp", "-r", vstup.string(), ciel.string()}, najlepsi);
+    p = ZmerajUspesne(prikaz(vstup.string(), ciel.string()), najlepsi);
   }
+  return p;
+}
+
+void BM_KopiaCpR(benchmark::State& state) {
+  const int druh = static_cast<int>(state.range(0));
+  double najlepsi = 0;
+  const Proces p = ZmerajKopiu(state, druh, najlepsi, false,
+                               [](const std::string& vstup, const std::string& ciel) {
+                                 return std::vector<std::string>{"/bin/cp", "-r", vstup, ciel};
+                               });
   gCasCpR[druh] = najlepsi;
   Pocitadla(state, druh, p);
 }
@@ -282,20 +297,13 @@ void BM_KopiaCpR(benchmark::State& state) {
 // fsync each), the preparation put on disk before the clock starts.
 void BM_TrvalaKopia(benchmark::State& state) {
   const int druh = static_cast<int>(state.range(0));
-  const fs::path vstup = Koren() / "vstup", ciel = Koren() / "kopia";
-  Proces p;
   double najlepsi = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    Priprav(druh, vstup, Koren() / "vystup");
-    fs::remove_all(ciel);
-    ::sync();
-    state.ResumeTiming();
-    p = ZmerajUspesne({"/bin/sh", "-c",
-                       "cp -r '" + vstup.string() + "' '" + ciel.string() + "' && sync '" +
-                           ciel.string() + "' '" + ciel.string() + "'/*"},
-                      najlepsi);
-  }
+  const Proces p = ZmerajKopiu(
+      state, druh, najlepsi, true, [](const std::string& vstup, const std::string& ciel) {
+        return std::vector<std::string>{
+            "/bin/sh", "-c",
+            "cp -r '" + vstup + "' '" + ciel + "' && sync '" + ciel + "' '" + ciel + "'/*"};
+      });
   gCasTrvalejKopie[druh] = najlepsi;
   Pocitadla(state, druh, p);
   KratCpR(state, druh, najlepsi);
