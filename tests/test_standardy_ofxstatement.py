@@ -200,12 +200,8 @@ def camt(priecinok, prostredie, tmp, vzorky, chyby):
             for r in zauctovane:
                 if r.refnum in rozdelene:
                     ocakavane = tuple(a + b for a, b in zip(ocakavane, rozdelene[r.refnum]))
-            if vypis_gpc is None:
-                continue
-            try:
-                vypis = precitaj(vypis_gpc, chyby)
-            except Exception as e:  # the plugin refused the file, or ofxstatement its balances
-                chyby.append("%s: %s: %r" % (kde, os.path.basename(vypis_gpc), e))
+            vypis = precitaj_vypis(kde, vypis_gpc, chyby)
+            if vypis is None:
                 continue
             najdene = sumy(vypis.lines)
             if najdene != ocakavane:
@@ -221,18 +217,26 @@ def camt(priecinok, prostredie, tmp, vzorky, chyby):
                 kde, najdene[0], najdene[1], najdene[2], vypis.start_balance, vypis.end_balance))
 
 
+def precitaj_vypis(kde, vypis_gpc, chyby):
+    """The statement that the gpc plugin reads from vypis_gpc (None: Mirvano
+    wrote none), or None with the reason in chyby when it refuses it."""
+    if vypis_gpc is None:
+        return None
+    try:
+        return precitaj(vypis_gpc, chyby)
+    except Exception as e:  # the plugin refused the file, or ofxstatement its balances
+        chyby.append("%s: %s: %r" % (kde, os.path.basename(vypis_gpc), e))
+        return None
+
+
 def mt940(priecinok, prostredie, tmp, vzorky, chyby):
     for nazov, ucty in MT940:
         gpc = konvertuj(priecinok, prostredie, tmp, vzorky, nazov, "mt940",
                         [(u[0], u[1]) for u in ucty], chyby)
         for (ucet, mena, pociatocny, konecny, polozky), vypis_gpc in zip(ucty, gpc):
             kde = "%s (%s %s)" % (nazov, ucet, mena)
-            if vypis_gpc is None:
-                continue
-            try:
-                vypis = precitaj(vypis_gpc, chyby)
-            except Exception as e:  # the plugin refused the file, or ofxstatement its balances
-                chyby.append("%s: %s: %r" % (kde, os.path.basename(vypis_gpc), e))
+            vypis = precitaj_vypis(kde, vypis_gpc, chyby)
+            if vypis is None:
                 continue
             najdene = [(r.date.strftime("%d%m%y"), r.amount,
                         r.memo.split("VS: ")[1].split(",")[0] if "VS: " in (r.memo or "") else "")
