@@ -223,5 +223,17 @@ std::vector<std::int64_t> Nepotvrdene(const fs::path& cesta) {
   return id;
 }
 
+Vysledok<std::vector<std::string>> PlanDotazu(Databaza& db, const std::string& dotaz) {
+  std::vector<Parameter> parametre;
+  for (std::size_t i = 0; i < 9 && dotaz.find("?" + std::to_string(i + 1)) != std::string::npos;
+       ++i)
+    parametre.emplace_back("1");
+  std::vector<std::string> plan;
+  const Vysledok<void> v = db.Dotaz("EXPLAIN QUERY PLAN " + dotaz, parametre,
+                                    [&](const Databaza::Riadok& r) { plan.push_back(r.Text(3)); });
+  if (!v) return v.chyba();
+  return plan;
+}
+
 }  // namespace test
 }  // namespace mirvano

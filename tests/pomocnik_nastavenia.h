@@ -66,5 +66,9 @@ std::vector<std::string> ObsahDatabazy(const fs::path& cesta);
 // `cesta`, in order; {-1} when it cannot be read.
 std::vector<std::int64_t> Nepotvrdene(const fs::path& cesta);
 
+// The steps of the engine's plan for `dotaz` (the detail of EXPLAIN QUERY
+// PLAN), each of its parameters ?1 to ?9 given "1"; fails as the query.
+Vysledok<std::vector<std::string>> PlanDotazu(Databaza& db, const std::string& dotaz);
+
 }  // namespace test
 }  // namespace mirvano

@@ -262,16 +262,10 @@ TEST(Sifrovanie, FailedOpenSaysWhy) {
 // statistics) walks none of the record's tables whole.
 TEST_F(DatabazaTest, EveryLookupOfTheRecordRunsOnAnIndex) {
   for (const std::string& dotaz : DotazyEvidencie()) {
-    std::vector<Parameter> parametre;
-    for (std::size_t i = 0; i < 9 && dotaz.find("?" + std::to_string(i + 1)) != std::string::npos;
-         ++i)
-      parametre.emplace_back("1");
-    std::vector<std::string> plan;
-    ASSERT_TRUE(db_.Dotaz("EXPLAIN QUERY PLAN " + dotaz, parametre, [&](const Databaza::Riadok& r) {
-      plan.push_back(r.Text(3));
-    })) << dotaz;
-    ASSERT_FALSE(plan.empty()) << dotaz;
-    for (const std::string& krok : plan)
+    const Vysledok<std::vector<std::string>> plan = test::PlanDotazu(db_, dotaz);
+    ASSERT_TRUE(plan) << dotaz;
+    ASSERT_FALSE(plan->empty()) << dotaz;
+    for (const std::string& krok : *plan)
       EXPECT_TRUE(krok.find("SCAN") == std::string::npos ||
                   (krok.find("Konverzie") == std::string::npos &&
                    krok.find("VypisyKonverzii") == std::string::npos))

@@ -356,15 +356,11 @@ TEST_F(ZalohaTest, TheRowByRowCopyReadsTheRecordOnItsIndexes) {
   ASSERT_TRUE(Zalohuj());
   ASSERT_TRUE(db_.Priloz(cesty_.CestyZaloh[0], "kopia"));
   for (const std::string& dotaz : DotazyZalohy()) {
-    std::vector<Parameter> parametre;
-    if (dotaz.find("?1") != std::string::npos) parametre.emplace_back("1");
-    std::vector<std::string> plan;
-    ASSERT_TRUE(db_.Dotaz("EXPLAIN QUERY PLAN " + dotaz, parametre, [&](const Databaza::Riadok& r) {
-      plan.push_back(r.Text(3));
-    })) << dotaz;
-    ASSERT_FALSE(plan.empty()) << dotaz;
+    const Vysledok<std::vector<std::string>> plan = test::PlanDotazu(db_, dotaz);
+    ASSERT_TRUE(plan) << dotaz;
+    ASSERT_FALSE(plan->empty()) << dotaz;
     // A walk of the index of the exports not moved reads only those.
-    for (const std::string& krok : plan)
+    for (const std::string& krok : *plan)
       EXPECT_TRUE(krok.find("SCAN") == std::string::npos ||
                   krok.find("USING INDEX KonverzieNepresunute") != std::string::npos ||
                   (krok.find("Konverzie") == std::string::npos &&
