@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "common/subory.h"
@@ -24,7 +25,8 @@ namespace fs = std::filesystem;
 
 // An export of lines after "ZOSTATKY": "P;yyyymmdd;hundredths;currency" an
 // item (negative: a debit), "Z;hundredths;currency" a balance at its place;
-// a line "!" makes the reading throw.
+// a line "!" makes the reading throw, and a line "?" hands on one item more
+// at every second reading, as no reader may.
 class CitacZostatkov final : public Citac {
  public:
   Kontrola Skontroluj(const Riadky& riadky) const override {
@@ -51,6 +53,11 @@ class CitacZostatkov final : public Citac {
     for (std::size_t i = 1; i < riadky.size(); ++i) {
       const std::string_view r = riadky[i];
       if (r == "!") throw std::runtime_error("čítanie zlyhalo");
+      if (r == "?") {
+        if (citani_.fetch_add(1) % 2 == 1)
+          prijemca.Polozka("20240102", Polozka("P;20240102;1;EUR"));
+        continue;
+      }
       if (r.substr(0, 2) == "P;") {
         prijemca.Polozka(r.substr(2, 8), Polozka(r));
       } else {
@@ -64,6 +71,8 @@ class CitacZostatkov final : public Citac {
   }
 
  private:
+  mutable std::atomic<int> citani_{0};
+
   static PolozkaVypisu Polozka(std::string_view r) {
     PolozkaVypisu p;
     p.DatumSpracovania = p.DatumZuctovania = std::string(r.substr(2, 8));
@@ -181,6 +190,19 @@ TEST_F(Zostatky, ItemsConvertedBeforeCountInTheBalance) {
 // export stays, nothing is written or recorded, and the run goes on.
 TEST_F(Zostatky, AReaderThatThrowsSkipsItsExportWithAReason) {
   const VysledokBehu v = Spusti("ZOSTATKY\nP;20240102;100;EUR\n!\n");
+  EXPECT_FALSE(v.BezVynimiek());
+  EXPECT_TRUE(Riadok("pri jeho konverzii nastala neočakávaná chyba"))
+      << ::testing::PrintToString(host.riadky);
+  EXPECT_TRUE(fs::exists(tmp / "vstup" / "v.zst"));
+  EXPECT_TRUE(fs::is_empty(tmp / "vystup"));
+  EXPECT_TRUE(host.evidencia.exporty.empty());
+}
+
+// The items' fingerprints come from a second reading of the export beside
+// the one that builds its statements: a reader whose two readings differ
+// skips its export with a reason too, and nothing is written or recorded.
+TEST_F(Zostatky, AnExportThatReadsDifferentlyTwiceIsSkippedWithAReason) {
+  const VysledokBehu v = Spusti("ZOSTATKY\nP;20240102;100;EUR\n?\n");
   EXPECT_FALSE(v.BezVynimiek());
   EXPECT_TRUE(Riadok("pri jeho konverzii nastala neočakávaná chyba"))
       << ::testing::PrintToString(host.riadky);
