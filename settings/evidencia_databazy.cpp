@@ -175,6 +175,31 @@ void Porovnaj(const Hladane& hladane, std::span<const PolozkaVEvidencii> polozky
   }
 }
 
+// The same count for a statement kept in memory: its fingerprints
+// `odtlacky`, sorted within each of its days `dni` (a day and the end of its
+// items). Each item looked for is sought among those of its day, which
+// costs little when few are looked for, as the filter of the items kept
+// leaves it.
+void Porovnaj(const Hladane& hladane, const std::vector<std::int64_t>& odtlacky,
+              const std::vector<std::pair<std::int32_t, std::uint32_t>>& dni,
+              const VypisVEvidencii& vypis, std::vector<ZaznamenanaPolozka>& vysledok) {
+  auto den = dni.begin();
+  std::uint32_t zaciatok = 0;  // of the day `den` in odtlacky
+  for (const auto& [h, miesto] : hladane) {
+    while (den != dni.end() && den->first < h.Datum) zaciatok = (den++)->second;
+    if (den == dni.end()) return;
+    if (den->first != h.Datum) continue;
+    const auto [od, po] =
+        std::equal_range(odtlacky.begin() + zaciatok, odtlacky.begin() + den->second, h.Odtlacok);
+    if (od == po) continue;
+    ZaznamenanaPolozka& z = vysledok[miesto];
+    if (z.Vypisy.empty() || z.Vypisy.back().Nazov != vypis.Nazov ||
+        z.Vypisy.back().Cislo != vypis.Cislo)
+      z.Vypisy.push_back(vypis);
+    z.Pocet += static_cast<int>(po - od);
+  }
+}
+
 std::string Hex(const unsigned char* bajty, std::size_t dlzka) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string text;
@@ -257,59 +282,51 @@ Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
   if (!v) return v.chyba();
   // Only the items that a statement kept here may hold are compared with
   // them: the same answer as all of them, for the others match nothing.
-  std::erase_if(hladane, [&](const auto& h) { return !OdtlacokVPamati(h.first.Odtlacok); });
+  std::erase_if(hladane, [&](const auto& h) { return !VoFiltri(h.first.Odtlacok); });
   if (hladane.empty()) return vysledok;
   for (const UlozenyVypis& u : ulozene_)
     if (u.po >= od && u.od <= po && RodinaKonverzie(u.format) == rodina && u.cisloUctu == cisloUctu)
-      Porovnaj(hladane, u.polozky, u.vypis, vysledok);
+      Porovnaj(hladane, u.odtlacky, u.dni, u.vypis, vysledok);
   return vysledok;
 }
 
 namespace {
 
-// The place of `odtlacok` to start from in a table of `velkost` places (a
-// power of two): its bits mixed, so that neighbouring keys spread.
-std::size_t Miesto(std::int64_t odtlacok, std::size_t velkost) {
+// The bits that fingerprint `odtlacok` sets in a filter of `bitov` bits (a
+// power of two), by double hashing of its mixed bits: neighbouring keys
+// spread, and a crafted item gains nothing.
+template <typename F>
+void BityFiltra(std::int64_t odtlacok, std::size_t bitov, F&& bit) {
   std::uint64_t x = static_cast<std::uint64_t>(odtlacok);
   x ^= x >> 33;
   x *= 0xff51afd7ed558ccdULL;
   x ^= x >> 33;
-  return static_cast<std::size_t>(x) & (velkost - 1);
+  const std::uint64_t krok = (x >> 32) | 1;
+  for (int i = 0; i < 3; ++i) bit(static_cast<std::size_t>(x + i * krok) & (bitov - 1));
 }
 
 }  // namespace
 
-void EvidenciaDatabazy::ZapamatajOdtlacok(std::int64_t odtlacok) {
-  if (odtlacok == 0) {
-    nulaVPamati_ = true;
-    return;
-  }
-  if (4 * (odtlackovVPamati_ + 1) > 3 * odtlackyVPamati_.size()) {
-    std::vector<std::int64_t> stare(std::max<std::size_t>(1024, 2 * odtlackyVPamati_.size()), 0);
-    stare.swap(odtlackyVPamati_);
-    odtlackovVPamati_ = 0;
-    for (const std::int64_t o : stare)
-      if (o != 0) ZapamatajOdtlacok(o);
-  }
-  const std::size_t velkost = odtlackyVPamati_.size();
-  for (std::size_t i = Miesto(odtlacok, velkost);; i = (i + 1) & (velkost - 1)) {
-    if (odtlackyVPamati_[i] == odtlacok) return;
-    if (odtlackyVPamati_[i] == 0) {
-      odtlackyVPamati_[i] = odtlacok;
-      ++odtlackovVPamati_;
-      return;
-    }
-  }
+void EvidenciaDatabazy::DoFiltra(std::int64_t odtlacok) {
+  BityFiltra(odtlacok, 64 * filter_.size(),
+             [&](std::size_t b) { filter_[b / 64] |= std::uint64_t{1} << (b % 64); });
 }
 
-bool EvidenciaDatabazy::OdtlacokVPamati(std::int64_t odtlacok) const {
-  if (odtlacok == 0) return nulaVPamati_;
-  const std::size_t velkost = odtlackyVPamati_.size();
-  if (velkost == 0) return false;
-  for (std::size_t i = Miesto(odtlacok, velkost);; i = (i + 1) & (velkost - 1)) {
-    if (odtlackyVPamati_[i] == odtlacok) return true;
-    if (odtlackyVPamati_[i] == 0) return false;
-  }
+bool EvidenciaDatabazy::VoFiltri(std::int64_t odtlacok) const {
+  if (filter_.empty()) return false;
+  bool drzi = true;
+  BityFiltra(odtlacok, 64 * filter_.size(),
+             [&](std::size_t b) { drzi = drzi && (filter_[b / 64] >> (b % 64) & 1) != 0; });
+  return drzi;
+}
+
+void EvidenciaDatabazy::ZvacsiFilter(std::size_t poloziek) {
+  std::size_t slov = std::max<std::size_t>(filter_.size(), 1024);
+  while (64 * slov < 16 * poloziek) slov *= 2;
+  if (slov == filter_.size()) return;
+  filter_.assign(slov, 0);
+  for (const UlozenyVypis& u : ulozene_)
+    for (const std::int64_t o : u.odtlacky) DoFiltra(o);
 }
 
 Vysledok<std::int64_t> EvidenciaDatabazy::Zapis(const ExportVEvidencii& vypis, int dalsieCislo,
@@ -334,7 +351,7 @@ Vysledok<std::int64_t> EvidenciaDatabazy::Zapis(const ExportVEvidencii& vypis, i
 void EvidenciaDatabazy::ZapamatajUlozene(const ExportVEvidencii& vypis, ZoradenePolozky zoradene,
                                          std::int64_t prvyVypis, std::int64_t poslednyVypis) {
   // Memory for the items stays bounded: past it, statements are read back.
-  constexpr std::size_t kNajviacPoloziek = 1 << 19;  // 8 MB
+  constexpr std::size_t kNajviacPoloziek = 1 << 19;  // 4 MB, and 1 MB of filter
   std::size_t poloziek = 0;
   for (const VypisVEvidencii& s : vypis.Vypisy) poloziek += s.Polozky.size();
   if (prvyVypis <= 0 || plna_ || polozkyVPamati_ + poloziek > kNajviacPoloziek) {
@@ -342,8 +359,7 @@ void EvidenciaDatabazy::ZapamatajUlozene(const ExportVEvidencii& vypis, Zoradene
     return;
   }
   polozkyVPamati_ += poloziek;
-  for (const std::vector<PolozkaVEvidencii>& polozky : zoradene)
-    for (const PolozkaVEvidencii& p : polozky) ZapamatajOdtlacok(p.Odtlacok);
+  ZvacsiFilter(polozkyVPamati_);
   if (prvyUlozeny_ == 0) prvyUlozeny_ = prvyVypis;
   poslednyUlozeny_ = std::max(poslednyUlozeny_, poslednyVypis);
   for (std::size_t i = 0; i < vypis.Vypisy.size(); ++i) {
@@ -355,10 +371,18 @@ void EvidenciaDatabazy::ZapamatajUlozene(const ExportVEvidencii& vypis, Zoradene
     u.vypis.Debet = s.Debet;
     u.vypis.Zostatok = s.Zostatok;
     u.vypis.Mena = s.Mena;
-    u.polozky = std::move(zoradene[i]);
-    if (!u.polozky.empty()) {  // sorted by date first
-      u.od = u.polozky.front().Datum;
-      u.po = u.polozky.back().Datum;
+    const std::vector<PolozkaVEvidencii>& polozky = zoradene[i];  // by date first
+    u.odtlacky.reserve(polozky.size());
+    for (const PolozkaVEvidencii& p : polozky) {
+      if (u.dni.empty() || u.dni.back().first != p.Datum) u.dni.emplace_back(p.Datum, 0);
+      u.odtlacky.push_back(p.Odtlacok);
+      u.dni.back().second = static_cast<std::uint32_t>(u.odtlacky.size());
+      DoFiltra(p.Odtlacok);
+    }
+    std::vector<PolozkaVEvidencii>().swap(zoradene[i]);
+    if (!u.dni.empty()) {
+      u.od = u.dni.front().first;
+      u.po = u.dni.back().first;
     }
     u.format = vypis.Format;
     u.cisloUctu = vypis.CisloUctu;

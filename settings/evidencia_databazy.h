@@ -58,10 +58,14 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
   void ZapamatajUlozene(const ExportVEvidencii& vypis, ZoradenePolozky zoradene,
                         std::int64_t prvyVypis, std::int64_t poslednyVypis);
 
-  // A statement this object stored, with its items sorted.
+  // A statement this object stored. Its items, sorted by day, then
+  // fingerprint, are kept as their fingerprints in one row (`odtlacky`)
+  // and, for each of their days in order, where that day's end in it
+  // (`dni`): 8 bytes an item where the item itself takes 16.
   struct UlozenyVypis {
     VypisVEvidencii vypis;  // without items
-    std::vector<PolozkaVEvidencii> polozky;
+    std::vector<std::int64_t> odtlacky;
+    std::vector<std::pair<std::int32_t, std::uint32_t>> dni;
     std::string format;  // the key of its conversion
     std::string cisloUctu;
     std::int32_t od = 0, po = 0;  // first and last day of its items
@@ -78,16 +82,18 @@ class EvidenciaDatabazy final : public EvidenciaKonverzii {
   // Items kept; once they would pass their bound, no more are kept and the
   // statements stored after are read back from the file.
   std::size_t polozkyVPamati_ = 0;
-  // The fingerprints of the items kept, as a table of open addressing (0:
-  // an empty place; the fingerprint 0 itself in `nulaVPamati_`), at most
-  // three quarters full: a look-up walks only the statements kept that
-  // hold one of its items, so that a run of many exports of one account
-  // does not compare each with all those before it.
-  std::vector<std::int64_t> odtlackyVPamati_;
-  std::size_t odtlackovVPamati_ = 0;
-  bool nulaVPamati_ = false;
-  void ZapamatajOdtlacok(std::int64_t odtlacok);
-  bool OdtlacokVPamati(std::int64_t odtlacok) const;
+  // A filter of the fingerprints of the items kept (a Bloom filter of at
+  // least 16 bits an item, 3 bits set for each): an item that it does not
+  // hold is in no statement kept, so a look-up walks the statements kept
+  // only for the few items that it holds, and a run of many exports of one
+  // account does not compare each with all those before it. It grows, from
+  // the statements kept, with them.
+  std::vector<std::uint64_t> filter_;
+  void DoFiltra(std::int64_t odtlacok);
+  bool VoFiltri(std::int64_t odtlacok) const;
+  // Makes room in the filter for `poloziek` items, rebuilt from the
+  // statements kept when it grows.
+  void ZvacsiFilter(std::size_t poloziek);
   bool plna_ = false;
 };
 

@@ -932,14 +932,17 @@ TEST(EvidenciaDatabazy, ItemsAreFoundWhoeverStoredThem) {
     EXPECT_EQ(vypisy, (std::vector<std::string>{"skor.clr", "teraz.clr", "teraz.clr", "", ""}));
   }
 
-  // Many items kept in memory, one of them twice and one whose fingerprint
-  // is 0: memory answers as the file does, with multiplicity.
+  // Many items kept in memory, more than the filter first has room for, on
+  // two days, one of them twice and one whose fingerprint is 0: memory
+  // answers as the file does, with multiplicity, and by day.
   std::vector<PolozkaVEvidencii> mnoho;
-  for (std::int64_t i = 0; i < 3000; ++i) mnoho.push_back({20110120, i * 7919});
-  mnoho.push_back({20110120, 7919});
+  for (std::int64_t i = 0; i < 6000; ++i)
+    mnoho.push_back({i % 2 == 0 ? 20110120 : 20110122, i * 7919});
+  mnoho.push_back({20110120, 2 * 7919});
   ASSERT_TRUE(evidencia.Zapis(export_("mnoho", 4, mnoho), 0, {}).ok());
   const std::vector<PolozkaVEvidencii> dalsie = {
-      {20110120, 0}, {20110120, 7919}, {20110120, 5}, {20110120, 2999 * 7919}, {20110121, 0}};
+      {20110120, 0}, {20110120, 2 * 7919}, {20110120, 5},   {20110122, 5999 * 7919},
+      {20110121, 0}, {20110122, 7919},     {20110120, 7919}};
   std::vector<std::vector<int>> odpovede;
   for (EvidenciaDatabazy* e : {&evidencia, &nova}) {
     const auto polozky = e->Polozky(dalsie, kKlucTatraTxt, "2612345678");
@@ -947,7 +950,7 @@ TEST(EvidenciaDatabazy, ItemsAreFoundWhoeverStoredThem) {
     std::vector<int>& pocty = odpovede.emplace_back();
     for (const ZaznamenanaPolozka& z : *polozky) pocty.push_back(z.Pocet);
   }
-  EXPECT_EQ(odpovede[0], (std::vector<int>{1, 2, 0, 1, 0}));
+  EXPECT_EQ(odpovede[0], (std::vector<int>{1, 2, 0, 1, 0, 1, 0}));
   EXPECT_EQ(odpovede[1], odpovede[0]);
 }
 
