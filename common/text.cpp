@@ -7,26 +7,9 @@
 
 namespace mirvano {
 
-std::string_view Copy(std::string_view text, long long start, long long count) {
-  if (start < 1) start = 1;
-  const auto dlzka = static_cast<long long>(text.size());
-  if (count <= 0 || start > dlzka) return {};
-  const long long zostava = dlzka - start + 1;
-  return text.substr(static_cast<std::size_t>(start - 1),
-                     static_cast<std::size_t>(std::min(count, zostava)));
-}
-
 std::size_t Pos(std::string_view hladany, std::string_view text) {
   const auto p = text.find(hladany);
   return p == std::string_view::npos ? 0 : p + 1;
-}
-
-std::string_view Trim(std::string_view text) {
-  std::size_t a = 0;
-  std::size_t b = text.size();
-  while (a < b && static_cast<unsigned char>(text[a]) <= 32) ++a;
-  while (b > a && static_cast<unsigned char>(text[b - 1]) <= 32) --b;
-  return text.substr(a, b - a);
 }
 
 std::optional<std::int32_t> CeleCislo(std::string_view text) {

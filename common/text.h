@@ -13,14 +13,28 @@ namespace mirvano {
 // Substring by 1-based start and count. A start beyond the end or a count of 0
 // or less gives the empty text, a start below 1 counts as 1, and the count is
 // cut at the end of the text.
-std::string_view Copy(std::string_view text, long long start, long long count);
+// Inline: every reader takes its fields with it, several times a row.
+inline std::string_view Copy(std::string_view text, long long start, long long count) {
+  if (start < 1) start = 1;
+  const auto dlzka = static_cast<long long>(text.size());
+  if (count <= 0 || start > dlzka) return {};
+  const long long zostava = dlzka - start + 1;
+  return text.substr(static_cast<std::size_t>(start - 1),
+                     static_cast<std::size_t>(count < zostava ? count : zostava));
+}
 
 // 1-based position of the first occurrence of `hladany` in `text` (exact
 // case), 0 when absent.
 std::size_t Pos(std::string_view hladany, std::string_view text);
 
 // Removes blanks and control characters (byte values up to 32) at both ends.
-std::string_view Trim(std::string_view text);
+inline std::string_view Trim(std::string_view text) {
+  std::size_t a = 0;
+  std::size_t b = text.size();
+  while (a < b && static_cast<unsigned char>(text[a]) <= 32) ++a;
+  while (b > a && static_cast<unsigned char>(text[b - 1]) <= 32) --b;
+  return text.substr(a, b - a);
+}
 
 // The whole-number test: decimal digits with one optional leading "+" or "-",
 // nothing else, within the signed 32-bit range.
