@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 
 #include "common/text.h"
 #include "conversion/texty.h"
@@ -33,8 +36,25 @@ std::size_t Riadiaci(std::string_view text, std::size_t i, KodovanieVypisu kodov
   return 0;
 }
 
+// True when one of the 8 bytes of `x` may begin a control character: a
+// byte below 0x20, DEL, or 0xC2 (which only UTF-8 asks about). May be true
+// for a word without one (a borrow across bytes), never false for one with.
+bool MozeMatRiadiaci(std::uint64_t x) {
+  constexpr std::uint64_t k01 = 0x0101010101010101ull, k80 = 0x8080808080808080ull;
+  auto nula = [&](std::uint64_t v) { return (v - k01) & ~v & k80; };
+  return (((x - 0x20 * k01) & ~x & k80) | nula(x ^ (0x7F * k01)) | nula(x ^ (0xC2 * k01))) != 0;
+}
+
 bool MaRiadiaci(std::string_view text, KodovanieVypisu kodovanie) {
-  for (std::size_t i = 0; i < text.size(); ++i)
+  // Eight bytes at a time; a word that may hold one is looked at byte by
+  // byte, from its start, so that a C1 control across two words is seen.
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, text.data() + i, 8);
+    if (MozeMatRiadiaci(x)) break;
+  }
+  for (; i < text.size(); ++i)
     if (Riadiaci(text, i, kodovanie) != 0) return true;
   return false;
 }
@@ -139,62 +159,82 @@ void ClrZapisovac::Pridaj(const PolozkaVypisu& polozka) {
   const std::string& odoslal = p.Debet ? vypis_.KodBanky : p.KodBankyProtiuctu;
   const std::string& prijal = p.Debet ? p.KodBankyProtiuctu : vypis_.KodBanky;
 
+  // The item's lines are written in place, into room made once for the
+  // most they can take: their tags and line ends, the number, each text
+  // at most twice.
+  const std::size_t najviac =
+      128 +
+      2 * (p.DatumSpracovania.size() + p.DatumZuctovania.size() + p.Suma.size() + p.Mena.size() +
+           p.PrefixProtiuctu.size() + p.CisloProtiuctu.size() + p.KodBankyProtiuctu.size() +
+           p.KonstantnySymbol.size() + p.VariabilnySymbol.size() + p.SpecifickySymbol.size() +
+           p.TextPolozky.size() + vypis_.KodBanky.size() + vypis_.CisloUctu.size());
   std::string& t = text_;
-  t += "HD:11 ";
-  t += p.DatumSpracovania;
-  t += ' ';
-  t += odoslal;
-  t += ' ';
-  t += std::to_string(poradie);
-  t += ' ';
-  t += prijal;
-  t += kKoniecRiadku;
+  const std::size_t dlzka = t.size();
+  t.resize(dlzka + najviac);
+  char* z = t.data() + dlzka;
+  auto pis = [&z](std::string_view s) {
+    std::memcpy(z, s.data(), s.size());
+    z += s.size();
+  };
+  auto riadok = [&](std::string_view s) {
+    pis(s);
+    pis(kKoniecRiadku);
+  };
 
-  t += "KC:";
-  t += p.Suma;
-  t += ' ';
-  t += p.DatumZuctovania;
-  t += ' ';
-  t += p.Mena;
-  t += kKoniecRiadku;
+  pis("HD:11 ");
+  pis(p.DatumSpracovania);
+  *z++ = ' ';
+  pis(odoslal);
+  *z++ = ' ';
+  z = std::to_chars(z, z + 16, poradie).ptr;
+  *z++ = ' ';
+  riadok(prijal);
 
-  t += "ID:";
-  Riadok(t, p.DatumSpracovania);
+  pis("KC:");
+  pis(p.Suma);
+  *z++ = ' ';
+  pis(p.DatumZuctovania);
+  *z++ = ' ';
+  riadok(p.Mena);
+
+  pis("ID:");
+  riadok(p.DatumSpracovania);
 
   if (!p.KonstantnySymbol.empty()) {
-    t += "EC:";
-    Riadok(t, p.KonstantnySymbol);
+    pis("EC:");
+    riadok(p.KonstantnySymbol);
   }
 
   // The own account: no prefix, no text; the counterparty keeps both blanks.
   auto vlastny = [&] {
-    t += ' ';
-    Riadok(t, vypis_.CisloUctu);
+    *z++ = ' ';
+    riadok(vypis_.CisloUctu);
   };
   auto protiucet = [&] {
-    t += p.PrefixProtiuctu;
-    t += ' ';
-    t += p.CisloProtiuctu;
-    t += ' ';
-    Riadok(t, p.TextPolozky);
+    pis(p.PrefixProtiuctu);
+    *z++ = ' ';
+    pis(p.CisloProtiuctu);
+    *z++ = ' ';
+    riadok(p.TextPolozky);
   };
-  t += "UD:";
+  pis("UD:");
   p.Debet ? vlastny() : protiucet();
-  t += "UK:";
+  pis("UK:");
   p.Debet ? protiucet() : vlastny();
 
   if (!p.SpecifickySymbol.empty()) {
-    t += "AD:";
-    Riadok(t, p.SpecifickySymbol);
-    t += "AK:";
-    Riadok(t, p.SpecifickySymbol);
+    pis("AD:");
+    riadok(p.SpecifickySymbol);
+    pis("AK:");
+    riadok(p.SpecifickySymbol);
   }
   if (!p.VariabilnySymbol.empty()) {
-    t += "ZD:";
-    Riadok(t, p.VariabilnySymbol);
-    t += "ZK:";
-    Riadok(t, p.VariabilnySymbol);
+    pis("ZD:");
+    riadok(p.VariabilnySymbol);
+    pis("ZK:");
+    riadok(p.VariabilnySymbol);
   }
+  t.resize(static_cast<std::size_t>(z - t.data()));
 
   const std::int64_t suma = CitajSumu(p.Suma);
   vypis_.SumaPoloziek = SucetBezPretecenia(vypis_.SumaPoloziek, suma);

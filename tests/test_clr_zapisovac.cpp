@@ -98,6 +98,30 @@ TEST(ClrZapisovac, ControlBytesOfTextsBecomeBlanksByTheCodePage) {
     EXPECT_EQ(riadky[3], "UD: 1234567890 " + pripad.text);
     EXPECT_EQ(z.StavVypisu().MenaVypisu, "E R");
   }
+
+  // Far into a text, in its last bytes, and a UTF-8 control whose two bytes
+  // stand on both sides of the eighth.
+  struct Dlhy {
+    std::string text, windows1250, utf8;
+  } dlhe[] = {
+      {"abcdefg\xC2\x85xyz", "abcdefg\xC2\x85xyz", "abcdefg  xyz"},
+      {"abcdefghijklmno\x01", "abcdefghijklmno ", "abcdefghijklmno "},
+      {"abcdefghijklmnopqrs\x7F", "abcdefghijklmnopqrs ", "abcdefghijklmnopqrs "},
+      {"abcdefghijklmnopqrst", "abcdefghijklmnopqrst", "abcdefghijklmnopqrst"},
+  };
+  for (const Dlhy& d : dlhe) {
+    p = Polozka("20110101", "100", false);
+    p.TextPolozky = d.text;
+    for (const KodovanieVypisu k : {KodovanieVypisu::Windows1250, KodovanieVypisu::Utf8}) {
+      ClrZapisovac z("1100", "1", k);
+      z.Zacni();
+      z.Pridaj(p);
+      const Riadky riadky(z.Uzavri(1));
+      EXPECT_EQ(riadky[3],
+                "UD: 1234567890 " + (k == KodovanieVypisu::Utf8 ? d.utf8 : d.windows1250))
+          << d.text;
+    }
+  }
 }
 
 // A statement's file name is made of checked parts only: the export's own
