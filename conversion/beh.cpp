@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <functional>
@@ -1811,30 +1812,44 @@ std::string KlucPolozky(const PolozkaVypisu& p) {
 }
 
 void KlucPolozky(const PolozkaVypisu& p, std::string& kluc) {
-  kluc.clear();
-  auto pridaj = [&](std::string_view pole) {
-    char dlzka[24];
-    const auto koniec = std::to_chars(dlzka, dlzka + sizeof dlzka, pole.size()).ptr;
-    kluc.append(dlzka, koniec);
-    kluc += ':';
-    kluc += pole;
+  // Each field as its length, ':', and its bytes, written in place into
+  // room made once for the longest such key.
+  auto pridaj = [](char*& z, std::string_view pole) {
+    z = std::to_chars(z, z + 20, pole.size()).ptr;
+    *z++ = ':';
+    std::memcpy(z, pole.data(), pole.size());
+    z += pole.size();
   };
   // The export's own identifier of a transaction is its key: two equal
   // payments are two items. Keys of fields start with a digit, so no key of
   // one kind is ever a key of the other.
   if (!p.IdTransakcie.empty()) {
-    kluc += "id";
-    pridaj(p.IdTransakcie);
+    kluc.resize(2 + 21 + p.IdTransakcie.size());
+    char* z = kluc.data();
+    *z++ = 'i';
+    *z++ = 'd';
+    pridaj(z, p.IdTransakcie);
+    kluc.resize(static_cast<std::size_t>(z - kluc.data()));
     return;
   }
-  for (std::string_view pole :
-       {std::string_view(p.DatumSpracovania), std::string_view(p.DatumZuctovania),
-        std::string_view(p.Suma), std::string_view(p.Mena), std::string_view(p.Debet ? "D" : "K"),
-        std::string_view(p.PrefixProtiuctu), std::string_view(p.CisloProtiuctu),
-        std::string_view(p.KodBankyProtiuctu), std::string_view(p.KonstantnySymbol),
-        std::string_view(p.VariabilnySymbol), std::string_view(p.SpecifickySymbol),
-        std::string_view(p.TextPolozky)})
-    pridaj(pole);
+  const std::string_view polia[] = {p.DatumSpracovania,
+                                    p.DatumZuctovania,
+                                    p.Suma,
+                                    p.Mena,
+                                    p.Debet ? "D" : "K",
+                                    p.PrefixProtiuctu,
+                                    p.CisloProtiuctu,
+                                    p.KodBankyProtiuctu,
+                                    p.KonstantnySymbol,
+                                    p.VariabilnySymbol,
+                                    p.SpecifickySymbol,
+                                    p.TextPolozky};
+  std::size_t najviac = 0;
+  for (const std::string_view pole : polia) najviac += 21 + pole.size();
+  kluc.resize(najviac);
+  char* z = kluc.data();
+  for (const std::string_view pole : polia) pridaj(z, pole);
+  kluc.resize(static_cast<std::size_t>(z - kluc.data()));
 }
 
 void Konvertuj(Konverzia& konverzia, const NastaveniaBehu& nastavenia,

@@ -891,6 +891,34 @@ TEST(EvidenciaDatabazy, FingerprintsAreSha256) {
   EXPECT_EQ(evidencia.OdtlacokPolozky("abc"), evidencia.EvidenciaKonverzii::OdtlacokPolozky("abc"));
 }
 
+// An item's key is what records of earlier versions fingerprinted: a
+// different byte would let an item already booked be booked again.
+TEST(EvidenciaDatabazy, AnItemsKeyIsTheOneRecordsKeep) {
+  PolozkaVypisu p;
+  p.DatumSpracovania = "20110115";
+  p.DatumZuctovania = "20110116";
+  p.Suma = "12345";
+  p.Mena = "EUR";
+  p.Debet = true;
+  p.CisloProtiuctu = "2612345678";
+  p.KodBankyProtiuctu = "1100";
+  p.KonstantnySymbol = "0308";
+  p.SpecifickySymbol = "12";
+  p.TextPolozky = std::string(20, 'x');
+  p.VlastnyUcet = "999";  // no part of the key
+  EXPECT_EQ(KlucPolozky(p),
+            "8:201101158:201101165:123453:EUR1:D0:10:26123456784:11004:03080:2:12"
+            "20:xxxxxxxxxxxxxxxxxxxx");
+  // The same buffer, shorter then longer, holds each key alone.
+  std::string kluc = "zvysok predosleho kluca, dlhsi ako novy";
+  p.IdTransakcie = "ABC-123";
+  KlucPolozky(p, kluc);
+  EXPECT_EQ(kluc, "id7:ABC-123");
+  p.IdTransakcie.clear();
+  KlucPolozky(p, kluc);
+  EXPECT_EQ(kluc, KlucPolozky(p));
+}
+
 // The items a store stored itself are looked up in memory, those stored
 // before (by another run) in the file; both are found, and only for the same
 // conversion and account.
