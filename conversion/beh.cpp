@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -965,9 +966,14 @@ class RamecKonverzie {
 
   // The distinct items of `polozky` into `kluce`, sorted, with how often
   // each stands there.
-  static void RozlisPolozky(std::vector<PolozkaVEvidencii> polozky,
+  static void RozlisPolozky(std::span<const PolozkaVEvidencii> polozky,
                             std::vector<PolozkaVEvidencii>& kluce, std::vector<int>& pocty) {
-    if (!std::is_sorted(polozky.begin(), polozky.end())) std::sort(polozky.begin(), polozky.end());
+    std::vector<PolozkaVEvidencii> zoradene;
+    if (!std::is_sorted(polozky.begin(), polozky.end())) {
+      zoradene.assign(polozky.begin(), polozky.end());
+      std::sort(zoradene.begin(), zoradene.end());
+      polozky = zoradene;
+    }
     for (const PolozkaVEvidencii& p : polozky) {
       if (kluce.empty() || kluce.back() != p) {
         kluce.push_back(p);
@@ -1103,9 +1109,16 @@ class RamecKonverzie {
   // counted with multiplicity. Answers true when it is to be converted; a
   // failed rebuild is left in the building's answer.
   bool PosudPolozky(const KlucZoradenia& kluc, Stavba& stavba) {
-    std::vector<PolozkaVEvidencii> vsetky;
-    for (const HotovyVypis& vypis : stavba.Vypisy)
-      vsetky.insert(vsetky.end(), vypis.Polozky.begin(), vypis.Polozky.end());
+    // One statement's items as they stand, several statements' put together.
+    std::vector<PolozkaVEvidencii> spolu;
+    std::span<const PolozkaVEvidencii> vsetky;
+    if (stavba.Vypisy.size() == 1) {
+      vsetky = stavba.Vypisy.front().Polozky;
+    } else {
+      for (const HotovyVypis& vypis : stavba.Vypisy)
+        spolu.insert(spolu.end(), vypis.Polozky.begin(), vypis.Polozky.end());
+      vsetky = spolu;
+    }
     std::vector<PolozkaVEvidencii> kluce;  // distinct, with how often the export holds each
     std::vector<int> pocty;
     RozlisPolozky(vsetky, kluce, pocty);

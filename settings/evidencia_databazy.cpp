@@ -259,11 +259,18 @@ Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
     const std::string& cisloUctu) {
   std::vector<ZaznamenanaPolozka> vysledok(kluce.size());
   if (kluce.empty()) return vysledok;
+  const auto [prvy, posledny] = std::minmax_element(
+      kluce.begin(), kluce.end(),
+      [](const PolozkaVEvidencii& a, const PolozkaVEvidencii& b) { return a.Datum < b.Datum; });
+  const std::int32_t od = prvy->Datum, po = posledny->Datum;
+  // The items looked for, sorted, with their places; `vsetky` false while
+  // they hold only those that the filter of the items kept holds. Every one
+  // is put there only once a statement of the file is to be compared.
   Hladane hladane;
-  hladane.reserve(kluce.size());
-  for (std::size_t i = 0; i < kluce.size(); ++i) hladane.emplace_back(kluce[i], i);
-  if (!std::is_sorted(hladane.begin(), hladane.end())) std::sort(hladane.begin(), hladane.end());
-  const std::int32_t od = hladane.front().first.Datum, po = hladane.back().first.Datum;
+  auto zorad = [&] {
+    if (!std::is_sorted(hladane.begin(), hladane.end())) std::sort(hladane.begin(), hladane.end());
+  };
+  bool vsetky = false;
   // Only statements whose days meet the export's days can hold its items;
   // those this object stored are walked in memory below.
   const std::int64_t vlastneOd =
@@ -277,12 +284,24 @@ Vysledok<std::vector<ZaznamenanaPolozka>> EvidenciaDatabazy::Polozky(
        std::to_string(poslednyUlozeny_), std::string(kKlucMapovania),
        std::string(kKlucMapovania) + ":*"},
       [&](const Databaza::Riadok& r) {
+        if (!vsetky) {
+          hladane.reserve(kluce.size());
+          for (std::size_t i = 0; i < kluce.size(); ++i) hladane.emplace_back(kluce[i], i);
+          zorad();
+          vsetky = true;
+        }
         Porovnaj(hladane, PolozkyZBajtov(r.Bajty(kStlpcovVypisu)), VypisZRiadku(r, 0), vysledok);
       });
   if (!v) return v.chyba();
   // Only the items that a statement kept here may hold are compared with
   // them: the same answer as all of them, for the others match nothing.
-  std::erase_if(hladane, [&](const auto& h) { return !VoFiltri(h.first.Odtlacok); });
+  if (vsetky) {
+    std::erase_if(hladane, [&](const auto& h) { return !VoFiltri(h.first.Odtlacok); });
+  } else {
+    for (std::size_t i = 0; i < kluce.size(); ++i)
+      if (VoFiltri(kluce[i].Odtlacok)) hladane.emplace_back(kluce[i], i);
+    zorad();
+  }
   if (hladane.empty()) return vysledok;
   for (const UlozenyVypis& u : ulozene_)
     if (u.po >= od && u.od <= po && RodinaKonverzie(u.format) == rodina && u.cisloUctu == cisloUctu)
