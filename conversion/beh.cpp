@@ -119,6 +119,27 @@ struct CastExportu {
   std::vector<PolozkaVEvidencii> Polozky;
 };
 
+// Sorts items by day, then fingerprint. An export's items mostly come day
+// by day, and then each day's are sorted by their fingerprints alone.
+void ZoradPolozky(std::vector<PolozkaVEvidencii>& polozky) {
+  using Iterator = std::vector<PolozkaVEvidencii>::iterator;
+  std::vector<std::pair<Iterator, Iterator>> dni;
+  for (Iterator od = polozky.begin(); od != polozky.end();) {
+    const Iterator po = std::find_if(
+        od, polozky.end(), [&](const PolozkaVEvidencii& p) { return p.Datum != od->Datum; });
+    if (po != polozky.end() && po->Datum < od->Datum) {
+      std::sort(polozky.begin(), polozky.end());
+      return;
+    }
+    dni.emplace_back(od, po);
+    od = po;
+  }
+  for (const auto& [od, po] : dni)
+    std::sort(od, po, [](const PolozkaVEvidencii& a, const PolozkaVEvidencii& b) {
+      return a.Odtlacok < b.Odtlacok;
+    });
+}
+
 // An item's amount as it changes the balance: negative for a debit.
 std::int64_t HodnotaPolozky(const PolozkaVypisu& p) {
   const std::int64_t suma = CitajSumu(p.Suma);
@@ -1340,7 +1361,7 @@ class RamecKonverzie {
       for (HotovyVypis& v : vypisy) dopln(v.Polozky);
       for (CastExportu& c : ine) dopln(c.Polozky);
     }
-    for (HotovyVypis& v : vypisy) std::sort(v.Polozky.begin(), v.Polozky.end());
+    for (HotovyVypis& v : vypisy) ZoradPolozky(v.Polozky);
     return datumy;
   }
 
