@@ -30,6 +30,9 @@ inline std::string_view BezBom(std::string_view text) {
 // odstup 4).
 // As yyyymmdd, the program's form of a date.
 std::string Datum(std::string_view text, long long zaciatok, long long odstup = 3);
+// The same into `datum`, whose room is kept: for a reader that fills one
+// item row by row.
+void Datum(std::string& datum, std::string_view text, long long zaciatok, long long odstup = 3);
 // Its digits as ddmmyyyy, for the whole-number test of the record checks.
 std::string CisliceDatumu(std::string_view text, long long zaciatok, long long odstup = 3);
 

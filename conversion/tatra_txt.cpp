@@ -139,8 +139,8 @@ PolozkaVypisu CitacTatraTxt::Polozka(std::string_view riadok) {
 }
 
 void CitacTatraTxt::Polozka(std::string_view riadok, PolozkaVypisu& p) {
-  p.DatumSpracovania = Datum(riadok, 1);
-  p.DatumZuctovania = Datum(riadok, 15);
+  Datum(p.DatumSpracovania, riadok, 1);
+  Datum(p.DatumZuctovania, riadok, 15);
   p.Suma = Trim(Copy(riadok, 28, 13));
   p.Suma += Copy(riadok, 42, 2);
   p.Mena = Copy(riadok, 47, 3);
