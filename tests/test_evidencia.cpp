@@ -23,6 +23,7 @@ namespace mirvano {
 namespace {
 
 using test::CitajSubor;
+using test::RiadokTxt;
 using test::SuborTatraTxt;
 using test::ZapisSubor;
 
@@ -262,6 +263,51 @@ TEST_F(Evidencia, AnOverlappingExportBooksOnlyItsNewItems) {
   beh = Konvertuj("--periodicity 0 --again");
   EXPECT_EQ(beh.kod, 0) << beh.vystup;
   EXPECT_TRUE(Obsahuje(beh.vystup, "Vygenerovaný výpis č. 9: stare.txt (20110104).clr\n  2 "))
+      << beh.vystup;
+}
+
+// Many items of one day, stored in the order of their fingerprints, are
+// found in whatever order an export gives them again: by the run that stored
+// them (from memory) and by a later one (from the file).
+TEST_F(Evidencia, ManyItemsOfOneDayAreFoundInAnyOrder) {
+  auto riadky = [](const char* den, int od, int po) {
+    std::vector<RiadokTxt> r;
+    for (int i = od; i < po; ++i) {
+      RiadokTxt t;
+      t.Spracovanie = t.Zuctovanie = den;
+      t.Cislo = "1234567890";
+      t.Kod = "0200";
+      t.Vs = std::to_string(1000 + i);
+      r.push_back(t);
+    }
+    return r;
+  };
+  std::vector<RiadokTxt> prve = riadky("03.01.2011", 0, 20), druhy = riadky("04.01.2011", 20, 40);
+  std::vector<RiadokTxt> vsetky = prve;
+  vsetky.insert(vsetky.end(), druhy.begin(), druhy.end());
+  ZapisSubor(vstup() / "a.txt", SuborTatraTxt(vsetky));
+  // The same run: the second day again, backwards, and one new item.
+  std::vector<RiadokTxt> znova(druhy.rbegin(), druhy.rend());
+  znova.push_back(riadky("04.01.2011", 40, 41).front());
+  ZapisSubor(vstup() / "b.txt", SuborTatraTxt(znova));
+  Beh beh = Konvertuj("--number 5 --periodicity 0");
+  EXPECT_EQ(beh.kod, 0) << beh.vystup;
+  EXPECT_TRUE(Obsahuje(beh.vystup,
+                       "Súbor b.txt obsahuje 20 položiek, ktoré už boli skonvertované z iného "
+                       "súboru do výpisu č. 5 (a.txt (20110104).clr); skonvertujú sa len jeho "
+                       "ďalšie položky (1).\n"))
+      << beh.vystup;
+
+  // A later run: every item of both days, each day's shuffled.
+  std::vector<RiadokTxt> zamiesane;
+  for (int i = 0; i < 20; ++i) zamiesane.push_back(prve[(i * 7) % 20]);
+  for (int i = 0; i < 20; ++i) zamiesane.push_back(druhy[(i * 13) % 20]);
+  ZapisSubor(vstup() / "c.txt", SuborTatraTxt(zamiesane));
+  beh = Konvertuj("--periodicity 0");
+  EXPECT_EQ(beh.kod, 3) << beh.vystup;
+  EXPECT_TRUE(Obsahuje(beh.vystup,
+                       "Súbor c.txt obsahuje 40 položiek, ktoré už boli skonvertované z iného "
+                       "súboru do výpisu č. 5 (a.txt (20110104).clr); nekonvertuje sa.\n"))
       << beh.vystup;
 }
 
