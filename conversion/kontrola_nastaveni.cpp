@@ -38,6 +38,27 @@ bool RovnakyPriecinok(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, kod);
 }
 
+const PorovnaniePriecinkov::Udaje& PorovnaniePriecinkov::Zisti(const fs::path& cesta) {
+  const auto [it, nove] = udaje_.try_emplace(cesta);
+  if (nove) {
+    Udaje& u = it->second;
+    u.kanonicka = Kanonicka(cesta);
+    IdentitaSuboru identita;
+    std::error_code kod;
+    u.existuje = PlatformaIdentita(cesta, identita, kod);
+    u.zariadenie = identita.Zariadenie;
+    u.cislo = identita.Cislo;
+  }
+  return it->second;
+}
+
+bool PorovnaniePriecinkov::Rovnaky(const fs::path& a, const fs::path& b) {
+  const Udaje& ua = Zisti(a);
+  const Udaje& ub = Zisti(b);
+  if (!ua.kanonicka.empty() && ua.kanonicka == ub.kanonicka) return true;
+  return ua.existuje && ub.existuje && ua.zariadenie == ub.zariadenie && ua.cislo == ub.cislo;
+}
+
 CielUctu CielUctuKonverzie(std::string_view format, const Mapovanie* mapovanie) {
   // A run converts by its mapping whenever it has one.
   if (mapovanie != nullptr) return {mapovanie->KodBanky, mapovanie->Vystup == VystupMapovania::Clr};

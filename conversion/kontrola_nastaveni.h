@@ -5,7 +5,9 @@
 // it) so is the periodicity.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +87,25 @@ KontrolaNastaveni SkontrolujNastavenia(const ZadaneNastavenia& nastavenia);
 
 // True when the two paths name one existing folder.
 bool RovnakyPriecinok(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// RovnakyPriecinok for many paths, each looked up once (its canonical path
+// and its identity) for the life of the object: for telling which of the
+// folders of many profiles are one, where comparing every pair anew looks
+// each up once per pair. A folder is compared as it stood when it was
+// first looked up, so an object serves one such comparison, not longer.
+class PorovnaniePriecinkov {
+ public:
+  bool Rovnaky(const std::filesystem::path& a, const std::filesystem::path& b);
+
+ private:
+  struct Udaje {
+    std::filesystem::path kanonicka;  // empty when unknown
+    bool existuje = false;
+    std::uint64_t zariadenie = 0, cislo = 0;
+  };
+  const Udaje& Zisti(const std::filesystem::path& cesta);
+  std::map<std::filesystem::path, Udaje> udaje_;
+};
 
 // The line of the run-tab summary that tells a problem with a folder, the
 // account number (a refused account with the reason), the conversion or the

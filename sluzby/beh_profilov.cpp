@@ -43,10 +43,11 @@ std::vector<SuborVPriecinku> NikymNeprijate(const std::vector<SuborVPriecinku>& 
                                             const std::vector<SuborVPriecinku>& prijate) {
   std::vector<std::string> priecinky;  // each folder once, by its first text
   std::map<std::string, std::size_t> triedy;
+  TeIstePriecinky tenIsty;
   auto trieda = [&](const std::string& text) {
     if (const auto it = triedy.find(text); it != triedy.end()) return it->second;
     std::size_t i = 0;
-    while (i < priecinky.size() && !TenIstyPriecinok(priecinky[i], text)) ++i;
+    while (i < priecinky.size() && !tenIsty(priecinky[i], text)) ++i;
     if (i == priecinky.size()) priecinky.push_back(text);
     return triedy[text] = i;
   };
@@ -95,9 +96,10 @@ Vysledok<NastaveniaBehu> NastaveniaBehuProfilu(Databaza& db, const Nastavenia& n
 std::vector<ProfilPriecinka> KonverzieInychProfilov(const std::vector<Profil>& profily,
                                                     const Profil& profil) {
   std::vector<ProfilPriecinka> ine;
+  TeIstePriecinky tenIsty;
   for (const Profil& iny : profily)
     if (iny.Id != profil.Id && !iny.Nastavenia.PriecinokVstup.empty() &&
-        TenIstyPriecinok(iny.Nastavenia.PriecinokVstup, profil.Nastavenia.PriecinokVstup))
+        tenIsty(iny.Nastavenia.PriecinokVstup, profil.Nastavenia.PriecinokVstup))
       ine.push_back(
           {iny.Nazov, iny.Nastavenia.Format, iny.Nastavenia.CisloUctu, iny.Nastavenia.Mena});
   return ine;

@@ -16,6 +16,10 @@ bool TenIstyPriecinok(const std::string& a, const std::string& b) {
   return a == b || RovnakyPriecinok(CestaZUtf8(a), CestaZUtf8(b));
 }
 
+bool TeIstePriecinky::operator()(const std::string& a, const std::string& b) {
+  return a == b || porovnanie_.Rovnaky(CestaZUtf8(a), CestaZUtf8(b));
+}
+
 namespace {
 
 // A name without letter case and Slovak and Czech diacritics: each letter
@@ -80,13 +84,14 @@ Nastavenia NastaveniaNovehoProfilu(const Nastavenia& vzor) {
 
 std::vector<SpolocnyVystup> SpolocneVystupy(const std::vector<Profil>& profily) {
   std::vector<SpolocnyVystup> dvojice;
+  TeIstePriecinky tenIsty;
   for (std::size_t i = 0; i < profily.size(); ++i) {
     const Nastavenia& a = profily[i].Nastavenia;
     if (a.PriecinokVystup.empty() || a.CisloUctu.empty()) continue;
     for (std::size_t j = i + 1; j < profily.size(); ++j) {
       const Nastavenia& b = profily[j].Nastavenia;
       if (a.CisloUctu == b.CisloUctu && !b.PriecinokVystup.empty() &&
-          TenIstyPriecinok(a.PriecinokVystup, b.PriecinokVystup))
+          tenIsty(a.PriecinokVystup, b.PriecinokVystup))
         dvojice.push_back({profily[i].Nazov, profily[j].Nazov, a.CisloUctu});
     }
   }
@@ -108,6 +113,7 @@ std::vector<SpolocnyVstup> SpolocneVstupy(Databaza& db, const std::vector<Profil
     rozlisuje.push_back((k && k->UvadzaVlastnyUcet) || (m && *m && (*m)->UvadzaVlastnyUcet()));
   }
   std::vector<SpolocnyVstup> dvojice;
+  TeIstePriecinky tenIsty;
   for (std::size_t i = 0; i < profily.size(); ++i) {
     const Nastavenia& a = profily[i].Nastavenia;
     if (a.PriecinokVstup.empty() || rozlisuje[i]) continue;
@@ -117,7 +123,7 @@ std::vector<SpolocnyVstup> SpolocneVstupy(Databaza& db, const std::vector<Profil
       // Two currencies set apart what each takes of an export.
       const bool inaMena = !a.Mena.empty() && !b.Mena.empty() && a.Mena != b.Mena;
       if (ZnamyKluc(a.Format) && a.Format == b.Format && !inaMena && !b.PriecinokVstup.empty() &&
-          TenIstyPriecinok(a.PriecinokVstup, b.PriecinokVstup))
+          tenIsty(a.PriecinokVstup, b.PriecinokVstup))
         dvojice.push_back({profily[i].Nazov, profily[j].Nazov});
     }
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/kontrola_nastaveni.h"
 #include "settings/databaza.h"
 #include "settings/nastavenia.h"
 
@@ -15,6 +16,15 @@ namespace mirvano {
 // The same folder: one existing folder reached by both texts (another
 // spelling, a link), or the same text of one that does not exist.
 bool TenIstyPriecinok(const std::string& a, const std::string& b);
+// TenIstyPriecinok for the folders of many profiles, each text looked up
+// once (PorovnaniePriecinkov): an object serves one comparison of many.
+class TeIstePriecinky {
+ public:
+  bool operator()(const std::string& a, const std::string& b);
+
+ private:
+  PorovnaniePriecinkov porovnanie_;
+};
 
 // The names of `profily`, the closest to `nazov` first: by the fewest
 // letters to change, letter case and diacritics aside (a name typed without

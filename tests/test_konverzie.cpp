@@ -185,6 +185,31 @@ TEST_F(Kontrola, LetterCaseCountsWhereTheFileSystemKeepsIt) {
   EXPECT_EQ(vystup->Co, bezVelkosti ? Nedostatok::RovnakyAkoVstup : Nedostatok::Neexistuje);
 }
 
+// Folders looked up once for many comparisons are the same folders as
+// compared one pair at a time, one object asked about all the pairs.
+TEST_F(Kontrola, FoldersLookedUpOnceCompareAsPairsDo) {
+  std::error_code kod;
+  fs::create_directory_symlink(tmp / "vstup", tmp / "odkaz", kod);
+  const bool odkaz = !kod;
+  struct Pripad {
+    std::string a, b;
+    bool rovnaky;
+  };
+  std::vector<Pripad> pripady = {
+      {"vstup", "vstup", true},    {"vstup", "vstup/", true},  {"vstup", "vystup/../vstup", true},
+      {"vstup/.", "vstup", true},  {"vstup", "vystup", false}, {"vstup", "nie je", false},
+      {"nie je", "ani to", false}, {"nie je", "nie je", true},
+  };
+  if (odkaz) pripady.push_back({"odkaz", "vstup", true});
+  PorovnaniePriecinkov porovnanie;
+  for (const Pripad& p : pripady) {
+    const fs::path a = CestaZUtf8(Cesta(p.a)), b = CestaZUtf8(Cesta(p.b));
+    EXPECT_EQ(RovnakyPriecinok(a, b) || p.a == p.b, p.rovnaky) << p.a << " " << p.b;
+    EXPECT_EQ(porovnanie.Rovnaky(a, b) || p.a == p.b, p.rovnaky) << p.a << " " << p.b;
+    EXPECT_EQ(porovnanie.Rovnaky(b, a), porovnanie.Rovnaky(a, b)) << p.a << " " << p.b;
+  }
+}
+
 TEST_F(Kontrola, AMissingFolderKeepsItsTextForTheSummary) {
   const KontrolaNastaveni k = Skontroluj("nie je", "vystup");
   const ProblemNastavenia* p = k.Problem(Nastavenie::PriecinokVstup);
