@@ -1245,6 +1245,14 @@ class RamecKonverzie {
     if (pociatocne)
       for (const auto& [mena, suma] : *pociatocne) zostatky[mena].Beziaci = suma;
     std::map<std::string, std::int64_t> odvodene;  // openings found from a later balance
+    // The balance of an item's currency: the last one kept at hand, as an
+    // export's items mostly share theirs.
+    std::pair<const std::string, StavZostatku>* poslednyZostatok = nullptr;
+    auto zostatokMeny = [&](const std::string& mena) -> StavZostatku& {
+      if (!poslednyZostatok || poslednyZostatok->first != mena)
+        poslednyZostatok = &*zostatky.try_emplace(mena).first;
+      return poslednyZostatok->second;
+    };
     // Who takes what, by account and currency: asked once per pair, and the
     // last pair kept at hand, as an export's items mostly share theirs.
     std::map<std::pair<std::string, std::string>, int> prijemcovia;
@@ -1303,7 +1311,7 @@ class RamecKonverzie {
             return;
           }
           if (meny.empty() || *meny.begin() != p.Mena || meny.size() > 1) meny.insert(p.Mena);
-          StavZostatku& zostatok = zostatky[p.Mena];
+          StavZostatku& zostatok = zostatokMeny(p.Mena);
           const std::int64_t suma = HodnotaPolozky(p);
           zostatok.MaPolozky = true;
           zostatok.Sucet = SucetBezPretecenia(zostatok.Sucet, suma);
@@ -1312,8 +1320,10 @@ class RamecKonverzie {
             --v->second;
             return;
           }
-          if (denne_ && !polozky.empty() && den != predchadzajuciDen) uzavri();
-          predchadzajuciDen = den;
+          if (denne_) {
+            if (!polozky.empty() && den != predchadzajuciDen) uzavri();
+            predchadzajuciDen = den;
+          }
           zostatok.PoPoslednej = zostatok.Beziaci.value_or(0);
           zapisovac_.Pridaj(p);
           polozky.push_back(polozka);
