@@ -30,12 +30,7 @@ fs::path Kanonicka(const fs::path& cesta) {
 }  // namespace
 
 bool RovnakyPriecinok(const fs::path& a, const fs::path& b) {
-  const fs::path ka = Kanonicka(a);
-  if (!ka.empty() && ka == Kanonicka(b)) return true;
-  // A link, or a letter case that the file system ignores: the same file
-  // identity.
-  std::error_code kod;
-  return fs::equivalent(a, b, kod);
+  return PorovnaniePriecinkov().Rovnaky(a, b);
 }
 
 const PorovnaniePriecinkov::Udaje& PorovnaniePriecinkov::Zisti(const fs::path& cesta) {
@@ -56,6 +51,8 @@ bool PorovnaniePriecinkov::Rovnaky(const fs::path& a, const fs::path& b) {
   const Udaje& ua = Zisti(a);
   const Udaje& ub = Zisti(b);
   if (!ua.kanonicka.empty() && ua.kanonicka == ub.kanonicka) return true;
+  // A link, or a letter case that the file system ignores: the same file
+  // identity.
   return ua.existuje && ub.existuje && ua.zariadenie == ub.zariadenie && ua.cislo == ub.cislo;
 }
 

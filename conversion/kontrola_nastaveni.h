@@ -93,6 +93,7 @@ bool RovnakyPriecinok(const std::filesystem::path& a, const std::filesystem::pat
 // folders of many profiles are one, where comparing every pair anew looks
 // each up once per pair. A folder is compared as it stood when it was
 // first looked up, so an object serves one such comparison, not longer.
+// RovnakyPriecinok is one comparison by an object of its own.
 class PorovnaniePriecinkov {
  public:
   bool Rovnaky(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -37,7 +37,7 @@ Vysledok<NastaveniaBehu> NastaveniaBehuProfilu(Databaza& db, const Nastavenia& n
                                                const NastaveniaBehu& volby);
 
 // The profiles of `profily` other than `profil` that take exports of the
-// same input folder (compared as TenIstyPriecinok compares folders), each
+// same input folder (compared as TeIstePriecinky compares folders), each
 // with its conversion: a run of `profil` names their exports as theirs.
 std::vector<ProfilPriecinka> KonverzieInychProfilov(const std::vector<Profil>& profily,
                                                     const Profil& profil);

@@ -12,10 +12,6 @@
 
 namespace mirvano {
 
-bool TenIstyPriecinok(const std::string& a, const std::string& b) {
-  return a == b || RovnakyPriecinok(CestaZUtf8(a), CestaZUtf8(b));
-}
-
 bool TeIstePriecinky::operator()(const std::string& a, const std::string& b) {
   return a == b || porovnanie_.Rovnaky(CestaZUtf8(a), CestaZUtf8(b));
 }

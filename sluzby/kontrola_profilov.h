@@ -15,9 +15,8 @@ namespace mirvano {
 
 // The same folder: one existing folder reached by both texts (another
 // spelling, a link), or the same text of one that does not exist.
-bool TenIstyPriecinok(const std::string& a, const std::string& b);
-// TenIstyPriecinok for the folders of many profiles, each text looked up
-// once (PorovnaniePriecinkov): an object serves one comparison of many.
+// Each text is looked up once for the life of the object
+// (PorovnaniePriecinkov): an object serves one comparison of many.
 class TeIstePriecinky {
  public:
   bool operator()(const std::string& a, const std::string& b);
@@ -45,7 +44,7 @@ struct SpolocnyVystup {
   std::string cisloUctu;
 };
 // Every such pair of `profily`. Output folders are the same as
-// TenIstyPriecinok compares them; an empty folder or account pairs with
+// TeIstePriecinky compares them; an empty folder or account pairs with
 // nothing. The same input folder is no conflict: one folder of mixed
 // exports serves profiles of different conversions.
 std::vector<SpolocnyVystup> SpolocneVystupy(const std::vector<Profil>& profily);
@@ -59,7 +58,7 @@ struct SpolocnyVstup {
   std::string prvy, druhy;  // their names, in the order of `profily`
 };
 // Every such pair of `profily`, whose mappings are read from `db`. Input
-// folders are the same as TenIstyPriecinok compares them; an empty folder
+// folders are the same as TeIstePriecinky compares them; an empty folder
 // pairs with nothing, and so does a mapping that reads the account each
 // export states (each profile then takes its own account's exports), and
 // two profiles of different currencies. A mapping that cannot be read
